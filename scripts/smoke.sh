@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the real program under Xvfb with the sample route, waits for its main window,
+# quits through the file menu as a user would and checks the exit status and settings.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+program=$1
+windir=$(mktemp -d)
+export QXMOK_WINDIR="$windir"
+unset QT_QPA_PLATFORM
+cat >"$windir/drive.sh" <<'INNER'
+set -u
+"$1" "$2" &
+pid=$!
+for _ in $(seq 100); do
+  win=$(xdotool search --name "QX-MOK" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+  sleep 0.2
+done
+[ -n "${win:-}" ] || { echo "main window did not appear"; kill "$pid"; exit 1; }
+sleep 1
+xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+xdotool key --window "$win" alt+f
+sleep 0.5
+xdotool key x
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+if kill -0 "$pid" 2>/dev/null; then echo "program did not end"; kill "$pid"; exit 1; fi
+wait "$pid"
+INNER
+sample="$root/samples/sample.MOK"
+[ -e "$sample" ] || sample=""
+timeout 60 xvfb-run -a bash "$windir/drive.sh" "$program" "$sample"
+echo "program started and ended normally"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every check CI makes: the test suite, the
+# same suite under AddressSanitizer + UndefinedBehaviorSanitizer, the bounded fuzz run
+# and a start of the real program under Xvfb.
+set -euo pipefail
+source "$(dirname "$0")/env.sh"
+bash "$root/scripts/setup.sh"
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and test"
+configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQXMOK_BENCH=ON
+cmake --build "$root/build" -j "$jobs"
+(cd "$root/build" && ctest -j "$jobs" --output-on-failure)
+
+echo "== sanitizer build and test"
+configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQXMOK_SANITIZE=ON
+cmake --build "$root/build-asan" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure)
+
+echo "== fuzz"
+bash "$root/scripts/fuzz.sh"
+
+echo "== program start under Xvfb"
+bash "$root/scripts/smoke.sh" "$root/build/src/qxmok"
