@@ -1,0 +1,91 @@
+#include "route/common/Cp932.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+
+constexpr const char* kCodec = "windows-31j";
+
+// Characters for which Windows holds a different code point than Linux input methods use.
+QChar windowsForm(QChar c) {
+  switch (c.unicode()) {
+  case 0x301C: return QChar(0xFF5E); // 〜 wave dash -> fullwidth tilde (0x8160)
+  case 0x2212: return QChar(0xFF0D); // − minus sign -> fullwidth hyphen-minus (0x817C)
+  case 0x2016: return QChar(0x2225); // ‖ double vertical line -> parallel to (0x8161)
+  case 0x2014: return QChar(0x2015); // — em dash -> horizontal bar (0x815C)
+  case 0x00A2: return QChar(0xFFE0); // ¢
+  case 0x00A3: return QChar(0xFFE1); // £
+  case 0x00AC: return QChar(0xFFE2); // ¬
+  default: return c;
+  }
+}
+
+bool needsMapping(const QString& text) {
+  for (QChar c : text)
+    if (windowsForm(c) != c) return true;
+  return false;
+}
+
+} // namespace
+
+QByteArray toCp932(const QString& text, QString* unmappable) {
+  QString source = text;
+  if (needsMapping(source))
+    for (QChar& c : source) c = windowsForm(c);
+  QStringEncoder encoder(kCodec);
+  QByteArray out = encoder.encode(source);
+  if (!encoder.hasError()) return out;
+
+  // Slow path: encode piece by piece to find what the code page cannot hold.
+  out.clear();
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    qsizetype n = source[i].isHighSurrogate() && i + 1 < source.size() ? 2 : 1;
+    QStringView piece = QStringView(source).mid(i, n);
+    QStringEncoder one(kCodec);
+    QByteArray bytes = one.encode(piece);
+    if (one.hasError()) {
+      out.append('?');
+      if (unmappable) unmappable->append(piece);
+    } else {
+      out.append(bytes);
+    }
+    i += n - 1;
+  }
+  return out;
+}
+
+QString fromCp932(const QByteArray& bytes) {
+  QStringDecoder decoder(kCodec);
+  return decoder.decode(bytes);
+}
+
+int lenB(const QString& text) {
+  int n = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    char16_t c = text[i].unicode();
+    if (c < 0x80 || (c >= 0xFF61 && c <= 0xFF9F))
+      n += 1;
+    else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      n += 2;
+      ++i;
+    } else
+      n += 2;
+  }
+  return n;
+}
+
+QStringList splitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    QChar c = text[i];
+    if (c != u'\r' && c != u'\n') continue;
+    lines.append(text.mid(start, i - start));
+    if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
+    start = i + 1;
+  }
+  if (start < size) lines.append(text.mid(start));
+  return lines;
+}

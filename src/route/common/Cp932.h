@@ -1,0 +1,26 @@
+#pragma once
+// Code page 932 (the Japanese Windows code page, Shift_JIS with the Windows extensions)
+// to and from QString, and the byte widths the sheets and files count.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Encodes a text. Characters that Linux input methods produce under another code point
+// than Windows (〜 − ‖ — ¢ £ ¬) are mapped to the characters Windows writes for them.
+// Any other character the code page cannot hold is written as "?" and collected in
+// `unmappable`, so a caller that writes a file can refuse or report it.
+QByteArray toCp932(const QString& text, QString* unmappable = nullptr);
+
+// Decodes code-page-932 bytes; an invalid byte becomes U+FFFD.
+QString fromCp932(const QByteArray& bytes);
+
+// Length of the text in code-page-932 bytes: ASCII and half-width katakana take one byte,
+// every other character two.
+int lenB(const QString& text);
+
+// Splits decoded file contents into lines ended by CR LF, CR or LF. A last line without
+// an ending is kept; the ending of the last line does not add an empty line.
+QStringList splitLines(const QString& text);
+
+// The line ending of every text file the program writes.
+inline constexpr char kCrLf[] = "\r\n";
