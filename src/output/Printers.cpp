@@ -1,13 +1,10 @@
 #include "output/Printers.h"
 
+#include "route/RosData.h"
+#include "route/common/Ini.h"
+
 namespace {
 PrinterHost* host = nullptr;
-
-// The PrinterName setting. It lives in memory until the program settings file carries it.
-QString& storedPrinterName() {
-  static QString name;
-  return name;
-}
 } // namespace
 
 void SetPrinterHost(PrinterHost* h) { host = h; }
@@ -15,8 +12,17 @@ PrinterHost* Printers() { return host; }
 
 QStringList InstalledPrinters() { return host ? host->PrinterNames() : QStringList(); }
 
-QString LoadPrinterName() { return storedPrinterName(); }
-void SavePrinterName(const QString& name) { storedPrinterName() = name; }
+// The printer chosen in the program is kept in the program settings file; the system's
+// default printer is never changed.
+QString LoadPrinterName() {
+  const QString& ini = Prog().IniFile;
+  return ini.isEmpty() ? QString() : GetIni(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), QString());
+}
+
+void SavePrinterName(const QString& name) {
+  const QString& ini = Prog().IniFile;
+  if (!ini.isEmpty()) PutIni(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), name);
+}
 
 PrinterState& CurrentPrinter() {
   static PrinterState state{LoadPrinterName()};

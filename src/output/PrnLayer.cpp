@@ -1,5 +1,7 @@
 #include "output/PrnLayer.h"
 
+#include "route/common/Dialogs.h"
+
 #include "output/DxfWriter.h"
 #include "output/PrevHost.h"
 #include "route/common/Cp932.h"
@@ -139,7 +141,10 @@ void SetFontClass(const QString& name) {
 bool SetScaleFit(double x1, double y1, double x2, double y2, PrintControl* t) {
   const double dx = std::max(x1, x2) - std::min(x1, x2);
   const double dy = std::max(y1, y2) - std::min(y1, y2);
-  if (!(dx > 0) || !(dy > 0)) return false; // also refuses an extent that is not a number
+  if (!(dx > 0) || !(dy > 0)) { // also refuses an extent that is not a number
+    MsgBox(kScaleFitRefused, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+    return false;
+  }
   PrintControl& vp = target(t);
   Prn().PrnScaleX = vp.PageWidth() / dx;
   Prn().PrnScaleY = vp.PageHeight() / dy;

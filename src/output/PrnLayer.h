@@ -64,13 +64,14 @@ void SetLineWidth(double w);
 // "SMALL"/"SMALLE", "NORMAL"/"NOMAL" or "LARGE" in any case; anything else changes nothing.
 void SetFontClass(const QString& name);
 
-// Stretches the extent x1..x2, y1..y2 over the target's page. False, with the scale left as
-// it was, when the extent is empty on either axis: the sheet must not be drawn then.
+// Stretches the extent x1..x2, y1..y2 over the target's page. When the extent is empty on
+// either axis it says so (caption "印刷"), leaves the scale as it was and returns false: the
+// sheet must not be drawn then.
 bool SetScaleFit(double x1, double y1, double x2, double y2, PrintControl* target = nullptr);
 void SetScaleUnit(); // DXF: millimetres written unchanged
 void SetScaleMm();   // millimetres on the print control
 
-// The message a sheet shows, under the caption "印刷", when SetScaleFit refuses its extent.
+// The message SetScaleFit shows when it refuses an extent.
 inline const QString kScaleFitRefused = QStringLiteral("計算表様式のSCALEの範囲が正しくありません");
 
 // Paper code and orientation in the print control's codes (0 portrait, 1 landscape). Nothing

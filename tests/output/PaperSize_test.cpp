@@ -3,6 +3,9 @@
 #include "FakePrinters.h"
 #include "output/PrintControl.h"
 
+#include "route/common/Ini.h"
+#include "support/TestEnv.h"
+#include "route/RosData.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +87,7 @@ TEST_F(PaperTest, SelectPrinterMatchesTheNameExactly) {
 }
 
 TEST_F(PaperTest, ThePrinterChosenIsKeptInTheSettingsAndTheDefaultIsNotTouched) {
+  Prog().IniFile = makeTempDir() + QStringLiteral("/QXWINMOK.INI");
   printers.names << QStringLiteral("PLOTTER");
   ApplyPrinterChoice(QStringLiteral("plotter"), 2, DuplexLongEdge, PaperOrient::Landscape);
   EXPECT_EQ(CurrentPrinter().DeviceName, u"PLOTTER"); // the last of the names that match
@@ -91,6 +95,8 @@ TEST_F(PaperTest, ThePrinterChosenIsKeptInTheSettingsAndTheDefaultIsNotTouched) 
   EXPECT_EQ(CurrentPrinter().Duplex, DuplexLongEdge);
   EXPECT_EQ(CurrentPrinter().Orientation, PaperOrient::Landscape);
   EXPECT_EQ(LoadPrinterName(), u"PLOTTER");
+  EXPECT_EQ(GetIni(Prog().IniFile, QStringLiteral("ETC"), QStringLiteral("PrinterName"), QString()),
+            u"PLOTTER");
   EXPECT_EQ(printers.defaultName, u"Office");
 
   ApplyPrinterChoice(QStringLiteral("Gone"), 1, DuplexSimplex, PaperOrient::Portrait);
@@ -99,6 +105,7 @@ TEST_F(PaperTest, ThePrinterChosenIsKeptInTheSettingsAndTheDefaultIsNotTouched) 
 
   printers.names.removeAll(QStringLiteral("PLOTTER")); // uninstalled since: the default prints
   EXPECT_EQ(CurrentPrinterName(), u"Office");
+  Prog().IniFile.clear();
 }
 
 TEST_F(PaperTest, ThePrintControlPrintsOnItsDeviceWhenNotPreviewing) {

@@ -4,6 +4,8 @@
 
 #include "route/common/Cp932.h"
 
+#include "route/common/ScriptedDialogs.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +200,8 @@ TEST_F(PrnLayerTest, ScaleFitStretchesTheExtentOverThePage) {
 }
 
 TEST_F(PrnLayerTest, ScaleFitRefusesAnEmptyExtent) {
+  ScriptedDialogs d;
+  ScriptedDialogsScope scope(d);
   SetScaleMm();
   EXPECT_FALSE(SetScaleFit(10, 0, 10, 50));
   EXPECT_FALSE(SetScaleFit(0, 5, 10, 5));
@@ -205,6 +209,9 @@ TEST_F(PrnLayerTest, ScaleFitRefusesAnEmptyExtent) {
   EXPECT_FALSE(SetScaleFit(0, 0, std::nan(""), 10));
   EXPECT_DOUBLE_EQ(Prn().PrnScaleX, 56.7);
   EXPECT_DOUBLE_EQ(Prn().PrnScaleY, 56.7);
+  ASSERT_EQ(d.messages.size(), 4);
+  EXPECT_EQ(d.messages[0].caption, QStringLiteral("印刷"));
+  EXPECT_EQ(d.messages[0].text, kScaleFitRefused);
 }
 
 TEST_F(PrnLayerTest, SetPaperRestartsTheDocumentOnlyOnAChange) {

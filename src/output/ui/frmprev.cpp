@@ -4,13 +4,13 @@
 #include "output/PrevHost.h"
 #include "output/Printers.h"
 #include "output/ui/PrevPageView.h"
+#include "route/common/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -36,9 +36,8 @@ frmprev::frmprev(QWidget* parent) : QDialog(parent) {
   InstallFontSubstitutes();
   setWindowTitle(QStringLiteral("ﾌﾟﾚﾋﾞｭ-"));
   setWindowIcon(QApplication::windowIcon());
-  AskOk = [this](const QString& text) {
-    return QMessageBox::information(this, QStringLiteral("QX-MOK 土量計算システム"), text,
-                                    QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  AskOk = [](const QString& text) {
+    return MsgBox(text, MsgIcon::Information, MsgButtons::OkCancel) == MsgAnswer::Ok;
   };
 
   auto* layout = new QVBoxLayout(this);
