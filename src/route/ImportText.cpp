@@ -1,14 +1,10 @@
 #include "route/ImportText.h"
 
+#include "route/common/Format.h"
+
+#include <QFile>
 #include <QRegularExpression>
 #include <cmath>
-
-QString TrimBlanks(const QString& text) {
-  qsizetype b = 0, e = text.size();
-  while (b < e && text[b] == u' ') ++b;
-  while (e > b && text[e - 1] == u' ') --e;
-  return text.mid(b, e - b);
-}
 
 QString RTrimBlanks(const QString& text) {
   qsizetype e = text.size();
@@ -21,7 +17,7 @@ bool TextToNumber(const QString& text, double& value) {
       QStringLiteral("^ *[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)? *$"));
   if (!number.match(text).hasMatch()) return false;
   bool ok = false;
-  double v = TrimBlanks(text).toDouble(&ok);
+  double v = VTrim(text).toDouble(&ok);
   if (!ok || !std::isfinite(v)) return false;
   value = v;
   return true;
@@ -34,7 +30,7 @@ void SplitSokName(const QString& text, SokRec& sok) {
     sok.NAME2.clear();
   } else {
     sok.NAME1 = text.left(dot + 1);
-    sok.NAME2 = TrimBlanks(text.mid(dot + 1));
+    sok.NAME2 = VTrim(text.mid(dot + 1));
   }
 }
 
@@ -47,6 +43,10 @@ QString ListElementText(const QString& text) {
   return out;
 }
 
-QString NumberText(double value) {
-  return QString::number(value, 'g', 15);
+std::optional<QByteArray> ReadWholeFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
 }

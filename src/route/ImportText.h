@@ -2,11 +2,11 @@
 // Text rules shared by the station imports.
 #include "route/RosData.h"
 
+#include <QByteArray>
 #include <QString>
+#include <optional>
 
-// The text without leading and trailing blanks (spaces only, as the station names are
-// trimmed), and without trailing blanks.
-QString TrimBlanks(const QString& text);
+// The text without trailing blanks.
 QString RTrimBlanks(const QString& text);
 
 // Converts a number text such as " 20.000", "-1.5" or "1E3" (blanks around it allowed);
@@ -21,5 +21,5 @@ void SplitSokName(const QString& text, SokRec& sok);
 // and a line break a blank.
 QString ListElementText(const QString& text);
 
-// Plain decimal text of a number with at most 15 significant digits.
-QString NumberText(double value);
+// The whole contents of a file; std::nullopt when it cannot be opened or read.
+std::optional<QByteArray> ReadWholeFile(const QString& path);

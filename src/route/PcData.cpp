@@ -1,9 +1,9 @@
 #include "route/PcData.h"
 
 #include "route/ImportText.h"
+#include "route/common/Format.h"
 #include "route/common/Cp932.h"
 
-#include <QRegularExpression>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -96,7 +96,7 @@ public:
   Integer integer() {
     double d = std::nearbyint(real());
     if (d < -32768 || d > 32767)
-      fail(PcOverflow, file_, QStringLiteral("値 %1 が整数の範囲を超えています").arg(NumberText(d)));
+      fail(PcOverflow, file_, QStringLiteral("値 %1 が整数の範囲を超えています").arg(VTrim(QVariant(d))));
     return Integer(d);
   }
 
@@ -124,14 +124,6 @@ QString recordText(const QByteArray& bytes, qint64 n, int size, const QString& f
          QStringLiteral("レコード %1 のバイト数 %2 がレコードの長さを超えています").arg(n).arg(count));
   if (offset + 2 + count > bytes.size()) pastEnd(file);
   return fromCp932(bytes.mid(offset + 2, count));
-}
-
-// The leading number of a text (blanks before it skipped), 0 when it starts with none.
-double leadingNumber(const QString& text) {
-  static const QRegularExpression number(
-      QStringLiteral("^[ \\t]*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-  QRegularExpressionMatch m = number.match(text);
-  return m.hasMatch() ? m.captured(1).toDouble() : 0;
 }
 
 // Keeps a text the route data file stores in a list as the file will hold it.
@@ -178,8 +170,8 @@ void readClasses(ValueReader& in, RosData& ros, QStringList& renamed) {
     const QString where = QStringLiteral("区分 %1").arg(c);
     KubRec& kub = ros.KubData[c];
     kub.SHU = c <= 6 ? 0 : 1;
-    kub.RITU = listText(TrimBlanks(text.left(6)), where, renamed);
-    kub.DKNAME = listText(TrimBlanks(text.mid(6)), where, renamed);
+    kub.RITU = listText(VTrim(text.left(6)), where, renamed);
+    kub.DKNAME = listText(VTrim(text.mid(6)), where, renamed);
   }
   const Integer plot = in.integer();
   in.text(); // value 40: not used
@@ -236,21 +228,21 @@ void setSokName(const QString& text, SokRec& sok) {
   const qsizetype dot = text.indexOf(u'.');
   if (text.startsWith(u'+')) {
     sok.NAME1 = QStringLiteral("+");
-    sok.NAME2 = TrimBlanks(name.mid(1));
+    sok.NAME2 = VTrim(name.mid(1));
   } else if (dot < 0) {
     sok.NAME1 = name;
   } else if (dot >= 8) {
-    sok.NAME2 = TrimBlanks(name);
+    sok.NAME2 = VTrim(name);
   } else {
     sok.NAME1 = text.left(dot + 1);
-    sok.NAME2 = TrimBlanks(name.mid(dot + 1));
+    sok.NAME2 = VTrim(name.mid(dot + 1));
   }
 }
 
 double siValue(const QByteArray& si, double block, int item) {
   const double record = (block - 1) * kPcItemCount + item;
   if (record < 1)
-    fail(PcBadRecordNumber, kSiTbl, QStringLiteral("レコード番号 %1 は正しくありません").arg(NumberText(record)));
+    fail(PcBadRecordNumber, kSiTbl, QStringLiteral("レコード番号 %1 は正しくありません").arg(VTrim(QVariant(record))));
   const double offset = (record - 1) * kSiRecord;
   if (offset + kSiRecord > si.size()) pastEnd(kSiTbl);
   const auto bits = qFromLittleEndian<quint64>(si.constData() + qint64(offset));
@@ -281,11 +273,11 @@ void readStations(const PcDataFiles& files, int route, RosData& ros, QStringList
     const QString where = QStringLiteral("測点 %1").arg(i);
     for (QString* field : {&sok.NAME1, &sok.NAME2, &sok.TANKYO}) *field = listText(*field, where, renamed);
 
-    const double k = std::nearbyint(leadingNumber(text.mid(15)));
+    const double k = std::nearbyint(Val(QStringView(text).mid(15)));
     if (!(std::fabs(k) <= 2147483647.0))
       fail(PcOverflow, kScTbl, QStringLiteral("レコード %1 の値番号が範囲を超えています").arg((route - 1) * block + i));
     sok.MENCHO.resize(kPcItemCount + 1);
-    for (int j = 1; j <= kPcItemCount; ++j) sok.MENCHO[j].SIDE[1].VALUE = NumberText(siValue(si, k, j));
+    for (int j = 1; j <= kPcItemCount; ++j) sok.MENCHO[j].SIDE[1].VALUE = VTrim(QVariant(siValue(si, k, j)));
     ros.SokData.push_back(std::move(sok));
   }
 }

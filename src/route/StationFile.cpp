@@ -2,6 +2,7 @@
 
 #include "route/CsvItem.h"
 #include "route/ImportText.h"
+#include "route/common/Format.h"
 #include "route/common/Cp932.h"
 
 namespace {
@@ -33,7 +34,7 @@ StationList ParseSima(const QByteArray& bytes) {
       SokRec& sok = addStation(list, GetCsvItem(line, 2));
       double added = 0;
       if (TextToNumber(GetCsvItem(line, 3), added)) {
-        sok.TANKYO = NumberText(added - previous);
+        sok.TANKYO = VTrim(QVariant(added - previous));
         previous = added;
       } else {
         list.badLines.push_back({Long(i + 1), line});
@@ -52,11 +53,11 @@ StationList ParseCsv(const QByteArray& bytes, bool firstRowData) {
   for (qsizetype i = firstRowData ? 0 : 1; i < lines.size(); ++i) {
     const QString& line = lines[i];
     const QString name = GetCsvItem(line, 1);
-    if (TrimBlanks(name).isEmpty()) break;
+    if (VTrim(name).isEmpty()) break;
     SokRec& sok = addStation(list, name);
     double distance = 0;
     if (TextToNumber(GetCsvItem(line, 2), distance))
-      sok.TANKYO = NumberText(distance);
+      sok.TANKYO = VTrim(QVariant(distance));
     else
       list.badLines.push_back({Long(i + 1), line});
   }

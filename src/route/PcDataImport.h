@@ -1,0 +1,7 @@
+#pragma once
+// Import of one route of a PC-version data set into the current route.
+#include "route/PcData.h"
+
+// Reads the data set whose route list is `path` (the tables beside it, their names in any
+// letter case) and imports route `route` into `ros`, which it resets first.
+PcLoadResult LoadPcData(const QString& path, int route, RosData& ros);
