@@ -1,7 +1,7 @@
 #include "route/RosFileRead.h"
 
 #include "route/DatList.h"
-#include "route/DialogsShim.h"
+#include "route/common/Dialogs.h"
 #include "route/RosFileKeys.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"

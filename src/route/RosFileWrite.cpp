@@ -5,7 +5,7 @@
 #include "route/RosValue.h"
 #include "route/UiYield.h"
 #include "route/common/Cp932.h"
-#include "route/DialogsShim.h"
+#include "route/common/Dialogs.h"
 
 #include <QDate>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
 #include "route/RosOpen.h"
 
-#include "route/DialogsShim.h"
+#include "route/common/Dialogs.h"
 #include "route/RosData.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"

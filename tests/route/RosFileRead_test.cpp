@@ -1,6 +1,6 @@
 #include "route/RosFileRead.h"
 
-#include "route/DialogsShim.h"
+#include "route/common/ScriptedDialogs.h"
 #include "route/RosHooks.h"
 #include "route/RosSamples.h"
 #include "route/common/Cp932.h"

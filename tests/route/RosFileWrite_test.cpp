@@ -1,6 +1,6 @@
 #include "route/RosFileWrite.h"
 
-#include "route/DialogsShim.h"
+#include "route/common/ScriptedDialogs.h"
 #include "route/RosSamples.h"
 #include "route/common/Cp932.h"
 #include "support/TestEnv.h"

@@ -1,6 +1,6 @@
 #include "route/RosOpen.h"
 
-#include "route/DialogsShim.h"
+#include "route/common/ScriptedDialogs.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosSamples.h"
