@@ -1,6 +1,8 @@
 #include "route/PcData.h"
 
 #include "route/ImportText.h"
+#include "route/RosFileWrite.h"
+#include "route/RosValue.h"
 #include "route/common/Format.h"
 #include "route/common/Cp932.h"
 
@@ -86,11 +88,11 @@ public:
   }
 
   double real() {
-    QString v = text();
-    double d = 0;
-    if (!v.trimmed().isEmpty() && !TextToNumber(v, d))
-      fail(PcTypeMismatch, file_, QStringLiteral("値「%1」が数値ではありません").arg(v));
-    return d;
+    const QString v = text();
+    if (v.trimmed().isEmpty()) return 0;
+    const std::optional<double> d = NumericValue(v);
+    if (!d) fail(PcTypeMismatch, file_, QStringLiteral("値「%1」が数値ではありません").arg(v));
+    return *d;
   }
 
   Integer integer() {
@@ -128,7 +130,7 @@ QString recordText(const QByteArray& bytes, qint64 n, int size, const QString& f
 
 // Keeps a text the route data file stores in a list as the file will hold it.
 QString listText(const QString& text, const QString& where, QStringList& renamed) {
-  QString kept = ListElementText(text);
+  QString kept = RosListElement(text);
   if (kept != text) renamed.append(where + QStringLiteral(": ") + text);
   return kept;
 }

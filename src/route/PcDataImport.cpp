@@ -1,6 +1,9 @@
 #include "route/PcDataImport.h"
 
 #include "route/ImportText.h"
+#include "route/RosHooks.h"
+#include "route/RosOpen.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 
 #include <QDir>
@@ -27,4 +30,30 @@ PcLoadResult LoadPcData(const QString& path, int route, RosData& ros) {
   files.sc = readTable(dir, QStringLiteral("Sc.Tbl"));
   files.si = readTable(dir, QStringLiteral("Si.Tbl"));
   return ParsePcData(files, route, ros);
+}
+
+bool ReadPcData(const QString& path, int route) {
+  RosData fresh = FreshRoute(Ros());
+  PcLoadResult result = LoadPcData(path, route, fresh);
+  if (result.error != PcOk) {
+    MsgBox(QStringLiteral("ファイルが正常に読み込めませんでした\n") + result.problem, MsgIcon::Exclamation);
+    return false;
+  }
+  RosData& ros = Ros();
+  ros = std::move(fresh);
+  Prog().KouUseCnt = kPcItemCount;
+  CallHook(Hooks().SokSokudflg);
+  CallHook(Hooks().ClearDigiEdited);
+  Prog().RosChanged = -1;
+
+  Prog().RosFileName.clear();
+  CallHook(Hooks().SetCaption, Prog().AppTitle + QStringLiteral(" [ 新規 ]"));
+  CallHook(Hooks().SokSetsok);
+  CallHook(Hooks().SkmPalstrset);
+  CallHook(Hooks().SokCalAuto, ros.SOKCNT);
+  if (!result.renamed.isEmpty())
+    MsgBox(QStringLiteral("路線を読み込みました。") +
+               ListedLines(QStringLiteral("次の名前の「,」は路線データファイルに合わせて「，」にしました:"), result.renamed),
+           MsgIcon::Information);
+  return true;
 }

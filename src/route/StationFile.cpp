@@ -2,6 +2,7 @@
 
 #include "route/CsvItem.h"
 #include "route/ImportText.h"
+#include "route/RosValue.h"
 #include "route/common/Format.h"
 #include "route/common/Cp932.h"
 
@@ -32,10 +33,9 @@ StationList ParseSima(const QByteArray& bytes) {
       continue;
     } else if (record == u"H01") {
       SokRec& sok = addStation(list, GetCsvItem(line, 2));
-      double added = 0;
-      if (TextToNumber(GetCsvItem(line, 3), added)) {
-        sok.TANKYO = VTrim(QVariant(added - previous));
-        previous = added;
+      if (const std::optional<double> added = NumericValue(GetCsvItem(line, 3))) {
+        sok.TANKYO = VTrim(QVariant(*added - previous));
+        previous = *added;
       } else {
         list.badLines.push_back({Long(i + 1), line});
       }
@@ -55,9 +55,8 @@ StationList ParseCsv(const QByteArray& bytes, bool firstRowData) {
     const QString name = GetCsvItem(line, 1);
     if (VTrim(name).isEmpty()) break;
     SokRec& sok = addStation(list, name);
-    double distance = 0;
-    if (TextToNumber(GetCsvItem(line, 2), distance))
-      sok.TANKYO = VTrim(QVariant(distance));
+    if (const std::optional<double> distance = NumericValue(GetCsvItem(line, 2)))
+      sok.TANKYO = VTrim(QVariant(*distance));
     else
       list.badLines.push_back({Long(i + 1), line});
   }
