@@ -53,7 +53,7 @@ bool ReadPcData(const QString& path, int route) {
   CallHook(Hooks().SokCalAuto, ros.SOKCNT);
   if (!result.renamed.isEmpty())
     MsgBox(QStringLiteral("路線を読み込みました。") +
-               ListedLines(QStringLiteral("次の名前の「,」は路線データファイルに合わせて「，」にしました:"), result.renamed),
+               ListedLines(QStringLiteral("次の名前などの「,」は路線データファイルに合わせて「，」にしました:"), result.renamed),
            MsgIcon::Information);
   return true;
 }
