@@ -75,12 +75,14 @@ int lenB(const QString& text) {
   return n;
 }
 
-QStringList splitLines(const QString& text) {
-  QStringList lines;
+namespace {
+
+template <typename Lines, typename Text> Lines splitAtEndings(const Text& text) {
+  Lines lines;
   qsizetype start = 0;
   const qsizetype size = text.size();
   for (qsizetype i = 0; i < size; ++i) {
-    QChar c = text[i];
+    const auto c = text[i];
     if (c != u'\r' && c != u'\n') continue;
     lines.append(text.mid(start, i - start));
     if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') ++i;
@@ -89,3 +91,9 @@ QStringList splitLines(const QString& text) {
   if (start < size) lines.append(text.mid(start));
   return lines;
 }
+
+} // namespace
+
+QStringList splitLines(const QString& text) { return splitAtEndings<QStringList>(text); }
+
+QList<QByteArray> splitLines(const QByteArray& bytes) { return splitAtEndings<QList<QByteArray>>(bytes); }

@@ -21,6 +21,8 @@ int lenB(const QString& text);
 // Splits decoded file contents into lines ended by CR LF, CR or LF. A last line without
 // an ending is kept; the ending of the last line does not add an empty line.
 QStringList splitLines(const QString& text);
+// The same on undecoded contents (a code-page-932 trail byte is never CR or LF).
+QList<QByteArray> splitLines(const QByteArray& bytes);
 
 // The line ending of every text file the program writes.
 inline constexpr char kCrLf[] = "\r\n";

@@ -1,0 +1,113 @@
+#include "route/common/Files.h"
+
+#include "route/common/Cp932.h"
+
+#include <QFile>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+QString trimBlanks(const QString& text) {
+  qsizetype from = 0, to = text.size();
+  while (from < to && text[from] == u' ') ++from;
+  while (to > from && text[to - 1] == u' ') --to;
+  return text.mid(from, to - from);
+}
+
+qsizetype lastMark(const QString& path) {
+  return std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+}
+
+// Does the line hold the key before its first "="? Gives the text after that "=".
+std::optional<QString> valueOf(const QString& line, const QString& key) {
+  const qsizetype k = line.indexOf(key, 0, Qt::CaseInsensitive);
+  const qsizetype e = line.indexOf(u'=');
+  if (k < 0 || e < 0 || k >= e) return std::nullopt;
+  return line.mid(e + 1);
+}
+
+} // namespace
+
+QString NativePath(const QString& path) {
+  QString native = path;
+  return native.replace(u'\\', u'/');
+}
+
+QString AddBackslash(const QString& path) {
+  QString dir = NativePath(trimBlanks(path));
+  if (!dir.endsWith(u'/')) dir += u'/';
+  return dir;
+}
+
+QString GetDirName(const QString& path) {
+  if (trimBlanks(path).isEmpty()) return {};
+  const qsizetype mark = lastMark(path);
+  return mark < 0 ? QString() : NativePath(path.left(mark));
+}
+
+QString GetFileName(const QString& path, int noExt) {
+  QString name = path.mid(lastMark(path) + 1);
+  if (noExt == 1) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot >= 0 && dot < name.size() - 1) name.truncate(dot);
+  }
+  return name;
+}
+
+bool FileExists(const QString& path) {
+  if (path.isEmpty()) return false;
+  QFile file(NativePath(path));
+  return file.open(QIODevice::ReadOnly);
+}
+
+namespace {
+
+// The path up to and including the last "." of its file name, or empty without one.
+QString stemWithDot(const QString& path) {
+  const qsizetype nameStart = lastMark(path) + 1;
+  const qsizetype dot = path.lastIndexOf(u'.');
+  return dot < nameStart ? QString() : path.left(dot + 1);
+}
+
+int copyFile(const QString& from, const QString& to) {
+  std::error_code error;
+  std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                             std::filesystem::copy_options::overwrite_existing, error);
+  return error ? error.value() : 0;
+}
+
+int copyWithExt(const QString& path, const QString& newExt, const QString* destDir) {
+  if (!FileExists(path)) return 0;
+  const QString from = NativePath(path);
+  const QString stem = stemWithDot(from);
+  if (stem.isEmpty()) return -1;
+  const QString to = destDir ? AddBackslash(*destDir) + GetFileName(stem + newExt) : stem + newExt;
+  return copyFile(from, to);
+}
+
+} // namespace
+
+int CopyWithExt(const QString& path, const QString& newExt) {
+  return copyWithExt(path, newExt, nullptr);
+}
+
+int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir) {
+  return copyWithExt(path, newExt, &destDir);
+}
+
+std::optional<QString> ReadParamValue(const QString& path, const QString& key) {
+  QFile file(NativePath(path));
+  if (!file.open(QIODevice::ReadOnly) || file.atEnd()) return std::nullopt;
+  while (!file.atEnd()) {
+    QByteArray chunk = file.readLine();
+    if (file.error() != QFileDevice::NoError) return std::nullopt;
+    if (chunk.endsWith('\n')) chunk.chop(1);
+    if (chunk.endsWith('\r')) chunk.chop(1);
+    // A lone CR also ends a line.
+    for (const QByteArray& line : chunk.split('\r'))
+      if (auto value = valueOf(fromCp932(line), key)) return value;
+  }
+  return QString(kNoParam);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Path pieces, the file-exists test, the backup copy under another extension and the key
+// lookup in key=value text files. Paths are read with "/" or "\" as the folder mark and
+// given back with "/".
+#include <QChar>
+#include <QString>
+#include <optional>
+
+// The path with every "\" turned into "/".
+QString NativePath(const QString& path);
+// The path without blanks at its ends and with a closing "/"; an empty path gives "/".
+QString AddBackslash(const QString& path);
+// The folder part of the path (before its last folder mark); empty for a blank path or a
+// bare name.
+QString GetDirName(const QString& path);
+// The part after the last folder mark. With noExt = 1 the name is cut before its last "."
+// unless that point is the name's last character (".x" gives an empty text).
+QString GetFileName(const QString& path, int noExt = 0);
+// True when the file can be opened for reading (false for a folder or a missing file).
+bool FileExists(const QString& path);
+// Copies an existing file beside itself (or, with destDir, into that folder) under the name
+// with its extension replaced by newExt, replacing an existing copy. Returns 0 when the copy
+// was made or the file does not exist, -1 when the file name has no ".", otherwise the
+// system's error number of the failed copy.
+int CopyWithExt(const QString& path, const QString& newExt);
+int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
+
+// What ReadParamValue gives when no line holds the key: a text of this one character.
+inline constexpr QChar kNoParam{u'\0'};
+// The text after the first "=" of the first line of a code-page-932 text file that holds the
+// key (any case) before that "=", unchanged; kNoParam when no line does. Empty (no value)
+// when the file cannot be read or is empty.
+std::optional<QString> ReadParamValue(const QString& path, const QString& key);

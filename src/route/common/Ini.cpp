@@ -1,0 +1,135 @@
+#include "route/common/Ini.h"
+
+#include "route/common/Cp932.h"
+#include "route/common/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QSaveFile>
+
+namespace {
+
+// The longest value a read gives, in bytes (a 255-byte buffer with its closing NUL).
+constexpr int kValueBytes = 254;
+
+QString iniPath(const QString& file) {
+  if (!file.contains(u'/') && !file.contains(u'\\')) return WinDir() + u'/' + file;
+  return NativePath(file);
+}
+
+QString trimmed(const QString& text, bool tabs) {
+  auto blank = [tabs](QChar c) { return c == u' ' || (tabs && c == u'\t'); };
+  qsizetype from = 0, to = text.size();
+  while (from < to && blank(text[from])) ++from;
+  while (to > from && blank(text[to - 1])) --to;
+  return text.mid(from, to - from);
+}
+
+// Where a key stands in a file: the line of its section's header, the line of the key,
+// and the line after the section's last non-blank line (-1 when absent).
+struct Place {
+  qsizetype section = -1;
+  qsizetype key = -1;
+  qsizetype end = -1;
+  QString value; // the key's value, blanks and tabs at its ends removed
+};
+
+Place find(const QList<QByteArray>& lines, const QString& section, const QString& key) {
+  const QString wantSection = trimmed(section, true);
+  const QString wantKey = trimmed(key, true);
+  Place at;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = trimmed(fromCp932(lines[i]), true);
+    if (line.startsWith(u'[')) {
+      if (at.section >= 0) break;
+      const qsizetype close = line.indexOf(u']');
+      const QString name = trimmed(line.mid(1, close < 0 ? -1 : close - 1), true);
+      if (name.compare(wantSection, Qt::CaseInsensitive) == 0) {
+        at.section = i;
+        at.end = i + 1;
+      }
+      continue;
+    }
+    if (at.section < 0 || line.isEmpty()) continue;
+    at.end = i + 1;
+    const qsizetype eq = line.indexOf(u'=');
+    if (at.key < 0 && eq >= 0 && trimmed(line.left(eq), true).compare(wantKey, Qt::CaseInsensitive) == 0) {
+      at.key = i;
+      at.value = trimmed(line.mid(eq + 1), true);
+    }
+  }
+  return at;
+}
+
+QByteArray readAll(const QString& path, bool* ok) {
+  QFile file(path);
+  *ok = file.open(QIODevice::ReadOnly);
+  return *ok ? file.readAll() : QByteArray();
+}
+
+QString unquoted(const QString& value) {
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
+    return value.mid(1, value.size() - 2);
+  return value;
+}
+
+QString cutToBytes(const QString& text, int maxBytes) {
+  int bytes = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    bytes += lenB(QString(text[i]));
+    if (bytes > maxBytes) return text.left(i);
+  }
+  return text;
+}
+
+} // namespace
+
+QString WinDir() {
+  QString dir = qEnvironmentVariable("QXMOK_WINDIR");
+  if (dir.isEmpty()) {
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!QDir::isAbsolutePath(config)) config = QDir::homePath() + QStringLiteral("/.config");
+    dir = config + QStringLiteral("/qxmok");
+  }
+  QDir().mkpath(dir);
+  return dir;
+}
+
+QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+  bool ok = false;
+  const QByteArray bytes = readAll(iniPath(file), &ok);
+  const Place at = find(splitLines(bytes), section, key);
+  QString value = cutToBytes(at.key >= 0 ? unquoted(at.value) : def, kValueBytes);
+  return trimmed(value.replace(QChar(u'\0'), u' '), false);
+}
+
+bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value) {
+  const QString path = iniPath(file);
+  const QFileInfo info(path);
+  QList<QByteArray> lines;
+  if (info.exists()) {
+    // A file without any write permission is read-only, also for a privileged user.
+    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) return false;
+    bool ok = false;
+    lines = splitLines(readAll(path, &ok));
+    if (!ok) return false;
+  }
+  const QByteArray entry = toCp932(key + u'=' + value);
+  const Place at = find(lines, section, key);
+  if (at.key >= 0)
+    lines[at.key] = entry;
+  else if (at.section >= 0)
+    lines.insert(at.end, entry);
+  else
+    lines << toCp932(u'[' + section + u']') << entry;
+
+  QSaveFile out(path);
+  if (!out.open(QIODevice::WriteOnly)) return false;
+  for (const QByteArray& line : lines) {
+    out.write(line);
+    out.write(kCrLf, 2);
+  }
+  return out.commit();
+}

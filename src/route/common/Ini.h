@@ -1,0 +1,20 @@
+#pragma once
+// The program's profile files (settings and window positions): "[section]" lines and
+// "key=value" lines in code page 932 with CR LF. Section and key names are matched without
+// regard to case; any other line of the file is kept as it is.
+#include <QString>
+
+// The settings folder: $QXMOK_WINDIR when set, otherwise $XDG_CONFIG_HOME/qxmok
+// (~/.config/qxmok). Created when missing.
+QString WinDir();
+
+// The value of the key in the section of the profile file, or def when the file, the section
+// or the key is absent. A value in matching quotes loses them; the value is cut to its first
+// 254 code-page-932 bytes; NULs become blanks and blanks at both ends are removed.
+// A bare file name (no folder) means a file in WinDir().
+QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def);
+
+// Writes key=value into the section, creating the file, the section (at the end of the file)
+// or the key (after the section's last line) as needed. The file is replaced only once the
+// new one is written whole. False when it cannot be written or is marked read-only.
+bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value);

@@ -1,0 +1,23 @@
+#include "route/common/WaitSec.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+void WaitSec(std::int32_t seconds) {
+  if (seconds <= 0) return;
+  const qint64 total = qint64(seconds) * 1000;
+  QElapsedTimer clock;
+  clock.start();
+  // The timer only wakes the event loop when the time is up; events in between are handled
+  // as they come.
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  for (qint64 left = total; left > 0; left = total - clock.elapsed()) {
+    wake.start(int(std::min<qint64>(left, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Placing windows: centring and the topmost layer. Positions are those of the window's
+// frame, in the screen's pixels.
+class QWidget;
+
+// Centres the window on its screen, never above or left of the screen's top left corner.
+void CenterOnScreen(QWidget* window);
+// Centres the window on its screen, then over the owner, kept on the owner's screen (a window
+// taller or wider than the screen may end above or left of it). Without an owner it stays
+// centred on the screen.
+void CenterOnOwner(QWidget* window, QWidget* owner);
+// Put the window into or out of the topmost layer without moving or sizing it and show it
+// (without activating it when it was hidden).
+void SetTopmost(QWidget* window);
+void SetNotTopmost(QWidget* window);

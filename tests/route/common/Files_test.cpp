@@ -1,0 +1,106 @@
+#include "route/common/Files.h"
+
+#include "route/common/Cp932.h"
+#include "route/common/FileBytes.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(Files, PathPiecesReadBothFolderMarksAndGiveSlashes) {
+  struct Case { QString in, addBackslash, dirName, fileName, noExt; } cases[] = {
+      {"C:\\a\\b.MOK", "C:/a/b.MOK/", "C:/a", "b.MOK", "b"},
+      {"C:\\a\\b.", "C:/a/b./", "C:/a", "b.", "b."},
+      {"/home/j.doe/data/route", "/home/j.doe/data/route/", "/home/j.doe/data", "route", "route"},
+      {"~/.local/r.v2.MOK", "~/.local/r.v2.MOK/", "~/.local", "r.v2.MOK", "r.v2"},
+      {"/x/.hidden", "/x/.hidden/", "/x", ".hidden", ""},
+      {"/x/y\\z.din", "/x/y/z.din/", "/x/y", "z.din", "z"},
+      {"  C:\\DATA  ", "C:/DATA/", "  C:", "DATA  ", "DATA  "},
+      {"C:\\DATA\\", "C:/DATA/", "C:/DATA", "", ""},
+      {"", "/", "", "", ""},
+      {"   ", "/", "", "   ", "   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.in.toStdString());
+    EXPECT_EQ(AddBackslash(c.in), c.addBackslash);
+    EXPECT_EQ(GetDirName(c.in), c.dirName);
+    EXPECT_EQ(GetFileName(c.in), c.fileName);
+    EXPECT_EQ(GetFileName(c.in, 1), c.noExt);
+    EXPECT_EQ(GetFileName(c.in, 2), c.fileName); // only the flag 1 cuts the extension
+  }
+}
+
+TEST(Files, FileExistsOnlyForReadableFiles) {
+  const QString dir = makeTempDir();
+  writeBytes(dir + "/r.MOK", "x");
+  EXPECT_TRUE(FileExists(dir + "/r.MOK"));
+  EXPECT_TRUE(FileExists(QString(dir + "/r.MOK").replace('/', '\\')));
+  EXPECT_FALSE(FileExists(dir + "/none.MOK"));
+  EXPECT_FALSE(FileExists(dir));
+  EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST(Files, CopyWithExtTakesTheExtensionOfTheFileNameItself) {
+  const QString dir = makeTempDir() + "/j.doe";
+  ASSERT_TRUE(QDir().mkpath(dir + "/.bak"));
+  writeBytes(dir + "/a.MOK", "route a");
+  writeBytes(dir + "/b.v2.MOK", "route b");
+
+  // Beside the file: two routes in a dotted folder keep apart.
+  EXPECT_EQ(CopyWithExt(dir + "/a.MOK", "Bok"), 0);
+  EXPECT_EQ(CopyWithExt(dir + "/b.v2.MOK", "Bok"), 0);
+  EXPECT_EQ(readBytes(dir + "/a.Bok"), "route a");
+  EXPECT_EQ(readBytes(dir + "/b.v2.Bok"), "route b");
+  EXPECT_FALSE(QFile::exists(dir.left(dir.lastIndexOf('.') + 1) + "Bok"));
+
+  // Into a dotted backup folder, written with backslashes, replacing an older copy.
+  writeBytes(dir + "/.bak/a.Mok", "old copy");
+  EXPECT_EQ(CopyWithExt(QString(dir + "/a.MOK").replace('/', '\\'), "Mok", dir + "\\.bak"), 0);
+  EXPECT_EQ(readBytes(dir + "/.bak/a.Mok"), "route a");
+}
+
+TEST(Files, CopyWithExtResults) {
+  const QString dir = makeTempDir() + "/x.y";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  writeBytes(dir + "/noext", "data");
+  writeBytes(dir + "/r.MOK", "data");
+  EXPECT_EQ(CopyWithExt(dir + "/missing.MOK", "Bok"), 0);
+  EXPECT_EQ(CopyWithExt(dir + "/noext", "Bok"), -1);
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
+  const int error = CopyWithExt(dir + "/r.MOK", "Bok", dir + "/no such folder");
+  EXPECT_GT(error, 0);
+}
+
+TEST(Files, ReadParamValueFindsTheFirstLineWithTheKeyBeforeItsEquals) {
+  const QString path = makeTempDir() + "/style.QXP";
+  writeBytes(path, toCp932(QStringLiteral("QX-MOK STYLE\r\n"
+                                          "NAME=CALCTYPE\r\n"
+                                          "XCALCNO =  12 = x  \r\n"
+                                          "CALCNO=3\r"
+                                          "StyleName=土量計算表\n"
+                                          "ORIENT=")));
+  struct Case { QString key, value; } cases[] = {
+      {"CALCNO", "  12 = x  "},     // inside a longer key, untrimmed, further "=" kept
+      {"calcno", "  12 = x  "},
+      {"STYLENAME", "土量計算表"}, // after a lone CR; decoded from code page 932
+      {"ORIENT", ""},               // last line without an ending
+      {"CALCTYPE", QString(kNoParam)}, // only after the "="
+      {"PAPER", QString(kNoParam)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key.toStdString());
+    const std::optional<QString> value = ReadParamValue(path, c.key);
+    ASSERT_TRUE(value.has_value());
+    EXPECT_EQ(*value, c.value);
+  }
+  EXPECT_TRUE(*ReadParamValue(path, "PAPER") == kNoParam);
+  EXPECT_EQ(ReadParamValue(path, "PAPER")->size(), 1);
+}
+
+TEST(Files, ReadParamValueFailsOnAMissingOrEmptyFile) {
+  const QString dir = makeTempDir();
+  writeBytes(dir + "/empty.QXP", "");
+  EXPECT_FALSE(ReadParamValue(dir + "/empty.QXP", "CALCNO").has_value());
+  EXPECT_FALSE(ReadParamValue(dir + "/none.QXP", "CALCNO").has_value());
+  EXPECT_FALSE(ReadParamValue(dir, "CALCNO").has_value());
+}

@@ -1,0 +1,133 @@
+#include "route/common/Ini.h"
+
+#include "route/common/Cp932.h"
+#include "route/common/FileBytes.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A settings file as a user or another program may have left it: a comment, a line before
+// any section, spacing, quotes, a byte the code page does not define, LF-only endings.
+const QByteArray kSettings = bytes("; settings\r\n"
+                                   "loose=1\r\n"
+                                   "[Etc]\r\n"
+                                   "  Datdir  =  /home/j.doe/data  \r\n"
+                                   "Font=\"\x82\x6c\x82\x72 \x96\xbe\x92\xa9\"\r\n"
+                                   "Expr=a=b\r\n"
+                                   "Nul=a\0b\r\n"
+                                   "Blank=   \r\n"
+                                   "odd line \xfd\r\n"
+                                   "\r\n"
+                                   "[ Other ]\n"
+                                   "DATDIR=other\n");
+
+class Ini : public ::testing::Test {
+protected:
+  QString path = makeTempDir() + "/QXWINMOK.INI";
+  void SetUp() override { writeBytes(path, kSettings); }
+};
+
+} // namespace
+
+TEST_F(Ini, GetIniMatchesNamesInAnyCaseAndTrimsTheValue) {
+  struct Case { QString section, key, def, value; } cases[] = {
+      {"ETC", "DATDIR", "x", "/home/j.doe/data"},
+      {"etc", "font", "x", "ＭＳ 明朝"}, // quotes removed, decoded from code page 932
+      {"Etc", "Expr", "x", "a=b"},
+      {"Etc", "Nul", "x", "a b"},
+      {"Etc", "Blank", "x", ""},          // present but blank: not the default
+      {"other", "Datdir", "x", "other"},  // first match only, LF endings
+      {"Etc", "loose", "x", "x"},         // lines before any section belong to none
+      {"Etc", "Missing", "  def  ", "def"},
+      {"Missing", "Datdir", "def", "def"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.section + "/" + c.key).toStdString());
+    EXPECT_EQ(GetIni(path, c.section, c.key, c.def), c.value);
+  }
+  EXPECT_EQ(GetIni(path + ".none", "Etc", "Datdir", "def"), "def");
+}
+
+TEST_F(Ini, GetIniGivesAtMost254Bytes) {
+  const QString ascii(300, 'a');
+  const QString wide(150, QChar(u'土')); // 300 bytes
+  const QString odd = "a" + wide;        // the 254th byte is half a character
+  ASSERT_TRUE(PutIni(path, "Long", "Ascii", ascii));
+  ASSERT_TRUE(PutIni(path, "Long", "Wide", wide));
+  ASSERT_TRUE(PutIni(path, "Long", "Odd", odd));
+  EXPECT_EQ(GetIni(path, "Long", "Ascii", ""), ascii.left(254));
+  EXPECT_EQ(GetIni(path, "Long", "Wide", ""), wide.left(127));
+  EXPECT_EQ(GetIni(path, "Long", "Odd", ""), odd.left(127));
+  EXPECT_EQ(GetIni(path, "Long", "None", ascii), ascii.left(254));
+}
+
+TEST_F(Ini, PutIniChangesOnlyItsLineAndKeepsTheRest) {
+  ASSERT_TRUE(PutIni(path, "etc", "DATDIR", "/srv/土量"));
+  ASSERT_TRUE(PutIni(path, "ETC", "Txtdir", "/tmp"));
+  ASSERT_TRUE(PutIni(path, "OTHER", "New", "1"));
+  ASSERT_TRUE(PutIni(path, "Added", "Key", "v"));
+  const QByteArray expected = bytes("; settings\r\n"
+                                    "loose=1\r\n"
+                                    "[Etc]\r\n"
+                                    "DATDIR=/srv/\x93\x79\x97\xca\r\n"
+                                    "Font=\"\x82\x6c\x82\x72 \x96\xbe\x92\xa9\"\r\n"
+                                    "Expr=a=b\r\n"
+                                    "Nul=a\0b\r\n"
+                                    "Blank=   \r\n"
+                                    "odd line \xfd\r\n"
+                                    "Txtdir=/tmp\r\n"
+                                    "\r\n"
+                                    "[ Other ]\r\n"
+                                    "DATDIR=other\r\n"
+                                    "New=1\r\n"
+                                    "[Added]\r\n"
+                                    "Key=v\r\n");
+  EXPECT_EQ(readBytes(path), expected);
+}
+
+TEST_F(Ini, PutIniRoundTripsJapaneseTextAndEquals) {
+  const QString value = QStringLiteral("ＭＳ 明朝=ｶﾅ ① (1)");
+  ASSERT_TRUE(PutIni(path, "Print", "Font", value));
+  EXPECT_EQ(GetIni(path, "print", "FONT", ""), value);
+}
+
+TEST(IniFiles, PutIniCreatesAMissingFileAndBareNamesLiveInTheSettingsFolder) {
+  ASSERT_EQ(WinDir(), testWinDir());
+  EXPECT_EQ(GetIni("QxWinMok", "frmKouSet", "Top", "100"), "100");
+  ASSERT_TRUE(PutIni("QxWinMok", "frmKouSet", "Top", "1200"));
+  EXPECT_EQ(readBytes(testWinDir() + "/QxWinMok"), "[frmKouSet]\r\nTop=1200\r\n");
+  EXPECT_EQ(GetIni("QxWinMok", "FRMKOUSET", "top", "100"), "1200");
+}
+
+TEST(IniFiles, PutIniRefusesWhatItCannotWriteAndLeavesTheFile) {
+  const QString dir = makeTempDir();
+  const QString path = dir + "/ro.ini";
+  writeBytes(path, "[A]\r\nK=1\r\n");
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  EXPECT_FALSE(PutIni(path, "A", "K", "2"));
+  EXPECT_EQ(readBytes(path), "[A]\r\nK=1\r\n");
+  EXPECT_FALSE(PutIni(dir + "/no folder/x.ini", "A", "K", "2"));
+  EXPECT_FALSE(PutIni(dir, "A", "K", "2"));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+}
+
+TEST(IniFiles, WinDirFollowsTheEnvironment) {
+  const QByteArray saved = qgetenv("QXMOK_WINDIR");
+  const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+  const QString config = makeTempDir();
+  qputenv("QXMOK_WINDIR", "");
+  qputenv("XDG_CONFIG_HOME", config.toUtf8());
+  const QString dir = WinDir();
+  qputenv("QXMOK_WINDIR", saved);
+  if (hadConfig)
+    qputenv("XDG_CONFIG_HOME", savedConfig);
+  else
+    qunsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(dir, config + "/qxmok");
+  EXPECT_TRUE(QDir(dir).exists());
+  EXPECT_EQ(WinDir(), QString::fromUtf8(saved));
+}

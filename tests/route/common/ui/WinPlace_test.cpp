@@ -1,0 +1,74 @@
+#include "route/common/ui/WinPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace {
+QRect screenRect() { return QGuiApplication::primaryScreen()->geometry(); }
+} // namespace
+
+TEST(WinPlace, CenterOnScreenNeverLeavesTheTopLeftCorner) {
+  const QRect s = screenRect();
+  QWidget small, large;
+  small.resize(200, 100);
+  large.resize(s.width() + 100, s.height() + 50);
+  CenterOnScreen(&small);
+  CenterOnScreen(&large);
+  EXPECT_EQ(small.pos(), QPoint(s.left() + (s.width() - 200) / 2, s.top() + (s.height() - 100) / 2));
+  EXPECT_EQ(large.pos(), s.topLeft());
+}
+
+TEST(WinPlace, CenterOnOwnerKeepsTheWindowOnTheScreen) {
+  const QRect s = screenRect();
+  struct Case { QRect owner; QSize size; QPoint pos; } cases[] = {
+      {{100, 50, 400, 300}, {200, 100}, {200, 150}},
+      {{s.width() - 100, s.height() - 100, 400, 300}, {200, 100}, {s.width() - 200, s.height() - 100}},
+      {{-300, -300, 200, 200}, {100, 100}, {0, 0}},
+      {{0, 0, 200, 200}, {100, s.height() + 40}, {50, -40}}, // taller than the screen
+  };
+  for (const Case& c : cases) {
+    QWidget owner, window;
+    owner.setGeometry(c.owner);
+    window.resize(c.size);
+    CenterOnOwner(&window, &owner);
+    EXPECT_EQ(window.pos(), c.pos + s.topLeft()) << c.owner.x() << "," << c.owner.y();
+  }
+  QWidget alone;
+  alone.resize(200, 100);
+  CenterOnOwner(&alone, nullptr);
+  EXPECT_EQ(alone.pos(), QPoint(s.left() + (s.width() - 200) / 2, s.top() + (s.height() - 100) / 2));
+}
+
+TEST(WinPlace, TopmostKeepsTheWindowWhereItIs) {
+  QWidget window;
+  window.setGeometry(120, 80, 300, 200);
+  window.show();
+  const QRect placed = window.frameGeometry();
+  SetTopmost(&window);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(window.frameGeometry(), placed);
+
+  SetNotTopmost(&window);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_EQ(window.frameGeometry(), placed);
+}
+
+TEST(WinPlace, TopmostShowsAHiddenWindow) {
+  QWidget fresh, hidden;
+  SetTopmost(&fresh);
+  EXPECT_TRUE(fresh.isVisible());
+  EXPECT_TRUE(fresh.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(fresh.testAttribute(Qt::WA_ShowWithoutActivating));
+
+  hidden.show();
+  hidden.hide();
+  SetNotTopmost(&hidden);
+  EXPECT_TRUE(hidden.isVisible());
+}
