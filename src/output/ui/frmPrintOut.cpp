@@ -599,7 +599,7 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
     return nullptr;
   }
   QPointer<frmPrintOut>& dialog = openDialog();
-  if (!dialog) dialog = new frmPrintOut(mainWindow);
+  if (!dialog || !dialog->isVisible()) dialog = new frmPrintOut(mainWindow); // rebuilt on every opening
   if (mainWindow) mainWindow->setEnabled(false);
   dialog->show();
   dialog->raise();
