@@ -457,3 +457,24 @@ TEST_F(PrintOutDialog, MovementModeListsTheUsableStationsFromTheFirst) {
   EXPECT_EQ(calls[2].sheet, QStringLiteral("imcv"));
   EXPECT_EQ(calls[2].dest, QStringLiteral("DXF"));
 }
+
+TEST_F(PrintOutDialog, NeverPassesStationZeroNorAClassTheListDoesNotOffer) {
+  Prog().ModeCode = QStringLiteral("IDO");
+  Ros().DSK_PRN.PLSOUT = 0;
+  RunHooks().NoKuiList = [] { return std::vector<Long>{}; }; // no usable station
+  open();
+  EXPECT_EQ(dialog->cmbPout[0]->count(), 0);
+  dialog->cmdOkCancel_Click(2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(dialog->isEnabled());
+  dialog->close();
+
+  Prog().ModeCode = QStringLiteral("DOR");
+  Ros().KUBCNT = 0;
+  Ros().KubData.resize(1);
+  Ros().KouData[2].KUBUN = 1;
+  open();
+  EXPECT_EQ(dialog->sskub->comboCurSel(2, 2), -1);
+  dialog->cmdOkCancel_Click(2);
+  EXPECT_EQ(Ros().KouData[2].KUBUN, 1);
+}
