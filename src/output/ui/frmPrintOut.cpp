@@ -2,7 +2,7 @@
 
 #include "output/HyoSettings.h"
 #include "output/PrintRun.h"
-#include "output/ui/PendingPaper.h"
+#include "output/Printers.h"
 #include "output/ui/frmHyoJo.h"
 #include "output/ui/frmNwPout.h"
 #include "route/common/Dialogs.h"
