@@ -272,6 +272,8 @@ struct ProgState {
   QString Initdir, Scrdir, Datdir, Bakdir, Txtdir, Dxfdir;
   Integer StrDquo = 0, Datakugiri = 0;
   QString PrnDest; // "PRN", "DSP", "FILE" or "DXF"
+  Integer PrnUdType = 0, UsePlotter = 0;
+  QString PlotterName, PrnFontName;
 };
 
 // The current route and the program state.
