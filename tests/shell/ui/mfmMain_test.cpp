@@ -82,6 +82,23 @@ TEST_F(MainWindow, StartWithAnotherFileTellsSoAndStartsANewRoute) {
   }
 }
 
+TEST_F(MainWindow, RouteFileThatFailsToReadLeavesTheNewRoute) {
+  const QString path = dat + "bad.MOK";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=2000000000\r\nNAME1=a,\r\n");
+  file.close();
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load(route(path)));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(path));
+  EXPECT_EQ(Prog().RosFileName, "");
+  EXPECT_EQ(w.windowTitle(), kTitle + " [ 新規 ]");
+  EXPECT_EQ(Ros().RosInf.ROSNAME, "既定");
+  EXPECT_EQ(Ros().SOKCNT, 0);
+  EXPECT_FALSE(w.mnuWin_Mencho->isChecked());
+}
+
 TEST_F(MainWindow, SecondInstanceEndsAtItsStartWithoutWritingAnything) {
   InstanceLock running(WinDir());
   ASSERT_TRUE(running.tryLock());
