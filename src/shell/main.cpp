@@ -1,3 +1,4 @@
+#include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/frmTitle.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   // program makes its own folder the current one.
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
+  InstallOutputUi();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
