@@ -1,5 +1,7 @@
 #include "shell/ui/mfmMain.h"
 
+#include "output/PaperSize.h"
+#include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
@@ -10,7 +12,6 @@
 #include "shell/ModeSwitch.h"
 #include "shell/ProgIni.h"
 #include "shell/ShellHooks.h"
-#include "output/ui/frmPrintOut.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,6 +175,8 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   SetMode(QStringLiteral("DOR"));
   setEnabled(false);
   CallHook(Shell().SokShow);
+  ChkPaperSize();
+  setEnabled(false);
   prog.RosChanged = 0;
   Ros().SOKCNT = 0;
   firstRoute(args);
