@@ -176,7 +176,6 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   setEnabled(false);
   CallHook(Shell().SokShow);
   ChkPaperSize();
-  setEnabled(false);
   prog.RosChanged = 0;
   Ros().SOKCNT = 0;
   firstRoute(args);
