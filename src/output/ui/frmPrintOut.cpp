@@ -384,7 +384,7 @@ void frmPrintOut::OutKou_Sheet_Set(Integer sheet) {
 
 std::vector<Long> frmPrintOut::chosenItems() const {
   std::vector<Long> rows;
-  for (int n = 1; n <= ssud->MaxRows(); ++n) rows.push_back(std::max(ssud->text(n, 2).toLong(), 0L));
+  for (int n = 1; n <= ssud->MaxRows(); ++n) rows.push_back(Long(std::max(ssud->text(n, 2).toLong(), 0L)));
   return rows;
 }
 
