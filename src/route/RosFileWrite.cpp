@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QSaveFile>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -31,8 +32,9 @@ QString oneLine(const QString& s) {
 // A list element: on one line, and a "," inside it written as the full-width "，" so that
 // it cannot split the list.
 QString element(const QString& s) {
+  if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; })) return s;
   QString t = oneLine(s);
-  if (t.contains(u',')) t.replace(u',', QChar(0xFF0C));
+  t.replace(u',', QChar(0xFF0C));
   return t;
 }
 
