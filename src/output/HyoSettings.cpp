@@ -1,6 +1,6 @@
 #include "output/HyoSettings.h"
 
-#include "output/StyleFile.h"
+#include "route/common/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,11 +16,10 @@ QString decimal(float v) { return QString::number(double(v), 'g', 7); }
 
 // The whole number of a text: leading number rounded half to even, within 0..32767.
 Integer wholeText(const QString& text) {
-  double v = StyleNumber(text).value_or(0);
-  return static_cast<Integer>(std::clamp(std::nearbyint(v), 0.0, 32767.0));
+  return static_cast<Integer>(std::clamp(std::nearbyint(Val(text)), 0.0, 32767.0));
 }
 float numberText(const QString& text) {
-  double v = StyleNumber(text).value_or(0);
+  double v = Val(text);
   return std::fabs(v) <= 3.4e38 ? float(v) : 0.0f;
 }
 

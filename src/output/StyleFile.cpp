@@ -1,6 +1,7 @@
 #include "output/StyleFile.h"
 
 #include "route/common/Cp932.h"
+#include "route/common/Format.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,13 +18,9 @@ void yieldOnce() {
   if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-
 template <typename Int>
 bool toWhole(const QString& value, Int& field) {
-  std::optional<double> v = StyleNumber(value);
-  if (!v) return false;
-  double r = std::nearbyint(*v); // the default rounding mode sends halves to the even neighbour
+  double r = std::nearbyint(Val(value)); // the default rounding mode sends halves to the even neighbour
   if (r < std::numeric_limits<Int>::min() || r > std::numeric_limits<Int>::max()) return false;
   field = static_cast<Int>(r);
   return true;
@@ -54,65 +51,18 @@ bool ReadStyleLines(const QString& path, const StyleLineFn& onLine) {
   return true;
 }
 
-std::optional<double> StyleNumber(const QString& value) {
-  QByteArray text;
-  qsizetype i = 0;
-  const qsizetype n = value.size();
-  auto skipBlanks = [&] {
-    while (i < n && isBlank(value[i])) ++i;
-  };
-  auto digits = [&] {
-    bool any = false;
-    for (skipBlanks(); i < n && value[i] >= u'0' && value[i] <= u'9'; skipBlanks()) {
-      text.append(char(value[i++].unicode()));
-      any = true;
-    }
-    return any;
-  };
-  skipBlanks();
-  if (i < n && (value[i] == u'-' || value[i] == u'+')) {
-    if (value[i] == u'-') text.append('-');
-    ++i;
-  }
-  bool any = digits();
-  if (i < n && value[i] == u'.') {
-    text.append('.');
-    ++i;
-    any = digits() || any;
-  }
-  if (!any) return 0.0;
-  if (i < n && QStringLiteral("EeDd").contains(value[i])) {
-    const qsizetype mark = i;
-    const qsizetype kept = text.size();
-    text.append('e');
-    ++i;
-    skipBlanks();
-    if (i < n && (value[i] == u'-' || value[i] == u'+')) text.append(char(value[i++].unicode()));
-    if (!digits()) { // an exponent letter without digits ends the number before it
-      text.truncate(kept);
-      i = mark;
-    }
-  }
-  bool ok = false;
-  double v = text.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
 bool StyleToInteger(const QString& value, Integer& field) { return toWhole(value, field); }
 bool StyleToLong(const QString& value, Long& field) { return toWhole(value, field); }
 
 bool StyleToSingle(const QString& value, float& field) {
-  std::optional<double> v = StyleNumber(value);
-  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return false;
-  field = static_cast<float>(*v);
+  double v = Val(value);
+  if (std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  field = static_cast<float>(v);
   return true;
 }
 
 bool StyleToDouble(const QString& value, double& field) {
-  std::optional<double> v = StyleNumber(value);
-  if (!v) return false;
-  field = *v;
+  field = Val(value);
   return true;
 }
 

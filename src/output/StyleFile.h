@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 #include <vector>
 
 struct StyleLine {
@@ -31,18 +30,13 @@ void ParseStyleText(const QByteArray& contents, const StyleLineFn& onLine);
 // Returns false only when the file cannot be opened; an empty file reads successfully.
 bool ReadStyleLines(const QString& path, const StyleLineFn& onLine);
 
-// The leading number of a value: blanks and tabs are skipped wherever they stand, an
-// optional sign, digits with one decimal point and an optional exponent (E or D); reading
-// stops at the first character that cannot continue the number. A value that starts with
-// no number gives 0. Empty when the number does not fit a double.
-std::optional<double> StyleNumber(const QString& value);
-
-// Whole-number keys: the leading number rounded to the nearest whole number, a half going
+// Whole-number keys: the leading number (Val) rounded to the nearest whole number, a half going
 // to the even neighbour. A result outside the field's range leaves the field unchanged and
 // returns false.
 bool StyleToInteger(const QString& value, Integer& field);
 bool StyleToLong(const QString& value, Long& field);
-// Number keys: the leading number in single or double precision.
+// Number keys: the leading number in single or double precision; a number beyond the
+// single range leaves a single field unchanged.
 bool StyleToSingle(const QString& value, float& field);
 bool StyleToDouble(const QString& value, double& field);
 // Keys whose whole value must be a number (blanks around it allowed); anything else

@@ -44,26 +44,11 @@ TEST(StyleFile, SplitsKeyAndValueByColumn) {
   }
 }
 
-TEST(StyleFile, TakesTheLeadingNumber) {
-  struct Case { const char* value; double number; } cases[] = {
-      {"12", 12},        {" 12.5mm", 12.5}, {"1 2", 12},      {"- 5", -5},   {"+7", 7},
-      {"abc", 0},        {"", 0},           {".5", 0.5},      {"3.", 3},     {"1,5", 1},
-      {"1e3", 1000},     {"2D2", 200},      {"1e", 1},        {"1E+", 1},    {"1.5e-1x", 0.15},
-      {"\t4\t2", 42},    {"-", 0},          {"1.2.3", 1.2},   {"0x10", 0},
-  };
-  for (const Case& c : cases) {
-    std::optional<double> v = StyleNumber(QString::fromLatin1(c.value));
-    ASSERT_TRUE(v.has_value()) << c.value;
-    EXPECT_DOUBLE_EQ(*v, c.number) << c.value;
-  }
-  EXPECT_FALSE(StyleNumber(QStringLiteral("1e999")).has_value());
-}
-
 TEST(StyleFile, ConvertsWholeNumbersHalfToEvenWithinTheirRange) {
   struct Case { const char* value; Integer result; bool stored; } cases[] = {
       {"2.5", 2, true},     {"3.5", 4, true},      {"-2.5", -2, true}, {"12.5", 12, true},
       {"13.5", 14, true},   {"x", 0, true},        {"32767", 32767, true},
-      {"32767.6", 99, false}, {"-32768", -32768, true}, {"-32769", 99, false}, {"1e999", 99, false},
+      {"32767.6", 99, false}, {"-32768", -32768, true}, {"-32769", 99, false}, {"1 2.5e1x", 125, true},
   };
   for (const Case& c : cases) {
     Integer field = 99;

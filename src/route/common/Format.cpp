@@ -1,0 +1,174 @@
+#include "route/common/Format.h"
+
+#include "route/common/Rounding.h"
+
+#include <QVarLengthArray>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+// Plain decimal text with at most the given significant digits, exponent form "1E+15"
+// only where such a number needs it.
+QString numberText(double v, int digits) {
+  if (v == 0) return QStringLiteral("0");
+  char text[40];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
+  std::replace(text, end, 'e', 'E');
+  return QString::fromLatin1(text, end - text);
+}
+
+QString padLeft(const QString& s, int width) {
+  return s.size() >= width ? s : QString(width - s.size(), u' ') + s;
+}
+
+template <typename Pred>
+QString trimWhere(const QString& text, Pred drop) {
+  qsizetype b = 0, e = text.size();
+  while (b < e && drop(text[b])) ++b;
+  while (e > b && drop(text[e - 1])) --e;
+  return b == 0 && e == text.size() ? text : text.sliced(b, e - b);
+}
+
+template <typename S>
+S cutLeft(const S& s, int n) {
+  return s.last(std::clamp<qsizetype>(s.size() - n, 0, s.size()));
+}
+
+template <typename S>
+S cutRight(const S& s, int n) {
+  return s.first(std::clamp<qsizetype>(s.size() - n, 0, s.size()));
+}
+
+template <typename S>
+S delStr(const S& s, int pos, int count) {
+  const qsizetype head = std::clamp<qsizetype>(pos - 1, 0, s.size());
+  const qsizetype tail = std::clamp<qsizetype>(qsizetype(pos) + count - 1, head, s.size());
+  return s.first(head) + s.sliced(tail);
+}
+
+} // namespace
+
+QString FormatNum(double v, Integer intDigits, Integer decimals) {
+  if (intDigits >= 1 && std::fabs(v) >= std::pow(10.0, intDigits)) return numberText(v, 15);
+  const int d = std::max<int>(decimals, 0);
+  const QString s = FmtNum(v, d);
+  if (intDigits < 1) return s;
+  return padLeft(s, d > 0 ? intDigits + 1 + d : intDigits);
+}
+
+QString FmtNumR(double v, Integer width, Integer decimals, bool plus) {
+  double whole = std::nearbyint(v); // halves to the even neighbour
+  if (whole == 0) whole = 0;
+  const qsizetype len = QString::number(whole, 'f', 0).size();
+  const int d = std::max<int>(decimals, 0);
+  const QString s = (plus && v > 0 ? QStringLiteral("+") : QString()) + FmtNum(v, d);
+  const bool fits = d < 1 ? width >= len : width - d - 1 >= len;
+  return fits ? padLeft(s, width) : s;
+}
+
+QString FmtNum(double v, Integer decimals) {
+  const int d = std::max<int>(decimals, 0);
+  double r = d <= 9 ? RoundByMode(v, static_cast<Integer>(40 + d)) : v;
+  if (r == 0) r = 0; // no "-0"
+  return QString::number(r, 'f', d);
+}
+
+QString KouValFmt(const RosData& ros, double v, Long item) {
+  return FmtNum(v, KouKeta(ros, item));
+}
+
+QString TxtQuote(const QString& v) {
+  return Prog().StrDquo == 0 ? u'"' + v + u'"' : v;
+}
+
+QString TxtDelim() {
+  switch (Prog().Datakugiri) {
+  case 0: return QStringLiteral(",");
+  case 1: return QStringLiteral("\t");
+  default: return QString();
+  }
+}
+
+QString VTrim(const QString& v) {
+  return trimWhere(v, [](QChar c) { return c == u' '; });
+}
+
+QString VTrim(const QVariant& v) {
+  switch (v.metaType().id()) {
+  case QMetaType::UnknownType: return QString();
+  case QMetaType::Double: return numberText(v.toDouble(), 15);
+  case QMetaType::Float: return numberText(v.toFloat(), 7);
+  default: return VTrim(v.toString());
+  }
+}
+
+QString ZeroToBlank(const QVariant& v) {
+  bool ok = false;
+  return v.toDouble(&ok) == 0 && ok ? QString() : VTrim(v);
+}
+
+QString CenterStr(const QString& v, Integer width) {
+  const qsizetype pad = width - v.size();
+  if (pad < 1) return v;
+  return QString(pad - pad / 2, u' ') + v + QString(pad / 2, u' ');
+}
+
+QString NulToSpace(const QString& text) {
+  QString s = text;
+  return VTrim(s.replace(QChar(u'\0'), QChar(u' ')));
+}
+
+QString TrimSpNul(const QString& text) {
+  return trimWhere(text, [](QChar c) { return c == u' ' || c == u'\0'; });
+}
+
+double Val(QStringView text) {
+  enum Stage { Start, Whole, Fraction, ExpStart, ExpSign, ExpDigits } stage = Start;
+  QVarLengthArray<char, 64> number;
+  bool digits = false;
+  for (QChar qc : text) {
+    const char16_t c = qc.unicode();
+    if (c == u' ' || c == u'\t' || c == u'\n') continue;
+    const bool digit = c >= u'0' && c <= u'9';
+    if (digit) {
+      if (stage == Start) stage = Whole;
+      else if (stage == ExpStart || stage == ExpSign) stage = ExpDigits;
+      digits = digits || stage != ExpDigits;
+    } else if ((c == u'+' || c == u'-') && (stage == Start || stage == ExpStart)) {
+      stage = stage == Start ? Whole : ExpSign;
+      if (c == u'+' && stage == Whole) continue;
+    } else if (c == u'.' && (stage == Start || stage == Whole)) {
+      stage = Fraction;
+    } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && (stage == Whole || stage == Fraction) && digits) {
+      stage = ExpStart;
+      number.append('e');
+      continue;
+    } else {
+      break;
+    }
+    number.append(static_cast<char>(c));
+  }
+  double r = 0;
+  if (std::from_chars(number.data(), number.data() + number.size(), r).ec != std::errc()) return 0;
+  return r;
+}
+
+double PlusSum(const QString& text) {
+  double sum = 0;
+  QStringView rest(text);
+  for (qsizetype p; (p = rest.indexOf(u'+')) >= 0; rest = rest.sliced(p + 1)) sum += Val(rest.first(p));
+  if (!rest.isEmpty()) sum += Val(rest);
+  return sum;
+}
+
+QString CutLeft(const QString& text, Integer n) { return cutLeft(text, n); }
+QString CutRight(const QString& text, Integer n) { return cutRight(text, n); }
+QByteArray CutLeftB(const QByteArray& bytes, Integer n) { return cutLeft(bytes, n); }
+QByteArray CutRightB(const QByteArray& bytes, Integer n) { return cutRight(bytes, n); }
+QString DelStr(const QString& text, Integer pos, Integer count) { return delStr(text, pos, count); }
+QByteArray DelStrB(const QByteArray& bytes, Integer pos, Integer count) { return delStr(bytes, pos, count); }
+QString VCutLeft(const QString& v, Integer n) { return cutLeft(v, n); }
+Integer MinInt(Integer a, Integer b) { return a < b ? a : b; }
+Integer MaxInt(Integer a, Integer b) { return a > b ? a : b; }

@@ -1,0 +1,60 @@
+#pragma once
+// Numbers as the fixed-width texts of sheets and grids, the fields of text output, and the
+// string cutting, trimming and padding helpers.
+#include "route/RosData.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+// v right-aligned in intDigits + 1 + decimals characters (intDigits when decimals is 0);
+// a value of 10^intDigits or more is written as plain text. A formatted value longer than
+// the field is returned whole, never cut.
+QString FormatNum(double v, Integer intDigits, Integer decimals);
+
+// v with the given decimals right-aligned in width characters; with plus a positive value
+// carries a "+". A text that does not fit is returned whole, sign included.
+QString FmtNumR(double v, Integer width, Integer decimals, bool plus = false);
+
+// v with exactly the given decimals (none below 1) and at least one digit before the point,
+// rounded half away from zero.
+QString FmtNum(double v, Integer decimals);
+
+// v with the decimals KETA of the item (0 decimals for an item index below 1).
+QString KouValFmt(const RosData& ros, double v, Long item);
+
+// A field of text output: in double quotes when StrDquo is 0 (inner quotes are left alone).
+QString TxtQuote(const QString& v);
+// The field separator of text output: "," (Datakugiri 0), Tab (1), none otherwise.
+QString TxtDelim();
+
+// The value's text without leading and trailing blanks; numbers as plain decimal text with
+// at most 15 significant digits (7 for single precision).
+QString VTrim(const QString& v);
+QString VTrim(const QVariant& v);
+// "" for a value equal to 0, otherwise VTrim.
+QString ZeroToBlank(const QVariant& v);
+// v centred in width characters; the odd blank goes to the left.
+QString CenterStr(const QString& v, Integer width);
+// Every NUL becomes a blank, then leading and trailing blanks go.
+QString NulToSpace(const QString& text);
+// Without leading and trailing blanks and NULs, in any mix.
+QString TrimSpNul(const QString& text);
+
+// The leading number of a text, blanks, tabs and line feeds ignored; 0 when there is none.
+double Val(QStringView text);
+// The sum of the leading numbers of the parts between "+" signs ("12.5+3" gives 15.5).
+double PlusSum(const QString& text);
+
+// Without the first (CutLeft) or last (CutRight) n characters; bytes for the B variants.
+QString CutLeft(const QString& text, Integer n);
+QString CutRight(const QString& text, Integer n);
+QByteArray CutLeftB(const QByteArray& bytes, Integer n);
+QByteArray CutRightB(const QByteArray& bytes, Integer n);
+// Without count characters (bytes) from the 1-based position pos.
+QString DelStr(const QString& text, Integer pos, Integer count);
+QByteArray DelStrB(const QByteArray& bytes, Integer pos, Integer count);
+// The value's text without its first n characters.
+QString VCutLeft(const QString& v, Integer n);
+Integer MinInt(Integer a, Integer b);
+Integer MaxInt(Integer a, Integer b);

@@ -1,0 +1,154 @@
+#include "route/common/Rounding.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr int kPowLow = -350;
+constexpr int kPowHigh = 350;
+constexpr int kMaxNines = 17; // 0.99…9 with 17 or more nines is 1 as a double
+
+struct Tables {
+  std::array<double, kPowHigh - kPowLow + 1> pow10{};
+  std::array<double, kMaxNines + 1> nines{}; // nines[n]: the number 0.99…9 with n nines
+  Tables() {
+    for (int i = kPowLow; i <= kPowHigh; ++i) pow10[i - kPowLow] = std::pow(10.0, i);
+    char text[kMaxNines + 2] = "0.";
+    for (int n = 1; n <= kMaxNines; ++n) {
+      text[n + 1] = '9';
+      std::from_chars(text, text + n + 2, nines[n]);
+    }
+  }
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+double pow10(int n) {
+  if (n < kPowLow || n > kPowHigh) return std::pow(10.0, n);
+  return tables().pow10[n - kPowLow];
+}
+
+// ⌊log10 |v|⌋ as ln |v| ÷ ln 10, so 1000 gives 2.
+int exponentOf(double magnitude) {
+  static const double ln10 = std::log(10.0);
+  return static_cast<int>(std::floor(std::log(magnitude) / ln10));
+}
+
+// The amount kind 5 adds to the scaled magnitude u: nothing when the discarded fraction reads
+// "50000…" to five places and the kept units digit is even, else one half.
+double halfToEvenAmount(double u) {
+  const double w = u - 10 * std::trunc(u / 10);
+  const double d = std::trunc(w);
+  const double f = (w - d) * 100000;
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, f, std::chars_format::general, 15).ptr;
+  const bool half = end - text >= 5 && std::equal(text, text + 5, "50000");
+  return half && std::fmod(d, 2) == 0 ? 0.0 : 0.5;
+}
+
+bool isNumber(const QVariant& v) {
+  switch (v.metaType().id()) {
+  case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+  case QMetaType::Double: case QMetaType::Float: case QMetaType::Short: case QMetaType::UShort:
+  case QMetaType::Long: case QMetaType::ULong:
+    return true;
+  default:
+    return false;
+  }
+}
+
+// -1, 0 or 1 as a is below, equal to or above b; empty when there is no result.
+std::optional<int> compareValues(const QVariant& a, const QVariant& b) {
+  if (!a.isValid() || !b.isValid()) return std::nullopt;
+  const bool na = isNumber(a), nb = isNumber(b);
+  if (na && nb) {
+    const double x = a.toDouble(), y = b.toDouble();
+    if (x < y) return -1;
+    if (x > y) return 1;
+    if (x == y) return 0;
+    return std::nullopt;
+  }
+  if (na != nb) return na ? -1 : 1;
+  const int c = a.toString().compare(b.toString());
+  return (c > 0) - (c < 0);
+}
+
+} // namespace
+
+double RoundByMode(double v, Integer code) {
+  if (v == 0) return 0;
+  if (!std::isfinite(v)) return v;
+  const int kind = code / 10;
+  const int decimals = code - 10 * kind;
+  const double magnitude = std::fabs(v);
+  const int e = exponentOf(magnitude);
+  double amount = 0;
+  double u = 0;
+  if (kind == 9) {
+    u = magnitude * pow10(decimals);
+    const int n = 13 - (e + decimals);
+    // No nines for n <= 0: such values (10^(13 - decimals) and more) are never rounded up.
+    if (n > 0) amount = n < kMaxNines ? tables().nines[n] : 1.0;
+  } else {
+    u = (magnitude + pow10(e - 13)) * pow10(decimals);
+    if (kind == 4) amount = 0.5;
+    else if (kind == 5) amount = halfToEvenAmount(u);
+    else if (kind == 6) amount = 0.4;
+  }
+  const double r = std::trunc(CleanDbl(u + amount)) / pow10(decimals);
+  if (r == 0) return 0;
+  return v < 0 ? -r : r;
+}
+
+double CleanDbl(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+  double r = v;
+  std::from_chars(text, end, r); // leaves r alone when the text overflows a double
+  return r;
+}
+
+Integer KouKeta(const RosData& ros, Long item) {
+  if (item < 1 || item >= static_cast<Long>(ros.KouData.size())) return 0;
+  return ros.KouData[item].KETA;
+}
+
+double KouRound(const RosData& ros, double v, Long item) {
+  return RoundByMode(v, static_cast<Integer>(40 + KouKeta(ros, item)));
+}
+
+Long IntDigits(double v) {
+  if (!std::isfinite(v)) return 0;
+  char text[32];
+  const auto end =
+      std::to_chars(text, text + sizeof text, std::floor(std::fabs(v)), std::chars_format::general, 15).ptr;
+  return static_cast<Long>(end - text);
+}
+
+QVariant VMax(const QVariant& a, const QVariant& b) {
+  return compareValues(a, b) == 1 ? a : b;
+}
+
+QVariant VMin(const QVariant& a, const QVariant& b) {
+  return compareValues(a, b) == -1 ? a : b;
+}
+
+std::optional<double> CeilPitch(double value, double pitch) {
+  if (!std::isfinite(value) || !std::isfinite(pitch) || pitch <= 0) return std::nullopt;
+  const double magnitude = std::fabs(value);
+  constexpr double kMaxSteps = std::numeric_limits<Integer>::max();
+  double k = std::ceil(magnitude / pitch);
+  if (k > kMaxSteps + 1) return std::nullopt;
+  while (k > 0 && (k - 1) * pitch >= magnitude) --k;
+  while (k * pitch < magnitude) ++k;
+  if (k > kMaxSteps) return std::nullopt;
+  const double sign = (value > 0) - (value < 0);
+  return sign * pitch * k;
+}
