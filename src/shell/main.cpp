@@ -1,3 +1,4 @@
+#include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/ui/mfmMain.h"
 
@@ -6,6 +7,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtDialogs();
+  InstallOutputUi();
   mfmMain window;
   window.show();
   return app.exec();
