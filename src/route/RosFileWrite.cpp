@@ -26,13 +26,17 @@ QString oneLine(const QString& s) {
   return t;
 }
 
-// A list element: on one line, and a "," inside it written as the full-width "，" so that
-// it cannot split the list.
-QString element(const QString& s) {
+} // namespace
+
+QString RosListElement(const QString& s) {
   QString t = oneLine(s);
   if (t.contains(u',')) t.replace(u',', QChar(0xFF0C));
   return t;
 }
+
+namespace {
+
+QString element(const QString& s) { return RosListElement(s); }
 
 QString trimmedElement(const QString& s) { return VTrim(element(s)); }
 

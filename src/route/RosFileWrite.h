@@ -17,5 +17,9 @@ inline constexpr char kRosFileVersion[] = "2.06";
 // A full write stamps an empty creation date with today's date; mode 1 changes nothing.
 bool WriteRosFile(RosData& ros, const QString& path, int mode = 0);
 
+// A text as a list element of the file holds it: on one line (a line break becomes a blank)
+// and a "," written as the full-width "，", so that it cannot split the list.
+QString RosListElement(const QString& text);
+
 // The bytes WriteRosFile writes (code page 932, CR LF), the creation date as it stands.
 QByteArray RosFileBytes(const RosData& ros, int mode = 0);

@@ -13,6 +13,7 @@ struct RosHooks {
   std::function<void(const QString&)> SetCaption;  // window caption
   std::function<bool()> MonitorMenuChecked;        // mnuWin_Monitor is ticked
   std::function<void()> SaveCommand;               // mnuFile_Save_Click
+  std::function<bool(const QString&)> LoadDefFile; // a basic-condition file as a new route; false when not read
   std::function<void(bool)> BusyCursor;            // hourglass pointer on/off
   std::function<void()> Beep;
   // Title window of start-up (frmTitle).
@@ -22,6 +23,7 @@ struct RosHooks {
   std::function<void(bool)> StationGridVisible;    // frmSokKyo.ss
   std::function<void()> SokSetsok;                 // frmSokKyo.setsok
   std::function<void()> SokSokudflg;               // frmSokKyo.sokudflg
+  std::function<void(int)> SokCalAuto;             // frmSokKyo.CalAuto up to the given station
   std::function<void()> SokIpProtect;              // frmSokKyo.IpProtect
   std::function<void()> MenchoIpProtect;           // frmMencho.IpProtect
   std::function<void()> SkmPalstrset;              // frmSkmPalet.palstrset

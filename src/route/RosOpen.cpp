@@ -15,9 +15,9 @@ namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
 
-// The route the reader fills: the current one as the reset leaves it, so that what the
-// reset keeps carries over. The arrays the reset empties are not copied.
-RosData freshRoute(RosData& current) {
+} // namespace
+
+RosData FreshRoute(RosData& current) {
   struct Aside {
     RosData& r;
     std::vector<SokRec> sok;
@@ -35,6 +35,8 @@ RosData freshRoute(RosData& current) {
   } aside(current);
   return current;
 }
+
+namespace {
 
 bool readCsvSetting() {
   const QString v = GetIni(Prog().IniFile, QStringLiteral("CSV"), QStringLiteral("READCSV"), QStringLiteral("False"));
@@ -106,7 +108,7 @@ bool LoadRos(const QString& path) {
     CallHook(hooks.UnloadTitle);
     return false;
   }
-  RosData fresh = freshRoute(Ros());
+  RosData fresh = FreshRoute(Ros());
   fresh.JusinDataRead = 0;
   RosReadFailure why = RosReadFailure::None;
   if (!ReadRosFile(fresh, path, {}, true, &why)) {

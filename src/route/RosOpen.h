@@ -1,7 +1,13 @@
 #pragma once
 // Opening and loading a route, the save question and the movement-data warning. These
 // work on the current route Ros() and the program state Prog().
+#include "route/RosData.h"
+
 #include <QString>
+
+// The route a load fills: a copy of the current one as the reset will leave it, so that what
+// the reset keeps carries over. The arrays the reset empties are not copied.
+RosData FreshRoute(RosData& current);
 
 // The open dialog: a route data file, a PC-version data set (ROSPARA.INI), a SIMA file or
 // a CSV file, each handed to its reader. Its outcome is Prog().RosOpened.
