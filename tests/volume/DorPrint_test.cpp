@@ -1,4 +1,5 @@
 #include "DorPrintFixture.h"
+#include "volume/calc_sheet/DorPrint.h"
 
 #include <QImage>
 #include <cmath>
@@ -341,6 +342,32 @@ TEST_F(DorPrintTest, PagesRenderToPng) {
       for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
     EXPECT_GT(dark, 2000);
     EXPECT_TRUE(page.save(dir + u'/' + QString::fromUtf8(file) + QStringLiteral(".png")));
+  }
+}
+
+} // namespace
+
+namespace {
+
+// A number in a column whose decimal separator is a printed rule.
+TEST(DorNumFix, DigitsWithoutPointEndTheIntegerPartAtTheRule) {
+  PrintControl vp;
+  vp.Action(PrintControl::ActStartDoc);
+  Prn().PrnScaleX = Prn().PrnScaleY = 100;
+  Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
+  struct Case {
+    double value;
+    Integer decimals;
+    const char *digits, *whole;
+  } cases[] = {{7.456, 2, "746", "7"}, {7.456, 0, "7", "7"}, {-12.345, 1, "-123", "-12"}, {-0.4, 0, "0", "0"}};
+  for (const Case& c : cases) {
+    vp.Action(PrintControl::ActStartDoc);
+    Dor_NumFix(10, 30, 8, 5, c.value, c.decimals, &vp);
+    const std::vector<PrintedText> t = PageTexts(vp.Doc(), 1);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].Text, QString::fromUtf8(c.digits));
+    EXPECT_NEAR(t[0].X + vp.TextWidth(QString::fromUtf8(c.whole)), (10 + 22) * 100, 1e-6);
+    EXPECT_NEAR(t[0].Y, 500, 1e-6);
   }
 }
 

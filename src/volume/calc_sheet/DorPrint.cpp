@@ -8,6 +8,9 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
+#include "route/common/Rounding.h"
+
+#include <cmath>
 
 namespace {
 
@@ -147,6 +150,18 @@ QString DorPrintPages::volumeText(const DorCell& c, Integer j) const {
   if (method1 && calc.d == 0 && !c.deduct) return zeroText;
   if (!calc.shown(j, c.volume[1], c.volume[2])) return {};
   return c.volume[j] == 0 ? zeroText : FmtNum(c.volume[j], ros.DORKETA);
+}
+
+void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double value, Integer decimals,
+                PrintControl* target) {
+  PrintControl& vp = target ? *target : PrnTarget();
+  const double integer = std::trunc(value);
+  const QString whole = QString::number(integer == 0 ? 0.0 : integer, 'f', 0); // no "-0"
+  const double w = (columnWidth - decimalWidth) * Prn().PrnScaleX - vp.TextWidth(whole);
+  const QString digits = decimals > 0
+                             ? FmtNum(RoundByMode(value, static_cast<Integer>(40 + decimals)), decimals).remove(u'.')
+                             : whole;
+  PrnTextRaw(x * Prn().PrnScaleX + w, y * Prn().PrnScaleY, digits, &vp);
 }
 
 Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout& layout, bool statusFirst) {

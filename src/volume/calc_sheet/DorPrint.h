@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class PrintControl;
+
 class DorPrintPages : public DorPages {
 public:
   DorPrintPages(DorCalc& calc, const DorPara& para);
@@ -62,6 +64,13 @@ using DorLayout = std::function<std::unique_ptr<DorPrintPages>(DorCalc&, const D
 // or discards it when cancelled. statusFirst: the first page's status text also for the
 // preview. Returns 0 on every path.
 Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout& layout, bool statusFirst);
+
+// Prints a number in a ruled column of an official form whose decimal separator is a rule:
+// the digits without a decimal point, the integer part ending at the rule, which stands
+// decimalWidth before the column's right edge. decimals above 0 round the value half up
+// to them; otherwise the integer part is printed, truncated.
+void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double value, Integer decimals,
+                PrintControl* target = nullptr);
 
 // The standard layout (CALCNO 0 to 9) and the ruled layout (10 to 19).
 Integer Dor_PrintDoc1(const QString& path, Long first, Long last);
