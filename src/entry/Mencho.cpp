@@ -56,6 +56,11 @@ std::optional<QString> MenchoTyped(const RosData& ros, Long row, const QString& 
   return FormatNum(*v, 0, MenchoKeta(ros, GetKouByYjun(ros, row)));
 }
 
+QString MenchoPutBack(const RosData& ros, Long row, const QString& stored) {
+  const std::optional<double> v = NumericValue(stored);
+  return v ? FormatNum(*v, 0, MenchoKeta(ros, GetKouByYjun(ros, row))) : QString();
+}
+
 QString MenchoValue(const RosData& ros, Long station, Long row, Integer side) {
   const MenchoSide* s = sideOf(ros, station, GetKouByYjun(ros, row), side);
   return s ? s->VALUE : QString();

@@ -26,6 +26,10 @@ QString MenchoShow(const RosData& ros, Long row, const QString& stored);
 // for a number or a sum written with "+" ("1.5+2.25"); nothing for any other text.
 std::optional<QString> MenchoTyped(const RosData& ros, Long row, const QString& typed);
 
+// The shown text of a refused edit: the stored text with the row's decimals when it is a
+// number, else a blank.
+QString MenchoPutBack(const RosData& ros, Long row, const QString& stored);
+
 // The texts of a station's rows; blank where the station, the row's item or its cell is
 // missing.
 MenchoTexts MenChoEd(const RosData& ros, Long station, Long rows);
