@@ -6,6 +6,7 @@
 #include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ void EntryUi::SetUp() {
   Prog().SokKyoRud = 10;
   Prog().EditSokNo = 1;
   Hooks() = RosHooks{};
+  Shell() = ShellHooks{};
   EntryHook() = EntryHooks{};
   area.resize(1200, 900);
   area.show();
@@ -36,6 +38,7 @@ void EntryUi::TearDown() {
   scope_.reset();
   EntryHook() = EntryHooks{};
   Hooks() = RosHooks{};
+  Shell() = ShellHooks{};
 }
 
 frmSokKyo& EntryUi::sok() {
