@@ -36,7 +36,7 @@ void unload(QPointer<W>& slot) {
 
 bool checked(const std::function<bool()>& mark, EntryForm* window) {
   if (mark) return mark();
-  return window && window->shownByUser();
+  return window && window->shown();
 }
 
 } // namespace

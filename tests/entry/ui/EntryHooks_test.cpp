@@ -88,12 +88,12 @@ TEST_F(WindowHooks, ARightClickOnWholeRowsOpensTheStationMenu) {
 
 TEST_F(WindowHooks, ClosingTheAreaWindowOrPaletteOnlyHidesThem) {
   m->close();
-  EXPECT_FALSE(m->shownByUser());
+  EXPECT_FALSE(m->shown());
   EXPECT_EQ(MenchoLoaded(), m);
   palet().close();
-  EXPECT_FALSE(SkmPaletLoaded()->shownByUser());
+  EXPECT_FALSE(SkmPaletLoaded()->shown());
   sok().close();
-  EXPECT_FALSE(SokKyoLoaded()->shownByUser());
+  EXPECT_FALSE(SokKyoLoaded()->shown());
   EXPECT_EQ(calls, QStringList({"toggle mencho", "toggle palette"}));
   UnloadSkmPalet();
   EXPECT_EQ(SkmPaletLoaded(), nullptr);
@@ -124,7 +124,7 @@ TEST_F(EntryUi, TheMainWindowShowsHidesAndRefreshesTheWindows) {
   const ShellHooks& s = Shell();
   s.SokShow();
   ASSERT_TRUE(SokKyoLoaded());
-  EXPECT_TRUE(SokKyoLoaded()->shownByUser());
+  EXPECT_TRUE(SokKyoLoaded()->shown());
   s.SetKoumei();
   s.MenChoEd(1);
   s.MenchoShow();
@@ -133,11 +133,11 @@ TEST_F(EntryUi, TheMainWindowShowsHidesAndRefreshesTheWindows) {
   s.MenChoSv(1);
   EXPECT_EQ(Ros().SokData[1].MENCHO[1].SIDE[1].VALUE, "5.00");
   s.MenchoHide();
-  EXPECT_FALSE(MenchoLoaded()->shownByUser());
+  EXPECT_FALSE(MenchoLoaded()->shown());
   s.PaletShow();
   ASSERT_TRUE(SkmPaletLoaded());
   s.PaletHide();
   EXPECT_EQ(SkmPaletLoaded(), nullptr);
   s.SokHide();
-  EXPECT_FALSE(SokKyoLoaded()->shownByUser());
+  EXPECT_FALSE(SokKyoLoaded()->shown());
 }

@@ -43,7 +43,7 @@ void EntryUi::TearDown() {
 
 frmSokKyo& EntryUi::sok() {
   frmSokKyo& w = SokKyoWin();
-  if (!w.shownByUser()) {
+  if (!w.shown()) {
     w.showWindow();
     QCoreApplication::processEvents();
     calls.clear();
@@ -65,7 +65,7 @@ frmMencho& EntryUi::mencho() {
 
 frmSkmPalet& EntryUi::palet() {
   frmSkmPalet& w = SkmPaletWin();
-  if (!w.shownByUser()) w.showWindow();
+  if (!w.shown()) w.showWindow();
   return w;
 }
 
