@@ -1,4 +1,6 @@
+#include "entry/ui/EntryWindows.h"
 #include "output/ui/QtPrinting.h"
+#include "route/ui/frmPcFile.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/frmTitle.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
   InstallQtDialogs();
   InstallOutputUi();
   Dor_InstallEntry();
+  InstallImportHooks();
+  InstallEntryHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {

@@ -89,6 +89,7 @@ void InstallEntryHooks() {
     if (sokKyo) sokKyo->ss->setVisible(on);
   };
   h.SokSetsok = [] { SokKyoWin().setsok(); };
+  h.SokCalAuto = [](int lastRow) { SokKyoWin().CalAuto(lastRow); };
   h.SokSokudflg = [] { SokKyoWin().sokudflg(); };
   h.SokIpProtect = [] { SokKyoWin().IpProtect(); };
   h.MenchoIpProtect = [] {

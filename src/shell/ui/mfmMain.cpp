@@ -1,5 +1,8 @@
 #include "shell/ui/mfmMain.h"
 
+#include "entry/ui/EntryHooks.h"
+#include "entry/ui/EntryWindows.h"
+
 #include "output/PaperSize.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
@@ -82,6 +85,7 @@ mfmMain::~mfmMain() {
   r.SetCaption = nullptr;
   r.MonitorMenuChecked = nullptr;
   r.SaveCommand = nullptr;
+  r.LoadDefFile = nullptr;
   r.BusyCursor = nullptr;
   r.Beep = nullptr;
   ShellHooks& s = Shell();
@@ -89,6 +93,7 @@ mfmMain::~mfmMain() {
   s.QMenuChecked = nullptr;
   s.MenchoUncheck = nullptr;
   PrintOutHooks().QuickMenuShown = nullptr;
+  EntryHook() = EntryHooks{};
 }
 
 void mfmMain::buildMenus() {
@@ -152,6 +157,12 @@ void mfmMain::fillHooks() {
   s.QMenuChecked = [this] { return mnuView_QMenu->isChecked(); };
   s.MenchoUncheck = [this] { mnuWin_Mencho->setChecked(false); };
   PrintOutHooks().QuickMenuShown = [this] { return mnuView_QMenu->isChecked(); };
+  r.LoadDefFile = [this](const QString& din) { return LoadDefFile(din); };
+  EntryHooks& e = EntryHook();
+  e.Place = [this](QWidget* w) { mdi_->addSubWindow(w); };
+  e.FormActivated = [this](QWidget* w) { ActiveFrm = w; };
+  e.MenchoChecked = [this] { return mnuWin_Mencho->isChecked(); };
+  e.PaletteChecked = [this] { return mnuView_SkmPalet->isChecked(); };
 }
 
 void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
@@ -361,6 +372,7 @@ bool mfmMain::MDIForm_QueryUnload() {
 }
 
 void mfmMain::MDIForm_Unload() {
+  UnloadEntryWindows(); // the entry windows store their settings as they unload
   mdi_->closeAllSubWindows();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
