@@ -253,6 +253,7 @@ struct RosData {
   Integer IdoDataFlag = 0;   // the route carries movement work data
   Integer IdoDataBroken = 0; // that work data was invalidated
   Integer JusinDataRead = 0; // the file just read held stored centroids
+  bool operator==(const RosData&) const = default;
 };
 
 // Resets the route to the defaults of a new route.
@@ -271,6 +272,17 @@ struct ProgState {
   QString Initdir, Scrdir, Datdir, Bakdir, Txtdir, Dxfdir;
   Integer StrDquo = 0, Datakugiri = 0;
   QString PrnDest; // "PRN", "DSP", "FILE" or "DXF"
+  // Program settings kept in the settings file.
+  QString DigiType, DigiCheck, DigiPort, DigiParity, DigiFlow;
+  Integer DigiBps = 0, DigiBit = 0, DigiKmode = 0;
+  float DigiStopBit = 0;
+  Integer PrnUdType = 0, UsePlotter = 0;
+  QString PlotterName, PrnFontName;
+  Integer MaxUpKeta = 0;
+  Integer SokKyoRud = 0; // ten times the stored rounding kind
+  Integer IdoMvMax = 0;
+  Integer ViewSokcol = 0, ViewRcol = 0, ViewKubCol = 0, ViewJyuCol = 0;
+  QString UserInitdir; // basic-condition files the user saves; "" when Initdir is writable
 };
 
 // The current route and the program state.
