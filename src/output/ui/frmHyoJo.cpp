@@ -1,6 +1,7 @@
 #include "output/ui/frmHyoJo.h"
 
-#include "output/ui/PendingPaper.h"
+#include "output/PaperSize.h"
+#include "output/Printers.h"
 #include "output/StyleList.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"

@@ -2,7 +2,7 @@
 
 #include "output/HyoSettings.h"
 #include "output/PrintRun.h"
-#include "output/ui/PendingPaper.h"
+#include "output/Printers.h"
 #include "output/ui/frmHyoJo.h"
 #include "output/ui/frmNwPout.h"
 #include "route/common/Dialogs.h"
@@ -11,12 +11,12 @@
 #include "route/common/Lookups.h"
 #include "route/common/ui/SsGrid.h"
 #include "route/common/ui/WinPlace.h"
+#include "route/UiYield.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,8 +46,6 @@ QPointer<frmPrintOut>& openDialog() {
   static QPointer<frmPrintOut> dialog;
   return dialog;
 }
-
-void yieldOnce() { QCoreApplication::processEvents(); }
 
 // A grid of item names with the item number in a hidden second column.
 SsGrid* itemGrid(const QString& name) {
@@ -216,7 +214,7 @@ void frmPrintOut::Form_Load() {
   const std::vector<Long> noKui = RunHooks().NoKuiList ? RunHooks().NoKuiList() : std::vector<Long>{};
   listed_ = ListedStations(r, mode, noKui);
   for (Long s : listed_) {
-    yieldOnce();
+    UiYield();
     const SokRec& sok = r.SokData[s];
     const QString name = SokName_Make(r, SkmNameMatch(r, sok.NAME1), sok.NAME2);
     cmbPout[0]->addItem(name);
@@ -240,7 +238,7 @@ void frmPrintOut::Form_Load() {
   sskub->setCellType(SsBlock(-1, 2), SsCellType::ComboBox);
   sskub->setComboList(SsBlock(-1, 2), classes);
   for (Long i = 1; i <= r.KOUCNT && i < Long(r.KouData.size()); ++i) {
-    yieldOnce();
+    UiYield();
     ssorg->setText(int(i), 1, r.KouData[i].KNAME);
     ssorg->setText(int(i), 2, QString::number(i));
     sskub->setText(int(i), 1, r.KouData[i].KNAME);
@@ -370,7 +368,7 @@ void frmPrintOut::OutKou_Sheet_Set(Integer sheet) {
   const std::vector<Long> rows = SheetItems(r, sheet);
   ssud->setMaxRows(int(rows.size()));
   for (int n = 1; n <= int(rows.size()); ++n) {
-    yieldOnce();
+    UiYield();
     const Long k = rows[n - 1];
     if (k < 1) continue;
     ssud->setText(n, 1, r.KouData[k].KNAME);
@@ -386,7 +384,7 @@ void frmPrintOut::OutKou_Sheet_Set(Integer sheet) {
 
 std::vector<Long> frmPrintOut::chosenItems() const {
   std::vector<Long> rows;
-  for (int n = 1; n <= ssud->MaxRows(); ++n) rows.push_back(std::max(ssud->text(n, 2).toLong(), 0L));
+  for (int n = 1; n <= ssud->MaxRows(); ++n) rows.push_back(Long(std::max(ssud->text(n, 2).toLong(), 0L)));
   return rows;
 }
 
@@ -599,7 +597,7 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
     return nullptr;
   }
   QPointer<frmPrintOut>& dialog = openDialog();
-  if (!dialog) dialog = new frmPrintOut(mainWindow);
+  if (!dialog || !dialog->isVisible()) dialog = new frmPrintOut(mainWindow); // rebuilt on every opening
   if (mainWindow) mainWindow->setEnabled(false);
   dialog->show();
   dialog->raise();

@@ -1,7 +1,7 @@
 #include "output/ui/frmHyoJo.h"
 
 #include "output/StyleList.h"
-#include "output/ui/PendingPaper.h"
+#include "output/PaperSize.h"
 #include "route/common/Cp932.h"
 #include "route/common/ScriptedDialogs.h"
 #include "route/common/ui/SsGrid.h"
@@ -47,7 +47,7 @@ protected:
     Prog().RosChanged = 0;
     Prog().UsePlotter = 0;
     Prog().PrnUdType = 0;
-    Papers() = PaperListState{};
+    Papers() = PaperListState{{8, 9, 256}, 2};
   }
 
   // The dialog of a kind, loaded as its opener shows it.
@@ -256,10 +256,13 @@ TEST_F(HyoJo, MassCurveWithoutPaperRefusesAndStoresNothing) {
 TEST_F(HyoJo, MovementSheetsProbeThePrinterForTheirPaperList) {
   Ros().IIDOKEI_PRN.PAPERSIZE = 11;
   auto d = open("I_KEI");
-  EXPECT_EQ(d->cmbPap->count(), 3);
-  EXPECT_EQ(d->cmbPap->currentIndex(), 2);
-  EXPECT_EQ(Papers().PaperList, (std::vector<Integer>{8, 9, 11}));
-  EXPECT_EQ(Papers().PaperMax, 2);
+  // Without a printer the probe offers the standard sizes, without the user size.
+  const std::vector<Integer> probed = PrinterPaperCodes();
+  ASSERT_FALSE(probed.empty());
+  EXPECT_EQ(d->cmbPap->count(), int(probed.size()));
+  EXPECT_EQ(d->cmbPap->currentText(), GetPaperName(11));
+  EXPECT_EQ(Papers().PaperList, probed);
+  EXPECT_EQ(Papers().PaperMax, Long(probed.size()) - 1);
   EXPECT_TRUE(d->optZeromode[1]->isChecked()); // a stored 0 shows as a blank
   d->cmdOkCancel_Click(0);
   EXPECT_EQ(Ros().IDO_PRN.ZEROMODE, 0);
