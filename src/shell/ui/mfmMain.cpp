@@ -52,6 +52,7 @@ mfmMain::mfmMain(const QString& progDir, QWidget* parent)
   tbToolBar[1]->hide();
   buildMenus();
   buildToolBars();
+  buildDigiKey();
   fillHooks();
   fillMenuHooks();
 }

@@ -114,6 +114,9 @@ public:
   QMenu* mnuPHanni;
   std::array<QToolBar*, 2> tbToolBar; // 0 volume mode, 1 movement mode
   QLabel* sbStatusBar;
+  // The digitizer's key legend below the child windows, shown while a reading runs.
+  QToolBar* picDigiKey;
+  QLabel* lblDigiKey;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -131,6 +134,7 @@ private:
   void storeRect();
   void buildMenus();
   void buildToolBars();
+  void buildDigiKey();
   void fillHooks();
   void fillMenuHooks();
   void clearMenuHooks();

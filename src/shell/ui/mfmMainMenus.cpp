@@ -17,6 +17,7 @@
 #include "shell/ui/frmVerInf.h"
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -115,6 +116,8 @@ void mfmMain::buildMenus() {
 }
 
 void mfmMain::buildToolBars() {
+  // The bars are shown and hidden by the View menu only, never by a menu of the window's own.
+  setContextMenuPolicy(Qt::NoContextMenu);
   for (int bar = 0; bar < 2; ++bar) {
     for (const ToolButtonDef& def : ToolBarDef(bar)) {
       QAction* a = def.key.isEmpty() ? tbToolBar[std::size_t(bar)]->addSeparator()
@@ -127,6 +130,17 @@ void mfmMain::buildToolBars() {
       tbButtons_[std::size_t(bar)].push_back(a);
     }
   }
+}
+
+void mfmMain::buildDigiKey() {
+  picDigiKey = new QToolBar(QStringLiteral("picDigiKey"), this);
+  picDigiKey->setMovable(false);
+  picDigiKey->setFloatable(false);
+  lblDigiKey = new QLabel(picDigiKey);
+  lblDigiKey->setWordWrap(true);
+  picDigiKey->addWidget(lblDigiKey);
+  addToolBar(Qt::BottomToolBarArea, picDigiKey);
+  picDigiKey->hide();
 }
 
 void mfmMain::fillMenuHooks() {

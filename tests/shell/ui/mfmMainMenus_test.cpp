@@ -156,6 +156,7 @@ TEST_F(MainMenus, MenusCaptionsShortcutsAndStatesFollowTheTableInBothModes) {
     }
   }
   expectTable("DOR");
+  EXPECT_TRUE(w->picDigiKey->isHidden());
   w->mnuIdo_Click();
   expectTable("IDO");
   w->mnuDor_Click();
