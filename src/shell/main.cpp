@@ -1,6 +1,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
+#include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   InstallQtDialogs();
   InstallOutputUi();
   mfmMain window(QCoreApplication::applicationDirPath());
+  InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;

@@ -305,10 +305,10 @@ void mfmMain::mnuView_SkmPalet_Click() {
   mnuView_SkmPalet->setChecked(!mnuView_SkmPalet->isChecked());
   if (mnuView_SkmPalet->isChecked()) {
     CallHook(Hooks().SkmPalstrset);
-    CallHook(Shell().PaletShow);
+    CallHook(MenuHook().PaletVisible, true);
     CallHook(Shell().SokFocus);
   } else {
-    CallHook(Shell().PaletHide);
+    CallHook(MenuHook().PaletVisible, false);
   }
 }
 

@@ -55,6 +55,7 @@ protected:
     m.ShowCenter = note("Center");
     m.SetDigiSetMode = [this](const QString& mode) { calls << "DigiSetMode " + mode; };
     m.ShowRosSet = note("RosSet");
+    m.PaletVisible = [this](bool on) { calls << QString("PaletVisible %1").arg(on); };
     m.ShowKeiJo = [this](int tab) { calls << QString("KeiJo %1").arg(tab); };
     m.ShowKouSet = note("KouSet");
     m.ShowJusinSet = [this] { calls << QString("JusinSet %1").arg(w->isEnabled() ? "enabled" : "disabled"); };
@@ -288,9 +289,9 @@ TEST_F(MainMenus, StationMenuFollowsTheActiveWindowAndPopsUpWithItsPrintEntry) {
 TEST_F(MainMenus, ViewTogglesKeepTheirMarks) {
   start(1);
   auto trigger = [&](const char* key) { return since([&] { w->entry(key)->trigger(); }); };
-  EXPECT_EQ(trigger("mnuView_SkmPalet"), QStringList({"PaletHide"}));
+  EXPECT_EQ(trigger("mnuView_SkmPalet"), QStringList({"PaletVisible 0"}));
   EXPECT_FALSE(w->mnuView_SkmPalet->isChecked());
-  EXPECT_EQ(trigger("mnuView_SkmPalet"), QStringList({"palstrset", "PaletShow", "SokFocus"}));
+  EXPECT_EQ(trigger("mnuView_SkmPalet"), QStringList({"palstrset", "PaletVisible 1", "SokFocus"}));
   EXPECT_TRUE(w->mnuView_SkmPalet->isChecked());
   EXPECT_EQ(trigger("mnuView_Bar(1)"), QStringList());
   EXPECT_TRUE(w->statusBar()->isHidden());
