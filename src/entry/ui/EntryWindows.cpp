@@ -5,6 +5,7 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
+#include "route/common/ui/SsGrid.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ bool MonitorShown() { return Hooks().MonitorMenuChecked && Hooks().MonitorMenuCh
 
 void InstallEntryHooks() {
   RosHooks& h = Hooks();
+  h.StationGridVisible = [](bool on) {
+    if (sokKyo) sokKyo->ss->setVisible(on);
+  };
   h.SokSetsok = [] { SokKyoWin().setsok(); };
   h.SokSokudflg = [] { SokKyoWin().sokudflg(); };
   h.SokIpProtect = [] { SokKyoWin().IpProtect(); };

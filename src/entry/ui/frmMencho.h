@@ -29,6 +29,9 @@ public:
   void MenChoSv(Long svSokNo);
   // Creates the window when needed and builds one row per display order.
   static void SetKoumei();
+  // The grid no longer shows a station of the current route (a route was read): nothing is
+  // committed until MenChoEd loads one.
+  void dropStation() { loaded_ = false; }
   // Loads a station into the grid and names it in the caption.
   void MenChoEd(Long editSokNo);
   void SetMenchoWin();

@@ -93,6 +93,8 @@ void frmSokKyo::Refresh_Sheet(std::optional<Long> r1, std::optional<Long> r2) {
 void frmSokKyo::sokudflg() { CallHook(EntryHook().SokuCommands, Ros().SOKCNT > 0); }
 
 bool frmSokKyo::setsok() {
+  // A route was read: what the area window holds belongs to the route before it.
+  if (frmMencho* m = MenchoLoaded()) m->dropStation();
   const RedrawOff off(ss);
   ss->setMaxRows(0);
   ss->setMaxRows(Ros().SOKCNT + 1);

@@ -153,6 +153,19 @@ TEST_F(AreaWindow, RowsFollowTheDisplayOrder) {
   EXPECT_EQ(m->ss->cells()->headerData(1, Qt::Vertical, Qt::DisplayRole).toString().trimmed(), "");
 }
 
+TEST_F(AreaWindow, ARouteReadTakesNoValuesOfTheRouteBefore) {
+  edit(m->ss, 1, 1, QStringLiteral("9"), Qt::Key_Tab); // pending for station 2
+  RosData fresh = entryRoute();
+  addStations(fresh, {{"KA.", "", "", ""}, {"KA.", "", "", ""}, {"KA.", "", "", ""}});
+  fresh.SokData[2].MENCHO[1].SIDE[1].VALUE = QStringLiteral("1");
+  Ros() = fresh;
+  sok().setsok();
+  g->setActiveCell(2, 1);
+  key(g, Qt::Key_Down);
+  EXPECT_EQ(Ros().SokData[2].MENCHO[1].SIDE[1].VALUE, "1");
+  EXPECT_EQ(m->ss->text(1, 3), "");
+}
+
 TEST(AreaWindowPlace, OpensInTheBottomRightCorner) {
   QMdiArea area;
   area.resize(1200, 900);
