@@ -34,7 +34,7 @@ void EntryForm::attachFrame() {
   });
 }
 
-bool EntryForm::shownByUser() const { return !frame()->isHidden(); }
+bool EntryForm::shown() const { return !frame()->isHidden(); }
 
 void EntryForm::showWindow() { frame()->show(); }
 

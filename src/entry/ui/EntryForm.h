@@ -26,8 +26,8 @@ public:
   // Called once the main window has placed the window.
   void attachFrame();
 
-  // Shown by the user or the program, not hidden.
-  bool shownByUser() const;
+  // Not hidden: the window (or its frame) was shown and not hidden since.
+  bool shown() const;
   void showWindow();
   void hideWindow();
 

@@ -3,7 +3,8 @@
 // coordinate monitor and the digitizer reading. The main window and those subsystems fill
 // the entries; an empty entry does nothing (a check mark reads as the window's visibility).
 // The status text, the monitor's check mark and the hourglass are the route's hooks
-// (Hooks().ShowState, MonitorMenuChecked, BusyCursor).
+// (Hooks().ShowState, MonitorMenuChecked, BusyCursor); the area window's check mark is
+// cleared through the shell's hook (Shell().MenchoUncheck).
 #include "route/RosData.h"
 
 #include <QPoint>
@@ -18,7 +19,6 @@ struct EntryHooks {
   std::function<void(QWidget*)> FormActivated;  // ActiveFrm = the window, then mnuSoku_change
   std::function<bool()> MenchoChecked;          // mnuWin_Mencho is ticked
   std::function<bool()> PaletteChecked;         // mnuView_SkmPalet is ticked
-  std::function<void()> MenchoToggle;           // mnuWin_Mencho_Click
   std::function<void()> PaletteToggle;          // mnuView_SkmPalet_Click
   std::function<void(bool)> SokuCommands;       // enables the station-dependent commands
   std::function<void(const QPoint&)> PopupSokuMenu; // the station menu at a screen point

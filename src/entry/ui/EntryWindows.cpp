@@ -6,6 +6,7 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void unload(QPointer<W>& slot) {
 
 bool checked(const std::function<bool()>& mark, EntryForm* window) {
   if (mark) return mark();
-  return window && window->shownByUser();
+  return window && window->shown();
 }
 
 } // namespace
@@ -60,6 +61,29 @@ bool PaletteShown() { return checked(EntryHook().PaletteChecked, skmPalet); }
 bool MonitorShown() { return Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked(); }
 
 void InstallEntryHooks() {
+  ShellHooks& s = Shell();
+  s.SokShow = [] { SokKyoWin().showWindow(); };
+  s.SokHide = [] {
+    if (sokKyo) sokKyo->hideWindow();
+  };
+  s.SokFocus = [] { SokKyoWin().SetFocus(); };
+  s.SaveSok = [] { SokKyoWin().SaveSok(); };
+  s.Sokcng = [] { SokKyoWin().Sokcng(); };
+  s.SokFirstCell = [] { SokKyoWin().ss->setActiveCell(1, 1); };
+  s.MenchoShow = [] { MenchoWin().showWindow(); };
+  s.MenchoHide = [] {
+    if (mencho) mencho->hideWindow();
+  };
+  s.SetKoumei = [] { frmMencho::SetKoumei(); };
+  s.MenChoEd = [](Long station) { MenchoWin().MenChoEd(station); };
+  s.MenChoSv = [](Long station) {
+    if (mencho) mencho->MenChoSv(station);
+  };
+  s.MenchoFirstCell = [] { MenchoWin().ss->setActiveCell(1, 1); };
+  // Leaving volume mode unloads the palette; entering it loads the palette again.
+  s.PaletShow = [] { SkmPaletWin().showWindow(); };
+  s.PaletHide = [] { UnloadSkmPalet(); };
+
   RosHooks& h = Hooks();
   h.StationGridVisible = [](bool on) {
     if (sokKyo) sokKyo->ss->setVisible(on);

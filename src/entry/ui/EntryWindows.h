@@ -25,5 +25,6 @@ bool MenchoShown();
 bool PaletteShown();
 bool MonitorShown();
 
-// Fills the route's hooks through which the route reader refreshes these windows.
+// Fills the route's hooks through which the route reader refreshes these windows, and the
+// shell's hooks through which the main window shows, hides and refreshes them.
 void InstallEntryHooks();

@@ -10,6 +10,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/VirtualKey.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -322,6 +323,6 @@ void frmMencho::Form_Activate() { CallHook(EntryHook().FormActivated, static_cas
 void frmMencho::closeEvent(QCloseEvent* event) {
   // Closed by the user it is only hidden, and its menu entry loses the check mark.
   event->ignore();
-  CallHook(EntryHook().MenchoToggle);
+  CallHook(Shell().MenchoUncheck);
   hideWindow();
 }

@@ -216,7 +216,7 @@ void frmSokKyo::ss_MouseDown(int button, int, int x, int y) {
   SokActRow = ss->ActiveRow();
 }
 
-void frmSokKyo::ss_KeyDown(int& keyCode, int shift) {
+void frmSokKyo::ss_KeyDown(int& keyCode, int) {
   const int key = keyCode;
   LastKeyCode = 0;
   if (key == 113) {
@@ -238,7 +238,6 @@ void frmSokKyo::ss_KeyDown(int& keyCode, int shift) {
       keyCode = 0;
     }
   }
-  (void)shift;
   LastKeyCode = Integer(key);
   SokActRow = ss->ActiveRow();
 }

@@ -8,7 +8,6 @@
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
 #include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QCoreApplication>
@@ -21,6 +20,7 @@ void activeRow(SsGrid* grid, Long row, int col) { grid->setActiveCell(int(row), 
 } // namespace
 
 void InstallEntryWindows(mfmMain& main) {
+  // The windows' own side: the route's and the shell's hooks.
   InstallEntryHooks();
   QPointer<mfmMain> m(&main);
 
@@ -35,9 +35,6 @@ void InstallEntryWindows(mfmMain& main) {
   };
   e.MenchoChecked = [m] { return m && m->mnuWin_Mencho->isChecked(); };
   e.PaletteChecked = [m] { return m && m->mnuView_SkmPalet->isChecked(); };
-  e.MenchoToggle = [m] {
-    if (m) m->mnuWin_Mencho_Click();
-  };
   e.PaletteToggle = [m] {
     if (m) m->mnuView_SkmPalet_Click();
   };
@@ -73,31 +70,6 @@ void InstallEntryWindows(mfmMain& main) {
     else if (frmSkmPalet* p = SkmPaletLoaded())
       p->hideWindow();
   };
-
-  ShellHooks& s = Shell();
-  s.SokShow = [] { SokKyoWin().showWindow(); };
-  s.SokHide = [] {
-    if (frmSokKyo* w = SokKyoLoaded()) w->hideWindow();
-  };
-  s.SokFocus = [] { SokKyoWin().SetFocus(); };
-  s.SaveSok = [] { SokKyoWin().SaveSok(); };
-  s.Sokcng = [] { SokKyoWin().Sokcng(); };
-  s.SokFirstCell = [] { activeRow(SokKyoWin().ss, 1, 1); };
-  s.MenchoShow = [] { MenchoWin().showWindow(); };
-  s.MenchoHide = [] {
-    if (frmMencho* w = MenchoLoaded()) w->hideWindow();
-  };
-  s.SetKoumei = [] { frmMencho::SetKoumei(); };
-  s.MenChoEd = [](Long station) { MenchoWin().MenChoEd(station); };
-  s.MenChoSv = [](Long station) {
-    if (frmMencho* w = MenchoLoaded()) w->MenChoSv(station);
-  };
-  s.MenchoFirstCell = [] {
-    if (frmMencho* w = MenchoLoaded()) activeRow(w->ss, 1, 1);
-  };
-  // Leaving volume mode unloads the palette; entering it loads it again.
-  s.PaletShow = [] { SkmPaletWin().showWindow(); };
-  s.PaletHide = UnloadSkmPalet;
 
   // The windows write their settings while the main window still holds them.
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, UnloadEntryWindows);

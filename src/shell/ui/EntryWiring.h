@@ -5,6 +5,7 @@
 // station menu and station-dependent commands.
 class mfmMain;
 
-// Fills the hooks of both sides for the running program; the windows are written away when
-// the program ends.
+// Fills the hooks of both sides for the running program (the windows fill the route's and
+// the shell's, the main window those of the windows and of its menus); the windows write
+// their settings when the program ends.
 void InstallEntryWindows(mfmMain& main);

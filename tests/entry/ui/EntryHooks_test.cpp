@@ -6,6 +6,7 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -24,7 +25,7 @@ protected:
     h.MonFocus = [this] { calls << "monitor focus"; };
     h.MonClear = [this] { calls << "monitor clear"; };
     h.MonStatusSet = [this] { calls << "monitor status"; };
-    h.MenchoToggle = [this] { calls << "toggle mencho"; };
+    Shell().MenchoUncheck = [this] { calls << "toggle mencho"; };
     h.PaletteToggle = [this] { calls << "toggle palette"; };
     h.PopupSokuMenu = [this](const QPoint&) { calls << "popup"; };
     h.SokuCommands = nullptr;
@@ -87,12 +88,12 @@ TEST_F(WindowHooks, ARightClickOnWholeRowsOpensTheStationMenu) {
 
 TEST_F(WindowHooks, ClosingTheAreaWindowOrPaletteOnlyHidesThem) {
   m->close();
-  EXPECT_FALSE(m->shownByUser());
+  EXPECT_FALSE(m->shown());
   EXPECT_EQ(MenchoLoaded(), m);
   palet().close();
-  EXPECT_FALSE(SkmPaletLoaded()->shownByUser());
+  EXPECT_FALSE(SkmPaletLoaded()->shown());
   sok().close();
-  EXPECT_FALSE(SokKyoLoaded()->shownByUser());
+  EXPECT_FALSE(SokKyoLoaded()->shown());
   EXPECT_EQ(calls, QStringList({"toggle mencho", "toggle palette"}));
   UnloadSkmPalet();
   EXPECT_EQ(SkmPaletLoaded(), nullptr);
@@ -114,4 +115,29 @@ TEST_F(EntryUi, TheRouteReaderRefreshesTheWindowsThatExist) {
   EXPECT_EQ(SkmPaletLoaded()->ss->text(11, 1), "BC.");
   Hooks().SokSokudflg();
   EXPECT_EQ(calls.last(), "commands on");
+}
+
+TEST_F(EntryUi, TheMainWindowShowsHidesAndRefreshesTheWindows) {
+  InstallEntryHooks();
+  addStations(Ros(), {{"NO.", "0", "0", "0"}, {"NO.", "1", "20", "20"}});
+  Ros().SokData[1].MENCHO[1].SIDE[1].VALUE = QStringLiteral("2");
+  const ShellHooks& s = Shell();
+  s.SokShow();
+  ASSERT_TRUE(SokKyoLoaded());
+  EXPECT_TRUE(SokKyoLoaded()->shown());
+  s.SetKoumei();
+  s.MenChoEd(1);
+  s.MenchoShow();
+  EXPECT_EQ(MenchoLoaded()->ss->text(1, 1), "2.00");
+  MenchoLoaded()->ss->setText(1, 3, QStringLiteral("5.00")); // a pending value
+  s.MenChoSv(1);
+  EXPECT_EQ(Ros().SokData[1].MENCHO[1].SIDE[1].VALUE, "5.00");
+  s.MenchoHide();
+  EXPECT_FALSE(MenchoLoaded()->shown());
+  s.PaletShow();
+  ASSERT_TRUE(SkmPaletLoaded());
+  s.PaletHide();
+  EXPECT_EQ(SkmPaletLoaded(), nullptr);
+  s.SokHide();
+  EXPECT_FALSE(SokKyoLoaded()->shown());
 }

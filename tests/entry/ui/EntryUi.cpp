@@ -6,6 +6,7 @@
 #include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ void EntryUi::SetUp() {
   Prog().SokKyoRud = 10;
   Prog().EditSokNo = 1;
   Hooks() = RosHooks{};
+  Shell() = ShellHooks{};
   EntryHook() = EntryHooks{};
   area.resize(1200, 900);
   area.show();
@@ -36,11 +38,12 @@ void EntryUi::TearDown() {
   scope_.reset();
   EntryHook() = EntryHooks{};
   Hooks() = RosHooks{};
+  Shell() = ShellHooks{};
 }
 
 frmSokKyo& EntryUi::sok() {
   frmSokKyo& w = SokKyoWin();
-  if (!w.shownByUser()) {
+  if (!w.shown()) {
     w.showWindow();
     QCoreApplication::processEvents();
     calls.clear();
@@ -62,7 +65,7 @@ frmMencho& EntryUi::mencho() {
 
 frmSkmPalet& EntryUi::palet() {
   frmSkmPalet& w = SkmPaletWin();
-  if (!w.shownByUser()) w.showWindow();
+  if (!w.shown()) w.showWindow();
   return w;
 }
 

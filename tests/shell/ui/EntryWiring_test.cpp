@@ -61,8 +61,8 @@ TEST_F(EntryWiring, StationAndAreaWindowsLiveInTheMainWindowAndSwapTheStationMen
   frmMencho* mencho = MenchoLoaded();
   ASSERT_TRUE(sok && mencho);
   EXPECT_TRUE(w->mdiArea()->subWindowList().contains(sok->frame()));
-  EXPECT_TRUE(sok->shownByUser());
-  EXPECT_TRUE(mencho->shownByUser());
+  EXPECT_TRUE(sok->shown());
+  EXPECT_TRUE(mencho->shown());
   EXPECT_TRUE(w->mnuWin_Mencho->isChecked());
 
   activate(sok);
@@ -85,33 +85,33 @@ TEST_F(EntryWiring, StationAndAreaWindowsLiveInTheMainWindowAndSwapTheStationMen
   // Closing the area window by its close box clears its mark; the menu brings it back.
   mencho->frame()->close();
   EXPECT_FALSE(w->mnuWin_Mencho->isChecked());
-  EXPECT_FALSE(mencho->shownByUser());
+  EXPECT_FALSE(mencho->shown());
   w->mnuWin_Mencho_Click();
-  EXPECT_TRUE(mencho->shownByUser());
+  EXPECT_TRUE(mencho->shown());
   EXPECT_EQ(MenchoLoaded(), mencho);
 }
 
 TEST_F(EntryWiring, PaletteToggleHidesWhileTheModeSwitchUnloads) {
   ASSERT_TRUE(SkmPaletLoaded());
-  EXPECT_TRUE(SkmPaletLoaded()->shownByUser());
+  EXPECT_TRUE(SkmPaletLoaded()->shown());
   frmSkmPalet* palet = SkmPaletLoaded();
   w->mnuView_SkmPalet_Click();
   EXPECT_EQ(SkmPaletLoaded(), palet);
-  EXPECT_FALSE(palet->shownByUser());
+  EXPECT_FALSE(palet->shown());
   w->mnuView_SkmPalet_Click();
-  EXPECT_TRUE(palet->shownByUser());
+  EXPECT_TRUE(palet->shown());
 
   w->mnuIdo_Click();
   EXPECT_FALSE(SkmPaletLoaded());
-  EXPECT_FALSE(SokKyoLoaded()->shownByUser());
-  EXPECT_FALSE(MenchoLoaded()->shownByUser());
+  EXPECT_FALSE(SokKyoLoaded()->shown());
+  EXPECT_FALSE(MenchoLoaded()->shown());
   EXPECT_FALSE(w->mnuWin_Mencho->isChecked());
   EXPECT_TRUE(w->mnuView_SkmPalet->isChecked());
   w->mnuDor_Click();
   ASSERT_TRUE(SkmPaletLoaded());
-  EXPECT_TRUE(SkmPaletLoaded()->shownByUser());
-  EXPECT_TRUE(SokKyoLoaded()->shownByUser());
-  EXPECT_FALSE(MenchoLoaded()->shownByUser());
+  EXPECT_TRUE(SkmPaletLoaded()->shown());
+  EXPECT_TRUE(SokKyoLoaded()->shown());
+  EXPECT_FALSE(MenchoLoaded()->shown());
 }
 
 TEST_F(EntryWiring, StationCommandsFollowTheStationCount) {
