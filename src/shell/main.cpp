@@ -1,8 +1,8 @@
-#include "entry/ui/EntryWindows.h"
 #include "output/ui/QtPrinting.h"
 #include "route/ui/frmPcFile.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
+#include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 #include "volume/calc_sheet/DorPrintOut.h"
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
   InstallOutputUi();
   Dor_InstallEntry();
   InstallImportHooks();
-  InstallEntryHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
+  InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;
