@@ -1,6 +1,6 @@
 #include "output/ui/QtPrinting.h"
-#include "route/ui/frmPcFile.h"
 #include "route/common/ui/QtDialogs.h"
+#include "route/ui/frmPcFile.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
