@@ -78,6 +78,7 @@ void BM_VolumeSheetDocument(benchmark::State& state) {
   Prog().Scrdir = dir.path();
   Ros().DOR_PRN.PFILE = QStringLiteral("dor11.qxp");
   Prog().PrnDest = QStringLiteral("DSP");
+  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝"); // the program's default print font
   for (auto _ : state) benchmark::DoNotOptimize(Dor_PrintOut(1, kStations, {}, -1, -1));
   state.counters["pages"] = PrevVp().Doc().PageCount();
 }

@@ -101,6 +101,11 @@ void PrintControl::Text(const QString& text) {
   CurrentY -= w * std::sin(a);
 }
 
+namespace {
+// The characters of the figures the sheets print.
+const QString kFigureChars = QStringLiteral("0123456789.,-+ ");
+} // namespace
+
 double PrintControl::TextWidth(const QString& text) const {
   const DocFont font = currentFont();
   auto entry = std::find_if(advances_.begin(), advances_.end(), [&](const Advances& a) { return a.font == font; });
@@ -111,13 +116,30 @@ double PrintControl::TextWidth(const QString& text) const {
     const QString pairs = QStringLiteral("AV To WA Ty LT P. F, r. 11 Yo");
     double sum = 0;
     for (QChar c : pairs) sum += a.advance[c.unicode()];
-    a.plain = sum == metrics.horizontalAdvance(pairs);
+    // Fractional advances may add up a little differently; kerning moves by far more.
+    a.plain = std::abs(sum - metrics.horizontalAdvance(pairs)) < 1e-3;
+    for (qsizetype i = 0; i < kFigureChars.size(); ++i)
+      for (qsizetype j = 0; j < kFigureChars.size(); ++j) {
+        const QChar x = kFigureChars[i], y = kFigureChars[j];
+        a.figureKern[i][j] = metrics.horizontalAdvance(QString(x) + y) - a.advance[x.unicode()] - a.advance[y.unicode()];
+      }
     entry = advances_.insert(advances_.end(), a);
   }
   double w = 0;
+  if (entry->plain) {
+    for (QChar c : text) {
+      if (c.unicode() >= 128) return DocFontMetrics(font).horizontalAdvance(text);
+      w += entry->advance[c.unicode()];
+    }
+    return w;
+  }
+  // A kerning font: figures are measured pair by pair, anything else is shaped whole.
+  qsizetype prev = -1;
   for (QChar c : text) {
-    if (c.unicode() >= 128 || !entry->plain) return DocFontMetrics(font).horizontalAdvance(text);
-    w += entry->advance[c.unicode()];
+    const qsizetype k = kFigureChars.indexOf(c);
+    if (k < 0) return DocFontMetrics(font).horizontalAdvance(text);
+    w += entry->advance[c.unicode()] + (prev >= 0 ? entry->figureKern[prev][k] : 0);
+    prev = k;
   }
   return w;
 }

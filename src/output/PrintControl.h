@@ -74,6 +74,8 @@ private:
     DocFont font;
     bool plain = false; // no kerning among the ASCII characters
     std::array<double, 128> advance{};
+    // Kerning between the characters of figures, pair by pair (kFigureChars order).
+    std::array<std::array<double, 16>, 16> figureKern{};
   };
   mutable std::vector<Advances> advances_;
   bool open_ = false;

@@ -11,13 +11,14 @@ TEST(PrintControlTextWidth, MatchesTheShapedText) {
   PrintControl vp;
   const QString texts[] = {QStringLiteral("12345.678"), QStringLiteral("-0.005"), QStringLiteral("NO. 12+5.0"),
                            QStringLiteral("No.  1"), QStringLiteral("AVTo WAy"), QStringLiteral("土量計算表"),
-                           QStringLiteral("NO.3+5.0ｶﾅ"), QString()};
-  for (const QString& font : {QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック")}) {
+                           QStringLiteral("NO.3+5.0ｶﾅ"), QStringLiteral("1,234.5 -7+1.0"), QString()};
+  // The Windows fonts stand for fonts without kerning; "DejaVu Sans" kerns.
+  for (const QString& font : {QStringLiteral("ＭＳ 明朝"), QStringLiteral("ＭＳ ゴシック"), QStringLiteral("DejaVu Sans")}) {
     for (double size : {7.0, 9.0, 16.0}) {
       vp.FontName = font;
       vp.FontSize = size;
       const QFontMetricsF metrics = DocFontMetrics({font, size, false});
-      for (const QString& t : texts) EXPECT_DOUBLE_EQ(vp.TextWidth(t), metrics.horizontalAdvance(t)) << t.toStdString();
+      for (const QString& t : texts) EXPECT_NEAR(vp.TextWidth(t), metrics.horizontalAdvance(t), 1e-6) << t.toStdString();
     }
   }
 }
