@@ -17,6 +17,7 @@ inline RosData make() {
   r.JHANKETA = r.JCZUSIKETA = r.JZUSIKETA = r.JJUDANKETA = r.JHEIKYOKETA = 3;
   r.HEIRUD = r.DORRUD = 4;
   r.MENBA = 0;
+  r.DANKKOU = 0;
   r.SokData.resize(1);
   r.KouData.resize(1);
   r.SkmData.resize(1);
