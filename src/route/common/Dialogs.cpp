@@ -1,0 +1,92 @@
+#include "route/common/Dialogs.h"
+
+#include "route/RosData.h"
+
+namespace {
+
+class Fallback final : public MessageBoxes, public FileDialogs, public Desktop {
+public:
+  MsgAnswer show(const MsgRequest& request) override { return DefaultAnswer(request); }
+  std::optional<QString> choose(const FileRequest&) override { return std::nullopt; }
+  bool open(const QString&) override { return false; }
+};
+
+Fallback& fallback() {
+  static Fallback instance;
+  return instance;
+}
+
+MessageBoxes* g_boxes = nullptr;
+FileDialogs* g_files = nullptr;
+Desktop* g_desktop = nullptr;
+
+} // namespace
+
+QList<MsgAnswer> MsgButtonAnswers(MsgButtons buttons) {
+  switch (buttons) {
+  case MsgButtons::Ok: break;
+  case MsgButtons::OkCancel: return {MsgAnswer::Ok, MsgAnswer::Cancel};
+  case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+  case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+  case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+  }
+  return {MsgAnswer::Ok};
+}
+
+MsgAnswer DefaultAnswer(const MsgRequest& request) {
+  const QList<MsgAnswer> answers = MsgButtonAnswers(request.buttons);
+  const int i = request.defaultButton >= 1 && request.defaultButton <= answers.size()
+                    ? request.defaultButton
+                    : 1;
+  return answers[i - 1];
+}
+
+MessageBoxes& msgBoxes() { return g_boxes ? *g_boxes : fallback(); }
+FileDialogs& fileDialogs() { return g_files ? *g_files : fallback(); }
+Desktop& desktop() { return g_desktop ? *g_desktop : fallback(); }
+void setMsgBoxes(MessageBoxes* impl) { g_boxes = impl; }
+void setFileDialogs(FileDialogs* impl) { g_files = impl; }
+void setDesktop(Desktop* impl) { g_desktop = impl; }
+
+DialogsScope::DialogsScope(MessageBoxes* boxes, FileDialogs* files, Desktop* desk)
+    : boxes_(g_boxes), files_(g_files), desk_(g_desktop) {
+  g_boxes = boxes;
+  g_files = files;
+  g_desktop = desk;
+}
+
+DialogsScope::~DialogsScope() {
+  g_boxes = boxes_;
+  g_files = files_;
+  g_desktop = desk_;
+}
+
+MsgAnswer MsgBox(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& caption,
+                 int defaultButton) {
+  MsgRequest request;
+  request.caption = caption.isEmpty() ? Prog().AppTitle : caption;
+  request.text = text;
+  request.icon = icon;
+  request.buttons = buttons;
+  request.defaultButton = defaultButton;
+  return msgBoxes().show(request);
+}
+
+MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon, MsgButtons buttons, const QString& caption,
+                 int defaultButton) {
+  return MsgBox(lines.join(QLatin1Char('\n')), icon, buttons, caption, defaultButton);
+}
+
+std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
+                                      const QString& initDir, const QString& fileName) {
+  return fileDialogs().choose({FileRequest::Open, title, filter, initDir, fileName, false});
+}
+
+std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
+                                      const QString& initDir, const QString& fileName,
+                                      bool overwritePrompt) {
+  return fileDialogs().choose(
+      {FileRequest::Save, title, filter, initDir, fileName, overwritePrompt});
+}
+
+bool OpenWithDesktop(const QString& path) { return desktop().open(path); }

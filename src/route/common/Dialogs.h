@@ -1,0 +1,100 @@
+#pragma once
+// Message boxes, file dialogs and the desktop, reached through small interfaces so that the
+// program's code runs unchanged under tests. The program installs the Qt implementations at
+// start; tests install a ScriptedDialogs.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+enum class MsgIcon { None, Critical, Exclamation, Information, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Retry };
+
+// One message box. defaultButton counts the buttons from 1 in the order of their names.
+struct MsgRequest {
+  QString caption;
+  QString text;
+  MsgIcon icon = MsgIcon::None;
+  MsgButtons buttons = MsgButtons::Ok;
+  int defaultButton = 1;
+  bool operator==(const MsgRequest&) const = default;
+};
+
+// The answers of the buttons, in their order on the box.
+QList<MsgAnswer> MsgButtonAnswers(MsgButtons buttons);
+// The answer of the box's default button (the first button when it names none).
+MsgAnswer DefaultAnswer(const MsgRequest& request);
+
+// One open or save dialog. filter is "description|pattern|description|pattern..." with
+// patterns such as "*.MOK"; the first entry is preselected.
+struct FileRequest {
+  enum Kind { Open, Save };
+  Kind kind = Open;
+  QString title;
+  QString filter;
+  QString initDir;
+  QString fileName;
+  bool overwritePrompt = false; // a save dialog asks before an existing file is replaced
+  bool operator==(const FileRequest&) const = default;
+};
+
+class MessageBoxes {
+public:
+  virtual ~MessageBoxes() = default;
+  virtual MsgAnswer show(const MsgRequest& request) = 0;
+};
+
+class FileDialogs {
+public:
+  virtual ~FileDialogs() = default;
+  // The chosen path, or nullopt when the dialog was cancelled.
+  virtual std::optional<QString> choose(const FileRequest& request) = 0;
+};
+
+class Desktop {
+public:
+  virtual ~Desktop() = default;
+  // Opens a file or folder with the desktop's default application; false when that failed.
+  virtual bool open(const QString& path) = 0;
+};
+
+// The process-wide implementations; a null pointer installs the fallback, which answers
+// every box with its default button, cancels every file dialog and opens nothing.
+MessageBoxes& msgBoxes();
+FileDialogs& fileDialogs();
+Desktop& desktop();
+void setMsgBoxes(MessageBoxes* impl);
+void setFileDialogs(FileDialogs* impl);
+void setDesktop(Desktop* impl);
+
+// Installs implementations for the lifetime of the object and puts the previous ones back.
+class DialogsScope {
+public:
+  DialogsScope(MessageBoxes* boxes, FileDialogs* files, Desktop* desk);
+  ~DialogsScope();
+  DialogsScope(const DialogsScope&) = delete;
+  DialogsScope& operator=(const DialogsScope&) = delete;
+
+private:
+  MessageBoxes* boxes_;
+  FileDialogs* files_;
+  Desktop* desk_;
+};
+
+// Shows a message box; an empty caption is the application title.
+MsgAnswer MsgBox(const QString& text, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, const QString& caption = {},
+                 int defaultButton = 1);
+// The same with a text of several lines, joined with line feeds.
+MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, const QString& caption = {},
+                 int defaultButton = 1);
+
+std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
+                                      const QString& initDir, const QString& fileName = {});
+std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
+                                      const QString& initDir, const QString& fileName = {},
+                                      bool overwritePrompt = true);
+
+bool OpenWithDesktop(const QString& path);

@@ -1,0 +1,10 @@
+#pragma once
+#include <Qt>
+
+// Key codes as the windows' key handlers compare them: 8 Backspace, 9 Tab, 13 Enter,
+// 27 Escape, 33/34 PageUp/PageDown, 35 End, 36 Home, 37-40 arrows, 45 Insert, 46 Delete,
+// '0'-'9', 'A'-'Z', 112-135 F1-F24. Keys outside this set give 0.
+int VirtualKey(int qtKey);
+
+// Shift state as the key and mouse handlers receive it: 1 Shift, 2 Ctrl, 4 Alt.
+int ShiftMask(Qt::KeyboardModifiers modifiers);

@@ -1,0 +1,100 @@
+#include "route/RosData.h"
+#include "route/common/Dialogs.h"
+#include "route/common/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+TEST(Dialogs, MessageBoxIsRecordedWithTheApplicationTitleAndJoinedLines) {
+  ScriptedDialogs dlg;
+  ScriptedDialogsScope scope(dlg);
+  dlg.answers = {MsgAnswer::No};
+  const MsgAnswer a =
+      MsgBox(QStringList{QStringLiteral("移動計算データに関係するデータ・条件が変更されます。"),
+                         QStringLiteral("続行しますか？")},
+             MsgIcon::Question, MsgButtons::YesNo, {}, 2);
+  EXPECT_EQ(a, MsgAnswer::No);
+  ASSERT_EQ(dlg.messages.size(), 1u);
+  const MsgRequest& m = dlg.messages[0];
+  EXPECT_EQ(m.caption, Prog().AppTitle);
+  EXPECT_EQ(m.text,
+            QStringLiteral("移動計算データに関係するデータ・条件が変更されます。\n続行しますか？"));
+  EXPECT_EQ(m.icon, MsgIcon::Question);
+  EXPECT_EQ(m.buttons, MsgButtons::YesNo);
+  EXPECT_EQ(m.defaultButton, 2);
+
+  MsgBox(QStringLiteral("x"), MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+  EXPECT_EQ(dlg.messages[1].caption, QStringLiteral("印刷"));
+}
+
+TEST(Dialogs, EmptyQueueAnswersWithTheDefaultButtonOrTheConfiguredAnswer) {
+  struct Case {
+    MsgButtons buttons;
+    int defaultButton;
+    MsgAnswer expected;
+  };
+  const Case cases[] = {
+      {MsgButtons::Ok, 1, MsgAnswer::Ok},
+      {MsgButtons::OkCancel, 2, MsgAnswer::Cancel},
+      {MsgButtons::YesNo, 1, MsgAnswer::Yes},
+      {MsgButtons::YesNo, 2, MsgAnswer::No},
+      {MsgButtons::YesNoCancel, 3, MsgAnswer::Cancel},
+      {MsgButtons::RetryCancel, 1, MsgAnswer::Retry},
+      {MsgButtons::YesNo, 3, MsgAnswer::Yes}, // no third button: the first
+  };
+  ScriptedDialogs dlg;
+  ScriptedDialogsScope scope(dlg);
+  for (const Case& c : cases)
+    EXPECT_EQ(MsgBox(QStringLiteral("t"), MsgIcon::None, c.buttons, {}, c.defaultButton),
+              c.expected);
+  dlg.answers = {MsgAnswer::Retry};
+  dlg.defaultAnswer = MsgAnswer::Cancel;
+  EXPECT_EQ(MsgBox(QStringLiteral("t"), MsgIcon::None, MsgButtons::RetryCancel), MsgAnswer::Retry);
+  EXPECT_EQ(MsgBox(QStringLiteral("t"), MsgIcon::None, MsgButtons::RetryCancel), MsgAnswer::Cancel);
+}
+
+TEST(Dialogs, FileDialogsAndDesktopAreRecordedAndAnswered) {
+  ScriptedDialogs dlg;
+  ScriptedDialogsScope scope(dlg);
+  dlg.paths = {QStringLiteral("/tmp/a.MOK"), std::nullopt};
+  const QString filter = QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK");
+  EXPECT_EQ(FileOpenDialog(QStringLiteral("開く"), filter, QStringLiteral("/data")),
+            QStringLiteral("/tmp/a.MOK"));
+  EXPECT_EQ(FileSaveDialog(QStringLiteral("名前を付けて保存"), filter, QStringLiteral("/txt")),
+            std::nullopt);
+  EXPECT_EQ(FileOpenDialog(QStringLiteral("開く"), filter, {}), std::nullopt); // queue empty
+  dlg.defaultPath = QStringLiteral("/tmp/b");
+  EXPECT_EQ(FileOpenDialog(QStringLiteral("開く"), filter, {}), QStringLiteral("/tmp/b"));
+  ASSERT_EQ(dlg.fileRequests.size(), 4u);
+  const FileRequest expectedSave{FileRequest::Save,
+                                 QStringLiteral("名前を付けて保存"),
+                                 filter,
+                                 QStringLiteral("/txt"),
+                                 {},
+                                 true};
+  EXPECT_EQ(dlg.fileRequests[1], expectedSave);
+  EXPECT_EQ(dlg.fileRequests[0].kind, FileRequest::Open);
+  EXPECT_FALSE(dlg.fileRequests[0].overwritePrompt);
+
+  dlg.openResult = false;
+  EXPECT_FALSE(OpenWithDesktop(QStringLiteral("/tmp/out")));
+  EXPECT_EQ(dlg.opened, std::vector<QString>{QStringLiteral("/tmp/out")});
+}
+
+TEST(Dialogs, ScopeRestoresThePreviousImplementationAndTheFallbackNeverBlocks) {
+  ScriptedDialogs outer, inner;
+  {
+    ScriptedDialogsScope a(outer);
+    {
+      ScriptedDialogsScope b(inner);
+      MsgBox(QStringLiteral("inner"));
+    }
+    MsgBox(QStringLiteral("outer"));
+  }
+  EXPECT_EQ(inner.messages.size(), 1u);
+  EXPECT_EQ(outer.messages.size(), 1u);
+  // Nothing installed: default buttons, cancelled dialogs, nothing opened.
+  EXPECT_EQ(MsgBox(QStringLiteral("t"), MsgIcon::Question, MsgButtons::YesNoCancel, {}, 2),
+            MsgAnswer::No);
+  EXPECT_EQ(FileOpenDialog(QStringLiteral("開く"), {}, {}), std::nullopt);
+  EXPECT_FALSE(OpenWithDesktop(QStringLiteral("/tmp")));
+}

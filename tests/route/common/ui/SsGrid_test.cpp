@@ -1,0 +1,432 @@
+#include "route/common/ui/SsGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Events {
+  QStringList log;
+  explicit Events(SsGrid& g) {
+    QObject::connect(&g, &SsGrid::change,
+                     [this](int c, int r) { log << QStringLiteral("change %1,%2").arg(c).arg(r); });
+    QObject::connect(&g, &SsGrid::editMode, [this](int c, int r, int mode, bool changed, int key) {
+      log << QStringLiteral("edit%1 %2,%3 changed=%4 key=%5")
+                 .arg(mode)
+                 .arg(c)
+                 .arg(r)
+                 .arg(changed)
+                 .arg(key);
+    });
+    QObject::connect(&g, &SsGrid::keyDown,
+                     [this](int& key, int) { log << QStringLiteral("key %1").arg(key); });
+    QObject::connect(&g, &SsGrid::leaveCell, [this](int c, int r, int nc, int nr, bool&) {
+      log << QStringLiteral("leave %1,%2>%3,%4").arg(c).arg(r).arg(nc).arg(nr);
+    });
+    QObject::connect(&g, &SsGrid::click,
+                     [this](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); });
+  }
+};
+
+void key(QWidget* w, Qt::Key k, const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &press);
+  QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
+  QCoreApplication::sendEvent(w, &release);
+}
+
+class Grid : public ::testing::Test {
+protected:
+  Grid() {
+    g.setMaxCols(4);
+    g.setMaxRows(5);
+    g.resize(500, 300);
+    g.show();
+    QCoreApplication::processEvents();
+  }
+  // The open editor; editors closed before are deleted first.
+  template <typename W = QLineEdit> W* editor() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return g.viewport()->findChild<W*>();
+  }
+  QModelIndex at(int row, int col) { return g.cells()->index(row - 1, col - 1); }
+  void clickCell(int row, int col) {
+    const QPointF p = g.visualRect(at(row, col)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, g.viewport()->mapToGlobal(p), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &release);
+  }
+  SsGrid g;
+};
+
+} // namespace
+
+TEST_F(Grid, AddressedCellIsApartFromTheActiveCell) {
+  g.setActiveCell(2, 3);
+  g.setRow(4);
+  g.setCol(1);
+  g.setText(QStringLiteral("x"));
+  EXPECT_EQ(g.text(4, 1), QStringLiteral("x"));
+  EXPECT_EQ(g.Text(), QStringLiteral("x"));
+  EXPECT_EQ(g.ActiveRow(), 2);
+  EXPECT_EQ(g.ActiveCol(), 3);
+  g.setAction(SsActionActiveCell);
+  EXPECT_EQ(g.ActiveRow(), 4);
+  EXPECT_EQ(g.ActiveCol(), 1);
+}
+
+TEST_F(Grid, ProgramWritesRaiseNoUserEvents) {
+  g.setComboList(SsBlock(-1, 3), {QStringLiteral("a"), QStringLiteral("b")});
+  g.setCellType(SsBlock(-1, 4), SsCellType::CheckBox);
+  Events ev(g);
+  g.setText(1, 1, QStringLiteral("x"));
+  g.setValue(1, 2, QStringLiteral("y"));
+  g.setComboCurSel(1, 3, 1);
+  g.setValue(1, 4, QStringLiteral("1"));
+  g.clearText(SsBlock(-1, 1));
+  g.setRow(2);
+  g.setAction(SsActionInsertRow);
+  g.setAction(SsActionDeleteRow);
+  g.setActiveCell(3, 2);
+  EXPECT_TRUE(ev.log.isEmpty()) << ev.log.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(Grid, TypedEditRaisesEditModeAndChangeWithTheEndingKey) {
+  g.setText(1, 1, QStringLiteral("old"));
+  g.setActiveCell(1, 1);
+  Events ev(g);
+  key(&g, Qt::Key_5, QStringLiteral("5"));
+  QLineEdit* e = editor();
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->text(), QStringLiteral("5")); // the typed key replaces the text
+  key(e, Qt::Key_Return);
+  EXPECT_EQ(g.text(1, 1), QStringLiteral("5"));
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_EQ(ev.log,
+            (QStringList{QStringLiteral("key 53"), QStringLiteral("edit1 1,1 changed=0 key=0"),
+                         QStringLiteral("key 13"), QStringLiteral("change 1,1"),
+                         QStringLiteral("edit0 1,1 changed=1 key=13")}));
+  EXPECT_EQ(g.ActiveRow(), 1); // Enter leaves the cursor to the window
+}
+
+TEST_F(Grid, EditorPathOfTheModelCountsAsUserEdit) {
+  Events ev(g);
+  EXPECT_TRUE(g.cells()->setData(at(2, 2), QStringLiteral("v"), Qt::EditRole));
+  EXPECT_TRUE(g.cells()->setData(at(2, 2), QStringLiteral("v"), Qt::EditRole)); // unchanged
+  EXPECT_EQ(ev.log, QStringList{QStringLiteral("change 2,2")});
+}
+
+TEST_F(Grid, EscapeKeepsTheTextAndArrowsAndTabMoveAfterClosing) {
+  g.setText(2, 2, QStringLiteral("keep"));
+  g.setActiveCell(2, 2);
+  Events ev(g);
+  g.setEditMode(true);
+  editor()->setText(QStringLiteral("typed"));
+  key(editor(), Qt::Key_Escape);
+  EXPECT_EQ(g.text(2, 2), QStringLiteral("keep"));
+  EXPECT_TRUE(ev.log.contains(QStringLiteral("edit0 2,2 changed=0 key=27")));
+  EXPECT_TRUE(ev.log.filter(QStringLiteral("change ")).isEmpty());
+
+  ev.log.clear();
+  g.setEditMode(true);
+  editor()->setText(QStringLiteral("down"));
+  key(editor(), Qt::Key_Down);
+  EXPECT_EQ(g.text(2, 2), QStringLiteral("down"));
+  EXPECT_EQ(ev.log.mid(1), (QStringList{QStringLiteral("key 40"), QStringLiteral("change 2,2"),
+                                        QStringLiteral("edit0 2,2 changed=1 key=40"),
+                                        QStringLiteral("leave 2,2>2,3")}));
+  EXPECT_EQ(g.ActiveRow(), 3);
+
+  g.setEditMode(true);
+  key(editor(), Qt::Key_Tab);
+  EXPECT_EQ(g.ActiveRow(), 3);
+  EXPECT_EQ(g.ActiveCol(), 3);
+}
+
+TEST_F(Grid, LeaveCellCanRefuseTheMove) {
+  g.setActiveCell(1, 1);
+  Events ev(g);
+  bool refuse = true;
+  QObject::connect(&g, &SsGrid::leaveCell,
+                   [&](int, int, int, int, bool& cancel) { cancel = refuse; });
+  key(&g, Qt::Key_Right);
+  clickCell(4, 4);
+  EXPECT_EQ(g.ActiveRow(), 1);
+  EXPECT_EQ(g.ActiveCol(), 1);
+  refuse = false;
+  clickCell(4, 3);
+  EXPECT_EQ(g.ActiveRow(), 4);
+  EXPECT_EQ(g.ActiveCol(), 3);
+  EXPECT_TRUE(ev.log.contains(QStringLiteral("leave 1,1>3,4")));
+  EXPECT_EQ(ev.log.last(), QStringLiteral("click 3,4"));
+}
+
+TEST_F(Grid, ClickingAnotherCellCommitsTheEditWithoutAKey) {
+  g.setActiveCell(1, 1);
+  g.setEditMode(true);
+  editor()->setText(QStringLiteral("typed"));
+  Events ev(g);
+  clickCell(3, 2);
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_EQ(g.text(1, 1), QStringLiteral("typed"));
+  EXPECT_EQ(ev.log, (QStringList{QStringLiteral("leave 1,1>2,3"), QStringLiteral("change 1,1"),
+                                 QStringLiteral("edit0 1,1 changed=1 key=0"),
+                                 QStringLiteral("click 2,3")}));
+}
+
+TEST_F(Grid, OpenHandlerTextReachesTheEditorAndIsNoUserChange) {
+  g.setText(1, 3, QStringLiteral("12.346"));
+  g.setActiveCell(1, 3);
+  Events ev(g);
+  QObject::connect(&g, &SsGrid::editMode, [&](int c, int r, int mode, bool, int) {
+    if (mode == 1) g.setText(r, c, QStringLiteral("12.3456"));
+  });
+  key(&g, Qt::Key_F2);
+  ASSERT_NE(editor(), nullptr);
+  EXPECT_EQ(editor()->text(), QStringLiteral("12.3456"));
+  key(editor(), Qt::Key_Return);
+  EXPECT_EQ(ev.log.last(), QStringLiteral("edit0 3,1 changed=0 key=13"));
+}
+
+TEST_F(Grid, KeyDownCanSwallowAKeyAndAHandlerCanCloseTheEditorAtOnce) {
+  g.setActiveCell(1, 1);
+  QObject::connect(&g, &SsGrid::keyDown, [](int& k, int) {
+    if (k == 'R') k = 0;
+  });
+  key(&g, Qt::Key_R, QStringLiteral("r"));
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_TRUE(g.text(1, 1).isEmpty());
+
+  QObject::connect(&g, &SsGrid::editMode, [&](int, int, int mode, bool, int) {
+    if (mode == 1) g.setEditMode(false);
+  });
+  key(&g, Qt::Key_F, QStringLiteral("f"));
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_TRUE(g.text(1, 1).isEmpty());
+}
+
+TEST_F(Grid, LockedCellsCannotBeEditedAndRowsAddedLaterInheritTheLock) {
+  g.setLock(SsBlock(-1, 2), true);
+  g.setBackColor(SsBlock(-1, 2), QColor(192, 192, 192));
+  g.setActiveCell(1, 2);
+  Events ev(g);
+  key(&g, Qt::Key_5, QStringLiteral("5"));
+  key(&g, Qt::Key_F2);
+  g.setEditMode(true);
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_FALSE(g.cells()->setData(at(1, 2), QStringLiteral("x"), Qt::EditRole));
+  EXPECT_TRUE(g.text(1, 2).isEmpty());
+  EXPECT_EQ(ev.log.filter(QStringLiteral("edit")).size(), 0);
+
+  g.setMaxRows(8);
+  EXPECT_TRUE(g.Lock(8, 2));
+  EXPECT_EQ(g.BackColor(8, 2), QColor(192, 192, 192));
+  EXPECT_FALSE(g.Lock(8, 1));
+  EXPECT_FALSE(g.BackColor(8, 1).isValid());
+  g.setLock(SsBlock(-1, 2), false);
+  EXPECT_FALSE(g.Lock(3, 2));
+}
+
+TEST_F(Grid, HiddenColumnsAreSkippedAndWholeRowBlocksIgnoreThem) {
+  g.setColHidden(2, true);
+  g.setColHidden(0, true);
+  EXPECT_TRUE(g.ColHidden(2));
+  EXPECT_TRUE(g.ColHidden(0));
+  EXPECT_FALSE(g.ColHidden(1));
+  g.setActiveCell(1, 1);
+  key(&g, Qt::Key_Right);
+  EXPECT_EQ(g.ActiveCol(), 3);
+  g.selectionModel()->select(QItemSelection(at(2, 1), at(3, 1)),
+                             QItemSelectionModel::ClearAndSelect);
+  g.selectionModel()->select(QItemSelection(at(2, 3), at(3, 4)), QItemSelectionModel::Select);
+  EXPECT_TRUE(g.IsBlockSelected());
+  EXPECT_EQ(g.SelBlockRow(), 2);
+  EXPECT_EQ(g.SelBlockRow2(), 3);
+  EXPECT_EQ(g.SelBlockCol(), -1);
+  EXPECT_EQ(g.SelBlockCol2(), -1);
+}
+
+TEST_F(Grid, BlockSelectionBoundsAndDeselect) {
+  g.setActiveCell(3, 2);
+  EXPECT_FALSE(g.IsBlockSelected());
+  EXPECT_EQ(g.SelBlockRow(), 3);
+  EXPECT_EQ(g.SelBlockCol(), 2);
+  EXPECT_EQ(g.SelBlockRow2(), -1);
+  EXPECT_EQ(g.SelBlockCol2(), -1);
+
+  g.selectionModel()->select(QItemSelection(at(2, 2), at(4, 3)),
+                             QItemSelectionModel::ClearAndSelect);
+  EXPECT_TRUE(g.IsBlockSelected());
+  EXPECT_EQ(g.SelBlockRow(), 2);
+  EXPECT_EQ(g.SelBlockRow2(), 4);
+  EXPECT_EQ(g.SelBlockCol(), 2);
+  EXPECT_EQ(g.SelBlockCol2(), 3);
+
+  g.setAction(SsActionDeselectBlock);
+  EXPECT_FALSE(g.IsBlockSelected());
+
+  g.selectRow(1); // a row header click: the whole of row 2
+  EXPECT_TRUE(g.IsBlockSelected());
+  EXPECT_EQ(g.SelBlockRow(), 2);
+  EXPECT_EQ(g.SelBlockRow2(), 2);
+  EXPECT_EQ(g.SelBlockCol(), -1);
+}
+
+TEST_F(Grid, CheckBoxCells) {
+  g.setCellType(SsBlock(-1, 4), SsCellType::CheckBox);
+  Events ev(g);
+  g.setValue(1, 4, QStringLiteral("-1"));
+  EXPECT_EQ(g.value(1, 4), QStringLiteral("1"));
+  EXPECT_EQ(at(1, 4).data(Qt::CheckStateRole).toInt(), Qt::Checked);
+  EXPECT_EQ(g.value(2, 4), QStringLiteral("0"));
+  EXPECT_TRUE(at(1, 4).data(Qt::DisplayRole).isNull());
+
+  g.setActiveCell(2, 4);
+  key(&g, Qt::Key_Space, QStringLiteral(" "));
+  EXPECT_EQ(g.value(2, 4), QStringLiteral("1"));
+  EXPECT_FALSE(g.isEditing());
+  EXPECT_TRUE(g.cells()->setData(at(1, 4), Qt::Unchecked, Qt::CheckStateRole));
+  EXPECT_EQ(g.value(1, 4), QStringLiteral("0"));
+  EXPECT_EQ(ev.log.filter(QStringLiteral("change ")),
+            (QStringList{QStringLiteral("change 4,2"), QStringLiteral("change 4,1")}));
+  g.setLock(SsBlock(1, 4), true);
+  EXPECT_FALSE(g.cells()->setData(at(1, 4), Qt::Checked, Qt::CheckStateRole));
+}
+
+TEST_F(Grid, ComboBoxCells) {
+  const QStringList marks{QStringLiteral(" "), QStringLiteral("単ｶｰﾌﾞ始"),
+                          QStringLiteral("ｸﾛｿｲﾄﾞ終")};
+  g.setComboList(SsBlock(-1, 2), marks, true);
+  g.setRow(1);
+  g.setCol(2);
+  g.setTypeComboBoxCurSel(2);
+  EXPECT_EQ(g.Text(), QStringLiteral("ｸﾛｿｲﾄﾞ終"));
+  EXPECT_EQ(g.Value(), QStringLiteral("2"));
+  g.setText(QStringLiteral("150.5")); // typed numbers are not entries
+  EXPECT_EQ(g.TypeComboBoxCurSel(), -1);
+  EXPECT_EQ(g.Value(), QString());
+  g.setValue(QStringLiteral("1"));
+  EXPECT_EQ(g.Text(), QStringLiteral("単ｶｰﾌﾞ始"));
+  g.setValue(QStringLiteral("7"));
+  EXPECT_EQ(g.TypeComboBoxCurSel(), -1);
+  EXPECT_EQ(g.comboCurSel(1, 1), -1); // not a combo cell
+
+  g.setActiveCell(2, 2);
+  Events ev(g);
+  g.setEditMode(true);
+  auto* combo = editor<QComboBox>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 3);
+  combo->setCurrentIndex(1);
+  key(combo->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(g.comboCurSel(2, 2), 1);
+  EXPECT_EQ(ev.log.filter(QStringLiteral("change ")), QStringList{QStringLiteral("change 2,2")});
+  EXPECT_EQ(ev.log.last(), QStringLiteral("edit0 2,2 changed=1 key=13"));
+
+  g.setCellType(SsBlock(-1, 2), SsCellType::Edit);
+  EXPECT_TRUE(g.cells()->comboList(2, 2).isEmpty());
+}
+
+TEST_F(Grid, RowActionsKeepTheRowCount) {
+  for (int r = 1; r <= 5; ++r) {
+    g.setText(r, 1, QString::number(r));
+    g.setText(r, 0, QStringLiteral("(%1)").arg(r));
+  }
+  g.setLock(SsBlock(3, 1), true);
+  g.setRow(2);
+  g.setAction(SsActionInsertRow);
+  EXPECT_EQ(g.MaxRows(), 5);
+  const QStringList afterInsert{"1", "", "2", "3", "4"};
+  for (int r = 1; r <= 5; ++r)
+    EXPECT_EQ(g.text(r, 1), afterInsert[r - 1]) << r;
+  EXPECT_TRUE(g.Lock(4, 1)); // the lock moved with its row
+  EXPECT_EQ(g.text(3, 0), QStringLiteral("(2)"));
+
+  g.setRow(1);
+  g.setAction(SsActionDeleteRow);
+  const QStringList afterDelete{"", "2", "3", "4", ""};
+  for (int r = 1; r <= 5; ++r)
+    EXPECT_EQ(g.text(r, 1), afterDelete[r - 1]) << r;
+  EXPECT_EQ(g.MaxRows(), 5);
+}
+
+TEST_F(Grid, ClearTextOfAColumnARowOrTheWholeGrid) {
+  auto fill = [&] {
+    for (int r = 0; r <= 5; ++r)
+      for (int c = 0; c <= 4; ++c)
+        g.setText(r, c, QStringLiteral("t"));
+  };
+  auto cleared = [&] {
+    QString s;
+    for (int r = 0; r <= 5; ++r) {
+      for (int c = 0; c <= 4; ++c)
+        s += g.text(r, c).isEmpty() ? u'.' : u't';
+      s += u'/';
+    }
+    return s;
+  };
+  fill();
+  SsBlock column(-1, 2);
+  g.clearText(column);
+  EXPECT_EQ(cleared(), QStringLiteral("ttttt/tt.tt/tt.tt/tt.tt/tt.tt/tt.tt/"));
+  fill();
+  g.setRow(3);
+  g.setCol(-1);
+  g.setAction(SsActionClearText);
+  EXPECT_EQ(cleared(), QStringLiteral("ttttt/ttttt/ttttt/t..../ttttt/ttttt/"));
+  fill();
+  g.setRow(-1);
+  g.setAction(SsActionClearText);
+  EXPECT_EQ(cleared(), QStringLiteral("ttttt/t..../t..../t..../t..../t..../"));
+}
+
+TEST_F(Grid, HeadersAreRowZeroAndColumnZero) {
+  g.setText(0, 1, QStringLiteral("点名１"));
+  g.setText(3, 0, QStringLiteral("(3)"));
+  auto* m = g.cells();
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("点名１"));
+  EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("B"));
+  EXPECT_EQ(m->headerData(2, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("(3)"));
+  EXPECT_EQ(m->headerData(0, Qt::Vertical, Qt::DisplayRole).toString(), QStringLiteral("1"));
+}
+
+TEST_F(Grid, RedrawOffAnnouncesChangesOnceWhenTurnedBackOn) {
+  int announced = 0;
+  QObject::connect(g.cells(), &QAbstractItemModel::dataChanged, [&] { ++announced; });
+  g.setReDraw(false);
+  for (int r = 1; r <= 5; ++r)
+    g.setText(r, 1, QStringLiteral("x"));
+  g.setBackColor(SsBlock(-1, -1), Qt::white);
+  EXPECT_EQ(announced, 0);
+  g.setReDraw(true);
+  EXPECT_EQ(announced, 1);
+  EXPECT_TRUE(g.ReDraw());
+}
+
+TEST_F(Grid, ColumnWidthsInCharacterUnits) {
+  EXPECT_TRUE(g.setColWidth(2, 10));
+  EXPECT_DOUBLE_EQ(g.ColWidth(2), 10);
+  EXPECT_FALSE(g.setColWidth(5, 10));
+  EXPECT_FALSE(g.setColWidth(-1, 10));
+  EXPECT_DOUBLE_EQ(g.ColWidth(5), 0);
+  g.setText(2, 3, QStringLiteral("0000"));
+  g.setText(4, 3, QStringLiteral("00"));
+  EXPECT_NEAR(g.MaxTextColWidth(3), 4, 0.05);
+  EXPECT_DOUBLE_EQ(g.MaxTextColWidth(1), 0);
+  EXPECT_GT(g.columnWidth(1), g.columnWidth(0)); // 10 characters against the default 8
+
+  int changed = 0;
+  QObject::connect(&g, &SsGrid::colWidthChange, [&](int c1, int c2) { changed = c1 * 10 + c2; });
+  g.horizontalHeader()->resizeSection(0, g.columnWidth(0) * 2); // as a user drags it
+  EXPECT_EQ(changed, 11);
+  EXPECT_GT(g.ColWidth(1), 15);
+}
