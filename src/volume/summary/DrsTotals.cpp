@@ -2,29 +2,11 @@
 
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
-#include "route/common/Rounding.h"
 #include "route/common/WaitSec.h"
+#include "volume/IntervalRule.h"
 #include "volume/JusinKyori.h"
 
 #include <algorithm>
-
-namespace {
-
-double round(double v, int code) { return RoundByMode(v, Integer(code)); }
-
-// The value text of the cell, or that of the value set MENBA names when it is no number.
-QString valueText(const RosData& ros, Long st, Long k, Integer s) {
-  const auto& cells = ros.SokData[st].MENCHO;
-  if (k >= Long(cells.size())) return {};
-  QString text = cells[k].SIDE[s].VALUE;
-  if (!IsNumeric(text))
-    if (const Integer m = GetMenbaType(ros); m != 0) text = cells[k].SIDE[m].VALUE;
-  return text;
-}
-
-double singleDistance(const RosData& ros, Long st) { return round(Val(ros.SokData[st].TANKYO), 40 + ros.SOKKETA); }
-
-} // namespace
 
 DrsCalcResult Drs_ComputeTotals(const RosData& ros, Long first, Long last, DrsTotals& out,
                                 const std::function<bool()>& cancelled) {
@@ -50,29 +32,27 @@ DrsCalcResult Drs_ComputeTotals(const RosData& ros, Long first, Long last, DrsTo
         if (prn.KOUPRN[s] == 0) continue;
         DoEvents();
         if (k < 1) continue;
-        const double value = rec.JOGAI != 0 ? 0.0 : Val(valueText(ros, st, k, s));
-        double& total = out.DrsVol(s, p);
-        const Integer shu = ros.KouData[k].SHU;
+        // An excluded station counts 0 under both methods, deductions included.
+        const bool excluded = rec.JOGAI != 0;
         double volume = 0;
-        if (shu == ShuCutDeduct || shu == ShuFillDeduct) {
-          volume = round(value, ros.DORRUD * 10 + ros.DORKETA);
+        if (Dor_IsDeduction(ros.KouData[k].SHU)) {
+          if (!excluded) volume = Dor_DeductionVolume(ros, Dor_ItemValueText(ros, st, k, s));
         } else {
-          const double area = ros.DANKKOU != 0 ? KouRound(ros, value, k) : round(value, 40 + ros.DANKETA);
-          const auto distance = [&](Long at) { return jusin ? table.JusinKyori(p, at, s) : singleDistance(ros, at); };
+          const double area = excluded ? 0.0 : Dor_ItemValue(ros, st, k, s);
+          const auto distance = [&](Long at) {
+            if (at == first) return 0.0;
+            return jusin ? table.JusinKyori(p, at, s) : Dor_IntervalDistance(ros, at, first);
+          };
           if (ros.KEIHOU == 1) {
-            const double d = st == first ? 0.0 : distance(st);
             double& prev = previous[size_t(p) * 2 + size_t(s - 1)];
-            const double average = round(round((area + prev) / 2, 48), ros.HEIRUD * 10 + ros.HEIKETA);
-            volume = round(round(d * average, 48), ros.DORRUD * 10 + ros.DORKETA);
+            volume = Dor_AverageEndArea(ros, prev, area, distance(st)).volume;
             prev = area;
           } else {
-            const double K = st == first ? 0.0 : distance(st);
-            const double K2 = st == last ? 0.0 : distance(st + 1);
-            const double averageDistance = round((K + K2) / 2, ros.HEIRUD * 10 + ros.HEIKETA);
-            volume = round(round(area * averageDistance, 48), ros.DORRUD * 10 + ros.DORKETA);
+            const double next = st == last ? 0.0 : distance(st + 1);
+            volume = Dor_ItemVolume(ros, area, Dor_AverageDistance(ros, distance(st), next));
           }
         }
-        total = round(total + volume, 40 + ros.DORKETA);
+        out.DrsVol(s, p) = Dor_AddToSum(out.DrsVol(s, p), volume, ros.DORKETA);
       }
     }
   }
