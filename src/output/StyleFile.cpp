@@ -2,8 +2,8 @@
 
 #include "route/common/Cp932.h"
 #include "route/common/Format.h"
+#include "route/UiYield.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <cmath>
@@ -13,10 +13,6 @@ namespace {
 
 constexpr int kKeyColumns = 20;
 constexpr int kValueColumn = 22;
-
-void yieldOnce() {
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
 
 template <typename Int>
 bool toWhole(const QString& value, Int& field) {
@@ -45,7 +41,7 @@ bool ReadStyleLines(const QString& path, const StyleLineFn& onLine) {
   const QByteArray contents = file.readAll();
   file.close();
   ParseStyleText(contents, [&](const QString& key, const QString& value) {
-    yieldOnce();
+    UiYield();
     onLine(key, value);
   });
   return true;

@@ -253,6 +253,7 @@ struct RosData {
   Integer IdoDataFlag = 0;   // the route carries movement work data
   Integer IdoDataBroken = 0; // that work data was invalidated
   Integer JusinDataRead = 0; // the file just read held stored centroids
+  bool operator==(const RosData&) const = default;
 };
 
 // Resets the route to the defaults of a new route.

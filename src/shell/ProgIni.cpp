@@ -33,16 +33,6 @@ float readSingle(const QString& ini, const QString& section, const QString& key,
   return ok && std::isfinite(v) ? v : def;
 }
 
-// A truth value: a number (non-zero is true) or "True"/"False" in any case.
-bool readBool(const QString& ini, const QString& section, const QString& key, bool def) {
-  const QString text = GetIni(ini, section, key, QString());
-  if (text.compare(u"True", Qt::CaseInsensitive) == 0) return true;
-  if (text.compare(u"False", Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  return ok ? v != 0 : def;
-}
-
 QString text(const QString& ini, const QString& section, const QString& key, const QString& def) {
   return GetIni(ini, section, key, def);
 }
@@ -62,6 +52,15 @@ bool writable(const QString& dir) {
 }
 
 } // namespace
+
+bool GetIniBool(const QString& file, const QString& section, const QString& key, bool def) {
+  const QString text = GetIni(file, section, key, QString());
+  if (text.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok ? v != 0 : def;
+}
 
 QString IniFilePath() {
   const QString first = WinDir() + u'/' + kIniName;
@@ -124,7 +123,7 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   BarStates bars;
   bars.ToolBar = readNum<Long>(ini, all, QStringLiteral("ToolBar"), -1) == -1;
   bars.StatusBar = readNum<Long>(ini, all, QStringLiteral("StatusBar"), -1) == -1;
-  bars.QMenu = readBool(ini, all, QStringLiteral("QMenu"), true);
+  bars.QMenu = GetIniBool(ini, all, QStringLiteral("QMenu"), true);
 
   const QString print = QStringLiteral("Print");
   prog.PrnUdType = readNum<Integer>(ini, print, QStringLiteral("PrnUdType"), 0);

@@ -18,6 +18,10 @@ struct ProgFolders {
 };
 ProgFolders DefaultFolders(const QString& progDir);
 
+// A truth value of a profile file: a number (non-zero is true) or "True"/"False" in any
+// case; anything else, or no key, gives def.
+bool GetIniBool(const QString& file, const QString& section, const QString& key, bool def);
+
 // The digitizer model under its current name (old names are mapped).
 QString MapDigiType(const QString& stored);
 

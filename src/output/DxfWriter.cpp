@@ -1,0 +1,255 @@
+#include "output/DxfWriter.h"
+
+#include "output/PrnLayer.h"
+#include "route/common/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct Writer {
+  QFile file;
+  Integer err = 0;
+  QString errText;
+};
+
+Writer& writer() {
+  static Writer w;
+  return w;
+}
+
+void fail(Integer err, const QString& text) {
+  Writer& w = writer();
+  if (w.err) return; // the first failure is the one reported
+  w.err = err;
+  w.errText = text;
+}
+
+// Plain decimal text of a computed number, up to 15 significant digits, no trailing zeros.
+QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
+// The same of a single-precision number.
+QString numSingle(float v) { return QString::number(v == 0 ? 0.0 : double(v), 'g', 7); }
+
+double flipY(double y) {
+  const PrnState& p = Prn();
+  return Dxf().DxfPaperH - (y + p.PrnOffsetY) - p.DxfOriginY;
+}
+
+float shiftX(double x) { return static_cast<float>(x) + Prn().PrnOffsetX; }
+
+double textHeight() {
+  const QString& cls = Prn().PrnFontClass;
+  const DxfState& d = Dxf();
+  if (cls == u"FSS") return d.DxfTextS;
+  if (cls == u"FSL") return d.DxfTextL;
+  return d.DxfTextN; // "FSN", and no class chosen yet
+}
+
+void putLine(double x1, double y1, double x2, double y2, bool withType) {
+  DxfPut(QStringLiteral("  0"), QStringLiteral("LINE"));
+  DxfPut(QStringLiteral("  8"), QStringLiteral("0"));
+  if (withType) DxfPut(QStringLiteral("  6"), Prn().DxfLineType);
+  DxfPut(QStringLiteral(" 10"), num(x1));
+  DxfPut(QStringLiteral(" 20"), num(y1));
+  DxfPut(QStringLiteral(" 11"), num(x2));
+  DxfPut(QStringLiteral(" 21"), num(y2));
+}
+
+void putLtype(const char* name, const char* description, const char* count, const char* length,
+              std::initializer_list<const char*> dashes) {
+  DxfPut(QStringLiteral("  0"), QStringLiteral("LTYPE"));
+  DxfPut(QStringLiteral("  2"), QString::fromLatin1(name));
+  DxfPut(QStringLiteral(" 70"), QStringLiteral("    64"));
+  DxfPut(QStringLiteral("  3"), QString::fromLatin1(description));
+  DxfPut(QStringLiteral(" 72"), QStringLiteral("    65"));
+  DxfPut(QStringLiteral(" 73"), QString::fromLatin1(count));
+  DxfPut(QStringLiteral(" 40"), QString::fromLatin1(length));
+  for (const char* d : dashes) DxfPut(QStringLiteral(" 49"), QString::fromLatin1(d));
+}
+
+void putStyle(const char* name, const char* widthFactor, double lastHeight) {
+  DxfPut(QStringLiteral("  0"), QStringLiteral("STYLE"));
+  DxfPut(QStringLiteral("  2"), QString::fromLatin1(name));
+  DxfPut(QStringLiteral(" 70"), QStringLiteral("    64"));
+  DxfPut(QStringLiteral(" 40"), QStringLiteral("0.0"));
+  DxfPut(QStringLiteral(" 41"), QString::fromLatin1(widthFactor));
+  DxfPut(QStringLiteral(" 50"), QStringLiteral("0.0"));
+  DxfPut(QStringLiteral(" 71"), QStringLiteral("     0"));
+  DxfPut(QStringLiteral(" 42"), num(lastHeight));
+  DxfPut(QStringLiteral("  3"), QStringLiteral("MONOTXT"));
+  DxfPut(QStringLiteral("  4"), QStringLiteral("BIGFONT"));
+}
+
+void putHeaderAndTables() {
+  const DxfState& d = Dxf();
+  const char* groups[][2] = {
+      {"  0", "SECTION"}, {"  2", "HEADER"}, {"  9", "$ACADVER"}, {"  1", "AC1009"},
+      {"  9", "$EXTMIN"}, {" 10", "0"},      {" 20", "0"},        {" 30", "0"},
+      {"  9", "$EXTMAX"}};
+  for (const auto& g : groups) DxfPut(QString::fromLatin1(g[0]), QString::fromLatin1(g[1]));
+  DxfPut(QStringLiteral(" 10"), num(d.DxfPaperW - 10));
+  DxfPut(QStringLiteral(" 20"), num(d.DxfPaperH - 10));
+  DxfPut(QStringLiteral(" 30"), QStringLiteral("0.0"));
+  DxfPut(QStringLiteral("  9"), QStringLiteral("$LIMMIN"));
+  DxfPut(QStringLiteral(" 10"), QStringLiteral("0"));
+  DxfPut(QStringLiteral(" 20"), QStringLiteral("0"));
+  DxfPut(QStringLiteral("  9"), QStringLiteral("$LIMMAX"));
+  DxfPut(QStringLiteral(" 10"), num(d.DxfPaperW - 10));
+  DxfPut(QStringLiteral(" 20"), num(d.DxfPaperH - 10));
+  const char* rest[][2] = {
+      {"  9", "$LTSCALE"}, {" 40", "1.0"},    {"  9", "$CELTYPE"}, {"  6", "CONTINUOUS"},
+      {"  0", "ENDSEC"},   {"  0", "SECTION"}, {"  2", "TABLES"},  {"  0", "TABLE"},
+      {"  2", "LTYPE"},    {" 70", "     5"}};
+  for (const auto& g : rest) DxfPut(QString::fromLatin1(g[0]), QString::fromLatin1(g[1]));
+
+  putLtype("CONTINUOUS", "Solid line", "     0", "0.0", {});
+  putLtype("DASHED3", "------  ------  ------  ------  ", "     2", "5.0", {"3.75", "-1.25"});
+  putLtype("DASHED1", "--  --  --  --  --  --  --  --  ", "     2", "2.5", {"1.25", "-1.25"});
+  putLtype("CENTER2", "----------  --  ----------  --", "     4", "20.0", {"12.5", "-2.5", "2.5", "-2.5"});
+  putLtype("PHANTOM2", "--------  -  -  --------  -  -  ", "     6", "20.0",
+           {"10.0", "-2.5", "1.25", "-2.5", "1.25", "-2.5"});
+
+  const char* layer[][2] = {
+      {"  0", "ENDTAB"}, {"  0", "TABLE"}, {"  2", "LAYER"},  {" 70", "     1"}, {"  0", "LAYER"},
+      {"  2", "0"},      {" 70", "   64"}, {" 62", "     7"}, {"  6", "CONTINUOUS"}, {"  0", "ENDTAB"},
+      {"  0", "TABLE"},  {"  2", "STYLE"}, {" 70", "     4"}};
+  for (const auto& g : layer) DxfPut(QString::fromLatin1(g[0]), QString::fromLatin1(g[1]));
+
+  putStyle("STANDARD", "1.0", d.DxfTextN);
+  putStyle("FSL", "     1", d.DxfTextL);
+  putStyle("FSN", "     1", d.DxfTextN);
+  putStyle("FSS", "     1", d.DxfTextS);
+
+  const char* end[][2] = {{"  0", "ENDTAB"}, {"  0", "ENDSEC"}, {"  0", "SECTION"}, {"  2", "ENTITIES"}};
+  for (const auto& g : end) DxfPut(QString::fromLatin1(g[0]), QString::fromLatin1(g[1]));
+}
+
+} // namespace
+
+DxfState& Dxf() {
+  static DxfState state;
+  return state;
+}
+
+QString DxfPageFileName(const QString& fileName, Long page) {
+  if (fileName.toUpper().contains(QStringLiteral(".DXF"))) {
+    if (page == 1) return fileName;
+    return fileName.left(fileName.size() - 4) + QStringLiteral("_%1.dxf").arg(page);
+  }
+  return fileName + QStringLiteral("_%1.dxf").arg(page);
+}
+
+Integer DxfOpen(const QString& fileName, Long page) {
+  Writer& w = writer();
+  if (w.file.isOpen()) w.file.close(); // a page left open stays as it was written
+  w.err = 0;
+  w.errText.clear();
+  const QString path = DxfPageFileName(fileName, page);
+  w.file.setFileName(path);
+  if (!w.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    const bool folder = QFileInfo(path).absoluteDir().exists();
+    fail(folder ? DxfErrAccess : DxfErrPath,
+         (folder ? QStringLiteral("ファイルを作成できません。") : QStringLiteral("パスが見つかりません。")) +
+             u'\n' + QDir::toNativeSeparators(path));
+    return w.err;
+  }
+  DxfState& d = Dxf();
+  d.DxfTextL = d.DxfSizeL;
+  d.DxfTextN = d.DxfSizeN;
+  d.DxfTextS = d.DxfSizeS;
+  putHeaderAndTables();
+  return -1;
+}
+
+Integer DxfClose() {
+  Writer& w = writer();
+  if (w.file.isOpen()) {
+    DxfPut(QStringLiteral("  0"), QStringLiteral("ENDSEC"));
+    DxfPut(QStringLiteral("  0"), QStringLiteral("EOF"));
+    const bool flushed = w.file.flush();
+    w.file.close();
+    if (!flushed || w.file.error() != QFileDevice::NoError)
+      fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
+                         QDir::toNativeSeparators(w.file.fileName()));
+  } else {
+    fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
+  }
+  return w.err ? w.err : Integer(-1);
+}
+
+QString DxfErrorText() { return writer().errText; }
+
+void DxfPut(const QString& code) {
+  Writer& w = writer();
+  if (!w.file.isOpen()) {
+    fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
+    return;
+  }
+  if (w.file.write(toCp932(code) + kCrLf) < 0)
+    fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
+                       QDir::toNativeSeparators(w.file.fileName()));
+}
+
+void DxfPut(const QString& code, const QString& value) {
+  DxfPut(code);
+  DxfPut(value);
+}
+
+void DxfTypeError() { fail(DxfErrType, QStringLiteral("型が一致しません。")); }
+
+void DxfText(double x, double y, const QString& text, const QString& align) {
+  const float X = shiftX(x);
+  const double Y = flipY(y);
+  const QChar kind = align.isEmpty() ? QChar() : align[0];
+  const bool aligned = kind == u'C' || kind == u's' || kind == u'R';
+  bool ok = true;
+  const double at = aligned ? align.mid(1).trimmed().toDouble(&ok) : 0;
+  if (!ok) {
+    DxfTypeError();
+    return;
+  }
+  DxfPut(QStringLiteral("  0"), QStringLiteral("TEXT"));
+  DxfPut(QStringLiteral("  8"), QStringLiteral("0"));
+  DxfPut(QStringLiteral(" 10"), numSingle(X));
+  DxfPut(QStringLiteral(" 20"), num(Y));
+  DxfPut(QStringLiteral(" 30"), QStringLiteral(" 0.0"));
+  DxfPut(QStringLiteral(" 40"), u' ' + num(textHeight()));
+  if (aligned) {
+    if (kind == u's') {
+      DxfPut(QStringLiteral(" 72"), QStringLiteral("   3"));
+      DxfPut(QStringLiteral(" 11"), numSingle(shiftX(at)));
+      DxfPut(QStringLiteral(" 21"), num(Y));
+    } else {
+      DxfPut(QStringLiteral(" 72"), kind == u'C' ? QStringLiteral("   4") : QStringLiteral("   2"));
+      DxfPut(QStringLiteral(" 11"), numSingle(X));
+      DxfPut(QStringLiteral(" 21"), num(flipY(at)));
+    }
+    DxfPut(QStringLiteral(" 31"), QStringLiteral("0.0"));
+  }
+  DxfPut(QStringLiteral("  1"), text);
+  const PrnState& p = Prn();
+  if (!p.DxfTextExtraCode.isEmpty()) DxfPut(p.DxfTextExtraCode, p.DxfTextExtraValue);
+}
+
+void DxfLine(double x1, double y1, double x2, double y2) {
+  putLine(x1 + Prn().PrnOffsetX, flipY(y1), x2 + Prn().PrnOffsetX, flipY(y2), true);
+}
+
+void DxfBox(double x1, double y1, double x2, double y2) {
+  const double X1 = x1 + Prn().PrnOffsetX, X2 = x2 + Prn().PrnOffsetX;
+  const double Y1 = flipY(y1), Y2 = flipY(y2);
+  putLine(X1, Y1, X2, Y1, false);
+  putLine(X2, Y1, X2, Y2, false);
+  putLine(X2, Y2, X1, Y2, false);
+  putLine(X1, Y2, X1, Y1, false);
+}
+
+void DxfCircle(double x, double y, double r) {
+  DxfPut(QStringLiteral("  0"), QStringLiteral("CIRCLE"));
+  DxfPut(QStringLiteral("  8"), QStringLiteral("0"));
+  DxfPut(QStringLiteral("10"), num(x + Prn().PrnOffsetX));
+  DxfPut(QStringLiteral("20"), num(flipY(y)));
+  DxfPut(QStringLiteral("40"), num(r));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The DXF writer: release 12 text DXF ("AC1009"), one file per page, in code page 932 with
+// CR LF line ends. DxfOpen writes the header and tables, the print layer appends entities
+// while PrnDest is "DXF", DxfClose ends the file.
+#include "route/RosData.h"
+
+#include <QString>
+
+struct DxfState {
+  double DxfPaperW = 0, DxfPaperH = 0;              // paper of the sheet style, millimetres
+  double DxfSizeL = 0, DxfSizeN = 0, DxfSizeS = 0;  // text heights of the style
+  double DxfTextL = 0, DxfTextN = 0, DxfTextS = 0;  // text heights of the open file
+};
+DxfState& Dxf();
+
+// Error numbers of the writer.
+enum DxfErr : Integer {
+  DxfErrBadFile = 52,   // a group written while no file is open
+  DxfErrIo = 57,        // the file could not be written
+  DxfErrAccess = 75,    // the file could not be created
+  DxfErrPath = 76,      // its folder does not exist
+  DxfErrType = 13,      // a text coordinate that is not a number
+};
+
+// The file of a page (from 1): a name containing ".DXF" (any case) is used for page 1 and,
+// less its last four characters, with "_" page ".dxf" for later pages; any other name gets
+// "_" page ".dxf" on every page.
+QString DxfPageFileName(const QString& fileName, Long page);
+
+// Opens the page's file and writes the header and tables: -1, or the error number with
+// nothing written and no file open.
+Integer DxfOpen(const QString& fileName, Long page);
+// Writes the closing groups and closes the file: -1, or the number of the first error since
+// DxfOpen (a file never opened included), so that no run reports a broken file as written.
+Integer DxfClose();
+// The reason of the last failure, for the message that reports it.
+QString DxfErrorText();
+
+// One group: the code line, then the value line when there is a value.
+void DxfPut(const QString& code);
+void DxfPut(const QString& code, const QString& value);
+
+// Entities, in millimetres of the print layer's drawing (y grows downwards): the margins
+// are added and y is turned over the paper height. Texts take the height of the current
+// font class; `align` is "C", "s" or "R" followed by a number, or anything else for none.
+void DxfText(double x, double y, const QString& text, const QString& align);
+void DxfTypeError(); // a text coordinate that is not a number
+void DxfLine(double x1, double y1, double x2, double y2);
+void DxfBox(double x1, double y1, double x2, double y2);
+void DxfCircle(double x, double y, double r);

@@ -1,0 +1,30 @@
+#pragma once
+// Drawing the print document with QPainter, and the text measures that go with it. Texts are
+// measured and laid out at one fixed resolution, 1440 units per inch (twips), with unhinted
+// metrics; a painter scaled from twips to its device then draws what was measured, on the
+// screen, a printer or a PDF file alike. The Windows Japanese font names that the sheets and
+// settings use are given the IPA fonts.
+#include "output/PageDoc.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QRectF>
+
+class QPainter;
+
+// Gives the Windows Japanese font names the IPA fonts, for the whole program.
+void InstallFontSubstitutes();
+
+QFont DocQFont(const DocFont& font);
+QFontMetricsF DocFontMetrics(const DocFont& font);
+
+// Scales a painter on a device of the given resolution so that it draws in twips.
+void ScaleToTwips(QPainter& painter, double dpiX, double dpiY);
+
+// Draws page `page` (from 1) with a painter that draws in twips. Items that lie wholly
+// outside `visible` (twips; an empty rectangle means the whole page) are passed over.
+void RenderPage(QPainter& painter, const PageDoc& doc, int page, const QRectF& visible = {});
+
+// The page on white at the given resolution.
+QImage RenderPageImage(const PageDoc& doc, int page, double dpi);

@@ -1,0 +1,122 @@
+#include "output/PrintControl.h"
+
+#include "output/PageRender.h"
+#include "output/Printers.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double kClipboardDpi = 150;
+
+quint8 styleCode(int style) { return style >= 0 && style <= 5 ? static_cast<quint8>(style) : 0; }
+} // namespace
+
+void PrintControl::Action(int code) {
+  switch (code) {
+  case ActStartDoc:
+    doc_.pages.assign(1, Page());
+    doc_.fonts.clear();
+    open_ = true;
+    break;
+  case ActEndDoc:
+    if (!open_) break;
+    open_ = false;
+    if (!Preview && Printers()) Printers()->Print(doc_, 1, doc_.PageCount(), Device());
+    break;
+  case ActPrintPage:
+    if (Printers() && previewPage_ >= 1 && previewPage_ <= doc_.PageCount())
+      Printers()->Print(doc_, previewPage_, previewPage_, Device());
+    break;
+  case ActCopyPage:
+    if (previewPage_ >= 1 && previewPage_ <= doc_.PageCount())
+      QGuiApplication::clipboard()->setImage(RenderPageImage(doc_, previewPage_, kClipboardDpi));
+    break;
+  default:
+    break;
+  }
+}
+
+void PrintControl::NewPage() {
+  if (open_) doc_.pages.emplace_back();
+}
+
+void PrintControl::KillDoc() {
+  doc_.pages.clear();
+  doc_.fonts.clear();
+  open_ = false;
+}
+
+bool PrintControl::SaveDoc(const QString& path) const { return doc_.save(path); }
+
+bool PrintControl::LoadDoc(const QString& path) {
+  if (!doc_.load(path)) return false;
+  open_ = false;
+  return true;
+}
+
+void PrintControl::setPapersize(int code) {
+  doc_.Papersize = code;
+  const QPageSize size = PaperPageSize(code);
+  if (size.isValid()) doc_.PageSize = PageTwips(size, doc_.Orientation);
+}
+
+void PrintControl::setOrientation(PaperOrient orient) {
+  if (orient != doc_.Orientation) doc_.PageSize.transpose();
+  doc_.Orientation = orient;
+}
+
+QString PrintControl::Device() const { return device_.isEmpty() ? CurrentPrinterName() : device_; }
+
+bool PrintControl::setDevice(const QString& name) {
+  if (!InstalledPrinters().contains(name)) return false;
+  device_ = name == CurrentPrinterName() ? QString() : name;
+  return true;
+}
+
+int PrintControl::NDevices() const { return static_cast<int>(InstalledPrinters().size()); }
+
+QString PrintControl::Devices(int index) const { return InstalledPrinters().value(index); }
+
+void PrintControl::add(PageItem item) {
+  if (open_) doc_.pages.back().push_back(std::move(item));
+}
+
+void PrintControl::Text(const QString& text) {
+  if (!open_) return;
+  PageItem it;
+  it.kind = PageItem::Text;
+  it.font = static_cast<quint16>(doc_.fontIndex(currentFont()));
+  it.angle = static_cast<qint16>(TextAngle);
+  it.x1 = CurrentX;
+  it.y1 = CurrentY;
+  it.text = text;
+  add(std::move(it));
+  const double w = TextWidth(text);
+  const double a = TextAngle / 10.0 * std::numbers::pi / 180.0;
+  CurrentX += w * std::cos(a);
+  CurrentY -= w * std::sin(a);
+}
+
+double PrintControl::TextWidth(const QString& text) const {
+  return DocFontMetrics(currentFont()).horizontalAdvance(text);
+}
+
+double PrintControl::TextHeight(const QString&) const { return DocFontMetrics(currentFont()).height(); }
+
+void PrintControl::Drawline(double x1, double y1, double x2, double y2) {
+  add({PageItem::Line, styleCode(PenStyle), 0, 0, x1, y1, x2, y2, PenWidth, {}});
+}
+
+void PrintControl::DrawRectangle(double x1, double y1, double x2, double y2) {
+  add({PageItem::Box, styleCode(PenStyle), 0, 0, x1, y1, x2, y2, PenWidth, {}});
+}
+
+void PrintControl::DrawCircle(double x, double y, double radius) {
+  add({PageItem::Circle, styleCode(PenStyle), 0, 0, x, y, radius, 0, PenWidth, {}});
+}
+
+void PrintControl::setZoom(double zoom) { zoom_ = std::clamp(zoom, 25.0, 300.0); }

@@ -1,0 +1,72 @@
+#pragma once
+// The print control: the surface every sheet prints or previews on, hosted by the preview
+// window (PrevVp). It holds the position, font and pen of the next drawing and the document
+// being drawn, in twips from the paper's top-left corner. Ending a document that is not
+// kept for the preview prints it on the control's device.
+#include "output/PageDoc.h"
+
+#include <QString>
+
+class PrintControl {
+public:
+  enum ActionCode : int { ActStartDoc = 3, ActEndDoc = 6, ActPrintPage = 8, ActCopyPage = 10 };
+
+  // 3 starts a new, empty document of one page; 6 ends it and prints it unless Preview;
+  // 8 prints the page shown; 10 copies the page shown to the clipboard.
+  void Action(int code);
+  void NewPage();
+  void KillDoc(); // discards the document in progress
+  bool SaveDoc(const QString& path) const;
+  bool LoadDoc(const QString& path);
+  const PageDoc& Doc() const { return doc_; }
+  bool Preview = false;
+
+  // Paper of the document: a Windows paper code and the orientation. A code without a
+  // size of its own keeps the size in effect.
+  int Papersize() const { return doc_.Papersize; }
+  void setPapersize(int code);
+  PaperOrient Orientation() const { return doc_.Orientation; }
+  void setOrientation(PaperOrient orient);
+  double PageWidth() const { return doc_.PageSize.width(); }
+  double PageHeight() const { return doc_.PageSize.height(); }
+
+  // The printer the control prints on: the program's current printer unless another
+  // installed printer was chosen here.
+  QString Device() const;
+  bool setDevice(const QString& name);
+  int NDevices() const;
+  QString Devices(int index) const; // from 0
+
+  // Texts go to (CurrentX, CurrentY), the top-left corner of the text, which then stands
+  // at the end of the text.
+  QString FontName = QStringLiteral("ＭＳ 明朝");
+  double FontSize = 12; // points
+  bool FontUnderline = false;
+  int TextAngle = 0; // tenths of a degree, counter-clockwise
+  double CurrentX = 0, CurrentY = 0;
+  void Text(const QString& text);
+  double TextWidth(const QString& text) const;
+  double TextHeight(const QString& text) const;
+
+  double PenWidth = 0; // twips
+  int PenStyle = 0;    // 0 solid, 1 dashed, 2 dotted, 3 dash-dot, 4 dash-dot-dot, 5 none
+  void Drawline(double x1, double y1, double x2, double y2);
+  void DrawRectangle(double x1, double y1, double x2, double y2); // outline, no fill
+  void DrawCircle(double x, double y, double radius);
+
+  // The page the preview shows (from 1) and its zoom in percent (25 to 300).
+  int PreviewPage() const { return previewPage_; }
+  void setPreviewPage(int page) { previewPage_ = page; }
+  double Zoom() const { return zoom_; }
+  void setZoom(double zoom);
+
+private:
+  void add(PageItem item);
+  DocFont currentFont() const { return {FontName, FontSize, FontUnderline}; }
+
+  PageDoc doc_;
+  bool open_ = false;
+  QString device_;
+  int previewPage_ = 1;
+  double zoom_ = 100;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The installed printers and the program's current printer. The printers themselves are
+// reached through a PrinterHost that the window layer installs; without one the program
+// sees no printer. The system's default printer is never changed: the printer chosen in
+// the program is kept in the program settings.
+#include "output/PaperSize.h"
+
+#include <QList>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+
+struct PageDoc;
+
+class PrinterHost {
+public:
+  virtual ~PrinterHost() = default;
+  virtual QStringList PrinterNames() const = 0; // installed printers, in the platform's order
+  virtual QString DefaultPrinter() const = 0;   // empty when there is none
+  virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
+  // Prints pages first..last (from 1) of the document on the printer; false when nothing
+  // was printed (no printer, cancelled, failed).
+  virtual bool Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;
+};
+
+// The host in use (not owned); nullptr means no printer at all.
+void SetPrinterHost(PrinterHost* host);
+PrinterHost* Printers();
+QStringList InstalledPrinters();
+
+// Duplex modes counted as Windows counts them.
+enum DuplexMode : int { DuplexUnknown = 0, DuplexSimplex = 1, DuplexLongEdge = 2, DuplexShortEdge = 3 };
+
+// The program's current printer. An empty or no longer installed DeviceName means the
+// system's default printer.
+struct PrinterState {
+  QString DeviceName;
+  int Copies = 1;
+  int Duplex = DuplexUnknown;
+  PaperOrient Orientation = PaperOrient::Portrait;
+  Integer Papersize = 9; // the paper last selected by GetPaperRatio
+};
+PrinterState& CurrentPrinter();
+
+// The printer the program prints on: DeviceName when installed, else the default printer,
+// else the empty text.
+QString CurrentPrinterName();
+
+// Makes the first installed printer whose device name equals deviceName exactly the
+// current printer; false, and the current printer stays, when none does.
+bool SelectPrinter(const QString& deviceName);
+
+// Takes the choice of the printer dialog: the printer whose upper-cased name equals the
+// upper-cased chosen name becomes the current printer (the last such one wins) and is kept
+// in the program settings; copies, duplex and orientation are taken whatever the printer.
+void ApplyPrinterChoice(const QString& chosenName, int copies, int duplex, PaperOrient orient);
+
+// The printer name kept in the program settings (section ETC, key PrinterName).
+QString LoadPrinterName();
+void SavePrinterName(const QString& name);

@@ -1,0 +1,169 @@
+#include "output/PrnLayer.h"
+
+#include "route/common/Dialogs.h"
+
+#include "output/DxfWriter.h"
+#include "output/PrevHost.h"
+#include "route/common/Cp932.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool dxfMode() { return Prog().PrnDest == u"DXF"; }
+
+PrintControl& target(PrintControl* t) { return t ? *t : PrnTarget(); }
+
+const std::array<const char*, 6> kDxfLineTypes{"CONTINUOUS", "DASHED3", "DASHED1", "CENTER2", "PHANTOM2",
+                                               "TRANSPARENT"};
+
+double offsetX() { return MmToTwip(Prn().PrnOffsetX); }
+double offsetY() { return MmToTwip(Prn().PrnOffsetY); }
+
+} // namespace
+
+PrnState& Prn() {
+  static PrnState state;
+  return state;
+}
+
+PrintControl& PrnTarget() { return Prn().PrnTarget ? *Prn().PrnTarget : PrevVp(); }
+
+PrnPos::PrnPos(const QString& text) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (ok) value_ = v;
+}
+
+void PrnText(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align) {
+  const PrnState& p = Prn();
+  const std::optional<double>& vx = x.value();
+  const std::optional<double>& vy = y.value();
+  PrnTextRaw(vx ? PrnPos(static_cast<float>(*vx) * p.PrnScaleX) : x, vy ? PrnPos(*vy * p.PrnScaleY) : y, text, t,
+             align);
+}
+
+void PrnTextRaw(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align) {
+  const std::optional<double>& vx = x.value();
+  const std::optional<double>& vy = y.value();
+  if (dxfMode()) {
+    if (vx && vy)
+      DxfText(*vx, *vy, text, align);
+    else
+      DxfTypeError();
+    return;
+  }
+  PrintControl& vp = target(t);
+  if (vx) vp.CurrentX = static_cast<float>(*vx) + offsetX();
+  if (vy) vp.CurrentY = static_cast<float>(*vy) + offsetY();
+  vp.Text(text);
+}
+
+void PrnTextCenter(double x, double y, const QString& text, double width, PrintControl* t) {
+  if (dxfMode()) return;
+  const PrnState& p = Prn();
+  const double left = x * p.PrnScaleX + (width * p.PrnScaleX - target(t).TextWidth(text)) / 2;
+  PrnTextRaw(left, y * p.PrnScaleY, text, t);
+}
+
+void PrnTextBox(double x, double y, const QString& text, double width, double height, PrintControl* t) {
+  const PrnState& p = Prn();
+  PrintControl& vp = target(t);
+  const double dx = (width * p.PrnScaleX - vp.TextWidth(text)) / 2;
+  const double dy = (height * p.PrnScaleY - vp.TextHeight(text)) / 2;
+  PrnTextRaw(x * p.PrnScaleX + dx, y * p.PrnScaleY + dy, text, t);
+}
+
+void PrnTextRight(float x, double y, const QString& text, PrintControl* t) {
+  const int n = lenB(text);
+  if (dxfMode() || n == 0) return;
+  const PrnState& p = Prn();
+  const double w = target(t).TextWidth(text);
+  PrnTextRaw(x * p.PrnScaleX + w / n - w, y * p.PrnScaleY, text, t);
+}
+
+void PrnLine(double x1, double y1, double x2, double y2) {
+  const PrnState& p = Prn();
+  if (dxfMode()) {
+    if (p.DxfLineType != u"TRANSPARENT") DxfLine(x1, y1, x2, y2);
+    return;
+  }
+  PrnTarget().Drawline(x1 * p.PrnScaleX + offsetX(), y1 * p.PrnScaleY + offsetY(), x2 * p.PrnScaleX + offsetX(),
+                       y2 * p.PrnScaleY + offsetY());
+}
+
+void PrnBox(double x1, double y1, double x2, double y2) {
+  const PrnState& p = Prn();
+  if (dxfMode()) {
+    DxfBox(x1, y1, x2, y2);
+    return;
+  }
+  PrnTarget().DrawRectangle(x1 * p.PrnScaleX + offsetX(), y1 * p.PrnScaleY + offsetY(),
+                            x2 * p.PrnScaleX + offsetX(), y2 * p.PrnScaleY + offsetY());
+}
+
+void PrnCircle(double x, double y, double r) {
+  const PrnState& p = Prn();
+  if (dxfMode()) {
+    DxfCircle(x, y, r);
+    return;
+  }
+  PrnTarget().DrawCircle(x * p.PrnScaleX + offsetX(), y * p.PrnScaleY + offsetY(), MmToTwip(r));
+}
+
+void SetLineStyle(int style) {
+  if (dxfMode()) {
+    if (style >= 0 && style < static_cast<int>(kDxfLineTypes.size()))
+      Prn().DxfLineType = QString::fromLatin1(kDxfLineTypes[style]);
+    return;
+  }
+  PrintControl& vp = PrnTarget();
+  if (style != 0) vp.PenWidth = 0;
+  vp.PenStyle = style;
+}
+
+void SetLineWidth(double w) {
+  if (!dxfMode()) PrnTarget().PenWidth = 10 * w;
+}
+
+void SetFontClass(const QString& name) {
+  const QString n = name.toUpper();
+  QString& cls = Prn().PrnFontClass;
+  if (n == u"SMALL" || n == u"SMALLE")
+    cls = QStringLiteral("FSS");
+  else if (n == u"NORMAL" || n == u"NOMAL")
+    cls = QStringLiteral("FSN");
+  else if (n == u"LARGE")
+    cls = QStringLiteral("FSL");
+}
+
+bool SetScaleFit(double x1, double y1, double x2, double y2, PrintControl* t) {
+  const double dx = std::max(x1, x2) - std::min(x1, x2);
+  const double dy = std::max(y1, y2) - std::min(y1, y2);
+  if (!(dx > 0) || !(dy > 0)) { // also refuses an extent that is not a number
+    MsgBox(kScaleFitRefused, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+    return false;
+  }
+  PrintControl& vp = target(t);
+  Prn().PrnScaleX = vp.PageWidth() / dx;
+  Prn().PrnScaleY = vp.PageHeight() / dy;
+  return true;
+}
+
+void SetScaleUnit() { Prn().PrnScaleX = Prn().PrnScaleY = 1.0; }
+
+void SetScaleMm() { Prn().PrnScaleX = Prn().PrnScaleY = MmToTwip(1); }
+
+void SetPaper(Integer paperSize, Integer orientation) {
+  if (dxfMode()) return;
+  PrintControl& vp = PrnTarget();
+  const PaperOrient orient = OrientFromCode(orientation);
+  if (vp.Papersize() == paperSize && vp.Orientation() == orient) return;
+  vp.setPapersize(paperSize);
+  vp.setOrientation(orient);
+  vp.KillDoc();
+  vp.Action(PrintControl::ActStartDoc);
+}
+
+void PrevPageInit() { PrevVp(); }

@@ -1,0 +1,131 @@
+#include "output/ui/QtPrinting.h"
+
+#include "output/PageRender.h"
+#include "output/PrevHost.h"
+#include "output/ui/frmprev.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+
+namespace {
+
+constexpr int kPrintSetup = 64;
+
+QPageLayout::Orientation qtOrient(PaperOrient o) {
+  return o == PaperOrient::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+QPrinter::DuplexMode qtDuplex(int duplex) {
+  switch (duplex) {
+  case DuplexSimplex: return QPrinter::DuplexNone;
+  case DuplexLongEdge: return QPrinter::DuplexLongSide;
+  case DuplexShortEdge: return QPrinter::DuplexShortSide;
+  default: return QPrinter::DuplexAuto;
+  }
+}
+
+int duplexCode(QPrinter::DuplexMode mode) {
+  switch (mode) {
+  case QPrinter::DuplexNone: return DuplexSimplex;
+  case QPrinter::DuplexLongSide: return DuplexLongEdge;
+  case QPrinter::DuplexShortSide: return DuplexShortEdge;
+  default: return DuplexUnknown;
+  }
+}
+
+void presetFromCurrent(QPrinter& printer, const QString& name) {
+  const PrinterState& cur = CurrentPrinter();
+  if (!name.isEmpty()) printer.setPrinterName(name);
+  printer.setCopyCount(cur.Copies);
+  if (cur.Duplex != DuplexUnknown) printer.setDuplex(qtDuplex(cur.Duplex));
+}
+
+} // namespace
+
+bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  first = std::max(first, 1);
+  last = std::min(last, doc.PageCount());
+  if (first > last) return false;
+  // The document's own size, unturned, in points; a standard size is recognised as such.
+  const QSizeF upright = doc.Orientation == PaperOrient::Landscape ? doc.PageSize.transposed() : doc.PageSize;
+  printer.setPageSize(QPageSize(upright / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+  printer.setPageOrientation(qtOrient(doc.Orientation));
+  printer.setFullPage(true);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  const QString device = printer.printerName().isEmpty() ? QStringLiteral("PDF") : printer.printerName();
+  const QString port = printer.printerName().isEmpty() ? printer.outputFileName()
+                                                       : QPrinterInfo(printer).location();
+  if (progress) progress->setRange(first, last + 1);
+  for (int page = first; page <= last; ++page) {
+    if (progress) {
+      progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(device, port).arg(page));
+      progress->setValue(page);
+      if (progress->wasCanceled()) {
+        printer.abort();
+        return false;
+      }
+    }
+    if (page > first) printer.newPage();
+    painter.save();
+    ScaleToTwips(painter, printer.logicalDpiX(), printer.logicalDpiY());
+    RenderPage(painter, doc, page);
+    painter.restore();
+  }
+  if (progress) progress->setValue(last + 1);
+  return painter.end();
+}
+
+QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
+
+QString QtPrinterHost::DefaultPrinter() const { return QPrinterInfo::defaultPrinterName(); }
+
+QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
+  return QPrinterInfo::printerInfo(printer).supportedPageSizes();
+}
+
+bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
+  QPrinter qp(QPrinter::HighResolution);
+  if (PrinterNames().contains(printer)) {
+    presetFromCurrent(qp, printer);
+  } else {
+    presetFromCurrent(qp, QString());
+    QPrintDialog dialog(&qp, QApplication::activeWindow());
+    dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+    if (dialog.exec() != QDialog::Accepted) return false;
+  }
+  QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, QApplication::activeWindow());
+  progress.setWindowTitle(QStringLiteral("印刷中..."));
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  return PrintPages(qp, doc, first, last, &progress);
+}
+
+void InstallOutputUi() {
+  static QtPrinterHost host;
+  SetPrinterHost(&host);
+  SetPrevShowHandler([](double PCNT) {
+    frmprev window(QApplication::activeWindow());
+    window.PCNT = PCNT;
+    window.exec();
+  });
+}
+
+void ShowPrinterDlg(QWidget* owner, int flags) {
+  QPrinter printer(QPrinter::HighResolution);
+  presetFromCurrent(printer, CurrentPrinterName());
+  printer.setPageOrientation(qtOrient(CurrentPrinter().Orientation));
+  QPrintDialog dialog(&printer, owner);
+  if (flags & kPrintSetup)
+    dialog.setOptions(dialog.options() & ~(QAbstractPrintDialog::PrintPageRange |
+                                           QAbstractPrintDialog::PrintCurrentPage |
+                                           QAbstractPrintDialog::PrintSelection));
+  if (dialog.exec() != QDialog::Accepted) return;
+  ApplyPrinterChoice(printer.printerName(), printer.copyCount(), duplexCode(printer.duplex()),
+                     printer.pageLayout().orientation() == QPageLayout::Landscape ? PaperOrient::Landscape
+                                                                                  : PaperOrient::Portrait);
+}

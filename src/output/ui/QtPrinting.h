@@ -1,0 +1,31 @@
+#pragma once
+// The program's printers through Qt: the installed print queues, and PDF files through Qt's
+// print-to-file when no printer is installed.
+#include "output/Printers.h"
+
+class QPrinter;
+class QProgressDialog;
+class QWidget;
+
+// Prints pages first..last (from 1) of the document on a printer set up for its output,
+// with the document's paper and orientation and the page origin at the paper's corner.
+// False when nothing was printed or the progress box was cancelled.
+bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress = nullptr);
+
+class QtPrinterHost : public PrinterHost {
+public:
+  QStringList PrinterNames() const override;
+  QString DefaultPrinter() const override;
+  QList<QPageSize> PageSizes(const QString& printer) const override;
+  // Prints on the named printer; when it is not installed (no printer at all), Qt's print
+  // dialog lets the user choose a printer or a PDF file.
+  bool Print(const PageDoc& doc, int first, int last, const QString& printer) override;
+};
+
+// Installs Qt's printers and the preview window for the program; called once at start.
+void InstallOutputUi();
+
+// The printer dialog, preset with the program's current printer. On OK the printer chosen
+// becomes the current printer, with the copies, duplex and orientation chosen; flags 64
+// (the print set-up form) leaves the page range out.
+void ShowPrinterDlg(QWidget* owner, int flags = 0);

@@ -1,0 +1,31 @@
+#pragma once
+// The list parser of the route data file: stores the elements of one comma list into the
+// route's arrays, sizing them by the counts read before.
+#include "route/RosData.h"
+
+#include <QStringView>
+#include <cstdint>
+
+// The memory a read may spend on the route's arrays. A count or list that would need more
+// than a file of its size can describe makes the read fail instead of exhausting memory.
+struct RosReadBudget {
+  std::int64_t bytesLeft;
+  static RosReadBudget forFileSize(std::int64_t fileBytes) {
+    return RosReadBudget{fileBytes * 128 + (std::int64_t(16) << 20)};
+  }
+  // Takes n elements of type T; false when the budget does not allow them.
+  template <typename T>
+  bool take(std::int64_t n) {
+    if (n <= 0) return true;
+    if (n > bytesLeft / std::int64_t(sizeof(T))) return false;
+    bytesLeft -= n * std::int64_t(sizeof(T));
+    return true;
+  }
+};
+
+// Stores one list of the route data file. code names the array family ("SD", "SA",
+// "IDOCALC", "SSOK", "JUKEI_X", "JUKEI_Y", "SKM", "KOU", "KUB", "KJTBL"), name the list (the
+// key upper-cased; "NAME"/"KYORI", "KIRIKJ"/"MORIKJ"; the station number for station
+// lines), value the text after the "=". Returns false only when the budget is exhausted.
+bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value,
+                 RosReadBudget* budget = nullptr);

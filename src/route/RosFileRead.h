@@ -1,0 +1,29 @@
+#pragma once
+// Reading the route data file and the basic-condition file.
+#include "route/RosData.h"
+#include "route/RosFileWrite.h"
+
+#include <QString>
+
+// True when the file exists and its first characters (as many as header has), without
+// blanks at the ends and upper-cased, are the header.
+bool IsRosFile(const QString& path, const QString& header = QString::fromLatin1(kRosFileHeader));
+
+// Why a read ended without success.
+enum class RosReadFailure {
+  None,
+  Declined,   // the user answered No to the version or movement-data question
+  Unreadable, // the file could not be opened or read, or asks for more than it can hold
+};
+
+// Reads a route data file or a basic-condition file into ros. With commit (the default)
+// the route is first reset and the route information read becomes the route's; without
+// it only the sections that filter names (e.g. "[USER]") are read, and the route
+// information stays in RosInfRead. False when the user declined a question or the file
+// could not be read; why tells which.
+bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
+                 RosReadFailure* why = nullptr);
+
+// The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
+// caller that reads into a route of its own calls it once that route is the current one.
+void RosReadCommitted();

@@ -1,0 +1,6 @@
+#include "route/RosHooks.h"
+
+RosHooks& Hooks() {
+  static RosHooks hooks;
+  return hooks;
+}

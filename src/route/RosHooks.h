@@ -1,0 +1,51 @@
+#pragma once
+// Calls from the route's file and loading code into the windows and subsystems that own the
+// screen (main window, station and area windows, monitor, digitizer, movement calculation,
+// imports). Each window fills its entries when it is created; an empty entry does nothing,
+// so the route code runs unchanged without windows.
+#include <QString>
+#include <functional>
+
+struct RosHooks {
+  // Main window (mfmMain).
+  std::function<void(const QString&)> ShowState;   // status-bar text; "" clears it
+  std::function<void(bool)> EnableMainWindow;      // enabled state
+  std::function<void(const QString&)> SetCaption;  // window caption
+  std::function<bool()> MonitorMenuChecked;        // mnuWin_Monitor is ticked
+  std::function<void()> SaveCommand;               // mnuFile_Save_Click
+  std::function<bool(const QString&)> LoadDefFile; // a basic-condition file as a new route; false when not read
+  std::function<void(bool)> BusyCursor;            // hourglass pointer on/off
+  std::function<void()> Beep;
+  // Title window of start-up (frmTitle).
+  std::function<void()> TitleNotTopmost;
+  std::function<void()> UnloadTitle;
+  // Station window (frmSokKyo), area window (frmMencho), station-name palette (frmSkmPalet).
+  std::function<void(bool)> StationGridVisible;    // frmSokKyo.ss
+  std::function<void()> SokSetsok;                 // frmSokKyo.setsok
+  std::function<void()> SokSokudflg;               // frmSokKyo.sokudflg
+  std::function<void(int)> SokCalAuto;             // frmSokKyo.CalAuto up to the given station
+  std::function<void()> SokIpProtect;              // frmSokKyo.IpProtect
+  std::function<void()> MenchoIpProtect;           // frmMencho.IpProtect
+  std::function<void()> SkmPalstrset;              // frmSkmPalet.palstrset
+  // Coordinate monitor and stroke files, figure measurement, digitizer.
+  std::function<void()> UnloadMonitor;             // frmMonitor
+  std::function<void(const QString&, int)> LoadZahyo; // stroke file, value set 1 or 2
+  std::function<void(int)> Jusin_Calc;             // recompute the centroids
+  std::function<void()> ClearDigiEdited;           // DigiEdited = false
+  // Movement calculation.
+  std::function<void()> Ido_SagyoClearAll;         // Ido_SagyoClear with every operation
+  std::function<void()> Idofuno_Reset;             // frmHuno.Idofuno_Reset
+  // Imports.
+  std::function<void(const QString&)> OpenPcChooser; // frmPcFile over ListPcRos of a ROSPARA.INI
+  std::function<void(const QString&)> ReadSimaFile;
+  std::function<void(const QString&)> ReadCsvFile;
+};
+
+// The hooks of the running program.
+RosHooks& Hooks();
+
+// Calls a hook when it is set.
+template <typename F, typename... Args>
+void CallHook(const F& hook, Args&&... args) {
+  if (hook) hook(std::forward<Args>(args)...);
+}

@@ -1,0 +1,168 @@
+#include "route/RosOpen.h"
+
+#include "route/common/Dialogs.h"
+#include "route/RosData.h"
+#include "route/RosFileRead.h"
+#include "route/RosHooks.h"
+#include "route/RosValue.h"
+#include "route/common/Files.h"
+#include "route/common/Ini.h"
+
+#include <QFileInfo>
+#include <utility>
+
+namespace {
+
+bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
+
+} // namespace
+
+RosData FreshRoute(RosData& current) {
+  struct Aside {
+    RosData& r;
+    std::vector<SokRec> sok;
+    std::vector<KouRec> kou;
+    std::vector<KubRec> kub;
+    std::vector<SkmRec> skm;
+    explicit Aside(RosData& route) : r(route) { swapAll(); }
+    ~Aside() { swapAll(); }
+    void swapAll() {
+      std::swap(sok, r.SokData);
+      std::swap(kou, r.KouData);
+      std::swap(kub, r.KubData);
+      std::swap(skm, r.SkmData);
+    }
+  } aside(current);
+  return current;
+}
+
+namespace {
+
+bool readCsvSetting() {
+  const QString v = GetIni(Prog().IniFile, QStringLiteral("CSV"), QStringLiteral("READCSV"), QStringLiteral("False"));
+  if (v.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+  const std::optional<double> n = NumericValue(v);
+  return n && *n != 0;
+}
+
+} // namespace
+
+void FileOpen_Sel() {
+  ProgState& prog = Prog();
+  QString filter = QStringLiteral(
+      "QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK|PC版データ (ROSPARA.INI)|ROSPARA.INI|SIMAファイル(*.SIM)|*.SIM");
+  if (readCsvSetting()) filter += QStringLiteral("|CSVﾌｧｲﾙ(*.CSV)|*.CSV");
+  const std::optional<QString> chosen = FileOpenDialog(QStringLiteral("開く"), filter, prog.Datdir);
+  if (!chosen) {
+    prog.RosOpened = 0;
+    return;
+  }
+  const QString path = *chosen;
+  if (path.isEmpty()) return;
+  const RosHooks& hooks = Hooks();
+  if (path.right(11).toUpper() == u"ROSPARA.INI") {
+    CallHook(hooks.OpenPcChooser, path);
+    return;
+  }
+  const QString ext = path.right(4).toUpper();
+  if (ext == u".MOK") {
+    prog.RosOpened = OpenRosData(path) ? -1 : 0;
+  } else if (ext == u".SIM") {
+    prog.RosOpened = -1;
+    CallHook(hooks.ReadSimaFile, path);
+  } else if (ext == u".CSV" || ext == u".TXT") {
+    CallHook(hooks.Beep);
+    MsgBox(QStringLiteral("CSV読み込みでは「測点名」「単距離」のみが読み込み可能です。\n"
+                          "使用可能なフォーマットは\n\n"
+                          "　　[測点名],[単距離],・・・\n\n"
+                          "に対応しております。\n"
+                          "（[単距離]以降のカンマで区切られた部分は無視されます）"),
+           MsgIcon::Information);
+    prog.RosOpened = -1;
+    CallHook(hooks.ReadCsvFile, path);
+  }
+}
+
+bool OpenRosData(const QString& path) {
+  if (!IsRosFile(path)) {
+    MsgBox(QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+    return false;
+  }
+  const RosHooks& hooks = Hooks();
+  CallHook(hooks.ShowState, QStringLiteral("ファイルを読み込んでいます"));
+  if (!LoadRos(path)) return false;
+  if (hooks.MonitorMenuChecked && hooks.MonitorMenuChecked()) CallHook(hooks.UnloadMonitor);
+  Prog().RosChanged = 0;
+  return true;
+}
+
+bool LoadRos(const QString& path) {
+  const RosHooks& hooks = Hooks();
+  ProgState& prog = Prog();
+  if (!isFile(path)) {
+    CallHook(hooks.TitleNotTopmost);
+    MsgBox(QStringLiteral("インストール先(") + prog.Initdir +
+               QStringLiteral(")の下に\n基本条件ファイル(DEFAULT2.DIN)が見つかりません"),
+           MsgIcon::Exclamation);
+    CallHook(hooks.EnableMainWindow, true);
+    CallHook(hooks.UnloadTitle);
+    return false;
+  }
+  RosData fresh = FreshRoute(Ros());
+  fresh.JusinDataRead = 0;
+  RosReadFailure why = RosReadFailure::None;
+  if (!ReadRosFile(fresh, path, {}, true, &why)) {
+    // The route the user had stays, whole and under its own file name.
+    if (why == RosReadFailure::Unreadable)
+      MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"), MsgIcon::Exclamation);
+    return false;
+  }
+  Ros() = std::move(fresh);
+  RosReadCommitted();
+
+  prog.RosFileName = path;
+  CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
+  CallHook(hooks.SokSetsok);
+
+  const QString base = AddBackslash(GetDirName(path)) + GetFileName(path, 1);
+  const bool side1 = isFile(base + QStringLiteral(".DZ1"));
+  const bool side2 = isFile(base + QStringLiteral(".DZ2"));
+  if (side1) {
+    CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
+    CallHook(hooks.LoadZahyo, base + QStringLiteral(".DZ1"), 1);
+  }
+  if (side2) {
+    CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
+    CallHook(hooks.LoadZahyo, base + QStringLiteral(".DZ2"), 2);
+  }
+  if (Ros().JusinDataRead == 0 && (side1 || side2)) {
+    CallHook(hooks.ShowState, QStringLiteral("重心計算を行っています。"));
+    CallHook(hooks.Jusin_Calc, 1);
+  }
+  return true;
+}
+
+bool ChkSaveChange() {
+  ProgState& prog = Prog();
+  if (prog.RosChanged == 0) return true;
+  const QString name = prog.RosFileName.isEmpty() ? QStringLiteral(" [ 新規 ]") : prog.RosFileName;
+  switch (MsgBox(name + QStringLiteral("は変更されています。保存しますか？"), MsgIcon::Question,
+                 MsgButtons::YesNoCancel, {}, 3)) {
+  case MsgAnswer::Yes:
+    CallHook(Hooks().SaveCommand);
+    return !prog.RosFileName.isEmpty();
+  case MsgAnswer::No: return true;
+  default: return false;
+  }
+}
+
+bool ChkIdoChange() {
+  const RosData& ros = Ros();
+  if (ros.IdoDataFlag == 0 || ros.IdoDataBroken != 0) return true;
+  if (MsgBox(QStringLiteral("移動計算データに関係するデータ・条件が変更されます。\n続行しますか？"),
+             MsgIcon::Exclamation, MsgButtons::YesNo, {}, 2) != MsgAnswer::Yes)
+    return false;
+  CallHook(Hooks().Ido_SagyoClearAll);
+  CallHook(Hooks().Idofuno_Reset);
+  return true;
+}

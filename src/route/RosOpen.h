@@ -1,0 +1,29 @@
+#pragma once
+// Opening and loading a route, the save question and the movement-data warning. These
+// work on the current route Ros() and the program state Prog().
+#include "route/RosData.h"
+
+#include <QString>
+
+// The route a load fills: a copy of the current one as the reset will leave it, so that what
+// the reset keeps carries over. The arrays the reset empties are not copied.
+RosData FreshRoute(RosData& current);
+
+// The open dialog: a route data file, a PC-version data set (ROSPARA.INI), a SIMA file or
+// a CSV file, each handed to its reader. Its outcome is Prog().RosOpened.
+void FileOpen_Sel();
+
+// Loads a route data file after checking its first line; true when loaded.
+bool OpenRosData(const QString& path);
+
+// Reads a route data file or basic-condition file into a fresh route, which replaces the
+// current one only when the whole file was read; then makes it the current file, refreshes
+// the station window and loads the stroke files and centroids. True when loaded.
+bool LoadRos(const QString& path);
+
+// Asks whether to save a modified route; true when the caller may go on.
+bool ChkSaveChange();
+
+// Warns that an edit invalidates the movement data and clears it on Yes; true when the
+// caller may go on.
+bool ChkIdoChange();

@@ -1,0 +1,50 @@
+#include "route/RosValue.h"
+
+#include "route/common/Format.h"
+
+#include <QVariant>
+
+template <typename T>
+T LeadingWhole(QStringView text) {
+  return ToWhole<T>(Val(text));
+}
+template Integer LeadingWhole<Integer>(QStringView);
+template Long LeadingWhole<Long>(QStringView);
+template Byte LeadingWhole<Byte>(QStringView);
+
+std::optional<double> NumericValue(QStringView text) {
+  QStringView t = text.trimmed();
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  auto digits = [&] {
+    const qsizetype from = i;
+    while (i < n && t[i] >= u'0' && t[i] <= u'9') ++i;
+    return i - from;
+  };
+  if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+  qsizetype mantissa = digits();
+  if (i < n && t[i] == u'.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return std::nullopt;
+  if (i < n && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+    ++i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (digits() == 0) return std::nullopt;
+  }
+  if (i != n) return std::nullopt;
+  return Val(t);
+}
+
+std::optional<Integer> FlagValue(QStringView text) {
+  QStringView t = text.trimmed();
+  if (t.compare(u"True", Qt::CaseInsensitive) == 0) return Integer(-1);
+  if (t.compare(u"False", Qt::CaseInsensitive) == 0) return Integer(0);
+  if (std::optional<double> v = NumericValue(t)) return Integer(*v != 0 ? -1 : 0);
+  return std::nullopt;
+}
+
+QString NumberAsText(QStringView text) {
+  return VTrim(QVariant(Val(text)));
+}

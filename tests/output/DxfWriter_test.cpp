@@ -1,0 +1,244 @@
+#include "output/DxfWriter.h"
+
+#include "TestSheet.h"
+#include "output/PrnLayer.h"
+#include "route/common/Cp932.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DxfTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Prog().PrnDest = QStringLiteral("DXF");
+    Prn() = PrnState{};
+    Dxf() = DxfState{};
+    Dxf().DxfPaperW = 420;
+    Dxf().DxfPaperH = 297;
+    Dxf().DxfSizeL = 5;
+    Dxf().DxfSizeN = 3.5;
+    Dxf().DxfSizeS = 2.5;
+    SetScaleUnit();
+    SetFontClass(QStringLiteral("NORMAL"));
+    dir = makeTempDir();
+    file = dir + QStringLiteral("/curve.dxf");
+  }
+
+  // The groups written between the start of the entities and the end of the file.
+  QStringList entities(const QString& path) {
+    QStringList all = lines(path);
+    const qsizetype start = all.indexOf(QStringLiteral("ENTITIES"));
+    EXPECT_GE(start, 0);
+    EXPECT_GE(all.size(), start + 5);
+    return all.mid(start + 1, all.size() - start - 5);
+  }
+
+  static QStringList lines(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << "every line ends with CR LF";
+    QStringList all = fromCp932(bytes).split(QStringLiteral("\r\n"));
+    all.removeLast();
+    return all;
+  }
+
+  static QStringList groups(std::initializer_list<const char16_t*> list) {
+    QStringList out;
+    for (const char16_t* s : list) out << QString::fromUtf16(s);
+    return out;
+  }
+
+  QString dir, file;
+};
+
+TEST(DxfNaming, PageFileNames) {
+  const struct {
+    const char* name;
+    int page;
+    const char* file;
+  } cases[] = {
+      {"/d/curve.DXF", 1, "/d/curve.DXF"}, {"/d/curve.DXF", 2, "/d/curve_2.dxf"},
+      {"/d/curve.dxf", 1, "/d/curve.dxf"}, {"/d/curve.dxf", 12, "/d/curve_12.dxf"},
+      {"/d/curve", 1, "/d/curve_1.dxf"},   {"/d/curve", 3, "/d/curve_3.dxf"},
+      {"/d/a.dxf.txt", 2, "/d/a.dxf_2.dxf"}, // ".DXF" anywhere counts, the last four go
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DxfPageFileName(QString::fromLatin1(c.name), c.page), QString::fromLatin1(c.file)) << c.name;
+}
+
+TEST_F(DxfTest, HeaderAndTables) {
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  ASSERT_EQ(DxfClose(), -1);
+  const QStringList all = lines(file);
+  EXPECT_EQ(all.mid(0, 4), groups({u"  0", u"SECTION", u"  2", u"HEADER"}));
+  const qsizetype ext = all.indexOf(QStringLiteral("$EXTMAX"));
+  EXPECT_EQ(all.mid(ext + 1, 6), groups({u" 10", u"410", u" 20", u"287", u" 30", u"0.0"}));
+  const qsizetype lim = all.indexOf(QStringLiteral("$LIMMAX"));
+  EXPECT_EQ(all.mid(lim + 1, 4), groups({u" 10", u"410", u" 20", u"287"}));
+  const qsizetype layer = all.indexOf(QStringLiteral("LAYER"), all.indexOf(QStringLiteral("LAYER")) + 1);
+  EXPECT_EQ(all.mid(layer + 1, 8),
+            groups({u"  2", u"0", u" 70", u"   64", u" 62", u"     7", u"  6", u"CONTINUOUS"}));
+  const qsizetype dashed = all.indexOf(QStringLiteral("DASHED3"));
+  EXPECT_EQ(all.mid(dashed + 1, 14), groups({u" 70", u"    64", u"  3", u"------  ------  ------  ------  ",
+                                             u" 72", u"    65", u" 73", u"     2", u" 40", u"5.0", u" 49",
+                                             u"3.75", u" 49", u"-1.25"}));
+  const qsizetype fss = all.indexOf(QStringLiteral("FSS"));
+  EXPECT_EQ(all.mid(fss + 1, 18), groups({u" 70", u"    64", u" 40", u"0.0", u" 41", u"     1", u" 50", u"0.0",
+                                          u" 71", u"     0", u" 42", u"2.5", u"  3", u"MONOTXT", u"  4",
+                                          u"BIGFONT", u"  0", u"ENDTAB"}));
+  EXPECT_EQ(all.mid(all.indexOf(QStringLiteral("STANDARD")) + 12, 1), QStringList{QStringLiteral("3.5")});
+  EXPECT_EQ(all.mid(all.size() - 6), groups({u"  2", u"ENTITIES", u"  0", u"ENDSEC", u"  0", u"EOF"}));
+  EXPECT_DOUBLE_EQ(Dxf().DxfTextS, 2.5);
+
+  // A paper smaller than 10 millimetres gives negative extents.
+  Dxf().DxfPaperW = 5.5;
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  DxfClose();
+  const QStringList small = lines(file);
+  EXPECT_EQ(small[small.indexOf(QStringLiteral("$EXTMAX")) + 2], u"-4.5");
+}
+
+TEST_F(DxfTest, LinesAreShiftedByTheMarginsAndTurnedOverThePaper) {
+  Prn().PrnOffsetX = 20;
+  Prn().PrnOffsetY = 15;
+  Prn().PrnScaleX = Prn().PrnScaleY = 3; // no scale reaches DXF lines
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  SetLineStyle(3);
+  PrnLine(0, 0, 100, 0);
+  Prn().DxfOriginY = 7;
+  PrnLine(0, 10, 0, 20);
+  DxfClose();
+  EXPECT_EQ(entities(file),
+            groups({u"  0", u"LINE", u"  8", u"0", u"  6", u"CENTER2", u" 10", u"20", u" 20", u"282", u" 11", u"120",
+                    u" 21", u"282", u"  0", u"LINE", u"  8", u"0", u"  6", u"CENTER2", u" 10", u"20", u" 20",
+                    u"265", u" 11", u"20", u" 21", u"255"}));
+}
+
+TEST_F(DxfTest, TransparentLinesAreLeftOutButBoxesAreWritten) {
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  SetLineStyle(5);
+  PrnLine(0, 0, 100, 0);
+  PrnBox(10, 20, 30, 40);
+  DxfClose();
+  EXPECT_EQ(entities(file), groups({u"  0", u"LINE", u"  8", u"0", u" 10", u"10", u" 20", u"277", u" 11", u"30",
+                                    u" 21", u"277", u"  0", u"LINE", u"  8", u"0", u" 10", u"30", u" 20", u"277",
+                                    u" 11", u"30", u" 21", u"257", u"  0", u"LINE", u"  8", u"0", u" 10", u"30",
+                                    u" 20", u"257", u" 11", u"10", u" 21", u"257", u"  0", u"LINE", u"  8", u"0",
+                                    u" 10", u"10", u" 20", u"257", u" 11", u"10", u" 21", u"277"}));
+}
+
+TEST_F(DxfTest, CirclesKeepTheirRadius) {
+  Prn().PrnOffsetX = 20;
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  PrnCircle(10, 97, 0.01);
+  DxfClose();
+  EXPECT_EQ(entities(file), groups({u"  0", u"CIRCLE", u"  8", u"0", u"10", u"30", u"20", u"200", u"40", u"0.01"}));
+}
+
+TEST_F(DxfTest, TextsWithHeightsAlignmentsAndTheExtraGroup) {
+  Prn().PrnOffsetX = 20;
+  Prn().PrnOffsetY = 17;
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  PrnText(10.1, 100, QStringLiteral("土量"));
+  SetFontClass(QStringLiteral("SMALL"));
+  PrnText(10, 100, QStringLiteral("A"), nullptr, QStringLiteral("s150"));
+  SetFontClass(QStringLiteral("LARGE"));
+  PrnText(10, 100, QStringLiteral("B"), nullptr, QStringLiteral("C80"));
+  Prn().DxfTextExtraCode = QStringLiteral(" 50");
+  Prn().DxfTextExtraValue = QStringLiteral("90.0");
+  PrnText(10, 100, QStringLiteral("C"), nullptr, QStringLiteral("R50"));
+  Prn().DxfTextExtraCode.clear();
+  PrnText(10, 100, QStringLiteral("D"), nullptr, QStringLiteral("x5"));
+  PrnTextRight(10, 100, QStringLiteral("E"));  // not written in DXF
+  PrnTextCenter(10, 100, QStringLiteral("F"), 20);
+  DxfClose();
+  EXPECT_EQ(entities(file),
+            groups({u"  0", u"TEXT", u"  8", u"0", u" 10", u"30.1", u" 20", u"180", u" 30", u" 0.0", u" 40", u" 3.5",
+                    u"  1", u"土量",
+                    u"  0", u"TEXT", u"  8", u"0", u" 10", u"30", u" 20", u"180", u" 30", u" 0.0", u" 40", u" 2.5",
+                    u" 72", u"   3", u" 11", u"170", u" 21", u"180", u" 31", u"0.0", u"  1", u"A",
+                    u"  0", u"TEXT", u"  8", u"0", u" 10", u"30", u" 20", u"180", u" 30", u" 0.0", u" 40", u" 5",
+                    u" 72", u"   4", u" 11", u"30", u" 21", u"200", u" 31", u"0.0", u"  1", u"B",
+                    u"  0", u"TEXT", u"  8", u"0", u" 10", u"30", u" 20", u"180", u" 30", u" 0.0", u" 40", u" 5",
+                    u" 72", u"   2", u" 11", u"30", u" 21", u"230", u" 31", u"0.0", u"  1", u"C", u" 50", u"90.0",
+                    u"  0", u"TEXT", u"  8", u"0", u" 10", u"30", u" 20", u"180", u" 30", u" 0.0", u" 40", u" 5",
+                    u"  1", u"D"}));
+}
+
+TEST_F(DxfTest, ATextAtAPositionThatIsNotANumberFailsTheFile) {
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  PrnText(QString(), 10, QStringLiteral("A"));
+  EXPECT_EQ(DxfClose(), DxfErrType);
+  EXPECT_FALSE(DxfErrorText().isEmpty());
+}
+
+TEST_F(DxfTest, AFileThatCannotBeOpenedIsReportedUpToTheClose) {
+  const QString missing = dir + QStringLiteral("/no such folder/curve.dxf");
+  EXPECT_EQ(DxfOpen(missing, 1), DxfErrPath);
+  EXPECT_TRUE(DxfErrorText().contains(QStringLiteral("no such folder")));
+  PrnLine(0, 0, 10, 10); // the drawing goes on without a file
+  PrnText(1, 2, QStringLiteral("A"));
+  EXPECT_EQ(DxfClose(), DxfErrPath);
+  EXPECT_FALSE(QFile::exists(missing));
+
+  QFile::remove(file);
+  ASSERT_EQ(DxfOpen(file, 1), -1); // the next opening starts clean
+  EXPECT_EQ(DxfClose(), -1);
+  EXPECT_EQ(DxfClose(), DxfErrBadFile); // closing twice
+}
+
+TEST_F(DxfTest, AFileThatCannotBeCreatedIsReported) {
+  ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("taken.dxf")));
+  EXPECT_EQ(DxfOpen(dir + QStringLiteral("/taken.dxf"), 1), DxfErrAccess);
+  EXPECT_EQ(DxfClose(), DxfErrAccess);
+}
+
+// Every file the writer writes is read and audited by a real DXF reader.
+TEST_F(DxfTest, EzdxfReadsAndAuditsEveryPageClean) {
+  ASSERT_EQ(WriteTestDxf(dir + QStringLiteral("/sheet.DXF"), 3), -1);
+  const QStringList files{dir + QStringLiteral("/sheet.DXF"), dir + QStringLiteral("/sheet_2.dxf"),
+                          dir + QStringLiteral("/sheet_3.dxf")};
+  for (const QString& f : files) ASSERT_TRUE(QFile::exists(f)) << f.toStdString();
+
+  QProcess python;
+  python.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(QXMOK_SOURCE_DIR "/tests/output/dxf_audit.py")} + files);
+  if (!python.waitForStarted()) GTEST_SKIP() << "/usr/bin/python3 is not available";
+  ASSERT_TRUE(python.waitForFinished(120000));
+  if (python.exitCode() == 2) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardOutput().toStdString()
+                                  << python.readAllStandardError().toStdString();
+  const QList<QByteArray> reports = python.readAllStandardOutput().trimmed().split('\n');
+  ASSERT_EQ(reports.size(), files.size());
+  for (int i = 0; i < reports.size(); ++i) {
+    const QJsonObject r = QJsonDocument::fromJson(reports[i]).object();
+    SCOPED_TRACE(r.value(QStringLiteral("file")).toString().toStdString());
+    EXPECT_EQ(r.value(QStringLiteral("version")).toString(), u"AC1009");
+    EXPECT_EQ(r.value(QStringLiteral("errors")).toInt(), 0) << reports[i].toStdString();
+    EXPECT_EQ(r.value(QStringLiteral("fixes")).toInt(), 0) << reports[i].toStdString();
+    const QJsonArray texts = r.value(QStringLiteral("texts")).toArray();
+    ASSERT_FALSE(texts.isEmpty());
+    const QJsonObject title = texts.first().toObject();
+    EXPECT_EQ(title.value(QStringLiteral("text")).toString(), TestSheetTitle(i + 1));
+    EXPECT_DOUBLE_EQ(title.value(QStringLiteral("x")).toDouble(), 25);
+    EXPECT_DOUBLE_EQ(title.value(QStringLiteral("y")).toDouble(), 210 - 18);
+    EXPECT_DOUBLE_EQ(title.value(QStringLiteral("height")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(texts.last().toObject().value(QStringLiteral("rotation")).toDouble(), 90);
+    // Four lines of the frame and eleven rules (the line of style 5 is left out), ten circles.
+    const QJsonArray entities = r.value(QStringLiteral("entities")).toArray();
+    EXPECT_EQ(std::count(entities.begin(), entities.end(), QJsonValue(QStringLiteral("LINE"))), 4 + 11);
+    EXPECT_EQ(std::count(entities.begin(), entities.end(), QJsonValue(QStringLiteral("CIRCLE"))), 10);
+  }
+}
+
+} // namespace

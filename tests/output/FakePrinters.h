@@ -1,0 +1,30 @@
+#pragma once
+// Installed printers for tests: names, a default, the papers they take and the print jobs
+// they were given.
+#include "output/PageDoc.h"
+#include "output/Printers.h"
+
+#include <vector>
+
+struct FakePrinters : PrinterHost {
+  struct Job {
+    QString printer;
+    int first = 0, last = 0, pages = 0;
+  };
+
+  FakePrinters() { SetPrinterHost(this); }
+  ~FakePrinters() override { SetPrinterHost(nullptr); }
+
+  QStringList PrinterNames() const override { return names; }
+  QString DefaultPrinter() const override { return defaultName; }
+  QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
+  bool Print(const PageDoc& doc, int first, int last, const QString& printer) override {
+    jobs.push_back({printer, first, last, doc.PageCount()});
+    return true;
+  }
+
+  QStringList names;
+  QString defaultName;
+  QList<QPageSize> sizes;
+  std::vector<Job> jobs;
+};

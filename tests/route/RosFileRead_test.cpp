@@ -1,0 +1,240 @@
+#include "route/RosFileRead.h"
+
+#include "route/common/ScriptedDialogs.h"
+#include "route/RosHooks.h"
+#include "route/RosSamples.h"
+#include "route/common/Cp932.h"
+#include "support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Reads a file given as text with LF line ends; every question is answered Yes.
+RosData readText(const QString& text, const QString& name = QStringLiteral("t.MOK"), bool* ok = nullptr) {
+  RosData r;
+  const bool done = ReadRosFile(r, writeTempFile(name, crlfBytes(text)));
+  if (ok) *ok = done;
+  return r;
+}
+
+} // namespace
+
+TEST(ReadRosFile, RoundTripOfEveryKindOfRecord) {
+  const RosData original = fullRoute();
+  const QByteArray first = RosFileBytes(original);
+  RosData read;
+  read.JJUDANKETA = 7; // values the file holds replace what the route had
+  ASSERT_TRUE(ReadRosFile(read, writeTempFile("full.MOK", first)));
+  EXPECT_EQ(read, original);
+  EXPECT_EQ(RosFileBytes(read), first);
+}
+
+TEST(ReadRosFile, RoundTripOfTheBasicConditionFile) {
+  RosData original = fullRoute();
+  original.IdoDataFlag = 0; // a basic-condition file brings no movement data
+  const QByteArray din = RosFileBytes(original, 1);
+  RosData read;
+  ASSERT_TRUE(ReadRosFile(read, writeTempFile("b.DIN", din)));
+  EXPECT_EQ(RosFileBytes(read, 1), din);
+  EXPECT_EQ(read.SOKCNT, 0);
+  EXPECT_EQ(read.KouData, original.KouData);
+  EXPECT_EQ(read.RosInf.ORGDATE, QString());
+}
+
+// A file of format version 2.00 with the older section and key names.
+TEST(ReadRosFile, OlderVersionWithOldNames) {
+  RosData r = readText(QStringLiteral(
+      "/*MOK FOR WINDOWS DATA FILE*/\nFILEVER=2.00\n[USER]\nROSNAME=旧路線\nMEMO=memo\nBACKFILE=True\n"
+      "[DORYO]\nKEIHOU=2\nDANKETA=2\n[DOR_PRN]\nPFILE=DOR012.QXP\n[MCV_PRN]\nPLSOUT=0\nPFILE=mcv11.qxp\n"
+      "[IIDOKEI_PRN]\nPFILE=i_kei01.qxp\n[IMACV_PRN]\nPFILE=I_MCV13.QXP\n[JUDOR_PRN]\nHYODAI=題\n"
+      "[MENSET]\nMEMBA=1\nUSEMENCHO=0\n[SOKSET]\nSKMCNT=1\nSNAME=NO.,\nAUTOSKMIDX=0\n"
+      "[SOKUDATA]\nSOKCNT=1\nNAME1=NO.,\nNAME2=0,\n[KOUMOKU]\nKOUCNT=2\nKNAME=切土,盛土,\nUSE=1,1,\nKETA=1\n"
+      "[MENDATA]\n1=1,3.5,4.5,\n"));
+  EXPECT_EQ(r.RosInf.ROSNAME, QStringLiteral("旧路線"));
+  EXPECT_EQ(r.RosInf.BACKFILE, -1);
+  EXPECT_EQ(r.KEIHOU, 2);
+  EXPECT_EQ(r.DANKKOU, 0); // not in the file
+  EXPECT_EQ(r.DOR_PRN.ROSNAMEPRN, 1); // not in the file, style DOR012.QXP
+  EXPECT_EQ(r.MCV_PRN.PFILE, QStringLiteral("MCV21.QXP"));
+  EXPECT_EQ(r.DSK_PRN.PLSOUT, 1);
+  EXPECT_EQ(r.IIDOKEI_PRN.PFILE, QStringLiteral("I_KEI11.QXP"));
+  EXPECT_EQ(r.IMACV_PRN.PFILE, QStringLiteral("I_MCV23.QXP"));
+  EXPECT_EQ(r.JUDOR_PRN.HYODAI[1], QStringLiteral("題"));
+  EXPECT_EQ(r.MENBA, 1);
+  EXPECT_EQ(r.USEMENCHO, 1);
+  EXPECT_EQ(r.SKMCNT, 1);
+  EXPECT_EQ(r.SkmData[1].SNAME, QStringLiteral("NO."));
+  EXPECT_EQ(r.AUTOSKMIDX, 1);
+  EXPECT_EQ(r.SokData[1].MENCHO[2].SIDE[1].VALUE, QStringLiteral("4.5"));
+  EXPECT_EQ(r.KouData[1].KETA, 2); // DANKETA for the item after the short KETA list
+  EXPECT_EQ(r.JusinDataRead, 0);
+  EXPECT_EQ(r.IdoDataFlag, 0);
+}
+
+TEST(ReadRosFile, AbsentValuesGetTheirDefaults) {
+  RosData r = readText(QStringLiteral("/*MOK FOR WINDOWS DATA FILE*/\n[DOR_PRN]\nPFILE=dor01.QXP\n"));
+  EXPECT_EQ(r.DANKKOU, 0);
+  EXPECT_EQ(r.DOR_PRN.ROSNAMEPRN, 1);
+  ASSERT_EQ(r.SKMCNT, 6);
+  const char* names[] = {"NO.", "BC.", "SP.", "EC.", "KA.", "KE."};
+  for (int i = 1; i <= 6; ++i) {
+    EXPECT_EQ(r.SkmData[std::size_t(i)], (SkmRec{QString::fromLatin1(names[i - 1]), 1, Integer(i + 2), 3}));
+  }
+  EXPECT_EQ(r.DIGIUSE, 0);
+  EXPECT_EQ(readText(QStringLiteral("[DOR_PRN]\nPFILE=x.qxp\n")).DOR_PRN.ROSNAMEPRN, 0);
+  EXPECT_EQ(readText(QStringLiteral("[DOR_PRN]\nROSNAMEPRN=x\n")).DOR_PRN.ROSNAMEPRN, 1);
+  EXPECT_EQ(readText(QStringLiteral("[DOR_PRN]\nROSNAMEPRN= 0 \n")).DOR_PRN.ROSNAMEPRN, 0);
+}
+
+TEST(ReadRosFile, LineRules) {
+  RosData r = readText(QStringLiteral(
+      "[USER]\nMEMO=一\n\n三\nCOMPANY=会社\n[CALCSET]\nkeihou=2\n SOKKETA=1\n[DAT_PRN]\nHYODAI=A=B\n"
+      "[ dsk_prn ]\nZEROMODE=2\n[dsk_prn]\nZEROMODE=1\nZEROMODE=2\n[SOKUDATA]\nNAME1=a,\nSOKCNT=1\n"
+      "[SKMSET]\nipsok_ta=0\n[UNKNOWN]\nKEIHOU=1\n"));
+  EXPECT_EQ(r.RosInf.MEMO, QStringLiteral("一\r\n\r\n三"));
+  EXPECT_EQ(r.RosInf.COMPANY, QStringLiteral("会社"));
+  EXPECT_EQ(r.KEIHOU, 2);
+  EXPECT_EQ(r.SOKKETA, 3); // a key with a blank before it is not recognised
+  EXPECT_EQ(r.DAT_PRN.HYODAI, QStringLiteral("A=B"));
+  EXPECT_EQ(r.DSK_PRN.ZEROMODE, 2);
+  EXPECT_EQ(r.SokData[1].NAME1, QString()); // the list came before its count
+  EXPECT_EQ(r.IPSOK_Ta, 0);
+}
+
+TEST(ReadRosFile, MemoRunsOnUntilTheNextUserKey) {
+  // A memo line with "=" ends the memo; a memo line in brackets becomes a section.
+  RosData a = readText(QStringLiteral("[USER]\nMEMO=a\nb=c\nd\n"));
+  EXPECT_EQ(a.RosInf.MEMO, QStringLiteral("a"));
+  RosData b = readText(QStringLiteral("[USER]\nMEMO=a\n[x]\ny\n[USER]\nMAKER=m\nz\n"));
+  EXPECT_EQ(b.RosInf.MEMO, QStringLiteral("a\r\ny"));
+  // As the last key of [USER] the memo takes every later line without "=".
+  RosData c = readText(QStringLiteral("[USER]\nMEMO=a\n\n[CALCSET]\nKEIHOU=2\n\n[MENSET]\n"));
+  EXPECT_EQ(c.RosInf.MEMO, QStringLiteral("a\r\n\r\n"));
+  EXPECT_EQ(c.KEIHOU, 2);
+}
+
+TEST(ReadRosFile, VersionQuestion) {
+  const QByteArray newer = crlfBytes(QStringLiteral("/*MOK FOR WINDOWS DATA FILE*/\nFILEVER=2.07\n[CALCSET]\nKEIHOU=2\n"));
+  ScriptedDialogs dialogs;
+  dialogs.answers = {MsgAnswer::No};
+  ScriptedDialogsScope scope(dialogs);
+  RosData r = fullRoute();
+  const RosData before = r;
+  RosReadFailure why{};
+  EXPECT_FALSE(ReadRosFile(r, writeTempFile("n.MOK", newer), {}, true, &why));
+  EXPECT_EQ(why, RosReadFailure::Declined);
+  EXPECT_EQ(r, before);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("このファイルは本プログラム(2.06)より新しいバージョン(2.07)で作成されています。\n"
+                           "このまま続行すると、以下の様な制限が発生する事があります\n\n"
+                           "　　・一部データ、条件が使用できません\n"
+                           "　　・プログラムが正常に動作しない事があります\n\n"
+                           "このデータを保存すると新バージョンで追加された内容は失われます\n\n続行しますか？"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("QX-MOK 土量計算システム"));
+
+  EXPECT_TRUE(ReadRosFile(r, writeTempFile("n.MOK", newer))); // answered Yes
+  EXPECT_EQ(r.KEIHOU, 2);
+  EXPECT_TRUE(ReadRosFile(r, writeTempFile("n.din", newer)));
+  EXPECT_TRUE(ReadRosFile(r, writeTempFile("o.MOK", crlfBytes(QStringLiteral("FILEVER=2.06\n")))));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST(ReadRosFile, MovementDataQuestion) {
+  const QByteArray file = crlfBytes(QStringLiteral("/*MOK FOR WINDOWS DATA FILE*/\nFILEVER=2.06\nIDOCALC= 2\n[USER]\nROSNAME=x\n"));
+  ScriptedDialogs dialogs;
+  dialogs.answers = {MsgAnswer::No};
+  ScriptedDialogsScope scope(dialogs);
+  RosData r;
+  InitRosData(r);
+  RosData before = r;
+  EXPECT_FALSE(ReadRosFile(r, writeTempFile("m.mok", file)));
+  EXPECT_EQ(r, before);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("このファイルは移動計算モードで追加された作業情報・条件を含んでいます\n"
+                           "本プログラムで以下の作業を行うと、移動計算に関する情報の一部が削除されることがあります\n\n"
+                           "　　・測点・面積の追加や削除を含む変更\n　　・項目・補正区分の追加や削除\n\n続行しますか？"));
+
+  EXPECT_TRUE(ReadRosFile(r, writeTempFile("m.MOK", file)));
+  EXPECT_EQ(r.IdoDataFlag, -1);
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+
+  // A preview read asks nothing; a basic-condition file asks nothing and carries no
+  // movement data into the route.
+  RosData p;
+  InitRosData(p);
+  EXPECT_TRUE(ReadRosFile(p, writeTempFile("m.MOK", file), QStringLiteral("[USER]"), false));
+  RosData d;
+  d.IdoDataFlag = -1;
+  EXPECT_TRUE(ReadRosFile(d, writeTempFile("m.DIN", file)));
+  EXPECT_EQ(d.IdoDataFlag, 0);
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+}
+
+TEST(ReadRosFile, PreviewReadTouchesOnlyTheReadBuffer) {
+  RosData r = fullRoute();
+  RosData expected = r;
+  expected.RosInfRead = RosInfRec{QStringLiteral("試験路線"), QStringLiteral("20240315"), QString(), QString(),
+                                  QStringLiteral("一行目\r\n二行目"), -1};
+  ASSERT_TRUE(ReadRosFile(r, writeTempFile("p.MOK", RosFileBytes(exampleRoute())), QStringLiteral(" [user] "), false));
+  EXPECT_EQ(r, expected);
+}
+
+TEST(ReadRosFile, UnreadableFiles) {
+  RosReadFailure why{};
+  RosData r;
+  EXPECT_FALSE(ReadRosFile(r, makeTempDir() + "/none.MOK", {}, true, &why));
+  EXPECT_EQ(why, RosReadFailure::Unreadable);
+  EXPECT_FALSE(ReadRosFile(r, writeTempFile("empty.MOK", {}), {}, true, &why));
+  EXPECT_EQ(why, RosReadFailure::Unreadable);
+  // Counts that no file of this size can fill.
+  for (const char* text : {"[SOKUDATA]\nSOKCNT=2000000000\nNAME1=a,\n", "[IDO_CALC]\nIDO_PTNCNT=99999999\n",
+                           "[SOKUDATA]\nSOKCNT=1\nACTCNT=2000000000,\n", "[KOUMOKU]\nKOUCNT=90000000\n"}) {
+    bool ok = true;
+    readText(QString::fromLatin1(text), QStringLiteral("big.MOK"), &ok);
+    EXPECT_FALSE(ok) << text;
+  }
+}
+
+TEST(ReadRosFile, ArraysHoldWhatTheirCountsName) {
+  RosData r = readText(QStringLiteral("[SOKUDATA]\nSOKCNT=3\nACTCNT=,2,\n[KOUMOKU]\nKOUCNT=2\n[KUBUN]\nKUBCNT=-4\n"));
+  ASSERT_EQ(r.SokData.size(), 4u);
+  for (std::size_t s = 1; s <= 3; ++s) EXPECT_EQ(r.SokData[s].MENCHO.size(), 4u);
+  EXPECT_EQ(r.SokData[2].ACTION.size(), 3u);
+  EXPECT_EQ(r.KouData.size(), 3u);
+  EXPECT_EQ(r.KUBCNT, 0);
+}
+
+TEST(ReadRosFile, WindowsHiddenAndRestored) {
+  QStringList calls;
+  RosHooks& hooks = Hooks();
+  const RosHooks saved = hooks;
+  hooks.StationGridVisible = [&](bool on) { calls << (on ? "grid on" : "grid off"); };
+  hooks.EnableMainWindow = [&](bool on) { calls << (on ? "enable" : "disable"); };
+  hooks.BusyCursor = [&](bool on) { calls << (on ? "busy" : "idle"); };
+  RosData r;
+  readText(QStringLiteral("[USER]\n"));
+  EXPECT_EQ(calls, QStringList({"busy", "grid off", "grid on", "enable", "idle"}));
+  calls.clear();
+  ReadRosFile(r, writeTempFile("e.MOK", {}));
+  EXPECT_EQ(calls, QStringList({"busy", "grid off", "idle", "grid on"}));
+  hooks = saved;
+}
+
+TEST(IsRosFile, ChecksTheFirstLine) {
+  struct Case {
+    const char* bytes;
+    bool is;
+  } cases[] = {{"/*MOK FOR WINDOWS DATA FILE*/\r\n", true},
+               {"/*mok for windows data file*/", true},
+               {"  /*MOK FOR WINDOWS DATA FILE*/", false},
+               {"/*MOK FOR WINDOWS DATA FILE", false},
+               {"", false}};
+  for (const Case& c : cases) EXPECT_EQ(IsRosFile(writeTempFile("h.MOK", c.bytes)), c.is) << c.bytes;
+  EXPECT_FALSE(IsRosFile(makeTempDir() + "/none.MOK"));
+  EXPECT_TRUE(IsRosFile(writeTempFile("h.txt", "abc x"), QStringLiteral("ABC")));
+}

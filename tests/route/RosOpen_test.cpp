@@ -1,0 +1,256 @@
+#include "route/RosOpen.h"
+
+#include "route/common/ScriptedDialogs.h"
+#include "route/RosFileRead.h"
+#include "route/RosHooks.h"
+#include "route/RosSamples.h"
+#include "route/common/Ini.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps the current route, the program state and the hooks of each test to itself, and
+// records every hook call.
+class RosOpenTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    savedRos_ = Ros();
+    savedProg_ = Prog();
+    savedHooks_ = Hooks();
+    scope_.emplace(dialogs);
+    RosHooks& h = Hooks();
+    h.ShowState = [this](const QString& t) { calls << "state " + t; };
+    h.SetCaption = [this](const QString& t) { calls << "caption " + t; };
+    h.EnableMainWindow = [this](bool on) { calls << (on ? "enable" : "disable"); };
+    h.SokSetsok = [this] { calls << "setsok"; };
+    h.LoadZahyo = [this](const QString& p, int side) { calls << QStringLiteral("zahyo %1 %2").arg(p).arg(side); };
+    h.Jusin_Calc = [this](int mode) { calls << QStringLiteral("jusin %1").arg(mode); };
+    h.TitleNotTopmost = [this] { calls << "title not topmost"; };
+    h.UnloadTitle = [this] { calls << "unload title"; };
+    h.MonitorMenuChecked = [this] { return monitorOpen; };
+    h.UnloadMonitor = [this] { calls << "unload monitor"; };
+    h.SaveCommand = [this] {
+      calls << "save";
+      Prog().RosFileName = saveAsName;
+    };
+    h.Ido_SagyoClearAll = [this] { calls << "clear operations"; };
+    h.Idofuno_Reset = [this] { calls << "clear boundaries"; };
+    h.OpenPcChooser = [this](const QString& p) { calls << "pc " + p; };
+    h.ReadSimaFile = [this](const QString& p) { calls << "sima " + p; };
+    h.ReadCsvFile = [this](const QString& p) { calls << "csv " + p; };
+    h.Beep = [this] { calls << "beep"; };
+    dir = makeTempDir();
+  }
+  void TearDown() override {
+    scope_.reset();
+    Ros() = savedRos_;
+    Prog() = savedProg_;
+    Hooks() = savedHooks_;
+  }
+  QString write(const QString& name, const QByteArray& bytes) {
+    QFile f(dir + u'/' + name);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return f.fileName();
+  }
+
+  ScriptedDialogs dialogs;
+  QStringList calls;
+  QString dir;
+  bool monitorOpen = false;
+  QString saveAsName;
+
+private:
+  RosData savedRos_;
+  ProgState savedProg_;
+  RosHooks savedHooks_;
+  std::optional<ScriptedDialogsScope> scope_;
+};
+
+} // namespace
+
+TEST_F(RosOpenTest, LoadRosMakesTheFileTheCurrentRoute) {
+  const QString path = write("route.MOK", RosFileBytes(exampleRoute()));
+  Ros().JJUDANKETA = 5;
+  Ros().SOKCNT = 9;
+  ASSERT_TRUE(LoadRos(path));
+  EXPECT_EQ(Ros().SOKCNT, 2);
+  EXPECT_EQ(Ros().RosInf.ROSNAME, QStringLiteral("試験路線"));
+  EXPECT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(calls, QStringList({"enable", "caption QX-MOK 土量計算システム [ " + path + " ]", "setsok"}));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// The reset keeps some values from the route before; a file without them carries them over.
+TEST_F(RosOpenTest, ValuesTheResetKeepsCarryOver) {
+  const QString path = write("old.MOK", crlfBytes(QStringLiteral("/*MOK FOR WINDOWS DATA FILE*/\n[USER]\nROSNAME=x\n")));
+  Ros().JJUDANKETA = 2;
+  Ros().IMACV_PRN.MVCALON = 1;
+  Ros().FILE_OUT[3][1] = 17;
+  Ros().JUDOR_PRN.COLUPDOWN = 1;
+  ASSERT_TRUE(LoadRos(path));
+  EXPECT_EQ(Ros().JJUDANKETA, 2);
+  EXPECT_EQ(Ros().IMACV_PRN.MVCALON, 1);
+  EXPECT_EQ(Ros().FILE_OUT[3][1], 17);
+  EXPECT_EQ(Ros().JUDOR_PRN.COLUPDOWN, 2);
+}
+
+TEST_F(RosOpenTest, AFailedReadLeavesTheRouteTheUserHad) {
+  Ros() = fullRoute();
+  Prog().RosFileName = QStringLiteral("/data/mine.MOK");
+  const RosData before = Ros();
+  const QString bad = write("bad.MOK", crlfBytes(QStringLiteral("[SOKUDATA]\nSOKCNT=2000000000\nNAME1=a,\n")));
+  EXPECT_FALSE(LoadRos(bad));
+  EXPECT_EQ(Ros(), before);
+  EXPECT_EQ(Prog().RosFileName, QStringLiteral("/data/mine.MOK"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + bad + " を読み込めませんでした");
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+
+  // Declining a question is no failure to announce.
+  const QString newer = write("newer.MOK", crlfBytes(QStringLiteral("FILEVER=9\n")));
+  dialogs.answers = {MsgAnswer::No};
+  EXPECT_FALSE(LoadRos(newer));
+  EXPECT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(Ros(), before);
+}
+
+TEST_F(RosOpenTest, MissingBasicConditionFile) {
+  Prog().Initdir = QStringLiteral("/opt/qxmok/INIT/");
+  EXPECT_FALSE(LoadRos(dir + "/Default.Din"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("インストール先(/opt/qxmok/INIT/)の下に\n基本条件ファイル(DEFAULT2.DIN)が見つかりません"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(calls, QStringList({"title not topmost", "enable", "unload title"}));
+}
+
+TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
+  const QString path = write("r.MOK", RosFileBytes(exampleRoute()));
+  RosData noCentroids = exampleRoute();
+  const QByteArray text = RosFileBytes(noCentroids);
+  const QString plain = write("p.MOK", text.left(text.indexOf("[JUSINDATA_X]")));
+  write("p.DZ2", "");
+  write("r.DZ1", "");
+  write("r.DZ2", "");
+
+  ASSERT_TRUE(LoadRos(plain)); // no centroid sections: recomputed
+  EXPECT_EQ(calls.mid(3), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/p.DZ2 2",
+                                       "state 重心計算を行っています。", "jusin 1"}));
+  calls.clear();
+  ASSERT_TRUE(LoadRos(path)); // stored centroids win
+  EXPECT_EQ(calls.mid(3), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ1 1",
+                                       "state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ2 2"}));
+}
+
+TEST_F(RosOpenTest, OpenRosDataChecksTheHeader) {
+  const QString notOurs = write("x.MOK", "hello\r\n");
+  EXPECT_FALSE(OpenRosData(notOurs));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません"));
+
+  Prog().RosChanged = -1;
+  monitorOpen = true;
+  const QString path = write("ok.MOK", RosFileBytes(exampleRoute()));
+  ASSERT_TRUE(OpenRosData(path));
+  EXPECT_EQ(Prog().RosChanged, 0);
+  EXPECT_EQ(calls.first(), QStringLiteral("state ファイルを読み込んでいます"));
+  EXPECT_EQ(calls.last(), QStringLiteral("unload monitor"));
+}
+
+TEST_F(RosOpenTest, FileOpenSelDispatchesByExtension) {
+  const QString mok = write("a.mok", RosFileBytes(exampleRoute()));
+  struct Case {
+    std::optional<QString> chosen;
+    Integer opened; // RosOpened afterwards, starting from 5
+    QString call;
+  } cases[] = {
+      {std::nullopt, 0, QString()},
+      {QString(), 5, QString()},
+      {QStringLiteral("/x/rospara.ini"), 5, QStringLiteral("pc /x/rospara.ini")},
+      {QStringLiteral("/x/a.Sim"), -1, QStringLiteral("sima /x/a.Sim")},
+      {QStringLiteral("/x/a.txt"), -1, QStringLiteral("csv /x/a.txt")},
+      {QStringLiteral("/x/a.doc"), 5, QString()},
+      {mok, -1, QStringLiteral("setsok")},
+      {QStringLiteral("/x/none.MOK"), 0, QString()},
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    Prog().RosOpened = 5;
+    dialogs.paths = {c.chosen};
+    FileOpen_Sel();
+    EXPECT_EQ(Prog().RosOpened, c.opened) << c.chosen.value_or("cancel").toStdString();
+    EXPECT_TRUE(c.call.isEmpty() ? calls.isEmpty() : calls.contains(c.call)) << c.chosen.value_or("cancel").toStdString();
+  }
+  const FileRequest& request = dialogs.fileRequests.front();
+  EXPECT_EQ(request.title, QStringLiteral("開く"));
+  EXPECT_EQ(request.filter,
+            QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK|PC版データ (ROSPARA.INI)|ROSPARA.INI|SIMAファイル(*.SIM)|*.SIM"));
+}
+
+TEST_F(RosOpenTest, CsvNoticeAndFilter) {
+  Prog().IniFile = dir + "/qxmok.ini";
+  PutIni(Prog().IniFile, QStringLiteral("CSV"), QStringLiteral("READCSV"), QStringLiteral("True"));
+  dialogs.paths = {QStringLiteral("/x/B.CSV")};
+  FileOpen_Sel();
+  EXPECT_TRUE(dialogs.fileRequests[0].filter.endsWith(u"|CSVﾌｧｲﾙ(*.CSV)|*.CSV"));
+  EXPECT_EQ(calls, QStringList({"beep", "csv /x/B.CSV"}));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("CSV読み込みでは「測点名」「単距離」のみが読み込み可能です。\n使用可能なフォーマットは\n\n"
+                           "　　[測点名],[単距離],・・・\n\nに対応しております。\n"
+                           "（[単距離]以降のカンマで区切られた部分は無視されます）"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Information);
+}
+
+TEST_F(RosOpenTest, ChkSaveChange) {
+  Prog().RosChanged = 0;
+  EXPECT_TRUE(ChkSaveChange());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  Prog().RosChanged = -1;
+  Prog().RosFileName.clear();
+  struct Case {
+    MsgAnswer answer;
+    QString saveAs;
+    bool result;
+  } cases[] = {{MsgAnswer::Cancel, {}, false}, {MsgAnswer::No, {}, true},
+               {MsgAnswer::Yes, {}, false}, {MsgAnswer::Yes, QStringLiteral("/d/n.MOK"), true}};
+  for (const Case& c : cases) {
+    Prog().RosFileName.clear();
+    saveAsName = c.saveAs;
+    dialogs.answers = {c.answer};
+    EXPECT_EQ(ChkSaveChange(), c.result);
+  }
+  const MsgRequest& box = dialogs.messages.front();
+  EXPECT_EQ(box.text, QStringLiteral(" [ 新規 ]は変更されています。保存しますか？"));
+  EXPECT_EQ(box.icon, MsgIcon::Question);
+  EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
+  EXPECT_EQ(box.defaultButton, 3);
+  EXPECT_EQ(calls.count("save"), 2);
+}
+
+TEST_F(RosOpenTest, ChkIdoChange) {
+  Ros().IdoDataFlag = 0;
+  EXPECT_TRUE(ChkIdoChange());
+  Ros().IdoDataFlag = -1;
+  Ros().IdoDataBroken = -1;
+  EXPECT_TRUE(ChkIdoChange());
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  Ros().IdoDataBroken = 0;
+  dialogs.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  EXPECT_FALSE(ChkIdoChange());
+  EXPECT_TRUE(calls.isEmpty());
+  EXPECT_TRUE(ChkIdoChange());
+  EXPECT_EQ(calls, QStringList({"clear operations", "clear boundaries"}));
+  EXPECT_EQ(Ros().IdoDataBroken, 0); // the caller marks the data broken
+  const MsgRequest& box = dialogs.messages.front();
+  EXPECT_EQ(box.text, QStringLiteral("移動計算データに関係するデータ・条件が変更されます。\n続行しますか？"));
+  EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+  EXPECT_EQ(box.buttons, MsgButtons::YesNo);
+  EXPECT_EQ(box.defaultButton, 2);
+}
