@@ -4,7 +4,6 @@
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
 
-#include <cmath>
 
 namespace {
 
@@ -20,10 +19,36 @@ const QString& cellText(const RosData& ros, Long s, Long k, Integer j) {
   return cells[k].SIDE[j].VALUE;
 }
 
-bool isNumber(const QString& text) {
-  bool ok = false;
-  const double v = text.toDouble(&ok); // blanks around the number are allowed
-  return ok && std::isfinite(v);
+// A number with blanks around it: sign, digits with one decimal point, an exponent.
+bool isNumber(QStringView text) {
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  auto blanks = [&] {
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  };
+  auto digits = [&] {
+    const qsizetype from = i;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
+    return i > from;
+  };
+  auto sign = [&] {
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+  };
+  blanks();
+  sign();
+  bool any = digits();
+  if (i < n && text[i] == u'.') {
+    ++i;
+    any = digits() || any;
+  }
+  if (!any) return false;
+  if (i < n && QStringView(u"eEdD").contains(text[i])) {
+    ++i;
+    sign();
+    if (!digits()) return false;
+  }
+  blanks();
+  return i == n;
 }
 
 Integer itemShu(const RosData& ros, Long k) {

@@ -111,6 +111,18 @@ TEST_F(IntervalRuleTest, ValueSetFallbackByMenba) {
   EXPECT_EQ(Dor_ItemValue(ros, 1, 1, 2), 5);
 }
 
+// A cell whose text is no number takes the text of the value set MENBA names.
+TEST_F(IntervalRuleTest, WhatCountsAsANumber) {
+  item(QStringLiteral("切土"), ShuCut, 1);
+  const char* numbers[] = {" 12 ", "-3", "+3", ".5", "1.", "1e3", "2.5D-1", "\t7"};
+  const char* others[] = {"", " ", "-", ".", "1e", "12abc", "1.2.3", "e3", "１２"};
+  for (const char* t : numbers) no(0, {}, {{"9", t}});
+  for (const char* t : others) no(0, {}, {{"9", t}});
+  Long s = 1;
+  for (const char* t : numbers) EXPECT_EQ(Dor_ItemValueText(ros, s++, 1, 2), QString::fromUtf8(t));
+  for (const char* t : others) EXPECT_EQ(Dor_ItemValueText(ros, s++, 1, 2), QStringLiteral("9")) << t;
+}
+
 TEST_F(IntervalRuleTest, ItemValueRounding) {
   item(QStringLiteral("切土"), ShuCut, 1, 1);
   item(QStringLiteral("控除"), ShuCutDeduct, 2);
