@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "volume/summary/DrsSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
+  Drs_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {

@@ -152,7 +152,6 @@ TEST_F(Summary, ColumnsFollowTheKindsInOutputOrder) {
   EXPECT_EQ(four.at(4, 1)->item, base);
   EXPECT_FALSE(four.DrsHasBase);
   EXPECT_EQ(four.rows(), 2);
-  EXPECT_EQ(four.longest, 6); // "1234.5"
   EXPECT_EQ(four.at(1, 3), nullptr);
 
   const DrsColumnTable three = Drs_Columns(r, t, 3);

@@ -1,5 +1,7 @@
 #include "volume/summary/DrsText.h"
 
+#include "output/TextOut.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/IntervalRule.h"
@@ -95,4 +97,21 @@ DrsCalcResult Drs_TxtLines(const RosData& ros, Long first, Long last, Long rowsP
   if (count > 1 && pageNo > 1) w.Drs_TxtSubTotal();
   w.Drs_TxtTotal();
   return result;
+}
+
+Integer Drs_TxtOut(Long first, Long last, const QString& file, Long rowsPerPage) {
+  Prog().PrnSokSt = first;
+  Prog().PrnSokEd = last;
+  QStringList lines;
+  const DrsCalcResult result = Drs_TxtLines(Ros(), first, last, rowsPerPage, lines);
+  if (result.status != DrsCalcStatus::Done) {
+    MsgBox(Drs_RefusalMsg(Ros(), result), MsgIcon::Exclamation);
+    return 0;
+  }
+  if (!TxtOutWrite(file, [&](TextOut& out) {
+        for (const QString& l : lines) out.line(l);
+      }))
+    return 0;
+  TxtOutDone(file);
+  return -1;
 }

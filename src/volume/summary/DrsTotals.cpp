@@ -1,6 +1,5 @@
 #include "volume/summary/DrsTotals.h"
 
-#include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
@@ -100,7 +99,6 @@ DrsColumnTable Drs_Columns(const RosData& ros, const DrsTotals& totals, Integer 
     for (Integer s = 1; s <= 2; ++s) {
       if (ros.DRS_PRN.KOUPRN[s] == 0) continue;
       cell.total[s - 1] = totals.DrsVol(s, p);
-      t.longest = std::max<Long>(t.longest, Long(VTrim(QVariant(cell.total[s - 1])).size()));
     }
     t.col[size_t(c - 1)].push_back(cell);
   }

@@ -39,12 +39,11 @@ struct DrsCell {
   std::array<double, 2> total{};
 };
 
-// DrsColumns with DrsColCount (the size of each column), DrsHasBase and the longest total text.
+// DrsColumns with DrsColCount (the size of each column) and DrsHasBase.
 struct DrsColumnTable {
   Integer columns = 4;
   std::array<std::vector<DrsCell>, 4> col;
   bool DrsHasBase = false;
-  Long longest = 0; // characters of the longest printed total in plain number text
 
   Long DrsColCount(Integer c) const { return Long(col[size_t(c - 1)].size()); }
   // The number of sheet rows: the longest column.
