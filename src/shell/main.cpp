@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
+  Dat_Install();
   Drs_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;

@@ -4,8 +4,12 @@
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/RosHooks.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 #include "route/common/Lookups.h"
+#include "route/common/MsgNoYosiki.h"
 #include "route/common/WaitSec.h"
 
 std::optional<float> VolDoc_Start(const VolDocSetup& setup) {
@@ -55,4 +59,23 @@ QString VolDoc_RouteLine(const RosData& ros, Long first, Long last) {
   };
   return QStringLiteral("路線名 : ") + ros.RosInf.ROSNAME + QStringLiteral(" ( ") + name(first) + QStringLiteral("～ ") +
          name(last) + u')';
+}
+
+std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile) {
+  if (pfile.isEmpty()) {
+    MsgNoYosiki();
+    return std::nullopt;
+  }
+  const QString path = StylePath(pfile);
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo && !FileExists(path)) {
+    VolDoc_StyleReadFailed();
+    return std::nullopt;
+  }
+  return VolStyleRef{path, calcNo.value_or(QString(kNoParam))};
+}
+
+void VolDoc_StyleReadFailed() {
+  MsgBox(QStringLiteral("パラメータファイル読み込み時に異常が発生しました"), MsgIcon::Exclamation, MsgButtons::Ok,
+         QStringLiteral("印刷"));
 }

@@ -35,3 +35,15 @@ void VolDoc_End(Long pageCount);
 // The route line of a sheet's head: "路線名 : " & ROSNAME & " ( " & first & "～ " & last & ")",
 // a plus station's name preceded by that of the nearest No. stake before it.
 QString VolDoc_RouteLine(const RosData& ros, Long first, Long last);
+
+// The style file a sheet's PFILE names and the text of its CALCNO line (kNoParam when the
+// file has none). Empty after a report: MsgNoYosiki when PFILE is empty, the read-failure
+// message when the file cannot be read.
+struct VolStyleRef {
+  QString path;
+  QString calcNo;
+};
+std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile);
+
+// "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
+void VolDoc_StyleReadFailed();

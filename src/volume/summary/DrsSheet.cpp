@@ -7,7 +7,6 @@
 #include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
-#include "route/common/MsgNoYosiki.h"
 #include "route/RosHooks.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
@@ -22,10 +21,6 @@
 namespace {
 
 const QString kPrint = QStringLiteral("印刷");
-
-void styleReadFailed() {
-  MsgBox(QStringLiteral("パラメータファイル読み込み時に異常が発生しました"), MsgIcon::Exclamation, MsgButtons::Ok, kPrint);
-}
 
 using Sums = std::array<std::array<double, 2>, 4>; // (column, value set)
 
@@ -214,7 +209,7 @@ QStringList Drs_FigureTexts(const RosData& ros, const DrsColumnTable& table, Lon
 Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   DrsStyle& st = DrsStyleValues();
   if (!Drs_ReadPara(path, st) || !st.usable()) {
-    styleReadFailed();
+    VolDoc_StyleReadFailed();
     return 0;
   }
   const RosData& ros = Ros();
@@ -247,26 +242,17 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
     Drs_TxtOut(first, last, file, count1);
     return 0;
   }
-  const QString& pfile = Ros().DRS_PRN.PFILE;
-  if (pfile.isEmpty()) {
-    MsgNoYosiki();
-    return 0;
-  }
-  const QString path = StylePath(pfile);
-  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
-  if (!calcNo && !FileExists(path)) {
-    styleReadFailed();
-    return 0;
-  }
-  if (!calcNo || *calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
+  const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().DRS_PRN.PFILE);
+  if (!ref) return 0;
+  if (ref->calcNo == QString(kNoParam)) {
+    MsgBox(QStringLiteral("パラメータファイル ") + ref->path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
            MsgButtons::Ok, kPrint);
     return 0;
   }
   Integer layout = 0;
-  if (!StyleToInteger(*calcNo, layout) || layout < 10 || layout > 29) return 0;
+  if (!StyleToInteger(ref->calcNo, layout) || layout < 10 || layout > 29) return 0;
   DrsStyleValues().CALCNO = layout;
-  return Drs_PrintDoc(path, first, last);
+  return Drs_PrintDoc(ref->path, first, last);
 }
 
 void Drs_Install() {
