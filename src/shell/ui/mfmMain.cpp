@@ -144,7 +144,7 @@ void mfmMain::fillHooks() {
   r.EnableMainWindow = [this](bool on) { setEnabled(on); };
   r.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
   r.MonitorMenuChecked = [this] { return mnuWin_Monitor->isChecked(); };
-  r.SaveCommand = [this] { saveFailed_ = !mnuFile_Save_Click(); };
+  r.SaveCommand = [this] { return mnuFile_Save_Click(); };
   r.BusyCursor = setBusy;
   r.Beep = [] { QApplication::beep(); };
   ShellHooks& s = Shell();
@@ -351,9 +351,7 @@ void mfmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool mfmMain::MDIForm_QueryUnload() {
-  // A Yes whose save did not write the file keeps the program open.
-  saveFailed_ = false;
-  if (!ChkSaveChange() || saveFailed_) return false;
+  if (!ChkSaveChange()) return false;
   winState_ = !isMinimized() && isMaximized() ? 2 : 0;
   SaveMainWin();
   ShowState(QStringLiteral("おつかれさまでした..."));

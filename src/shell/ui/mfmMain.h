@@ -99,5 +99,4 @@ private:
   InstanceLock lock_;
   Byte winState_ = 0;                    // window state to store at exit
   Long left_ = 0, top_ = 0, height_ = 0, width_ = 0; // last rectangle, twips
-  bool saveFailed_ = false;              // the last Save did not write the file
 };
