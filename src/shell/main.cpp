@@ -3,6 +3,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   InstallQtDialogs();
   InstallOutputUi();
   Dat_Install();
+  Dor_InstallEntry();
   Drs_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;

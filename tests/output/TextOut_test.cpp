@@ -1,15 +1,14 @@
 #include "output/TextOut.h"
 
+#include "FileSizeLimit.h"
 #include "route/common/Cp932.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
-#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -23,24 +22,6 @@ void writeAll(const QString& path, const QByteArray& bytes) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
 }
-
-// Lets no file of this process grow beyond n bytes while it lives (or until lifted), so that
-// writing fails as on a full disk.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t n) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limit = old_;
-    limit.rlim_cur = n;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { lift(); }
-  void lift() { setrlimit(RLIMIT_FSIZE, &old_); }
-
-private:
-  rlimit old_{};
-};
 
 // Message boxes that record each box and answer it with what `act` returns.
 struct ActingBoxes : MessageBoxes {

@@ -1,4 +1,5 @@
 #include "volume/calc_sheet/DorTxtOut.h"
+#include "volume/calc_sheet/DorPrintOut.h"
 
 #include "RouteFixture.h"
 #include "output/PrintRun.h"
@@ -282,6 +283,15 @@ TEST_F(DorTxtOutTest, GivingUpAfterAFileErrorReturnsZero) {
   ASSERT_EQ(dialogs.messages.size(), 1u); // the error box, no completion message
   EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
   EXPECT_TRUE(PrintOut().Explor_Folder.isEmpty());
+}
+
+TEST_F(DorTxtOutTest, TheOutputRunReachesTheSheet) {
+  smallRoute();
+  Ros() = ros;
+  Dor_InstallEntry();
+  Prog().PrnDest = QStringLiteral("FILE");
+  CallSheet(QStringLiteral("土量計算表"), 1, 3, path, 2, 5);
+  EXPECT_EQ(lines().size(), 10);
 }
 
 } // namespace
