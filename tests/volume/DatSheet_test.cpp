@@ -1,25 +1,12 @@
 #include "volume/data_list/DatSheet.h"
+#include "volume/summary/DrsSheet.h"
 
 #include "DrsDatRoute.h"
 #include "VolDocFixture.h"
-#include "output/PageRender.h"
-
-#include <QImage>
 
 using namespace testroute;
 
 namespace {
-
-int darkPixels(const QImage& page) {
-  int dark = 0;
-  for (int y = 0; y < page.height(); ++y)
-    for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
-  return dark;
-}
-
-void saveRender(const QImage& page, const QString& name) {
-  if (qEnvironmentVariableIsSet("QXMOK_RENDER_DIR")) page.save(QDir(qEnvironmentVariable("QXMOK_RENDER_DIR")).filePath(name + ".png"));
-}
 
 class DataListSheet : public VolDocFixture {
 protected:
@@ -154,12 +141,7 @@ TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
     dialogs.messages.clear();
     c.setUp();
     run(1, 2);
-    EXPECT_EQ(shownPages, -1) << c.message.toStdString();
-    EXPECT_FALSE(saved());
-    ASSERT_EQ(messageTexts().size(), c.message.isEmpty() ? 0 : 1) << c.message.toStdString();
-    if (!c.message.isEmpty()) {
-      EXPECT_TRUE(messageTexts()[0].startsWith(c.message));
-    }
+    expectNothing(c.message);
   }
 }
 
@@ -188,9 +170,7 @@ TEST_F(DataListSheet, TheInstalledListStyleRenders) {
   items(12);
   run(1, 30);
   EXPECT_EQ(shownPages, 4); // 24 + 6 stations, two groups of 10 and 2 items
-  const QImage page = RenderPageImage(doc(), 1, 60);
-  saveRender(page, "dat01");
-  EXPECT_GT(darkPixels(page), 500); // texts only: the list has no rules
+  EXPECT_GT(renderPage1("dat01"), 500); // texts only: the list has no rules
 }
 
 namespace {
@@ -310,8 +290,7 @@ TEST_F(DataListCards, UnusableCardStylesAreRefused) {
     dialogs.messages.clear();
     cards({bad});
     run(1, 2);
-    EXPECT_EQ(shownPages, -1);
-    EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル読み込み時に異常が発生しました"_qs}) << bad.toStdString();
+    expectNothing(u"パラメータファイル読み込み時に異常が発生しました"_qs);
   }
 }
 
@@ -322,7 +301,23 @@ TEST_F(DataListCards, TheInstalledCardStyleRenders) {
   for (Integer i = 1; i <= 6; ++i) item(i % 2 ? ShuCut : ShuFill, QString::number(i * 1.25), i);
   run(1, 5);
   EXPECT_EQ(shownPages, 1);
-  const QImage page = RenderPageImage(doc(), 1, 60);
-  saveRender(page, "dat11");
-  EXPECT_GT(darkPixels(page), 1000);
+  EXPECT_GT(renderPage1("dat11"), 1000);
+}
+
+TEST_F(DataListSheet, BothSheetsRunFromTheOutputDialogsEntries) {
+  addStations(Ros(), 2);
+  items(1);
+  Ros().DRS_PRN.PFILE.clear();
+  addItem(Ros(), ShuCut, 3, 1);
+  Dat_Install();
+  Drs_Install();
+  Prog().PrnDest = QStringLiteral("FILE");
+  const QString dat = QDir(makeTempDir()).filePath("dat.txt"), drs = QDir(makeTempDir()).filePath("drs.txt");
+  CallSheet(u"ﾃﾞｰﾀﾘｽﾄ"_qs, 1, 2, dat, 5, 40);
+  CallSheet(u"土量集計表"_qs, 1, 2, drs, 40, -1);
+  EXPECT_TRUE(QFile::exists(dat));
+  EXPECT_TRUE(QFile::exists(drs));
+  Prog().PrnDest = QStringLiteral("DSP");
+  CallSheet(u"ﾃﾞｰﾀﾘｽﾄ"_qs, 1, 2, {}, -1, -1);
+  EXPECT_EQ(shownPages, 1);
 }

@@ -2,9 +2,6 @@
 
 #include "DrsDatRoute.h"
 #include "VolDocFixture.h"
-#include "output/PageRender.h"
-
-#include <QImage>
 
 using namespace testroute;
 
@@ -150,14 +147,7 @@ TEST_F(SummarySheet, RefusalsAndStyleProblemsPrintNothing) {
     dialogs.messages.clear();
     c.setUp();
     run();
-    EXPECT_EQ(shownPages, -1) << c.message.toStdString();
-    EXPECT_FALSE(saved());
-    if (c.message.isEmpty()) {
-      EXPECT_TRUE(dialogs.messages.empty());
-      continue;
-    }
-    ASSERT_EQ(dialogs.messages.size(), 1u) << c.message.toStdString();
-    EXPECT_TRUE(dialogs.messages[0].text.contains(c.message)) << dialogs.messages[0].text.toStdString();
+    expectNothing(c.message);
   }
   for (const char* calcNo : {"10", "19", "20", "29"}) {
     SetUp();
@@ -186,14 +176,7 @@ TEST_F(SummarySheet, TheInstalledStylesRender) {
     addItem(Ros(), ShuSlope, 3, 4, u"法面"_qs);
     run();
     ASSERT_EQ(shownPages, 1) << name;
-    const QImage page = RenderPageImage(doc(), 1, 60);
-    EXPECT_FALSE(page.isNull());
-    if (qEnvironmentVariableIsSet("QXMOK_RENDER_DIR"))
-      page.save(QDir(qEnvironmentVariable("QXMOK_RENDER_DIR")).filePath(QString::fromUtf8(name) + ".png"));
-    int dark = 0;
-    for (int y = 0; y < page.height(); ++y)
-      for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
-    EXPECT_GT(dark, 1000) << name;
+    EXPECT_GT(renderPage1(QString::fromUtf8(name)), 1000) << name;
   }
 }
 

@@ -2,6 +2,7 @@
 // The surroundings of a printed volume sheet under test: scripted message boxes, a style
 // folder of its own, the preview's page count, and the texts of the recorded document in
 // the sheet's logical units.
+#include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,26 @@ protected:
     for (const DocText& t : texts(page))
       if (t.text == text) out.push_back(t);
     return out;
+  }
+  // After a run that must output nothing: no preview, no work file, and one message that
+  // contains `message` (none for an empty one).
+  void expectNothing(const QString& message) const {
+    EXPECT_EQ(shownPages, -1) << message.toStdString();
+    EXPECT_FALSE(saved());
+    ASSERT_EQ(dialogs.messages.size(), message.isEmpty() ? 0u : 1u) << message.toStdString();
+    if (!message.isEmpty()) {
+      EXPECT_TRUE(dialogs.messages[0].text.contains(message)) << dialogs.messages[0].text.toStdString();
+    }
+  }
+  // The dark pixels of page 1 rendered; the image is kept under QXMOK_RENDER_DIR when set.
+  static int renderPage1(const QString& name) {
+    const QImage page = RenderPageImage(doc(), 1, 60);
+    if (qEnvironmentVariableIsSet("QXMOK_RENDER_DIR"))
+      page.save(QDir(qEnvironmentVariable("QXMOK_RENDER_DIR")).filePath(name + QStringLiteral(".png")));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    return dark;
   }
   QStringList messageTexts() const {
     QStringList out;
