@@ -5,6 +5,8 @@
 #include "route/common/Rounding.h"
 #include "route/common/WaitSec.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kSimpleCurveStart = QStringLiteral("単ｶｰﾌﾞ始");

@@ -2,6 +2,7 @@
 #include "volume/summary/DrsSheet.h"
 
 #include "DrsDatRoute.h"
+#include "route/RosHooks.h"
 #include "VolDocFixture.h"
 
 using namespace testroute;
@@ -230,7 +231,11 @@ TEST_F(DataListCards, APageFilledExactlyLeavesNoEmptyPage) {
   addStations(Ros(), 6);
   item(ShuCut, "1", 1);
   item(ShuCut, "2", 2);
+  QStringList states;
+  Hooks().ShowState = [&](const QString& text) { states << text; };
   run(1, 6);
+  Hooks().ShowState = nullptr;
+  EXPECT_EQ(states, (QStringList{"000Page", "001Page", ""})); // cards count the pages done
   EXPECT_EQ(shownPages, 1);
   EXPECT_EQ(doc().PageCount(), 1);
   addStations(Ros(), 1); // one card row more starts a second page

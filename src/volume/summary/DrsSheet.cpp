@@ -6,17 +6,16 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
-#include "route/common/Lookups.h"
 #include "route/RosHooks.h"
+#include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
 #include "volume/VolDoc.h"
 #include "volume/summary/DrsStyle.h"
 #include "volume/summary/DrsText.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
-#include <limits>
 
 namespace {
 
