@@ -365,9 +365,12 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
   if (full && VTrim(ros.RosInf.ORGDATE).isEmpty())
     ros.RosInf.ORGDATE = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   for (;;) {
-    // Written beside the old file and renamed over it only when complete.
+    // Written beside the old file and renamed over it only when complete; unbuffered, so
+    // that a write that falls short (a full disk) is seen before the file is put in place.
     QSaveFile file(NativePath(path));
-    if (file.open(QIODevice::WriteOnly) && writeRosFile(ros, full, file) && file.commit()) return true;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file) &&
+        file.commit())
+      return true;
     const QString why = file.errorString();
     file.cancelWriting();
     if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;

@@ -7,6 +7,7 @@
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
+#include "route/RosHooks.h"
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
 #include "route/common/ScriptedDialogs.h"
@@ -30,14 +31,14 @@ protected:
     Prog().PrnFontName = QStringLiteral("ＭＳ 明朝");
     Prog().PrnUdType = 0;
     PrintOut().ExitPrintOut = 0;
-    RunHooks().ShowState = [this](const QString& text) { states.push_back(text); };
+    Hooks().ShowState = [this](const QString& text) { states.push_back(text); };
     SetPrevShowHandler([this](double pcnt) { previews.push_back(pcnt); });
     QFile::remove(PrevWorkFile());
     ros.DOR_PRN.TOPMAR = ros.DOR_PRN.LFTMAR = 0;
     digits(3);
   }
   ~DorPrintFixture() override {
-    RunHooks().ShowState = nullptr;
+    Hooks().ShowState = nullptr;
     SetPrevShowHandler(nullptr);
   }
 

@@ -227,7 +227,7 @@ TEST_F(DorPrintTest, PlusStationsAndTheRouteName) {
 TEST_F(DorPrintTest, CancelDuringTheSecondPage) {
   stations(30);
   style(QStringLiteral("dor01.qxp"));
-  RunHooks().ShowState = [this](const QString& text) {
+  Hooks().ShowState = [this](const QString& text) {
     states.push_back(text);
     if (text == QStringLiteral("002Page")) PrintOut().ExitPrintOut = -1;
   };

@@ -3,6 +3,7 @@
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
+#include "route/RosHooks.h"
 #include "output/PrnLayer.h"
 #include "route/UiYield.h"
 #include "route/common/Dialogs.h"
@@ -17,7 +18,7 @@ namespace {
 const QString kCaption = QStringLiteral("印刷");
 
 void showState(const QString& text) {
-  if (RunHooks().ShowState) RunHooks().ShowState(text);
+  if (Hooks().ShowState) Hooks().ShowState(text);
 }
 
 void pageState(Integer page) { showState(QStringLiteral("%1Page").arg(page, 3, 10, QChar(u'0'))); }
