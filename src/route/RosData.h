@@ -272,6 +272,7 @@ struct ProgState {
   QString Initdir, Scrdir, Datdir, Bakdir, Txtdir, Dxfdir;
   Integer StrDquo = 0, Datakugiri = 0;
   QString PrnDest; // "PRN", "DSP", "FILE" or "DXF"
+  Long PrnSokSt = 0, PrnSokEd = 0; // first and last station of the sheet being produced
   // Program settings kept in the settings file.
   QString DigiType, DigiCheck, DigiPort, DigiParity, DigiFlow;
   Integer DigiBps = 0, DigiBit = 0, DigiKmode = 0;

@@ -6,6 +6,8 @@
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 #include "volume/calc_sheet/DorPrintOut.h"
+#include "volume/data_list/DatSheet.h"
+#include "volume/summary/DrsSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +20,9 @@ int main(int argc, char** argv) {
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
+  Dat_Install();
   Dor_InstallEntry();
+  Drs_Install();
   InstallImportHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);

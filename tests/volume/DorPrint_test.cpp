@@ -262,7 +262,6 @@ TEST_F(DorPrintTest, StyleProblemsAreReported) {
       {QStringLiteral("dor11.qxp"), {{QStringLiteral("SOKPERPAGE"), QStringLiteral("1")}}, wrong},
       {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("30")}}, {}},
       {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("-1")}}, {}},
-      {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("25")}}, {}},
       {QStringLiteral("dor01.qxp"), {{QStringLiteral("SCALE"), QStringLiteral("0,0,0,50")}}, kScaleFitRefused},
   };
   for (const Case& c : cases) {

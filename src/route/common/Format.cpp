@@ -155,6 +155,29 @@ double Val(QStringView text) {
   return r;
 }
 
+bool IsNumeric(QStringView text) {
+  const QStringView t = text.trimmed();
+  qsizetype i = 0;
+  const auto digitsAt = [&] {
+    const qsizetype start = i;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') ++i;
+    return i - start;
+  };
+  if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+  qsizetype mantissa = digitsAt();
+  if (i < t.size() && t[i] == u'.') {
+    ++i;
+    mantissa += digitsAt();
+  }
+  if (mantissa == 0) return false;
+  if (i < t.size() && (t[i] == u'e' || t[i] == u'E' || t[i] == u'd' || t[i] == u'D')) {
+    ++i;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    if (digitsAt() == 0) return false;
+  }
+  return i == t.size();
+}
+
 double PlusSum(const QString& text) {
   double sum = 0;
   QStringView rest(text);

@@ -43,6 +43,9 @@ QString TrimSpNul(const QString& text);
 
 // The leading number of a text, blanks, tabs and line feeds ignored; 0 when there is none.
 double Val(QStringView text);
+// True when the whole text is one number: an optional sign, digits with at most one decimal
+// point (at least one digit) and an optional exponent, blanks allowed around it.
+bool IsNumeric(QStringView text);
 // The sum of the leading numbers of the parts between "+" signs ("12.5+3" gives 15.5).
 double PlusSum(const QString& text);
 

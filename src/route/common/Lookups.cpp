@@ -1,11 +1,9 @@
 #include "route/common/Lookups.h"
 
 #include "route/common/Format.h"
+#include "route/common/WaitSec.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QHash>
-#include <QThread>
 #include <algorithm>
 
 namespace {
@@ -22,17 +20,6 @@ std::optional<Long> orderOf(const KouRec& k, Integer type) {
   if (type >= 1 && type <= 9) return k.PJUN[type];
   if (type >= 12 && type <= 14) return k.IDOPJUN;
   return std::nullopt;
-}
-
-// Lets pending user-interface events run during a long scan; at most every 50 ms, so that
-// the scan stays cheap.
-void yieldToEvents() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
-  static QElapsedTimer last;
-  if (last.isValid() && last.elapsed() < 50) return;
-  last.start();
-  QCoreApplication::processEvents();
 }
 
 bool isNumberPartChar(QChar c) {
@@ -141,7 +128,7 @@ Long GetKouByYjun(const RosData& ros, Long n) {
 
 Long GetKouByPjun(const RosData& ros, Integer type, Long n) {
   for (Long i = 1; i <= itemCount(ros); ++i) {
-    yieldToEvents();
+    DoEvents();
     if (orderOf(ros.KouData[i], type) == n) return i;
   }
   return -1;

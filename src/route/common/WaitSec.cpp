@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -20,4 +21,13 @@ void WaitSec(std::int32_t seconds) {
     wake.start(int(std::min<qint64>(left, INT_MAX)));
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+}
+
+void DoEvents() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  if (!app || QThread::currentThread() != app->thread()) return;
+  static QElapsedTimer last;
+  if (last.isValid() && last.elapsed() < 50) return;
+  last.start();
+  QCoreApplication::processEvents();
 }

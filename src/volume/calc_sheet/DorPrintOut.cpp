@@ -8,6 +8,7 @@
 #include "volume/calc_sheet/DorPara.h"
 #include "volume/calc_sheet/DorPrint.h"
 #include "volume/calc_sheet/DorTxtOut.h"
+#include "volume/calc_sheet/Yoshiki.h"
 
 Integer Dor_PrintOut(Long first, Long last, const QString& file, Long perGroup, Long rows) {
   if (Prog().PrnDest == QStringLiteral("FILE")) return Dor_TxtOut(first, last, file, perGroup, rows);
@@ -33,7 +34,8 @@ Integer Dor_PrintOut(Long first, Long last, const QString& file, Long perGroup, 
   StyleToInteger(*calcNo, no);
   if (no >= 0 && no <= 9) return Dor_PrintDoc1(path, first, last);
   if (no >= 10 && no <= 19) return Dor_PrintDoc2(path, first, last);
-  return 0; // 20 to 29: the official forms; any other number outputs nothing
+  if (no >= 20 && no <= 29) return Dor_PrintYosiki(path, first, last);
+  return 0; // any other number outputs nothing
 }
 
 void Dor_InstallEntry() {

@@ -140,6 +140,11 @@ TEST(Val, ReadsTheLeadingNumber) {
   for (const auto& c : cases) EXPECT_EQ(Val(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
+TEST(IsNumeric, WholeTextMustBeOneNumber) {
+  for (const char* yes : {"0", " 12 ", "-1.5", "+.5", "3.", "1e3", "2.5D-1"}) EXPECT_TRUE(IsNumeric(QString::fromUtf8(yes))) << yes;
+  for (const char* no : {"", " ", ".", "-", "12a", "1e", "1.2.3", "1 2", "単ｶｰﾌﾞ始"}) EXPECT_FALSE(IsNumeric(QString::fromUtf8(no))) << no;
+}
+
 TEST(CutFamily, CutsCharactersAndBytes) {
   EXPECT_EQ(CutLeft("abc", 5), "");
   EXPECT_EQ(CutLeft("abcdef", 2), "cdef");

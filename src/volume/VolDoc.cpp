@@ -1,0 +1,81 @@
+#include "volume/VolDoc.h"
+
+#include "output/PaperSize.h"
+#include "output/PrevHost.h"
+#include "output/PrintRun.h"
+#include "output/PrnLayer.h"
+#include "output/StyleFile.h"
+#include "route/RosHooks.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Files.h"
+#include "route/common/Lookups.h"
+#include "route/common/MsgNoYosiki.h"
+#include "route/common/WaitSec.h"
+
+std::optional<float> VolDoc_Start(const VolDocSetup& setup) {
+  PrintControl& vp = PrevVp();
+  Prn().PrnTarget = &vp;
+  vp.Preview = Prog().PrnDest != u"PRN";
+  vp.Action(PrintControl::ActStartDoc);
+  SetPaper(setup.PAPERSIZE, Integer(setup.ORIENT - 1));
+  const float ratio = GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
+  vp.FontName = Prog().PrnFontName;
+  if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &vp)) {
+    vp.KillDoc();
+    CallHook(Hooks().ShowState, QString());
+    return std::nullopt;
+  }
+  vp.FontSize = setup.FONTNOMALSIZE * ratio;
+  PrevPageInit();
+  Prn().PrnOffsetX = setup.LFTMAR;
+  Prn().PrnOffsetY = setup.TOPMAR;
+  return ratio;
+}
+
+void VolDoc_PageState(Long page) {
+  CallHook(Hooks().ShowState, QStringLiteral("%1Page").arg(page, 3, 10, QChar(u'0')));
+}
+
+bool VolDoc_Cancelled() {
+  DoEvents();
+  if (PrintOut().ExitPrintOut == 0) return false;
+  PrevVp().KillDoc();
+  return true;
+}
+
+void VolDoc_End(Long pageCount) {
+  PrintControl& vp = PrevVp();
+  vp.Action(PrintControl::ActEndDoc);
+  vp.SaveDoc(PrevWorkFile());
+  CallHook(Hooks().ShowState, QString());
+  if (Prog().PrnDest != u"PRN") PrevShow(double(pageCount));
+}
+
+QString VolDoc_RouteLine(const RosData& ros, Long first, Long last) {
+  const auto name = [&](Long st) {
+    const SokRec& rec = ros.SokData[st];
+    const QString own = SokName_Make(ros, rec.NAME1, rec.NAME2);
+    return rec.NAME1 == u"+" ? GetLastAutoSok(ros, st) + own : own;
+  };
+  return QStringLiteral("路線名 : ") + ros.RosInf.ROSNAME + QStringLiteral(" ( ") + name(first) + QStringLiteral("～ ") +
+         name(last) + u')';
+}
+
+std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile) {
+  if (pfile.isEmpty()) {
+    MsgNoYosiki();
+    return std::nullopt;
+  }
+  const QString path = StylePath(pfile);
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo && !FileExists(path)) {
+    VolDoc_StyleReadFailed();
+    return std::nullopt;
+  }
+  return VolStyleRef{path, calcNo.value_or(QString(kNoParam))};
+}
+
+void VolDoc_StyleReadFailed() {
+  MsgBox(QStringLiteral("パラメータファイル読み込み時に異常が発生しました"), MsgIcon::Exclamation, MsgButtons::Ok,
+         QStringLiteral("印刷"));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The print document of the volume sheets on the preview window's print control: start with
+// paper, font, scale and margins, the page-number status text, the print-abort test, the end
+// that saves the preview's work file and shows the preview.
+#include "route/RosData.h"
+
+#include <QString>
+#include <optional>
+
+struct VolDocSetup {
+  Integer PAPERSIZE = 9, ORIENT = 2; // of the sheet's print settings (ORIENT 1 portrait, 2 landscape)
+  Integer ORGPAPERSIZE = 9;          // paper the style was drawn for
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the style's SCALE extent
+  float FONTNOMALSIZE = 10;
+  float TOPMAR = 0, LFTMAR = 0;
+};
+
+// Starts the document: the preview's control becomes PrnTarget, previewing unless PrnDest is
+// "PRN"; paper and orientation, the font PrnFontName at the normal size times the paper
+// ratio, the extent fitted to the page, the page-start hook and the margins. Returns the
+// paper ratio; empty (nothing kept) when the extent cannot be fitted, which was reported.
+std::optional<float> VolDoc_Start(const VolDocSetup& setup);
+
+// The status text of the page being started: "001Page" for page 1.
+void VolDoc_PageState(Long page);
+
+// Yields to the event loop and tests the print-abort flag; when it is set the document is
+// discarded and true returned: the sheet returns at once, keeping its status text.
+bool VolDoc_Cancelled();
+
+// Ends the document, saves it as the preview's work file, clears the status text and,
+// unless printing, shows the preview with the page count.
+void VolDoc_End(Long pageCount);
+
+// The route line of a sheet's head: "路線名 : " & ROSNAME & " ( " & first & "～ " & last & ")",
+// a plus station's name preceded by that of the nearest No. stake before it.
+QString VolDoc_RouteLine(const RosData& ros, Long first, Long last);
+
+// The style file a sheet's PFILE names and the text of its CALCNO line (kNoParam when the
+// file has none). Empty after a report: MsgNoYosiki when PFILE is empty, the read-failure
+// message when the file cannot be read.
+struct VolStyleRef {
+  QString path;
+  QString calcNo;
+};
+std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile);
+
+// "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
+void VolDoc_StyleReadFailed();

@@ -1,0 +1,15 @@
+#pragma once
+// The numbered official forms of the volume calculation sheet, for style files whose
+// CALCNO is 20 to 29: form 14 ("様式14号", volumes from areas) and form 16 ("様式16号",
+// areas from slope lengths and base widths).
+#include "route/RosData.h"
+
+#include <QString>
+
+// Checks the method and the kinds of the items chosen for the sheet and runs the form they
+// allow; refusals are reported (no item chosen: silently). 0 on every path.
+Integer Dor_PrintYosiki(const QString& path, Long first, Long last);
+
+// The forms themselves, each reading the style file with its own key suffix.
+Integer Dor_PrintYosiki14(const QString& path, Long first, Long last);
+Integer Dor_PrintYosiki16(const QString& path, Long first, Long last);

@@ -1,0 +1,166 @@
+#include "volume/data_list/DatSheet.h"
+
+#include "output/PrintRun.h"
+#include "output/PrnLayer.h"
+#include "output/StyleFile.h"
+#include "output/TextOut.h"
+#include "route/common/Files.h"
+#include "route/common/Format.h"
+#include "route/common/Lookups.h"
+#include "route/common/Rounding.h"
+#include "route/common/WaitSec.h"
+#include "volume/VolDoc.h"
+#include "volume/data_list/DatStyle.h"
+#include "volume/data_list/DatText.h"
+#include "volume/data_list/DatValue.h"
+
+#include <algorithm>
+
+namespace {
+
+class DatList {
+public:
+  DatList(const RosData& ros, const DatStyle& st, float ratio)
+      : ros(ros), st(st), ratio(ratio),
+        head(st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6),
+        base(st.SOKCNTLENGTH + st.SOKMEILENGTH + st.SOKKYOLENGTH), W(base + st.KOUPERPAGE * st.MENLENGTH),
+        n(GetMaxPjun(ros, 1)) {}
+
+  void run(Long first, Long last);
+
+private:
+  const RosData& ros;
+  const DatStyle& st;
+  const float ratio;
+  const double head, base, W;
+  const Long n;
+  Long g = 1;    // first item position of the group
+  Long page = 1; // the page whose head is drawn next
+  Long left = 0; // rows left on the page
+
+  Long groupLast() const { return std::min<Long>(g + st.KOUPERPAGE - 1, n); }
+  void newPage();
+  void Dat_PageFrame() const;
+};
+
+void DatList::newPage() {
+  PrnTarget().NewPage();
+  PrevPageInit();
+  VolDoc_PageState(page);
+  left = st.SOKPERPAGE;
+}
+
+void DatList::Dat_PageFrame() const {
+  PrintControl& vp = PrnTarget();
+  vp.FontSize = st.FONTLARGESIZE * ratio;
+  PrnTextCenter(0, 0, ros.DAT_PRN.HYODAI, W);
+  vp.FontSize = st.FONTNOMALSIZE * ratio;
+  PrnText(0, st.MIDL1, VolDoc_RouteLine(ros, Prog().PrnSokSt, Prog().PrnSokEd));
+  PrnTextRight(float(W - 1), st.MIDL1 + st.MIDL2, QStringLiteral("No.") + FmtNumR(page, 3, 0));
+  const double yNumber = st.MIDL1 + st.MIDL2 + st.MIDL3;
+  for (Long k = g; k <= groupLast(); ++k) {
+    const Long item = GetKouByPjun(ros, 1, k);
+    if (item < 0) continue;
+    const double xk = base + (k - g) * st.MENLENGTH;
+    PrnTextCenter(xk + st.SLDLFT, yNumber + st.SLDTOP, u'(' + FmtNumR(item, 2, 0) + u')', st.MENLENGTH);
+    // Names are staggered on two rows so that wide ones do not run into each other.
+    const double yName = yNumber + st.MIDL4 + ((k - g) % 2 == 0 ? st.MIDL5 : 0) + st.SLDTOP;
+    PrnTextCenter(xk - (st.KOULENGTH - st.MENLENGTH) / 2 + st.SLDLFT, yName, GetKouPrnName(ros, item, 1), st.KOULENGTH);
+  }
+  const double yHead = yNumber + st.MIDL4 + st.MIDL5;
+  PrnTextCenter(0, yHead, QStringLiteral("測点数"), st.SOKCNTLENGTH);
+  PrnTextCenter(st.SOKCNTLENGTH, yHead, QStringLiteral("測点番号"), st.SOKMEILENGTH);
+  PrnTextCenter(st.SOKCNTLENGTH + st.SOKMEILENGTH, yHead, QStringLiteral("単距離"), st.SOKKYOLENGTH);
+}
+
+void DatList::run(Long first, Long last) {
+  const auto& prn = ros.DAT_PRN;
+  const bool fill = (prn.KOUPRN[1] == 0 && prn.KOUPRN[2] != 0) ||
+                    (prn.KOUPRN[1] != 0 && prn.KOUPRN[2] != 0 && Prog().PrnUdType == 1);
+  left = st.SOKPERPAGE;
+  for (g = 1; g <= n; g += st.KOUPERPAGE) {
+    for (Long s = first; s <= last; ++s) {
+      if (VolDoc_Cancelled()) return;
+      if (left == 0) newPage();
+      if (left == st.SOKPERPAGE) {
+        Dat_PageFrame();
+        ++page;
+      }
+      const double y = head + 2.0 * (st.SOKPERPAGE - left);
+      const SokRec& rec = ros.SokData[s];
+      PrnTextRight(float(st.SOKCNTLENGTH - st.SLDRGT), y + st.SLDTOP, QString::number(s));
+      PrnText(st.SOKCNTLENGTH + st.SLDLFT, y + st.SLDTOP, SokName_Make(ros, rec.NAME1, rec.NAME2));
+      PrnTextRight(float(base - st.SLDRGT), y + st.SLDTOP,
+                   FmtNumR(RoundByMode(Val(rec.TANKYO), Integer(40 + ros.SOKKETA)), 7, ros.SOKKETA));
+      if (rec.JOGAI == 0) {
+        for (Long k = g; k <= groupLast(); ++k) {
+          const Long item = GetKouByPjun(ros, 1, k);
+          for (Integer v = 1; v <= 2; ++v) {
+            DoEvents();
+            const Integer line = prn.KOUUPDOWN[v];
+            if (prn.KOUPRN[v] == 0 || item < 0 || (line != 1 && line != 2)) continue;
+            PrnTextRight(float(base + (k - g + 1) * st.MENLENGTH - st.SLDRGT), y + (line - 1) + st.SLDTOP,
+                         Dat_ValueText(ros, s, item, v, fill, st.MENBAR).text);
+          }
+        }
+      }
+      --left;
+    }
+    if (g + st.KOUPERPAGE <= n) newPage();
+  }
+  VolDoc_End(page - 1);
+}
+
+} // namespace
+
+std::optional<float> Dat_StartDoc(const DatStyle& st, Long first, Long last) {
+  Prog().PrnSokSt = first;
+  Prog().PrnSokEd = last;
+  const DatPrn& prn = Ros().DAT_PRN;
+  return VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+                       st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
+}
+
+void Dat_PrintDoc1(const QString& path, Long first, Long last) {
+  DatStyle& st = DatStyleValues();
+  if (!Dat_ReadPara(path, st) || st.KOUPERPAGE < 1 || st.SOKPERPAGE < 1 || !st.SCALE.usable()) {
+    VolDoc_StyleReadFailed();
+    return;
+  }
+  VolDoc_PageState(1);
+  if (const std::optional<float> ratio = Dat_StartDoc(st, first, last)) DatList(Ros(), st, *ratio).run(first, last);
+}
+
+Integer Dat_TxtOut(Long first, Long last, const QString& file, Long itemsPerRow, Long rowsPerPage) {
+  DatStyle& st = DatStyleValues();
+  st.KOUPERPAGE = Integer(itemsPerRow);
+  st.SOKPERPAGE = Integer(rowsPerPage);
+  const QStringList lines = Dat_TxtLines(Ros(), first, last, st.KOUPERPAGE, st.SOKPERPAGE);
+  if (!TxtOutWrite(file, [&](TextOut& out) {
+        for (const QString& l : lines) out.line(l);
+      }))
+    return 0;
+  TxtOutDone(file);
+  return -1;
+}
+
+Integer Dat_PrintOut(Long first, Long last, const QString& file, Long itemsPerRow, Long rowsPerPage) {
+  if (Prog().PrnDest == u"FILE") {
+    Dat_TxtOut(first, last, file, itemsPerRow, rowsPerPage);
+    return 0;
+  }
+  const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().DAT_PRN.PFILE);
+  if (!ref) return 0;
+  const QString& path = ref->path;
+  Integer layout = 0;
+  if (ref->calcNo != QString(kNoParam)) StyleToInteger(ref->calcNo, layout);
+  if (layout == 1) Dat_PrintDoc1(path, first, last);
+  else if (layout >= 11 && layout <= 19) Dat_PrintDoc2(path, first, last);
+  return 0;
+}
+
+void Dat_Install() {
+  Sheets().Dat_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
+    return Dat_PrintOut(first, last, file, count1, count2);
+  };
+}
