@@ -28,4 +28,5 @@ INNER
 sample="$root/samples/sample.MOK"
 [ -e "$sample" ] || sample=""
 timeout 60 xvfb-run -a bash "$windir/drive.sh" "$program" "$sample"
-echo "program started and ended normally"
+grep -q '^\[MainWin\]' "$windir/QXWINMOK.INI" || { echo "settings file not written"; exit 1; }
+echo "program started and ended normally and wrote its settings"

@@ -272,8 +272,17 @@ struct ProgState {
   QString Initdir, Scrdir, Datdir, Bakdir, Txtdir, Dxfdir;
   Integer StrDquo = 0, Datakugiri = 0;
   QString PrnDest; // "PRN", "DSP", "FILE" or "DXF"
+  // Program settings kept in the settings file.
+  QString DigiType, DigiCheck, DigiPort, DigiParity, DigiFlow;
+  Integer DigiBps = 0, DigiBit = 0, DigiKmode = 0;
+  float DigiStopBit = 0;
   Integer PrnUdType = 0, UsePlotter = 0;
   QString PlotterName, PrnFontName;
+  Integer MaxUpKeta = 0;
+  Integer SokKyoRud = 0; // ten times the stored rounding kind
+  Integer IdoMvMax = 0;
+  Integer ViewSokcol = 0, ViewRcol = 0, ViewKubCol = 0, ViewJyuCol = 0;
+  QString UserInitdir; // basic-condition files the user saves; "" when Initdir is writable
 };
 
 // The current route and the program state.

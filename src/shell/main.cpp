@@ -1,14 +1,28 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
+#include "shell/CommandLine.h"
+#include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QApplication>
+#include <QDir>
+#include <memory>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A relative route path is taken from the folder the program was started in, before the
+  // program makes its own folder the current one.
+  const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
-  mfmMain window;
-  window.show();
+  mfmMain window(QCoreApplication::applicationDirPath());
+  std::unique_ptr<frmTitle> title;
+  if (args.NoTitle) {
+    if (!window.MDIForm_Load(args)) return 1;
+    window.show();
+  } else {
+    title = std::make_unique<frmTitle>(&window, args);
+    title->show();
+  }
   return app.exec();
 }

@@ -1,12 +1,370 @@
 #include "shell/ui/mfmMain.h"
 
-#include "route/RosData.h"
+#include "output/PaperSize.h"
+#include "output/ui/frmPrintOut.h"
+#include "route/RosFileRead.h"
+#include "route/RosHooks.h"
+#include "route/RosOpen.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Ini.h"
+#include "shell/FileCmd.h"
+#include "shell/Help.h"
+#include "shell/ModeSwitch.h"
+#include "shell/ProgIni.h"
+#include "shell/ShellHooks.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <algorithm>
 
-mfmMain::mfmMain(QWidget* parent) : QMainWindow(parent) {
+namespace {
+
+// Window rectangles are kept in twips, 15 to a pixel.
+constexpr Long kTwips = 15;
+
+void setBusy(bool on) {
+  if (on) {
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+}
+
+// A checkable entry whose command sets its mark itself: the mark Qt toggles on a click is
+// put back before the command runs.
+template <typename F>
+QAction* toggleEntry(QMenu* menu, const QString& caption, QObject* owner, F command) {
+  QAction* action = menu->addAction(caption);
+  action->setCheckable(true);
+  QObject::connect(action, &QAction::triggered, owner, [action, command](bool checked) {
+    action->setChecked(!checked);
+    command();
+  });
+  return action;
+}
+
+// An entry that carries a check mark.
+QAction* markEntry(QObject* owner, const QString& caption, bool checked = false) {
+  auto* action = new QAction(caption, owner);
+  action->setCheckable(true);
+  action->setChecked(checked);
+  return action;
+}
+
+} // namespace
+
+mfmMain::mfmMain(const QString& progDir, QWidget* parent)
+    : QMainWindow(parent), progDir_(progDir), mdi_(new QMdiArea(this)), lock_(WinDir()) {
   setWindowTitle(Prog().AppTitle);
-  resize(900, 600);
-  QMenu* file = menuBar()->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-  file->addAction(QStringLiteral("QX-MOKの終了(&X)"), this, &QWidget::close);
+  setCentralWidget(mdi_);
+  sbStatusBar = new QLabel(this);
+  statusBar()->addWidget(sbStatusBar, 1);
+  for (int i = 0; i < 2; ++i) {
+    tbToolBar[i] = addToolBar(i == 0 ? QStringLiteral("土量計算") : QStringLiteral("移動計算"));
+    tbToolBar[i]->setMovable(false);
+  }
+  tbToolBar[1]->hide();
+  buildMenus();
+  fillHooks();
+}
+
+mfmMain::~mfmMain() {
+  RosHooks& r = Hooks();
+  r.ShowState = nullptr;
+  r.EnableMainWindow = nullptr;
+  r.SetCaption = nullptr;
+  r.MonitorMenuChecked = nullptr;
+  r.SaveCommand = nullptr;
+  r.BusyCursor = nullptr;
+  r.Beep = nullptr;
+  ShellHooks& s = Shell();
+  s.SetMode = nullptr;
+  s.QMenuChecked = nullptr;
+  s.MenchoUncheck = nullptr;
+  PrintOutHooks().QuickMenuShown = nullptr;
+}
+
+void mfmMain::buildMenus() {
+  QMenuBar* bar = menuBar();
+  mnuFileT = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
+  mnuFile_Newros = mnuFileT->addAction(QStringLiteral("新規路線(&N)..."), this, &mfmMain::mnuFile_Newros_Click);
+  mnuFile_Open = mnuFileT->addAction(QStringLiteral("開く(&O)..."), this, &mfmMain::mnuFile_Open_Click);
+  mnuFile_Open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+  mnuFileT->addSeparator();
+  mnuFile_Save = mnuFileT->addAction(QStringLiteral("上書き保存(&S)"), this, [this] { mnuFile_Save_Click(); });
+  mnuFile_Save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  mnuFile_Add = mnuFileT->addAction(QStringLiteral("名前を付けて保存(&A)..."), this, [this] { mnuFile_Add_Click(); });
+  mnuFile_Add->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
+  mnuFileT->addSeparator();
+  mnuFile_Inf = mnuFileT->addAction(QStringLiteral("路線ﾌｧｲﾙの情報(&I)..."), this, &mfmMain::mnuFile_Inf_Click);
+  mnuFileT->addSeparator();
+  mnuFile_Print[0] = mnuFileT->addAction(QStringLiteral("印刷(&P)..."), this, [this] { mnuFile_Print_Click(0); });
+  mnuFile_Print[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+  mnuFile_Print[1] = mnuFileT->addAction(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)..."), this, [this] { mnuFile_Print_Click(1); });
+  mnuFile_Print[1]->setVisible(false);
+  mnuFileT->addSeparator();
+  mnuFile_eXit = mnuFileT->addAction(QStringLiteral("QX-MOKの終了(&X)"), this, &mfmMain::mnuFile_eXit_Click);
+
+  mnuViewT = bar->addMenu(QStringLiteral("表示(&V)"));
+  mnuView_Bar[0] = toggleEntry(mnuViewT, QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)"), this, [this] { mnuView_Bar_Click(0); });
+  mnuView_Bar[1] = toggleEntry(mnuViewT, QStringLiteral("ｽﾃｰﾀｽﾊﾞｰ(&S)"), this, [this] { mnuView_Bar_Click(1); });
+  mnuView_Bar[0]->setChecked(true);
+  mnuView_Bar[1]->setChecked(true);
+  // Entries that the mode switch and the start read; their menu places come with their windows.
+  mnuView_SkmPalet = markEntry(this, QStringLiteral("測点名ﾊﾟﾚｯﾄ(&N)"), true);
+  mnuView_QMenu = markEntry(this, QStringLiteral("簡易ﾒﾆｭｰ(&Q)"));
+  mnuView_QMv = markEntry(this, QStringLiteral("簡易ﾏｽｶｰﾌﾞ(&M)"));
+  mnuView_ZanFuso = markEntry(this, QStringLiteral("残土・不足土(&I)"));
+  mnuView_option = new QAction(QStringLiteral("表示設定(&O)"), this);
+  mnuSokuT = new QMenu(QStringLiteral("測点(&S)"), this);
+  mnuCalc = new QMenu(QStringLiteral("移動計算(&C)"), this);
+  mnuMove = new QMenu(QStringLiteral("移動(&M)"), this);
+
+  mnuWinT = bar->addMenu(QStringLiteral("処理(&W)"));
+  mnuWin_Mencho = markEntry(this, QStringLiteral("面積･長さの入力(&S)"));
+  mnuWin_Monitor = markEntry(this, QStringLiteral("図面の読み取り(&M)"));
+  mnuJusinSet = new QAction(QStringLiteral("重心位置の入力(&J)"), this);
+  mnuWind0 = new QAction(this);
+  mnuWind0->setSeparator(true);
+  mnuIdo = mnuWinT->addAction(QStringLiteral("移動計算ﾓｰﾄﾞ(&I)"), this, &mfmMain::mnuIdo_Click);
+  mnuDor = mnuWinT->addAction(QStringLiteral("土量計算ﾓｰﾄﾞ(&D)"), this, &mfmMain::mnuDor_Click);
+  mnuDor->setVisible(false);
+}
+
+void mfmMain::fillHooks() {
+  RosHooks& r = Hooks();
+  r.ShowState = [this](const QString& text) { ShowState(text); };
+  r.EnableMainWindow = [this](bool on) { setEnabled(on); };
+  r.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
+  r.MonitorMenuChecked = [this] { return mnuWin_Monitor->isChecked(); };
+  r.SaveCommand = [this] { saveFailed_ = !mnuFile_Save_Click(); };
+  r.BusyCursor = setBusy;
+  r.Beep = [] { QApplication::beep(); };
+  ShellHooks& s = Shell();
+  s.SetMode = [this](const QString& mode) { SetMode(mode); };
+  s.QMenuChecked = [this] { return mnuView_QMenu->isChecked(); };
+  s.MenchoUncheck = [this] { mnuWin_Mencho->setChecked(false); };
+  PrintOutHooks().QuickMenuShown = [this] { return mnuView_QMenu->isChecked(); };
+}
+
+void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
+
+bool mfmMain::MDIForm_Load(const StartArgs& args) {
+  ProgState& prog = Prog();
+  setBusy(true);
+  ShowState(QStringLiteral("少々お待ち下さい"));
+  QDir::setCurrent(progDir_);
+  prog.RosChanged = 0;
+  prog.AppTitle = QStringLiteral("QX-MOK 土量計算システム");
+  prog.IniFile = IniFilePath();
+  Help_FileSet(progDir_, QStringLiteral("mok.html"));
+  setEnabled(false);
+  if (!Load_ini()) {
+    setBusy(false);
+    return false;
+  }
+  SetMainWin();
+  prog.ModeCode = QStringLiteral("DOR");
+  SetMode(QStringLiteral("DOR"));
+  setEnabled(false);
+  CallHook(Shell().SokShow);
+  ChkPaperSize();
+  prog.RosChanged = 0;
+  Ros().SOKCNT = 0;
+  firstRoute(args);
+  setEnabled(false);
+  mnuView_Bar_Click(0);
+  mnuView_Bar_Click(1);
+  ShowState({});
+  setEnabled(true);
+  setBusy(false);
+  return true;
+}
+
+void mfmMain::firstRoute(const StartArgs& args) {
+  const QString& path = args.RosPath;
+  if (path.isEmpty()) {
+    LoadDefFile();
+    return;
+  }
+  if (!IsRosFile(path)) {
+    MsgBox(QStringLiteral("これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+    LoadDefFile();
+    return;
+  }
+  // A file that fails to read leaves the new route, never part of that file.
+  if (!LoadRos(path)) {
+    LoadDefFile();
+    return;
+  }
+  Prog().EditSokNo = 1;
+  CallHook(Shell().SetKoumei);
+  CallHook(Shell().MenChoEd, 1);
+  mnuWin_Mencho->setChecked(true);
+}
+
+bool mfmMain::Load_ini() {
+  if (!lock_.tryLock()) {
+    MsgBox(QStringLiteral("すでに起動しています"), MsgIcon::Critical);
+    return false;
+  }
+  const BarStates bars = ::Load_ini(Prog(), Prog().IniFile, progDir_);
+  // The start runs each bar command once, which turns these marks into the stored states.
+  mnuView_Bar[0]->setChecked(!bars.ToolBar);
+  mnuView_Bar[1]->setChecked(!bars.StatusBar);
+  if (bars.QMenu) mnuView_QMenu_Click();
+  return true;
+}
+
+void mfmMain::Save_ini() { ::Save_ini(Prog(), Prog().IniFile); }
+
+void mfmMain::SetMainWin() {
+  const MainWinRect r = ReadMainWin(Prog().IniFile);
+  move(std::max<Long>(r.Left / kTwips, 0), std::max<Long>(r.Top / kTwips, 0));
+  resize(r.Width / kTwips, r.Height / kTwips);
+  if (r.LstWinState == 2)
+    setWindowState(windowState() | Qt::WindowMaximized);
+  else if (r.LstWinState != 1)
+    setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+}
+
+void mfmMain::storeRect() {
+  left_ = x() * kTwips;
+  top_ = y() * kTwips;
+  height_ = height() * kTwips;
+  width_ = width() * kTwips;
+}
+
+void mfmMain::SaveMainWin() {
+  storeRect();
+  WriteMainWin(Prog().IniFile, {top_, left_, height_, width_, winState_},
+               {mnuView_Bar[0]->isChecked(), mnuView_Bar[1]->isChecked(), mnuView_QMenu->isChecked()});
+}
+
+void mfmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  storeRect();
+}
+
+void mfmMain::SetMode(const QString& mode) {
+  ProgState& prog = Prog();
+  const ShellHooks& h = Shell();
+  const bool dor = mode == u"DOR";
+  ShowState(dor ? QStringLiteral("土量計算モードに変更中です") : QStringLiteral("移動計算モードに変更中です"));
+  setBusy(true);
+  setEnabled(false);
+
+  mnuSokuT->setEnabled(dor);
+  mnuCalc->setEnabled(!dor);
+  mnuMove->setEnabled(!dor);
+  for (QAction* a : {mnuWin_Mencho, mnuWin_Monitor, mnuJusinSet, mnuWind0, mnuIdo}) a->setVisible(dor);
+  mnuDor->setVisible(!dor);
+  for (QAction* a : {mnuView_QMv, mnuView_ZanFuso, mnuView_option}) a->setEnabled(!dor);
+  mnuView_SkmPalet->setEnabled(dor);
+
+  const bool bars = mnuView_Bar[0]->isChecked();
+  tbToolBar[0]->setVisible(bars && dor);
+  tbToolBar[1]->setVisible(bars && !dor);
+
+  if (!dor) {
+    if (mnuView_SkmPalet->isChecked()) CallHook(h.PaletHide);
+    CallHook(h.SokHide);
+    if (mnuWin_Mencho->isChecked()) {
+      CallHook(h.MenchoHide);
+      mnuWin_Mencho->setChecked(false);
+    }
+    if (mnuWin_Monitor->isChecked()) {
+      CallHook(Hooks().UnloadMonitor);
+      mnuWin_Monitor->setChecked(false);
+    }
+    CallHook(h.IdoWindowsLoad);
+    if (mnuView_ZanFuso->isChecked()) CallHook(h.ZanFusoLoad);
+    IdoSetupChain();
+  } else {
+    if (mnuView_SkmPalet->isChecked()) CallHook(h.PaletShow);
+    if (mnuWin_Mencho->isChecked()) CallHook(h.MenchoShow);
+    if (mnuWin_Monitor->isChecked()) CallHook(h.MonitorShow);
+    CallHook(h.SokShow);
+    CallHook(h.IdoWindowsUnload);
+    if (mnuView_ZanFuso->isChecked()) CallHook(h.ZanFusoUnload);
+  }
+
+  if (mnuView_QMenu->isChecked()) QMenuModeButtons(mode);
+  if (prog.ModeCode == u"IDO" && dor) {
+    Ros().IdoDataBroken = 0;
+    Ros().IdoDataFlag = -1;
+  }
+  prog.ModeCode = mode;
+  setEnabled(true);
+  setBusy(false);
+  ShowState({});
+}
+
+void mfmMain::mnuDor_Click() { SetMode(QStringLiteral("DOR")); }
+
+void mfmMain::mnuIdo_Click() {
+  if (Ros().SOKCNT < 1) {
+    MsgBox(QStringLiteral("測点を１点以上入力して下さい"), MsgIcon::Exclamation);
+    return;
+  }
+  SetMode(QStringLiteral("IDO"));
+}
+
+bool mfmMain::LoadDefFile(const QString& DinFile) { return ::LoadDefFile(DinFile); }
+void mfmMain::mnuFile_Newros_Click() { NewRos(); }
+void mfmMain::mnuFile_Open_Click() { OpenRos(); }
+bool mfmMain::mnuFile_Save_Click() { return SaveRos(); }
+bool mfmMain::mnuFile_Add_Click() { return SaveRosAs(); }
+void mfmMain::mnuFile_Inf_Click() { CallHook(Shell().InfOpen, Prog().RosFileName); }
+void mfmMain::mnuFile_Print_Click(int) { OpenPrintOut(this); }
+void mfmMain::mnuFile_eXit_Click() { close(); }
+
+void mfmMain::mnuView_Bar_Click(int index) {
+  QAction* mark = mnuView_Bar[index];
+  mark->setChecked(!mark->isChecked());
+  if (index == 0)
+    SetMode(Prog().ModeCode);
+  else
+    statusBar()->setVisible(mark->isChecked());
+}
+
+void mfmMain::mnuView_QMenu_Click() {
+  mnuView_QMenu->setChecked(!mnuView_QMenu->isChecked());
+  if (!GetIniBool(Prog().IniFile, QStringLiteral("ALLWINDOW"), QStringLiteral("QMENUOLD"), false))
+    CallHook(Shell().QMenuShow, mnuView_QMenu->isChecked());
+}
+
+void mfmMain::closeEvent(QCloseEvent* event) {
+  if (!MDIForm_QueryUnload()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  MDIForm_Unload();
+}
+
+bool mfmMain::MDIForm_QueryUnload() {
+  // A Yes whose save did not write the file keeps the program open.
+  saveFailed_ = false;
+  if (!ChkSaveChange() || saveFailed_) return false;
+  winState_ = !isMinimized() && isMaximized() ? 2 : 0;
+  SaveMainWin();
+  ShowState(QStringLiteral("おつかれさまでした..."));
+  setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  Save_ini();
+  return true;
+}
+
+void mfmMain::MDIForm_Unload() {
+  mdi_->closeAllSubWindows();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+  QCoreApplication::quit();
 }

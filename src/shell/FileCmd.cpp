@@ -1,0 +1,193 @@
+#include "shell/FileCmd.h"
+
+#include "route/RosData.h"
+#include "route/RosFileWrite.h"
+#include "route/RosHooks.h"
+#include "route/RosOpen.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Files.h"
+#include "shell/ShellHooks.h"
+
+#include <optional>
+
+namespace {
+
+// Keeps the quick menu out of the topmost band while a command runs.
+class QMenuLowered {
+public:
+  QMenuLowered() : shown_(Ask(Shell().QMenuChecked)) {
+    if (shown_) CallHook(Shell().QMenuTopmost, false);
+  }
+  ~QMenuLowered() {
+    if (shown_) CallHook(Shell().QMenuTopmost, true);
+  }
+  QMenuLowered(const QMenuLowered&) = delete;
+  QMenuLowered& operator=(const QMenuLowered&) = delete;
+
+private:
+  bool shown_;
+};
+
+void showState(const QString& text) { CallHook(Hooks().ShowState, text); }
+
+void backupFailed() {
+  MsgBox(QStringList{QStringLiteral("ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました"), QStringLiteral("(ﾄﾞﾗｲﾌﾞの確認を行って下さい)")},
+         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+}
+
+void saveStrokes(const QString& rosPath) {
+  if (Ros().XYLOG == 0) return;
+  CallHook(Shell().SaveZahyo, StrokeFile(rosPath, 1), 1);
+  CallHook(Shell().SaveZahyo, StrokeFile(rosPath, 2), 2);
+}
+
+// Steps of Save once the route has a file name.
+bool writeRos() {
+  ProgState& prog = Prog();
+  showState(QStringLiteral("ファイルに書き込んでいます"));
+  if (Ros().RosInf.BACKFILE != 0 &&
+      CopyWithExt(prog.RosFileName, BackupExt(prog.Datdir, prog.Bakdir), prog.Bakdir) != 0)
+    backupFailed();
+  CallHook(Shell().SaveSok);
+  if (!WriteRosFile(Ros(), prog.RosFileName)) {
+    showState({});
+    return false;
+  }
+  saveStrokes(prog.RosFileName);
+  prog.RosChanged = 0;
+  showState({});
+  return true;
+}
+
+} // namespace
+
+QString RosCaption(const QString& path) {
+  return Prog().AppTitle +
+         (path.isEmpty() ? QStringLiteral(" [ 新規 ]") : QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
+}
+
+QString BackupExt(const QString& datdir, const QString& bakdir) {
+  return datdir != bakdir ? QStringLiteral("Mok") : QStringLiteral("Bok");
+}
+
+QString StrokeFile(const QString& rosPath, int set) {
+  return AddBackslash(GetDirName(rosPath)) + GetFileName(rosPath, 1) +
+         (set == 1 ? QStringLiteral(".DZ1") : QStringLiteral(".DZ2"));
+}
+
+QString InitFile(const QString& name) {
+  const ProgState& prog = Prog();
+  if (!prog.UserInitdir.isEmpty() && FileExists(prog.UserInitdir + name)) return prog.UserInitdir + name;
+  return prog.Initdir + name;
+}
+
+bool AskSaveRos() {
+  if (Prog().RosChanged == 0) return true;
+  switch (MsgBox(QStringLiteral("この路線は変更されています。保存しますか"), MsgIcon::Exclamation,
+                 MsgButtons::YesNoCancel)) {
+  case MsgAnswer::Yes: return SaveRos();
+  case MsgAnswer::No: return true;
+  default: return false;
+  }
+}
+
+bool SaveRos() {
+  const RosHooks& hooks = Hooks();
+  CallHook(hooks.BusyCursor, true);
+  CallHook(hooks.EnableMainWindow, false);
+  CallHook(Shell().MenChoSv, Prog().EditSokNo);
+  const bool saved = Prog().RosFileName.trimmed().isEmpty() ? SaveRosAs() : writeRos();
+  CallHook(hooks.EnableMainWindow, true);
+  CallHook(hooks.BusyCursor, false);
+  return saved;
+}
+
+bool SaveRosAs() {
+  QMenuLowered lowered;
+  ProgState& prog = Prog();
+  const std::optional<QString> path = FileSaveDialog(QStringLiteral("名前を付けて保存"),
+                                                     QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK"), prog.Datdir);
+  if (!path || path->isEmpty()) return false;
+  if (CopyWithExt(*path, QStringLiteral("Bok"), prog.Bakdir) != 0) {
+    backupFailed();
+    showState({});
+    return false;
+  }
+  CallHook(Shell().MenChoSv, prog.EditSokNo);
+  RosData& ros = Ros();
+  const QString orgDate = ros.RosInf.ORGDATE;
+  ros.RosInf.ORGDATE.clear();
+  CallHook(Shell().SaveSok);
+  if (!WriteRosFile(ros, *path)) {
+    ros.RosInf.ORGDATE = orgDate;
+    showState({});
+    return false;
+  }
+  saveStrokes(*path);
+  prog.RosFileName = *path;
+  CallHook(Hooks().SetCaption, RosCaption(*path));
+  showState({});
+  return true;
+}
+
+void NewRos() {
+  QMenuLowered lowered;
+  if (!AskSaveRos()) return;
+  ProgState& prog = Prog();
+  const QString initDir = prog.UserInitdir.isEmpty() ? prog.Initdir : prog.UserInitdir;
+  const std::optional<QString> path =
+      FileOpenDialog(QStringLiteral("基本条件を選択"), QStringLiteral("QX-MOK基本条件(*.Din)|*.Din"), initDir);
+  if (!path || path->isEmpty()) return;
+  prog.RosChanged = 0;
+  Ros().SOKCNT = 0;
+  Ros().IdoDataFlag = 0;
+  if (Ask(Hooks().MonitorMenuChecked)) CallHook(Hooks().UnloadMonitor);
+  LoadDefFile(*path);
+}
+
+void OpenRos() {
+  QMenuLowered lowered;
+  if (!AskSaveRos()) return;
+  const RosHooks& hooks = Hooks();
+  ProgState& prog = Prog();
+  CallHook(hooks.EnableMainWindow, false);
+  prog.RosOpened = 0;
+  FileOpen_Sel();
+  if (prog.RosOpened != 0) {
+    prog.EditSokNo = 1;
+    CallHook(hooks.BusyCursor, true);
+    if (prog.ModeCode == u"IDO") CallHook(Shell().SetMode, QStringLiteral("DOR"));
+    CallHook(Shell().SetKoumei);
+    CallHook(Shell().MenChoEd, 1);
+    CallHook(hooks.MenchoIpProtect);
+    CallHook(Shell().Sokcng);
+    CallHook(hooks.BusyCursor, false);
+  }
+  showState({});
+  CallHook(hooks.EnableMainWindow, true);
+}
+
+bool LoadDefFile(const QString& DinFile) {
+  ProgState& prog = Prog();
+  const ShellHooks& shell = Shell();
+  if (prog.ModeCode == u"IDO")
+    MsgBox(QStringLiteral("土量計算モードに戻ります"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("新規作成"));
+  CallHook(shell.SetMode, QStringLiteral("DOR"));
+  QString file = DinFile;
+  if (file.isEmpty()) {
+    file = InitFile(QStringLiteral("Default.Din"));
+    if (!FileExists(file)) file = InitFile(QStringLiteral("Default2.Din"));
+  }
+  LoadRos(file);
+  prog.RosFileName.clear();
+  CallHook(Hooks().SetCaption, RosCaption({}));
+  prog.EditSokNo = 1;
+  CallHook(shell.MenchoHide);
+  CallHook(shell.MenchoUncheck);
+  CallHook(shell.SetKoumei);
+  CallHook(Hooks().MenchoIpProtect);
+  CallHook(shell.Sokcng);
+  CallHook(shell.SokFirstCell);
+  CallHook(shell.MenchoFirstCell);
+  return false;
+}

@@ -1,0 +1,6 @@
+#include "shell/MenuHooks.h"
+
+MenuHooks& MenuHook() {
+  static MenuHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,220 @@
+#include "shell/ProgIni.h"
+
+#include "route/common/Files.h"
+#include "route/common/Format.h"
+#include "route/common/Ini.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace {
+
+const QString kIniName = QStringLiteral("QXWINMOK.INI");
+
+// A numeric key as the program converts it: the whole text a number, rounded half to even;
+// text that is no number, or a number outside the type, gives the default.
+template <typename T>
+T readNum(const QString& ini, const QString& section, const QString& key, T def) {
+  bool ok = false;
+  const double v = GetIni(ini, section, key, QString()).toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return def;
+  const double r = std::nearbyint(v);
+  if (r < std::numeric_limits<T>::min() || r > std::numeric_limits<T>::max()) return def;
+  return static_cast<T>(r);
+}
+
+float readSingle(const QString& ini, const QString& section, const QString& key, float def) {
+  bool ok = false;
+  const float v = GetIni(ini, section, key, QString()).toFloat(&ok);
+  return ok && std::isfinite(v) ? v : def;
+}
+
+QString text(const QString& ini, const QString& section, const QString& key, const QString& def) {
+  return GetIni(ini, section, key, def);
+}
+
+template <typename T>
+QString num(T v) {
+  if constexpr (std::is_floating_point_v<T>)
+    return QString::number(v, 'g', 7);
+  else
+    return QString::number(qlonglong(v));
+}
+QString flag(bool on) { return on ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+bool writable(const QString& dir) {
+  const QFileInfo info(dir);
+  return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+bool GetIniBool(const QString& file, const QString& section, const QString& key, bool def) {
+  const QString text = GetIni(file, section, key, QString());
+  if (text.compare(u"True", Qt::CaseInsensitive) == 0) return true;
+  if (text.compare(u"False", Qt::CaseInsensitive) == 0) return false;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  return ok ? v != 0 : def;
+}
+
+QString IniFilePath() {
+  const QString first = WinDir() + u'/' + kIniName;
+  return GetIni(first, QStringLiteral("ETC"), QStringLiteral("INI"), first);
+}
+
+ProgFolders DefaultFolders(const QString& progDir) {
+  const QString prog = AddBackslash(progDir);
+  ProgFolders f;
+  f.Initdir = prog + QStringLiteral("INIT/");
+  f.Scrdir = prog + QStringLiteral("SCR/");
+  QString data = prog;
+  if (!writable(prog)) {
+    data = AddBackslash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) +
+           QStringLiteral("qxmok/");
+    f.UserInitdir = data + QStringLiteral("INIT/");
+  }
+  f.Datdir = data + QStringLiteral("DAT/");
+  f.Bakdir = data + QStringLiteral("BAK/");
+  f.Dxfdir = data + QStringLiteral("Dxf/");
+  f.Txtdir = data + QStringLiteral("Txt/");
+  return f;
+}
+
+QString MapDigiType(const QString& stored) {
+  static const QString kMap[][2] = {
+      {QStringLiteral("武藤工業     XLC No.0"), QStringLiteral("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("武藤工業     ALC 1998年以前製造"), QStringLiteral("武藤工業     ALC 1998年以前製造 ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("武藤工業     ALC"), QStringLiteral("武藤工業     ALC 1998年以前製造 ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("武藤工業     ALC 1999年以降製造"), QStringLiteral("武藤工業     ALC 1999年以降製造 ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("グラフテック KD･KW 0.1mm"), QStringLiteral("グラフテック KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("グラフテック KD･KW 0.025mm"), QStringLiteral("グラフテック KD･KW 0.025mm ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+      {QStringLiteral("ｾｲｺｰ電子工業 DH"), QStringLiteral("ｾｲｺｰ電子工業 DH ﾕﾆﾊﾞｰｻﾙﾊﾞｲﾅﾘ ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
+  };
+  for (const auto& [old, now] : kMap)
+    if (stored == old) return now;
+  return stored;
+}
+
+BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) {
+  const ProgFolders f = DefaultFolders(progDir);
+  const QString dir = QStringLiteral("Directory");
+  prog.Datdir = text(ini, dir, QStringLiteral("Datdir"), f.Datdir);
+  prog.Bakdir = text(ini, dir, QStringLiteral("Bakdir"), f.Bakdir);
+  prog.Dxfdir = text(ini, dir, QStringLiteral("Dxfdir"), f.Dxfdir);
+  prog.Txtdir = text(ini, dir, QStringLiteral("Txtdir"), f.Txtdir);
+
+  const QString digi = QStringLiteral("Digi");
+  prog.DigiType = MapDigiType(text(ini, digi, QStringLiteral("DigiType"), QStringLiteral("なし")));
+  prog.DigiCheck = text(ini, digi, QStringLiteral("DigiCheck"), QStringLiteral("なし"));
+  prog.DigiPort = text(ini, digi, QStringLiteral("DigiPort"), QStringLiteral("COM1:"));
+  prog.DigiBps = readNum<Integer>(ini, digi, QStringLiteral("DigiBps"), 2400);
+  prog.DigiParity = text(ini, digi, QStringLiteral("DigiParity"), QStringLiteral("なし"));
+  prog.DigiBit = readNum<Integer>(ini, digi, QStringLiteral("DigiBit"), 8);
+  prog.DigiStopBit = readSingle(ini, digi, QStringLiteral("DigiStopBit"), 1);
+  prog.DigiFlow = text(ini, digi, QStringLiteral("DigiFlow"), QStringLiteral("ﾊｰﾄﾞｳｪｱ"));
+  prog.DigiKmode = readNum<Integer>(ini, digi, QStringLiteral("DigiKmode"), 2);
+
+  const QString all = QStringLiteral("AllWindow");
+  BarStates bars;
+  bars.ToolBar = readNum<Long>(ini, all, QStringLiteral("ToolBar"), -1) == -1;
+  bars.StatusBar = readNum<Long>(ini, all, QStringLiteral("StatusBar"), -1) == -1;
+  bars.QMenu = GetIniBool(ini, all, QStringLiteral("QMenu"), true);
+
+  const QString print = QStringLiteral("Print");
+  prog.PrnUdType = readNum<Integer>(ini, print, QStringLiteral("PrnUdType"), 0);
+  prog.UsePlotter = readNum<Integer>(ini, print, QStringLiteral("UsePlotter"), 0);
+  prog.PlotterName = text(ini, print, QStringLiteral("PlotterName"), QString());
+  prog.PrnFontName = text(ini, print, QStringLiteral("PrnFontName"), QString());
+  if (prog.PrnFontName.isEmpty()) prog.PrnFontName = QStringLiteral("ＭＳ 明朝");
+
+  const QString data = QStringLiteral("Data");
+  prog.MaxUpKeta = readNum<Integer>(ini, data, QStringLiteral("MaxUpKeta"), 6);
+  bool ok = false;
+  const double rud = GetIni(ini, data, QStringLiteral("SokKyoRud"), QString()).toDouble(&ok) * 10;
+  prog.SokKyoRud = ok && std::abs(rud) <= std::numeric_limits<Integer>::max() ? Integer(std::nearbyint(rud)) : 10;
+  prog.IdoMvMax = readNum<Integer>(ini, data, QStringLiteral("IdoMvMax"), 0);
+  prog.Datakugiri = readNum<Integer>(ini, data, QStringLiteral("Datakugiri"), 1);
+  prog.StrDquo = readNum<Integer>(ini, data, QStringLiteral("StrDquo"), 0);
+
+  const QString ido = QStringLiteral("IdoSok");
+  prog.ViewSokcol = readNum<Integer>(ini, ido, QStringLiteral("ViewSokcol"), -1);
+  prog.ViewRcol = readNum<Integer>(ini, ido, QStringLiteral("ViewRcol"), -1);
+  prog.ViewKubCol = readNum<Integer>(ini, ido, QStringLiteral("ViewKubCol"), -1);
+  prog.ViewJyuCol = readNum<Integer>(ini, ido, QStringLiteral("ViewJyuCol"), -1);
+
+  // The default folders are made when missing; folders the user chose are left alone.
+  const QString used[] = {prog.Datdir, prog.Bakdir, prog.Dxfdir, prog.Txtdir, f.UserInitdir};
+  const QString defaults[] = {f.Datdir, f.Bakdir, f.Dxfdir, f.Txtdir, f.UserInitdir};
+  for (int i = 0; i < 5; ++i)
+    if (!defaults[i].isEmpty() && used[i] == defaults[i]) QDir().mkpath(defaults[i]);
+  prog.Initdir = f.Initdir;
+  prog.UserInitdir = f.UserInitdir;
+  prog.Scrdir = f.Scrdir;
+  return bars;
+}
+
+void Save_ini(const ProgState& prog, const QString& ini) {
+  const QString dir = QStringLiteral("Directory");
+  PutIni(ini, dir, QStringLiteral("Datdir"), prog.Datdir);
+  PutIni(ini, dir, QStringLiteral("Bakdir"), prog.Bakdir);
+  PutIni(ini, dir, QStringLiteral("Dxfdir"), prog.Dxfdir);
+  PutIni(ini, dir, QStringLiteral("Txtdir"), prog.Txtdir);
+
+  const QString digi = QStringLiteral("Digi");
+  PutIni(ini, digi, QStringLiteral("DigiType"), prog.DigiType);
+  PutIni(ini, digi, QStringLiteral("DigiCheck"), prog.DigiCheck);
+  PutIni(ini, digi, QStringLiteral("DigiPort"), prog.DigiPort);
+  PutIni(ini, digi, QStringLiteral("DigiBps"), num(prog.DigiBps));
+  PutIni(ini, digi, QStringLiteral("DigiParity"), prog.DigiParity);
+  PutIni(ini, digi, QStringLiteral("DigiBit"), num(prog.DigiBit));
+  PutIni(ini, digi, QStringLiteral("DigiStopBit"), num(prog.DigiStopBit));
+  PutIni(ini, digi, QStringLiteral("DigiFlow"), prog.DigiFlow);
+  PutIni(ini, digi, QStringLiteral("DigiKmode"), num(prog.DigiKmode));
+
+  const QString print = QStringLiteral("Print");
+  PutIni(ini, print, QStringLiteral("PrnUdType"), num(prog.PrnUdType));
+  PutIni(ini, print, QStringLiteral("UsePlotter"), num(prog.UsePlotter));
+  PutIni(ini, print, QStringLiteral("PlotterName"), prog.PlotterName);
+  PutIni(ini, print, QStringLiteral("PrnFontName"), prog.PrnFontName);
+
+  const QString data = QStringLiteral("Data");
+  PutIni(ini, data, QStringLiteral("IdoMvMax"), num(prog.IdoMvMax));
+  PutIni(ini, data, QStringLiteral("Datakugiri"), num(prog.Datakugiri));
+  PutIni(ini, data, QStringLiteral("StrDquo"), num(prog.StrDquo));
+
+  const QString ido = QStringLiteral("IdoSok");
+  PutIni(ini, ido, QStringLiteral("ViewSokcol"), num(prog.ViewSokcol));
+  PutIni(ini, ido, QStringLiteral("ViewRcol"), num(prog.ViewRcol));
+  PutIni(ini, ido, QStringLiteral("ViewKubCol"), num(prog.ViewKubCol));
+  PutIni(ini, ido, QStringLiteral("ViewJyuCol"), num(prog.ViewJyuCol));
+}
+
+MainWinRect ReadMainWin(const QString& ini) {
+  const QString win = QStringLiteral("MainWin");
+  MainWinRect r;
+  r.Top = readNum<Long>(ini, win, QStringLiteral("Top"), 0);
+  r.Left = readNum<Long>(ini, win, QStringLiteral("Left"), 0);
+  r.Height = readNum<Long>(ini, win, QStringLiteral("Height"), 5985);
+  const double width = Val(GetIni(ini, win, QStringLiteral("Width"), QStringLiteral("9585")));
+  r.Width = std::abs(width) <= std::numeric_limits<Long>::max() ? Long(std::nearbyint(width)) : 0;
+  r.LstWinState = readNum<Byte>(ini, win, QStringLiteral("LstWinState"), 0);
+  return r;
+}
+
+void WriteMainWin(const QString& ini, const MainWinRect& r, const BarStates& bars) {
+  const QString win = QStringLiteral("MainWin");
+  PutIni(ini, win, QStringLiteral("LstWinState"), num(r.LstWinState));
+  PutIni(ini, win, QStringLiteral("Top"), num(r.Top));
+  PutIni(ini, win, QStringLiteral("Left"), num(r.Left));
+  PutIni(ini, win, QStringLiteral("Height"), num(r.Height));
+  PutIni(ini, win, QStringLiteral("Width"), num(r.Width));
+  const QString all = QStringLiteral("AllWindow");
+  PutIni(ini, all, QStringLiteral("ToolBar"), flag(bars.ToolBar));
+  PutIni(ini, all, QStringLiteral("StatusBar"), flag(bars.StatusBar));
+  PutIni(ini, all, QStringLiteral("Qmenu"), flag(bars.QMenu));
+}

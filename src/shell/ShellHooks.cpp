@@ -1,0 +1,6 @@
+#include "shell/ShellHooks.h"
+
+ShellHooks& Shell() {
+  static ShellHooks hooks;
+  return hooks;
+}

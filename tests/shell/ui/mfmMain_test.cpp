@@ -1,0 +1,272 @@
+#include "shell/ui/mfmMain.h"
+
+#include "../ShellFixture.h"
+#include "route/common/Ini.h"
+#include "shell/InstanceLock.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+const QString kTitle = "QX-MOK 土量計算システム";
+
+class MainWindow : public ShellFixture {
+protected:
+  QString ini = testWinDir() + "/QXWINMOK.INI";
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    QFile::remove(ini);
+  }
+  StartArgs route(const QString& path) { return {true, path}; }
+  QString status(const mfmMain& w) const { return w.sbStatusBar->text(); }
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartWithoutRouteReadsTheDefaultConditions) {
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(w.windowTitle(), kTitle + " [ 新規 ]");
+  EXPECT_EQ(Ros().RosInf.ROSNAME, "既定");
+  EXPECT_EQ(Prog().ModeCode, "DOR");
+  EXPECT_EQ(Prog().RosChanged, 0);
+  EXPECT_EQ(Prog().IniFile, ini);
+  EXPECT_EQ(Prog().Datdir, prog + "/DAT/");
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_EQ(status(w), "");
+  EXPECT_TRUE(w.mnuView_Bar[0]->isChecked());
+  EXPECT_TRUE(w.mnuView_Bar[1]->isChecked());
+  EXPECT_TRUE(w.mnuIdo->isVisible());
+  EXPECT_FALSE(w.mnuDor->isVisible());
+  EXPECT_FALSE(QFile::exists(ini)); // the start writes nothing
+}
+
+TEST_F(MainWindow, StartWithARouteFileOpensItOnStationOne) {
+  const QString path = dat + "r.MOK";
+  writeMok(path, "route");
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load(route(path)));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(Ros().RosInf.ROSNAME, "route");
+  EXPECT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(w.windowTitle(), kTitle + " [ " + path + " ]");
+  EXPECT_EQ(Prog().EditSokNo, 1);
+  EXPECT_TRUE(calls.contains("MenChoEd 1"));
+  EXPECT_TRUE(w.mnuWin_Mencho->isChecked());
+  EXPECT_EQ(Prog().RosChanged, 0);
+}
+
+TEST_F(MainWindow, StartWithAnotherFileTellsSoAndStartsANewRoute) {
+  const QString path = dat + "notes.txt";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("not a route\r\n");
+  file.close();
+  for (const QString& p : {path, dat + "missing.MOK"}) {
+    dialogs.messages.clear();
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load(route(p)));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "これはQX-MOKのファイルではありません");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(dialogs.messages[0].caption, kTitle);
+    EXPECT_EQ(Prog().RosFileName, "");
+    EXPECT_EQ(w.windowTitle(), kTitle + " [ 新規 ]");
+    EXPECT_EQ(Ros().RosInf.ROSNAME, "既定");
+    EXPECT_FALSE(w.mnuWin_Mencho->isChecked());
+  }
+}
+
+TEST_F(MainWindow, RouteFileThatFailsToReadLeavesTheNewRoute) {
+  const QString path = dat + "bad.MOK";
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=2000000000\r\nNAME1=a,\r\n");
+  file.close();
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load(route(path)));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(path));
+  EXPECT_EQ(Prog().RosFileName, "");
+  EXPECT_EQ(w.windowTitle(), kTitle + " [ 新規 ]");
+  EXPECT_EQ(Ros().RosInf.ROSNAME, "既定");
+  EXPECT_EQ(Ros().SOKCNT, 0);
+  EXPECT_FALSE(w.mnuWin_Mencho->isChecked());
+}
+
+TEST_F(MainWindow, SecondInstanceEndsAtItsStartWithoutWritingAnything) {
+  InstanceLock running(WinDir());
+  ASSERT_TRUE(running.tryLock());
+  mfmMain w(prog);
+  EXPECT_FALSE(w.MDIForm_Load({true, ""}));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "すでに起動しています");
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+  EXPECT_TRUE(dialogs.fileRequests.empty());
+  EXPECT_FALSE(QFile::exists(ini));
+  EXPECT_TRUE(running.tryLock()); // the running instance keeps its lock
+}
+
+TEST_F(MainWindow, ExitWithoutChangesWritesTheSettings) {
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  w.show();
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(status(w), "おつかれさまでした...");
+  EXPECT_EQ(GetIni(ini, "Directory", "Datdir", ""), prog + "/DAT/");
+  EXPECT_EQ(GetIni(ini, "MainWin", "LstWinState", ""), "0");
+  EXPECT_EQ(GetIni(ini, "AllWindow", "ToolBar", ""), "-1");
+  EXPECT_EQ(GetIni(ini, "MainWin", "Width", "").toInt(), w.width() * 15);
+}
+
+TEST_F(MainWindow, ExitWithChangesFollowsTheAnswer) {
+  struct Case {
+    QString file; // route file name ("" new route, "missing/..." not writable)
+    MsgAnswer answer;
+    bool closes;
+  } cases[] = {
+      {"r.MOK", MsgAnswer::Cancel, false},
+      {"r.MOK", MsgAnswer::No, true},
+      {"r.MOK", MsgAnswer::Yes, true},
+      {"missing/r.MOK", MsgAnswer::Yes, false}, // the save fails: the program stays
+      {"", MsgAnswer::Yes, false},              // save as cancelled
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+    w.show();
+    Prog().RosFileName = c.file.isEmpty() ? "" : dat + c.file;
+    Prog().RosChanged = -1;
+    dialogs.answers.push_back(c.answer);
+    dialogs.defaultAnswer = MsgAnswer::Cancel;
+    EXPECT_EQ(w.close(), c.closes);
+    EXPECT_EQ(dialogs.messages[0].text,
+              (c.file.isEmpty() ? " [ 新規 ]" : dat + c.file) + "は変更されています。保存しますか？");
+    EXPECT_EQ(QFile::exists(ini), c.closes);
+    EXPECT_EQ(w.isVisible(), !c.closes);
+    if (c.answer == MsgAnswer::Yes) {
+      EXPECT_EQ(Prog().RosChanged == 0, c.closes);
+    }
+  }
+}
+
+TEST_F(MainWindow, WindowStateAndBarsRoundTrip) {
+  ASSERT_TRUE(PutIni(ini, "AllWindow", "ToolBar", "0"));
+  ASSERT_TRUE(PutIni(ini, "AllWindow", "StatusBar", "1"));
+  ASSERT_TRUE(PutIni(ini, "MainWin", "LstWinState", "2"));
+  {
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+    EXPECT_FALSE(w.mnuView_Bar[0]->isChecked());
+    EXPECT_FALSE(w.mnuView_Bar[1]->isChecked());
+    EXPECT_TRUE(w.tbToolBar[0]->isHidden());
+    EXPECT_TRUE(w.statusBar()->isHidden());
+    EXPECT_TRUE(w.isMaximized());
+    w.show();
+    EXPECT_TRUE(w.close());
+  }
+  EXPECT_EQ(GetIni(ini, "AllWindow", "ToolBar", ""), "0");
+  EXPECT_EQ(GetIni(ini, "AllWindow", "StatusBar", ""), "0");
+  EXPECT_EQ(GetIni(ini, "MainWin", "LstWinState", ""), "2");
+
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  w.mnuView_Bar_Click(0);
+  w.showMinimized();
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(GetIni(ini, "AllWindow", "ToolBar", ""), "-1");
+  EXPECT_EQ(GetIni(ini, "MainWin", "LstWinState", ""), "0"); // minimised is stored as normal
+}
+
+TEST_F(MainWindow, MovementModeNeedsAStation) {
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  calls.clear();
+  w.mnuIdo_Click();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "測点を１点以上入力して下さい");
+  EXPECT_EQ(Prog().ModeCode, "DOR");
+  EXPECT_TRUE(w.mnuIdo->isVisible());
+  EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST_F(MainWindow, ModeSwitchRebuildsMenusWindowsAndFlags) {
+  ShellHooks& s = Shell();
+  auto note = [this](const QString& name) { return [this, name] { calls << name; }; };
+  s.PaletShow = note("PaletShow");
+  s.PaletHide = note("PaletHide");
+  s.SokShow = note("SokShow");
+  s.SokHide = note("SokHide");
+  s.MenchoShow = note("MenchoShow");
+  s.MonitorShow = note("MonitorShow");
+  s.IdoWindowsLoad = note("IdoWindowsLoad");
+  s.IdoWindowsUnload = note("IdoWindowsUnload");
+  s.ZanFusoLoad = note("ZanFusoLoad");
+  s.ZanFusoUnload = note("ZanFusoUnload");
+  s.Kub_ListSet = note("chain");
+  s.QMenuCaption = [this](int, const QString& text) { calls << text; };
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  Ros().SOKCNT = 1;
+  w.mnuWin_Mencho->setChecked(true);
+  w.mnuWin_Monitor->setChecked(true);
+  w.mnuView_ZanFuso->setChecked(true);
+  calls.clear();
+
+  w.mnuIdo_Click();
+  EXPECT_EQ(Prog().ModeCode, "IDO");
+  EXPECT_EQ(calls, QStringList({"PaletHide", "SokHide", "MenchoHide", "UnloadMonitor", "IdoWindowsLoad",
+                                "ZanFusoLoad", "chain", "土量計算モード"}));
+  EXPECT_FALSE(w.mnuWin_Mencho->isChecked());
+  EXPECT_FALSE(w.mnuWin_Monitor->isChecked());
+  EXPECT_TRUE(w.mnuView_SkmPalet->isChecked()); // the palette comes back with volume mode
+  EXPECT_FALSE(w.mnuSokuT->menuAction()->isEnabled());
+  EXPECT_TRUE(w.mnuCalc->menuAction()->isEnabled());
+  EXPECT_TRUE(w.mnuDor->isVisible());
+  EXPECT_FALSE(w.mnuIdo->isVisible());
+  EXPECT_FALSE(w.mnuView_SkmPalet->isEnabled());
+  EXPECT_TRUE(w.mnuView_ZanFuso->isEnabled());
+  EXPECT_TRUE(w.tbToolBar[0]->isHidden());
+  EXPECT_FALSE(w.tbToolBar[1]->isHidden());
+  EXPECT_TRUE(w.isEnabled());
+  EXPECT_EQ(status(w), "");
+
+  // the tool-bar toggle builds the mode again
+  calls.clear();
+  w.mnuView_Bar_Click(0);
+  EXPECT_TRUE(calls.contains("chain"));
+  EXPECT_TRUE(w.tbToolBar[1]->isHidden());
+  w.mnuView_Bar_Click(0);
+
+  Ros().IdoDataFlag = 0;
+  Ros().IdoDataBroken = -1;
+  calls.clear();
+  w.mnuDor_Click();
+  EXPECT_EQ(Prog().ModeCode, "DOR");
+  EXPECT_EQ(calls, QStringList({"PaletShow", "SokShow", "IdoWindowsUnload", "ZanFusoUnload", "移動計算モード"}));
+  EXPECT_EQ(Ros().IdoDataFlag, -1);
+  EXPECT_EQ(Ros().IdoDataBroken, 0);
+  EXPECT_TRUE(w.mnuSokuT->menuAction()->isEnabled());
+  EXPECT_FALSE(w.tbToolBar[0]->isHidden());
+
+  // rebuilding volume mode leaves the movement flags alone
+  Ros().IdoDataFlag = 0;
+  w.mnuDor_Click();
+  EXPECT_EQ(Ros().IdoDataFlag, 0);
+}
+
+TEST_F(MainWindow, PrintNeedsAStation) {
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  w.mnuFile_Print_Click(0);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "測点を１点以上入力して下さい");
+  EXPECT_TRUE(w.isEnabled());
+}
