@@ -6,4 +6,6 @@ jobs=$(nproc)
 configure() { # folder, extra cmake arguments...
   local dir=$1; shift
   cmake -S "$root" -B "$root/$dir" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@" >/dev/null
+  # Ninja does not rerun moc when new sources arrive through the folder globs: force the scan.
+  find "$root/$dir" -path '*_autogen/timestamp' -delete 2>/dev/null || true
 }
