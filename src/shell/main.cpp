@@ -1,3 +1,4 @@
+#include "entry/ui/frmRosSet.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
+  InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {

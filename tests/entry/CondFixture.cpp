@@ -1,5 +1,7 @@
 #include "CondFixture.h"
 
+#include "support/TestEnv.h"
+
 MenchoRec CondCell(int k, int i) {
   MenchoRec cell;
   const QString v = QStringLiteral("%1.%2").arg(k).arg(i);
@@ -52,6 +54,7 @@ void CondFixture::SetUp() {
   Prog() = ProgState{};
   Prog().ModeCode = QStringLiteral("DOR");
   Prog().EditSokNo = 1;
+  Prog().IniFile = testWinDir() + QStringLiteral("/QXWINMOK.INI");
   auto note = [this](const char* name) { return [this, name] { calls << QString::fromLatin1(name); }; };
   Hooks() = RosHooks{};
   Hooks().Ido_SagyoClearAll = note("Ido_SagyoClearAll");
