@@ -27,6 +27,7 @@ wait "$pid"
 INNER
 sample="$root/samples/sample.MOK"
 [ -e "$sample" ] || sample=""
-timeout 60 xvfb-run -a bash "$windir/drive.sh" "$program" "$sample"
+# A display number of its own, so that runs side by side do not race for the same one.
+timeout 60 xvfb-run -a -n $((100 + $$ % 800)) bash "$windir/drive.sh" "$program" "$sample"
 grep -q '^\[MainWin\]' "$windir/QXWINMOK.INI" || { echo "settings file not written"; exit 1; }
 echo "program started and ended normally and wrote its settings"

@@ -21,9 +21,18 @@ int PageDoc::fontIndex(const DocFont& font) {
 }
 
 bool PageDoc::save(const QString& path) const {
+  // The document is put together in memory a page at a time and written unbuffered, so
+  // that a write that falls short (a full disk) is seen before the file is put in place.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QDataStream out(&file);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  auto flush = [&] {
+    const bool written = file.write(bytes) == bytes.size();
+    out.device()->seek(0);
+    bytes.resize(0);
+    return written;
+  };
   out << kMagic << kVersion << qint32(Papersize) << quint8(Orientation) << PageSize;
   out << quint32(fonts.size());
   for (const DocFont& f : fonts) out << f.Name << f.Size << f.Underline;
@@ -35,8 +44,9 @@ bool PageDoc::save(const QString& path) const {
           << it.penWidth;
       if (it.kind == PageItem::Text) out << it.text;
     }
+    if (!flush()) return false;
   }
-  return out.status() == QDataStream::Ok && file.commit();
+  return out.status() == QDataStream::Ok && flush() && file.commit();
 }
 
 bool PageDoc::load(const QString& path) {

@@ -102,7 +102,24 @@ void PrintControl::Text(const QString& text) {
 }
 
 double PrintControl::TextWidth(const QString& text) const {
-  return DocFontMetrics(currentFont()).horizontalAdvance(text);
+  const DocFont font = currentFont();
+  auto entry = std::find_if(advances_.begin(), advances_.end(), [&](const Advances& a) { return a.font == font; });
+  if (entry == advances_.end()) {
+    const QFontMetricsF metrics = DocFontMetrics(font);
+    Advances a{font};
+    for (char16_t c = 0; c < 128; ++c) a.advance[c] = metrics.horizontalAdvance(QChar(c));
+    const QString pairs = QStringLiteral("AV To WA Ty LT P. F, r. 11 Yo");
+    double sum = 0;
+    for (QChar c : pairs) sum += a.advance[c.unicode()];
+    a.plain = sum == metrics.horizontalAdvance(pairs);
+    entry = advances_.insert(advances_.end(), a);
+  }
+  double w = 0;
+  for (QChar c : text) {
+    if (c.unicode() >= 128 || !entry->plain) return DocFontMetrics(font).horizontalAdvance(text);
+    w += entry->advance[c.unicode()];
+  }
+  return w;
 }
 
 double PrintControl::TextHeight(const QString&) const { return DocFontMetrics(currentFont()).height(); }

@@ -6,6 +6,8 @@
 #include "output/PageDoc.h"
 
 #include <QString>
+#include <array>
+#include <vector>
 
 class PrintControl {
 public:
@@ -65,6 +67,15 @@ private:
   DocFont currentFont() const { return {FontName, FontSize, FontUnderline}; }
 
   PageDoc doc_;
+  // Advances of the ASCII characters per font. Shaping a text to measure it is slow, and
+  // the sheets measure millions of numbers: in a font that kerns no ASCII pair, a text of
+  // ASCII characters is as wide as the sum of its characters' advances.
+  struct Advances {
+    DocFont font;
+    bool plain = false; // no kerning among the ASCII characters
+    std::array<double, 128> advance{};
+  };
+  mutable std::vector<Advances> advances_;
   bool open_ = false;
   QString device_;
   int previewPage_ = 1;

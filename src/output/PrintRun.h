@@ -49,7 +49,6 @@ SheetEntries& Sheets();
 struct PrintRunHooks {
   std::function<void(Long sokNo)> MenChoSv;   // copies the area window's typed values into a station
   std::function<void()> SaveSok;               // the station window's commit
-  std::function<void(const QString&)> ShowState; // the main window's status text
   // The stations usable in the movement calculation, ascending (empty with PLSOUT 1).
   std::function<std::vector<Long>()> NoKuiList;
   // The first and last station row of the block selected in the station grid, if any.

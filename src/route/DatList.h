@@ -11,7 +11,7 @@
 struct RosReadBudget {
   std::int64_t bytesLeft;
   static RosReadBudget forFileSize(std::int64_t fileBytes) {
-    return RosReadBudget{fileBytes * 128 + (std::int64_t(16) << 20)};
+    return RosReadBudget{fileBytes * 128 + (std::int64_t(1) << 20)};
   }
   // Takes n elements of type T; false when the budget does not allow them.
   template <typename T>

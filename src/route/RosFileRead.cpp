@@ -297,6 +297,28 @@ bool forEachLine(QStringView text, F f) {
   return true;
 }
 
+// Reads the file in pieces that end with a line feed (never inside a character of code page
+// 932) and hands each piece, decoded, to f. False when the file is empty or cannot be read,
+// or as soon as f returns false.
+template <typename F>
+bool forEachPiece(QFile& file, F f) {
+  QByteArray pending;
+  bool any = false;
+  for (;;) {
+    const QByteArray block = file.read(1 << 16);
+    if (file.error() != QFileDevice::NoError) return false;
+    const bool end = block.isEmpty();
+    any = any || !end;
+    pending += block;
+    const qsizetype cut = end ? pending.size() : pending.lastIndexOf('\n') + 1;
+    if (cut > 0) {
+      if (!f(fromCp932(pending.left(cut)))) return false;
+      pending.remove(0, cut);
+    }
+    if (end) return any;
+  }
+}
+
 // The value of a key of the file's head, read as ReadParamValue finds it.
 QString headValue(const QString& path, const char* key) {
   const std::optional<QString> v = ReadParamValue(path, QString::fromLatin1(key));
@@ -355,18 +377,16 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   }
   CallHook(hooks.StationGridVisible, false);
 
-  const QByteArray bytes = file.readAll();
-  bool ok = !bytes.isEmpty() && file.error() == QFileDevice::NoError;
-  file.close();
-  if (ok) {
-    RosReadBudget budget = RosReadBudget::forFileSize(bytes.size());
-    LineReader reader(ros, sectionFilter, budget);
-    ok = forEachLine(fromCp932(bytes), [&](QStringView line) {
+  RosReadBudget budget = RosReadBudget::forFileSize(file.size());
+  LineReader reader(ros, sectionFilter, budget);
+  bool ok = forEachPiece(file, [&](QStringView piece) {
+    return forEachLine(piece, [&](QStringView line) {
       UiYield();
       return reader.line(line);
     });
-    if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
-  }
+  });
+  if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
+  file.close();
   if (!ok) {
     CallHook(hooks.BusyCursor, false);
     CallHook(hooks.StationGridVisible, true);

@@ -6,10 +6,13 @@
 #include "route/UiYield.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QSaveFile>
 #include <QVariant>
+#include <algorithm>
 
 namespace {
 
@@ -28,9 +31,12 @@ QString oneLine(const QString& s) {
 
 } // namespace
 
+// A list element: on one line, and a "," inside it written as the full-width "，" so that
+// it cannot split the list.
 QString RosListElement(const QString& s) {
+  if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; })) return s;
   QString t = oneLine(s);
-  if (t.contains(u',')) t.replace(u',', QChar(0xFF0C));
+  t.replace(u',', QChar(0xFF0C));
   return t;
 }
 
@@ -54,20 +60,27 @@ QString etcText(const QString& etc) {
   return v && *v != 0 ? trimmedElement(etc) : QString();
 }
 
+// The file as it is written: text is collected line by line and handed to the device in
+// code page 932 piece by piece, so that a large route is never held as one text as well.
 class Out {
 public:
-  QString text;
+  explicit Out(QIODevice& device) : device_(device) {}
+  QString text; // the current piece
 
+  void endLine() {
+    text += u"\r\n";
+    if (text.size() >= 1 << 15) flush();
+  }
   void line(QStringView s) {
     text += s;
-    text += u"\r\n";
+    endLine();
   }
-  void blank() { text += u"\r\n"; }
+  void blank() { endLine(); }
   void key(QLatin1StringView k, const QString& value) {
     text += k;
     text += u'=';
     text += value;
-    text += u"\r\n";
+    endLine();
   }
   // key=, then each element followed by ",".
   template <typename Elem>
@@ -78,13 +91,27 @@ public:
       text += elem(i);
       text += u',';
     }
-    text += u"\r\n";
+    endLine();
   }
   void keys(const RosData& ros, Keys defs) {
     for (const KeyDef& d : defs) key(QLatin1StringView(d.key), keyValue(ros, d));
   }
+  // Writes what is left; false when the device refused any piece.
+  bool finish() {
+    flush();
+    return ok_;
+  }
 
 private:
+  void flush() {
+    const QByteArray piece = toCp932(text);
+    ok_ = device_.write(piece) == piece.size() && ok_;
+    text.resize(0);
+  }
+
+  QIODevice& device_;
+  bool ok_ = true;
+
   static QString keyValue(const RosData& ros, const KeyDef& d) {
     // The accessors are shared with the reader; the writer only reads through them.
     const FieldRef field = d.field(const_cast<RosData&>(ros));
@@ -205,7 +232,7 @@ void writeActions(Out& o, const RosData& ros) {
         o.text += field(at(st.ACTION, j));
         o.text += u',';
       }
-      o.text += u"\r\n";
+      o.endLine();
     };
     actions("MAN"_L1, [](const ActRec& a) { return blankIfZero(a.MAN); });
     actions("ACT"_L1, [](const ActRec& a) { return blankIfZero(a.ACT); });
@@ -237,7 +264,7 @@ void writeItems(Out& o, const RosData& ros) {
         o.text += blankIfZero(at(k, i).PJUN[p]);
         o.text += u',';
       }
-      o.text += u"\r\n";
+      o.endLine();
     }
   o.list("IDOPJUN"_L1, n, [&](qint64 i) { return blankIfZero(at(k, i).IDOPJUN); });
   o.blank();
@@ -260,7 +287,7 @@ void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldP
         o.text += cell(at(st.MENCHO, k).SIDE[std::size_t(v)]);
         o.text += u',';
       }
-      o.text += u"\r\n";
+      o.endLine();
     }
   }
 }
@@ -281,8 +308,8 @@ void writeTable(Out& o, const RosData& ros) {
   o.blank();
 }
 
-QString rosFileText(const RosData& ros, bool full) {
-  Out o;
+bool writeRosFile(const RosData& ros, bool full, QIODevice& device) {
+  Out o(device);
   o.line(QString::fromLatin1(kRosFileHeader));
   o.key("FILEVER"_L1, QLatin1StringView(kRosFileVersion));
   o.line(ros.IdoDataFlag == -1 && ros.IdoDataBroken == 0 ? u"IDOCALC= 2" : u"IDOCALC= 1");
@@ -320,23 +347,30 @@ QString rosFileText(const RosData& ros, bool full) {
     writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); });
     writeTable(o, ros);
   }
-  return o.text;
+  return o.finish();
 }
 
 } // namespace
 
 QByteArray RosFileBytes(const RosData& ros, int mode) {
-  return toCp932(rosFileText(ros, mode != 1));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  writeRosFile(ros, mode != 1, buffer);
+  return bytes;
 }
 
 bool WriteRosFile(RosData& ros, const QString& path, int mode) {
   const bool full = mode != 1;
   if (full && VTrim(ros.RosInf.ORGDATE).isEmpty())
     ros.RosInf.ORGDATE = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
-  const QByteArray bytes = RosFileBytes(ros, mode);
   for (;;) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) return true;
+    // Written beside the old file and renamed over it only when complete; unbuffered, so
+    // that a write that falls short (a full disk) is seen before the file is put in place.
+    QSaveFile file(NativePath(path));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file) &&
+        file.commit())
+      return true;
     const QString why = file.errorString();
     file.cancelWriting();
     if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;

@@ -12,7 +12,7 @@ struct RosHooks {
   std::function<void(bool)> EnableMainWindow;      // enabled state
   std::function<void(const QString&)> SetCaption;  // window caption
   std::function<bool()> MonitorMenuChecked;        // mnuWin_Monitor is ticked
-  std::function<void()> SaveCommand;               // mnuFile_Save_Click
+  std::function<bool()> SaveCommand;               // mnuFile_Save_Click: true when written
   std::function<bool(const QString&)> LoadDefFile; // a basic-condition file as a new route; false when not read
   std::function<void(bool)> BusyCursor;            // hourglass pointer on/off
   std::function<void()> Beep;

@@ -149,8 +149,11 @@ bool ChkSaveChange() {
   switch (MsgBox(name + QStringLiteral("は変更されています。保存しますか？"), MsgIcon::Question,
                  MsgButtons::YesNoCancel, {}, 3)) {
   case MsgAnswer::Yes:
-    CallHook(Hooks().SaveCommand);
-    return !prog.RosFileName.isEmpty();
+  {
+    // A save that did not write the file never counts as saved.
+    const auto& save = Hooks().SaveCommand;
+    return save && save() && !prog.RosFileName.isEmpty();
+  }
   case MsgAnswer::No: return true;
   default: return false;
   }

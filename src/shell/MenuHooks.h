@@ -20,6 +20,7 @@ struct MenuHooks {
   std::function<void()> Refresh_Sheet;        // frmSokKyo.Refresh_Sheet, every row
   std::function<Long()> SokActiveRow;         // the station grid's active row
   std::function<void(Long)> SokActivateRow;   // the active cell to that row, active column
+  std::function<void(bool)> PaletVisible;     // frmSkmPalet shown or hidden, never unloaded
 
   // Digitizer reading.
   std::function<void()> Digi_ReadStart;

@@ -1,9 +1,12 @@
 #include "entry/ui/frmRosSet.h"
 #include "output/ui/QtPrinting.h"
+#include "route/ui/frmPcFile.h"
 #include "route/common/ui/QtDialogs.h"
 #include "shell/CommandLine.h"
+#include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "volume/calc_sheet/DorPrintOut.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,8 +19,11 @@ int main(int argc, char** argv) {
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
   InstallQtDialogs();
   InstallOutputUi();
+  Dor_InstallEntry();
+  InstallImportHooks();
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
+  InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;

@@ -6,6 +6,7 @@
 #include "route/common/Cp932.h"
 #include "support/TestEnv.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -237,4 +238,19 @@ TEST(IsRosFile, ChecksTheFirstLine) {
   for (const Case& c : cases) EXPECT_EQ(IsRosFile(writeTempFile("h.MOK", c.bytes)), c.is) << c.bytes;
   EXPECT_FALSE(IsRosFile(makeTempDir() + "/none.MOK"));
   EXPECT_TRUE(IsRosFile(writeTempFile("h.txt", "abc x"), QStringLiteral("ABC")));
+}
+
+// The sample route shipped with the program reads and writes back byte for byte.
+TEST(ReadRosFile, SampleRoute) {
+  const QString path = QStringLiteral(QXMOK_SOURCE_DIR "/samples/sample.MOK");
+  RosData r;
+  ASSERT_TRUE(ReadRosFile(r, path));
+  EXPECT_EQ(r.SOKCNT, 8);
+  EXPECT_EQ(r.KOUCNT, 4);
+  EXPECT_EQ(r.SokData[3].NAME1, QStringLiteral("+"));
+  EXPECT_EQ(r.SokData[5].CL_CTYPE, 2);
+  EXPECT_EQ(r.SokData[4].MENCHO[2].SIDE[2].VALUE, QStringLiteral("1.30"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(RosFileBytes(r), file.readAll());
 }

@@ -35,6 +35,7 @@ protected:
     h.SaveCommand = [this] {
       calls << "save";
       Prog().RosFileName = saveAsName;
+      return saveWrites;
     };
     h.Ido_SagyoClearAll = [this] { calls << "clear operations"; };
     h.Idofuno_Reset = [this] { calls << "clear boundaries"; };
@@ -62,6 +63,7 @@ protected:
   QString dir;
   bool monitorOpen = false;
   QString saveAsName;
+  bool saveWrites = true;
 
 private:
   RosData savedRos_;
@@ -216,12 +218,17 @@ TEST_F(RosOpenTest, ChkSaveChange) {
   struct Case {
     MsgAnswer answer;
     QString saveAs;
+    bool writes;
     bool result;
-  } cases[] = {{MsgAnswer::Cancel, {}, false}, {MsgAnswer::No, {}, true},
-               {MsgAnswer::Yes, {}, false}, {MsgAnswer::Yes, QStringLiteral("/d/n.MOK"), true}};
+  } cases[] = {{MsgAnswer::Cancel, {}, true, false},
+               {MsgAnswer::No, {}, true, true},
+               {MsgAnswer::Yes, {}, true, false},
+               {MsgAnswer::Yes, QStringLiteral("/d/n.MOK"), true, true},
+               {MsgAnswer::Yes, QStringLiteral("/d/n.MOK"), false, false}}; // a failed write
   for (const Case& c : cases) {
     Prog().RosFileName.clear();
     saveAsName = c.saveAs;
+    saveWrites = c.writes;
     dialogs.answers = {c.answer};
     EXPECT_EQ(ChkSaveChange(), c.result);
   }
@@ -230,7 +237,7 @@ TEST_F(RosOpenTest, ChkSaveChange) {
   EXPECT_EQ(box.icon, MsgIcon::Question);
   EXPECT_EQ(box.buttons, MsgButtons::YesNoCancel);
   EXPECT_EQ(box.defaultButton, 3);
-  EXPECT_EQ(calls.count("save"), 2);
+  EXPECT_EQ(calls.count("save"), 3);
 }
 
 TEST_F(RosOpenTest, ChkIdoChange) {

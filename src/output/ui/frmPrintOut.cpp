@@ -2,6 +2,7 @@
 
 #include "output/HyoSettings.h"
 #include "output/PrintRun.h"
+#include "route/RosHooks.h"
 #include "output/Printers.h"
 #include "output/ui/frmHyoJo.h"
 #include "output/ui/frmNwPout.h"
@@ -549,8 +550,8 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
 
   const int p = lstPrintout->currentRow();
   const bool volume = Prog().ModeCode != u"IDO";
-  if (RunHooks().ShowState)
-    RunHooks().ShowState(volume && p + 1 == 5 ? QStringLiteral("計算中です。しばらくお待ち下さい")
+  if (Hooks().ShowState)
+    Hooks().ShowState(volume && p + 1 == 5 ? QStringLiteral("計算中です。しばらくお待ち下さい")
                                              : QStringLiteral("出力中です。しばらくお待ち下さい"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
 

@@ -125,11 +125,11 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
   else
     lines << toCp932(u'[' + section + u']') << entry;
 
+  QByteArray bytes;
+  for (const QByteArray& line : lines) bytes.append(line).append(kCrLf, 2);
+  // Unbuffered, so that a write that falls short is seen before the file is put in place.
   QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  for (const QByteArray& line : lines) {
-    out.write(line);
-    out.write(kCrLf, 2);
-  }
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  if (out.write(bytes) != bytes.size()) return false;
   return out.commit();
 }

@@ -1,5 +1,7 @@
 #include "shell/ui/mfmMain.h"
 
+#include "entry/ui/EntryWindows.h"
+
 #include "output/PaperSize.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
@@ -37,27 +39,6 @@ void setBusy(bool on) {
   }
 }
 
-// A checkable entry whose command sets its mark itself: the mark Qt toggles on a click is
-// put back before the command runs.
-template <typename F>
-QAction* toggleEntry(QMenu* menu, const QString& caption, QObject* owner, F command) {
-  QAction* action = menu->addAction(caption);
-  action->setCheckable(true);
-  QObject::connect(action, &QAction::triggered, owner, [action, command](bool checked) {
-    action->setChecked(!checked);
-    command();
-  });
-  return action;
-}
-
-// An entry that carries a check mark.
-QAction* markEntry(QObject* owner, const QString& caption, bool checked = false) {
-  auto* action = new QAction(caption, owner);
-  action->setCheckable(true);
-  action->setChecked(checked);
-  return action;
-}
-
 } // namespace
 
 mfmMain::mfmMain(const QString& progDir, QWidget* parent)
@@ -72,7 +53,10 @@ mfmMain::mfmMain(const QString& progDir, QWidget* parent)
   }
   tbToolBar[1]->hide();
   buildMenus();
+  buildToolBars();
+  buildDigiKey();
   fillHooks();
+  fillMenuHooks();
 }
 
 mfmMain::~mfmMain() {
@@ -82,6 +66,7 @@ mfmMain::~mfmMain() {
   r.SetCaption = nullptr;
   r.MonitorMenuChecked = nullptr;
   r.SaveCommand = nullptr;
+  r.LoadDefFile = nullptr;
   r.BusyCursor = nullptr;
   r.Beep = nullptr;
   ShellHooks& s = Shell();
@@ -89,53 +74,7 @@ mfmMain::~mfmMain() {
   s.QMenuChecked = nullptr;
   s.MenchoUncheck = nullptr;
   PrintOutHooks().QuickMenuShown = nullptr;
-}
-
-void mfmMain::buildMenus() {
-  QMenuBar* bar = menuBar();
-  mnuFileT = bar->addMenu(QStringLiteral("ﾌｧｲﾙ(&F)"));
-  mnuFile_Newros = mnuFileT->addAction(QStringLiteral("新規路線(&N)..."), this, &mfmMain::mnuFile_Newros_Click);
-  mnuFile_Open = mnuFileT->addAction(QStringLiteral("開く(&O)..."), this, &mfmMain::mnuFile_Open_Click);
-  mnuFile_Open->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-  mnuFileT->addSeparator();
-  mnuFile_Save = mnuFileT->addAction(QStringLiteral("上書き保存(&S)"), this, [this] { mnuFile_Save_Click(); });
-  mnuFile_Save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  mnuFile_Add = mnuFileT->addAction(QStringLiteral("名前を付けて保存(&A)..."), this, [this] { mnuFile_Add_Click(); });
-  mnuFile_Add->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-  mnuFileT->addSeparator();
-  mnuFile_Inf = mnuFileT->addAction(QStringLiteral("路線ﾌｧｲﾙの情報(&I)..."), this, &mfmMain::mnuFile_Inf_Click);
-  mnuFileT->addSeparator();
-  mnuFile_Print[0] = mnuFileT->addAction(QStringLiteral("印刷(&P)..."), this, [this] { mnuFile_Print_Click(0); });
-  mnuFile_Print[0]->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
-  mnuFile_Print[1] = mnuFileT->addAction(QStringLiteral("ﾌﾟﾚﾋﾞｭｰ(&V)..."), this, [this] { mnuFile_Print_Click(1); });
-  mnuFile_Print[1]->setVisible(false);
-  mnuFileT->addSeparator();
-  mnuFile_eXit = mnuFileT->addAction(QStringLiteral("QX-MOKの終了(&X)"), this, &mfmMain::mnuFile_eXit_Click);
-
-  mnuViewT = bar->addMenu(QStringLiteral("表示(&V)"));
-  mnuView_Bar[0] = toggleEntry(mnuViewT, QStringLiteral("ﾂｰﾙﾊﾞｰ(&T)"), this, [this] { mnuView_Bar_Click(0); });
-  mnuView_Bar[1] = toggleEntry(mnuViewT, QStringLiteral("ｽﾃｰﾀｽﾊﾞｰ(&S)"), this, [this] { mnuView_Bar_Click(1); });
-  mnuView_Bar[0]->setChecked(true);
-  mnuView_Bar[1]->setChecked(true);
-  // Entries that the mode switch and the start read; their menu places come with their windows.
-  mnuView_SkmPalet = markEntry(this, QStringLiteral("測点名ﾊﾟﾚｯﾄ(&N)"), true);
-  mnuView_QMenu = markEntry(this, QStringLiteral("簡易ﾒﾆｭｰ(&Q)"));
-  mnuView_QMv = markEntry(this, QStringLiteral("簡易ﾏｽｶｰﾌﾞ(&M)"));
-  mnuView_ZanFuso = markEntry(this, QStringLiteral("残土・不足土(&I)"));
-  mnuView_option = new QAction(QStringLiteral("表示設定(&O)"), this);
-  mnuSokuT = new QMenu(QStringLiteral("測点(&S)"), this);
-  mnuCalc = new QMenu(QStringLiteral("移動計算(&C)"), this);
-  mnuMove = new QMenu(QStringLiteral("移動(&M)"), this);
-
-  mnuWinT = bar->addMenu(QStringLiteral("処理(&W)"));
-  mnuWin_Mencho = markEntry(this, QStringLiteral("面積･長さの入力(&S)"));
-  mnuWin_Monitor = markEntry(this, QStringLiteral("図面の読み取り(&M)"));
-  mnuJusinSet = new QAction(QStringLiteral("重心位置の入力(&J)"), this);
-  mnuWind0 = new QAction(this);
-  mnuWind0->setSeparator(true);
-  mnuIdo = mnuWinT->addAction(QStringLiteral("移動計算ﾓｰﾄﾞ(&I)"), this, &mfmMain::mnuIdo_Click);
-  mnuDor = mnuWinT->addAction(QStringLiteral("土量計算ﾓｰﾄﾞ(&D)"), this, &mfmMain::mnuDor_Click);
-  mnuDor->setVisible(false);
+  clearMenuHooks();
 }
 
 void mfmMain::fillHooks() {
@@ -144,7 +83,7 @@ void mfmMain::fillHooks() {
   r.EnableMainWindow = [this](bool on) { setEnabled(on); };
   r.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
   r.MonitorMenuChecked = [this] { return mnuWin_Monitor->isChecked(); };
-  r.SaveCommand = [this] { saveFailed_ = !mnuFile_Save_Click(); };
+  r.SaveCommand = [this] { return mnuFile_Save_Click(); };
   r.BusyCursor = setBusy;
   r.Beep = [] { QApplication::beep(); };
   ShellHooks& s = Shell();
@@ -152,6 +91,7 @@ void mfmMain::fillHooks() {
   s.QMenuChecked = [this] { return mnuView_QMenu->isChecked(); };
   s.MenchoUncheck = [this] { mnuWin_Mencho->setChecked(false); };
   PrintOutHooks().QuickMenuShown = [this] { return mnuView_QMenu->isChecked(); };
+  r.LoadDefFile = [this](const QString& din) { return LoadDefFile(din); };
 }
 
 void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
@@ -261,13 +201,7 @@ void mfmMain::SetMode(const QString& mode) {
   setBusy(true);
   setEnabled(false);
 
-  mnuSokuT->setEnabled(dor);
-  mnuCalc->setEnabled(!dor);
-  mnuMove->setEnabled(!dor);
-  for (QAction* a : {mnuWin_Mencho, mnuWin_Monitor, mnuJusinSet, mnuWind0, mnuIdo}) a->setVisible(dor);
-  mnuDor->setVisible(!dor);
-  for (QAction* a : {mnuView_QMv, mnuView_ZanFuso, mnuView_option}) a->setEnabled(!dor);
-  mnuView_SkmPalet->setEnabled(dor);
+  changeMenus([&mode](MenuState& menus) { SetModeMenus(menus, mode); });
 
   const bool bars = mnuView_Bar[0]->isChecked();
   tbToolBar[0]->setVisible(bars && dor);
@@ -351,9 +285,7 @@ void mfmMain::closeEvent(QCloseEvent* event) {
 }
 
 bool mfmMain::MDIForm_QueryUnload() {
-  // A Yes whose save did not write the file keeps the program open.
-  saveFailed_ = false;
-  if (!ChkSaveChange() || saveFailed_) return false;
+  if (!ChkSaveChange()) return false;
   winState_ = !isMinimized() && isMaximized() ? 2 : 0;
   SaveMainWin();
   ShowState(QStringLiteral("おつかれさまでした..."));
@@ -363,6 +295,7 @@ bool mfmMain::MDIForm_QueryUnload() {
 }
 
 void mfmMain::MDIForm_Unload() {
+  UnloadEntryWindows(); // the entry windows store their settings as they unload
   mdi_->closeAllSubWindows();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();

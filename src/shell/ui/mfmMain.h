@@ -6,12 +6,17 @@
 #include "route/RosData.h"
 #include "shell/CommandLine.h"
 #include "shell/InstanceLock.h"
+#include "shell/MenuTable.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <functional>
+#include <vector>
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -48,6 +53,29 @@ public:
   void mnuView_Bar_Click(int index);
   void mnuView_QMenu_Click();
 
+  // Menu, tool-bar and window commands. run reaches any command of the menus, the tool bars
+  // and the quick menu.
+  void run(CmdCall call);
+  void mnuSoku_change();
+  void mnuView_SkmPalet_Click();
+  void mnuView_QMv_Click();
+  void mnuView_ZanFuso_Click();
+  void mnuWin_Mencho_Click();
+  void mnuWin_Monitor_Click();
+  void mnuJusinSet_Click();
+  void mnuOpt_Local_Click();
+  void mnuHelp_About_Click();
+  void pmnu_mencho_Kouset_Click();
+  void tbToolBar_ButtonClick(const QString& key);
+  // The station window's right click: the station menu with its print entry, at the point.
+  void SokuPopup(const QPoint& globalPos);
+
+  // Any menu (by name) or entry (by MenuKey); nullptr for an unknown one.
+  QMenu* menu(const QString& name) const;
+  QAction* entry(const QString& key) const;
+  // The button at a position of a tool bar, counted from 1 (separators included).
+  QAction* tbButton(int bar, int position) const;
+
   // Menus and entries whose state other windows and commands read or set.
   QMenu* mnuFileT;
   QAction* mnuFile_Newros;
@@ -74,8 +102,21 @@ public:
   QAction* mnuWind0;
   QAction* mnuIdo;
   QAction* mnuDor;
+  QAction* mnuReCalc;
+  QAction* mnuSoku_Addline;
+  QAction* mnuSoku_DelLine;
+  std::array<QAction*, 2> mnuSoku_Jogaiset;
+  QAction* mnuCalc_autoRecalc;
+  QAction* mnuMove_Nomove;
+  QMenu* mnuDigi;
+  QMenu* pmnu_mencho;
+  QMenu* mnuPido;
+  QMenu* mnuPHanni;
   std::array<QToolBar*, 2> tbToolBar; // 0 volume mode, 1 movement mode
   QLabel* sbStatusBar;
+  // The digitizer's key legend below the child windows, shown while a reading runs.
+  QToolBar* picDigiKey;
+  QLabel* lblDigiKey;
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -92,12 +133,30 @@ private:
   void MDIForm_Unload();
   void storeRect();
   void buildMenus();
+  void buildToolBars();
+  void buildDigiKey();
   void fillHooks();
+  void fillMenuHooks();
+  void clearMenuHooks();
+  MenuState menuState() const;
+  // Applies what the change makes of the present state of the menus.
+  void changeMenus(const std::function<void(MenuState&)>& change);
+  void listWindows();
+  void mnuReCalc_Click();
+  void mnuSoku_Jogaiset_Click(int index);
+  void mnuView_option_Click();
+  void mnuDigi_Scaleset_Click();
+  void mnuDigi_Center_Click();
+  void mnuOpt_Basic_Click();
+  void mnuHelp_Web_Click();
 
   QString progDir_;
   QMdiArea* mdi_;
   InstanceLock lock_;
   Byte winState_ = 0;                    // window state to store at exit
   Long left_ = 0, top_ = 0, height_ = 0, width_ = 0; // last rectangle, twips
-  bool saveFailed_ = false;              // the last Save did not write the file
+  QHash<QString, QMenu*> menus_;         // every menu by name
+  QHash<QString, QAction*> entries_;     // every entry by MenuKey
+  std::array<std::vector<QAction*>, 2> tbButtons_;
+  QActionGroup* winList_ = nullptr;      // the child windows listed in 処理(&W)
 };

@@ -1,6 +1,7 @@
 #include "output/ui/frmPrintOut.h"
 
 #include "output/PrintRun.h"
+#include "route/RosHooks.h"
 #include "output/ui/frmNwPout.h"
 #include "route/common/ScriptedDialogs.h"
 #include "route/common/ui/SsGrid.h"
@@ -292,7 +293,7 @@ TEST_F(PrintOutDialog, TextOutputChecksTheCountAndAsksForTheFile) {
   int commits = 0;
   QStringList states;
   RunHooks().MenChoSv = [&](Long sok) { commits += int(sok); };
-  RunHooks().ShowState = [&](const QString& s) { states << s; };
+  Hooks().ShowState = [&](const QString& s) { states << s; };
   PrintOut().PrnSheetName = QStringLiteral("土量計算表");
   open();
   dialog->txtCnt[0]->setText("5");

@@ -211,8 +211,8 @@ TEST_F(MainWindow, ModeSwitchRebuildsMenusWindowsAndFlags) {
   s.ZanFusoLoad = note("ZanFusoLoad");
   s.ZanFusoUnload = note("ZanFusoUnload");
   s.Kub_ListSet = note("chain");
-  s.QMenuCaption = [this](int, const QString& text) { calls << text; };
   mfmMain w(prog);
+  s.QMenuCaption = [this](int, const QString& text) { calls << text; };
   ASSERT_TRUE(w.MDIForm_Load({true, ""}));
   Ros().SOKCNT = 1;
   w.mnuWin_Mencho->setChecked(true);

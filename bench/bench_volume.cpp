@@ -1,0 +1,95 @@
+// The volume calculation sheet of a 10,000-station route with 30 items, written as text and
+// drawn into the page document of the preview.
+#include "output/PrevHost.h"
+#include "route/RosData.h"
+#include "route/common/Cp932.h"
+#include "volume/calc_sheet/DorPrintOut.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kStations = 10000;
+constexpr int kItems = 30;
+
+void makeRoute(RosData& ros) {
+  InitRosData(ros);
+  ros.DANKKOU = 0;
+  ros.SKMCNT = 1;
+  ros.SkmData = {SkmRec{}, SkmRec{QStringLiteral("NO."), 0, 0, 3}};
+  ros.KOUCNT = kItems;
+  ros.KouData.resize(kItems + 1);
+  for (int k = 1; k <= kItems; ++k) {
+    KouRec& item = ros.KouData[k];
+    item.KNAME = QStringLiteral("項目%1").arg(k);
+    item.SHU = static_cast<Integer>(k % 6 + 1);
+    item.KETA = 2;
+    item.PJUN[2] = static_cast<Integer>(k);
+  }
+  ros.SOKCNT = kStations;
+  ros.SokData.resize(kStations + 1);
+  for (int s = 1; s <= kStations; ++s) {
+    SokRec& st = ros.SokData[s];
+    st.NAME1 = s % 5 == 0 ? QStringLiteral("+") : QStringLiteral("NO.");
+    st.NAME2 = s % 5 == 0 ? QStringLiteral("10.5") : QString::number(s);
+    st.TANKYO = s % 5 == 0 ? QStringLiteral("10.5") : QStringLiteral("20");
+    st.JOGAI = s % 97 == 0;
+    st.MENCHO.resize(kItems + 1);
+    for (int k = 1; k <= kItems; ++k) {
+      st.MENCHO[k].SIDE[1].VALUE = QString::number((s * 7 + k * 13) % 1000 / 10.0, 'f', 3);
+      st.MENCHO[k].SIDE[2].VALUE = k % 3 == 0 ? QString::number((s + k) % 500 / 10.0, 'f', 3) : QString();
+    }
+  }
+  ros.DOR_PRN.KOUPRN[2] = 1;
+}
+
+void BM_VolumeSheetText(benchmark::State& state) {
+  makeRoute(Ros());
+  Ros().KEIHOU = static_cast<Integer>(state.range(0));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("dor.txt"));
+  Prog().PrnDest = QStringLiteral("FILE");
+  for (auto _ : state) benchmark::DoNotOptimize(Dor_PrintOut(1, kStations, path, kItems, 50));
+}
+BENCHMARK(BM_VolumeSheetText)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// A ruled style: five items across, 20 rows a page.
+void writeStyle(const QString& path) {
+  const char* keys[][2] = {{"CALCNO", "11"}, {"ORGPAPERSIZE", "9"}, {"KOUPERPAGE", "5"}, {"SOKPERPAGE", "20"},
+                           {"SCALE", "0,0,190,50"}, {"MIDL1", "4"}, {"MIDL2", "2"}, {"MIDL3", "2"},
+                           {"SOKMEILENGTH", "16"}, {"SOKKYOLENGTH", "11"}, {"DANLENGTH", "10"},
+                           {"HEILENGTH", "10"}, {"DORLENGTH", "12"}, {"FONTLARGESIZE", "16"},
+                           {"FONTNOMALSIZE", "9"}, {"SLDTOP", "0.15"}, {"SLDLFT", "0.8"}, {"SLDRGT", "1.2"}};
+  QString text;
+  for (const auto& [key, value] : keys)
+    text += QString::fromUtf8(key).leftJustified(20, u' ') + u'=' + QString::fromUtf8(value) + QStringLiteral("\r\n");
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(toCp932(text));
+}
+
+void BM_VolumeSheetDocument(benchmark::State& state) {
+  makeRoute(Ros());
+  Ros().KEIHOU = static_cast<Integer>(state.range(0));
+  QTemporaryDir dir;
+  writeStyle(dir.filePath(QStringLiteral("dor11.qxp")));
+  Prog().Scrdir = dir.path();
+  Ros().DOR_PRN.PFILE = QStringLiteral("dor11.qxp");
+  Prog().PrnDest = QStringLiteral("DSP");
+  for (auto _ : state) benchmark::DoNotOptimize(Dor_PrintOut(1, kStations, {}, -1, -1));
+  state.counters["pages"] = PrevVp().Doc().PageCount();
+}
+BENCHMARK(BM_VolumeSheetDocument)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "entry/ui/EntryForm.h"
+
+#include "route/common/Format.h"
+#include "route/common/Ini.h"
+#include "route/common/ui/SsGrid.h"
+
+#include <QEvent>
+#include <QVariant>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int pixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+
+} // namespace
+
+EntryForm::EntryForm(QWidget* parent) : QWidget(parent) {}
+
+QWidget* EntryForm::frame() const {
+  return frame_ ? frame_.data() : const_cast<EntryForm*>(this);
+}
+
+void EntryForm::attachFrame() {
+  auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+  if (!sub) return;
+  frame_ = sub;
+  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
+    if (now.testFlag(Qt::WindowActive) && !was.testFlag(Qt::WindowActive)) Form_Activate();
+  });
+}
+
+bool EntryForm::shown() const { return !frame()->isHidden(); }
+
+void EntryForm::showWindow() { frame()->show(); }
+
+void EntryForm::hideWindow() { frame()->hide(); }
+
+void EntryForm::SetFocus() {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && sub->mdiArea())
+    sub->mdiArea()->setActiveSubWindow(sub);
+  else if (isWindow())
+    activateWindow();
+  if (SsGrid* grid = focusGrid(); grid && grid->isEnabled())
+    grid->setFocus();
+  else
+    setFocus();
+}
+
+TwipsRect EntryForm::winRect() const {
+  const QRect r = frame()->geometry();
+  return {r.top() * kTwipsPerPixel, r.left() * kTwipsPerPixel, r.height() * kTwipsPerPixel,
+          r.width() * kTwipsPerPixel};
+}
+
+void EntryForm::setWinRect(const TwipsRect& rect) {
+  frame()->setGeometry(pixels(std::max(rect.Left, 0.0)), pixels(std::max(rect.Top, 0.0)), pixels(rect.Width),
+                       pixels(rect.Height));
+}
+
+QSizeF EntryForm::clientTwips() const {
+  QSize size;
+  if (QWidget* area = frame_ ? frame_->parentWidget() : nullptr)
+    size = area->size();
+  else if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = screen->availableGeometry().size();
+  return QSizeF(size) * kTwipsPerPixel;
+}
+
+void EntryForm::loadWinRect(const QString& file, const QString& section, const TwipsRect& def) {
+  auto get = [&](const char* key, double v) { return IniVal(file, section, QLatin1String(key), VTrim(QVariant(v))); };
+  setWinRect({get("Top", def.Top), get("Left", def.Left), get("Height", def.Height), get("Width", def.Width)});
+}
+
+void EntryForm::saveWinRect(const QString& file, const QString& section) const {
+  const TwipsRect r = winRect();
+  auto put = [&](const char* key, double v) { PutIni(file, section, QLatin1String(key), VTrim(QVariant(float(v)))); };
+  put("Top", r.Top);
+  put("Left", r.Left);
+  put("Height", r.Height);
+  put("Width", r.Width);
+}
+
+void EntryForm::loadColWidths(const QString& file, const QString& section, int lastCol) {
+  for (int c = 0; c <= lastCol; ++c)
+    focusGrid()->setColWidth(c, std::max(IniVal(file, section, QStringLiteral("ColWidth%1").arg(c), QStringLiteral("10")), 1.0));
+}
+
+void EntryForm::saveColWidths(const QString& file, const QString& section, int lastCol) const {
+  for (int c = 0; c <= lastCol; ++c)
+    PutIni(file, section, QStringLiteral("ColWidth%1").arg(c), VTrim(QVariant(focusGrid()->ColWidth(c))));
+}
+
+void EntryForm::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (!frame_ && event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+RedrawOff::RedrawOff(SsGrid* grid) : grid_(grid), was_(grid->ReDraw()) { grid_->setReDraw(false); }
+
+RedrawOff::~RedrawOff() { grid_->setReDraw(was_); }
+
+double IniVal(const QString& file, const QString& section, const QString& key, const QString& def) {
+  return Val(GetIni(file, section, key, def));
+}

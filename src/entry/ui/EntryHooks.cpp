@@ -1,0 +1,6 @@
+#include "entry/ui/EntryHooks.h"
+
+EntryHooks& EntryHook() {
+  static EntryHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,101 @@
+#include "entry/ui/EntryWindows.h"
+
+#include "entry/ui/EntryHooks.h"
+#include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSkmPalet.h"
+#include "entry/ui/frmSokKyo.h"
+#include "route/RosHooks.h"
+#include "route/common/ui/SsGrid.h"
+#include "shell/ShellHooks.h"
+
+namespace {
+
+QPointer<frmSokKyo> sokKyo;
+QPointer<frmMencho> mencho;
+QPointer<frmSkmPalet> skmPalet;
+
+template <typename W>
+W& load(QPointer<W>& slot) {
+  if (!slot) {
+    slot = new W();
+    CallHook(EntryHook().Place, static_cast<QWidget*>(slot.data()));
+    slot->attachFrame();
+    slot->Form_Load();
+  }
+  return *slot;
+}
+
+template <typename W>
+void unload(QPointer<W>& slot) {
+  if (!slot) return;
+  slot->Form_Unload();
+  QWidget* frame = slot->frame();
+  delete frame;
+  slot = nullptr;
+}
+
+bool checked(const std::function<bool()>& mark, EntryForm* window) {
+  if (mark) return mark();
+  return window && window->shown();
+}
+
+} // namespace
+
+frmSokKyo& SokKyoWin() { return load(sokKyo); }
+frmMencho& MenchoWin() { return load(mencho); }
+frmSkmPalet& SkmPaletWin() { return load(skmPalet); }
+frmSokKyo* SokKyoLoaded() { return sokKyo; }
+frmMencho* MenchoLoaded() { return mencho; }
+frmSkmPalet* SkmPaletLoaded() { return skmPalet; }
+
+void UnloadSkmPalet() { unload(skmPalet); }
+
+void UnloadEntryWindows() {
+  unload(skmPalet);
+  unload(mencho);
+  unload(sokKyo);
+}
+
+bool MenchoShown() { return checked(EntryHook().MenchoChecked, mencho); }
+bool PaletteShown() { return checked(EntryHook().PaletteChecked, skmPalet); }
+bool MonitorShown() { return Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked(); }
+
+void InstallEntryHooks() {
+  ShellHooks& s = Shell();
+  s.SokShow = [] { SokKyoWin().showWindow(); };
+  s.SokHide = [] {
+    if (sokKyo) sokKyo->hideWindow();
+  };
+  s.SokFocus = [] { SokKyoWin().SetFocus(); };
+  s.SaveSok = [] { SokKyoWin().SaveSok(); };
+  s.Sokcng = [] { SokKyoWin().Sokcng(); };
+  s.SokFirstCell = [] { SokKyoWin().ss->setActiveCell(1, 1); };
+  s.MenchoShow = [] { MenchoWin().showWindow(); };
+  s.MenchoHide = [] {
+    if (mencho) mencho->hideWindow();
+  };
+  s.SetKoumei = [] { frmMencho::SetKoumei(); };
+  s.MenChoEd = [](Long station) { MenchoWin().MenChoEd(station); };
+  s.MenChoSv = [](Long station) {
+    if (mencho) mencho->MenChoSv(station);
+  };
+  s.MenchoFirstCell = [] { MenchoWin().ss->setActiveCell(1, 1); };
+  // Leaving volume mode unloads the palette; entering it loads the palette again.
+  s.PaletShow = [] { SkmPaletWin().showWindow(); };
+  s.PaletHide = [] { UnloadSkmPalet(); };
+
+  RosHooks& h = Hooks();
+  h.StationGridVisible = [](bool on) {
+    if (sokKyo) sokKyo->ss->setVisible(on);
+  };
+  h.SokSetsok = [] { SokKyoWin().setsok(); };
+  h.SokCalAuto = [](int lastRow) { SokKyoWin().CalAuto(lastRow); };
+  h.SokSokudflg = [] { SokKyoWin().sokudflg(); };
+  h.SokIpProtect = [] { SokKyoWin().IpProtect(); };
+  h.MenchoIpProtect = [] {
+    if (mencho) mencho->IpProtect();
+  };
+  h.SkmPalstrset = [] {
+    if (skmPalet) skmPalet->palstrset();
+  };
+}

@@ -1,0 +1,55 @@
+#include "output/TextOut.h"
+
+#include "output/PrintRun.h"
+#include "route/RosData.h"
+#include "route/common/Cp932.h"
+#include "route/common/Dialogs.h"
+
+#include <QSaveFile>
+#include <cerrno>
+#include <system_error>
+
+namespace {
+constexpr qsizetype kChunk = 64 * 1024; // characters encoded and written at a time
+}
+
+void TextOut::line(const QString& text) {
+  pending_ += text;
+  pending_ += QLatin1StringView(kCrLf);
+  if (pending_.size() >= kChunk) flush();
+}
+
+void TextOut::flush() {
+  if (pending_.isEmpty() || !error_.isEmpty()) return;
+  const QByteArray bytes = toCp932(pending_);
+  errno = 0;
+  if (file_.write(bytes) != bytes.size())
+    error_ = errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : file_.errorString();
+  pending_.clear();
+}
+
+bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write) {
+  for (;;) {
+    QSaveFile file(path);
+    QString error;
+    // Unbuffered: a write that falls short (a full disk) shows at once.
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      TextOut out(file);
+      write(out);
+      out.flush();
+      if (out.error_.isEmpty() && file.commit()) return true;
+      error = out.error_;
+    }
+    if (error.isEmpty()) error = file.errorString();
+    file.cancelWriting();
+    if (MsgBox(error, MsgIcon::Critical, MsgButtons::RetryCancel, Prog().AppTitle) != MsgAnswer::Retry)
+      return false;
+  }
+}
+
+void TxtOutDone(const QString& path) {
+  MsgBox(QStringList{QStringLiteral("テキスト出力が正常に行われました"),
+                     QStringLiteral("ファイル名は ") + path + QStringLiteral(" です")},
+         MsgIcon::Information, MsgButtons::Ok, Prog().AppTitle);
+  PrintOut().Explor_Folder = path;
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The writer of every sheet's text output: lines in code page 932, each ended by CR LF,
+// written to a temporary file in the target's folder that replaces the target only once
+// it has been written whole, so an output that fails or is given up leaves no partial file.
+#include <QString>
+#include <functional>
+
+class QSaveFile;
+
+// The lines of one text file being written.
+class TextOut {
+public:
+  // Appends the text and CR LF.
+  void line(const QString& text);
+
+private:
+  friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&);
+  explicit TextOut(QSaveFile& file) : file_(file) {}
+  void flush();
+  QSaveFile& file_;
+  QString pending_;
+  QString error_; // why a write fell short
+};
+
+// Writes the file at path with the lines that `write` gives. When the file cannot be
+// opened or written, the error's text is shown in a Retry/Cancel box with the stop icon
+// under the application title: Retry writes the whole file again from the start (calling
+// `write` anew), Cancel gives up and leaves whatever stood at path untouched. True when the
+// file was written.
+bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write);
+
+// The completion of a text output: the message "テキスト出力が正常に行われました" with the file
+// name, and the path handed to the output dialog (Explor_Folder), which may open its folder.
+void TxtOutDone(const QString& path);

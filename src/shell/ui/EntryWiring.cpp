@@ -1,0 +1,76 @@
+#include "shell/ui/EntryWiring.h"
+
+#include "entry/ui/EntryHooks.h"
+#include "entry/ui/EntryWindows.h"
+#include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSkmPalet.h"
+#include "entry/ui/frmSokKyo.h"
+#include "route/RosHooks.h"
+#include "route/common/ui/SsGrid.h"
+#include "shell/MenuHooks.h"
+#include "shell/ui/mfmMain.h"
+
+#include <QCoreApplication>
+#include <QMdiArea>
+
+namespace {
+
+void activeRow(SsGrid* grid, Long row, int col) { grid->setActiveCell(int(row), col); }
+
+} // namespace
+
+void InstallEntryWindows(mfmMain& main) {
+  // The windows' own side: the route's and the shell's hooks.
+  InstallEntryHooks();
+  QPointer<mfmMain> m(&main);
+
+  EntryHooks& e = EntryHook();
+  e.Place = [m](QWidget* w) {
+    if (m) m->mdiArea()->addSubWindow(w);
+  };
+  e.FormActivated = [m](QWidget* w) {
+    if (!m) return;
+    m->ActiveFrm = w;
+    m->mnuSoku_change();
+  };
+  e.MenchoChecked = [m] { return m && m->mnuWin_Mencho->isChecked(); };
+  e.PaletteChecked = [m] { return m && m->mnuView_SkmPalet->isChecked(); };
+  e.PaletteToggle = [m] {
+    if (m) m->mnuView_SkmPalet_Click();
+  };
+  e.SokuCommands = [m](bool on) {
+    if (!m) return;
+    for (QAction* a : {m->mnuWin_Monitor, m->mnuJusinSet, m->mnuReCalc, m->mnuSoku_Jogaiset[0],
+                       m->mnuSoku_Jogaiset[1], m->mnuSoku_Addline, m->mnuSoku_DelLine, m->tbButton(0, 8),
+                       m->tbButton(0, 9)})
+      a->setEnabled(on);
+  };
+  e.PopupSokuMenu = [m](const QPoint& at) {
+    if (m) m->SokuPopup(at);
+  };
+  e.ShowKouSet = [] { CallHook(MenuHook().ShowKouSet); };
+
+  MenuHooks& h = MenuHook();
+  h.Soku_Rev = [] {
+    if (frmMencho* w = MenchoLoaded()) w->Soku_Rev();
+  };
+  h.Soku_Fow = [] {
+    if (frmMencho* w = MenchoLoaded()) w->Soku_Fow();
+  };
+  h.Insert_AddLine = [] { SokKyoWin().Insert_AddLine(); };
+  h.Insert_DelLine = [] { SokKyoWin().Insert_DelLine(); };
+  h.JogaiSet = [](int index) { SokKyoWin().JogaiSet(Integer(index)); };
+  h.CalAuto = [](Long last) { SokKyoWin().CalAuto(last); };
+  h.Refresh_Sheet = [] { SokKyoWin().Refresh_Sheet(); };
+  h.SokActiveRow = [] { return Long(SokKyoWin().ss->ActiveRow()); };
+  h.SokActivateRow = [](Long row) { activeRow(SokKyoWin().ss, row, SokKyoWin().ss->ActiveCol()); };
+  h.PaletVisible = [](bool on) {
+    if (on)
+      SkmPaletWin().showWindow();
+    else if (frmSkmPalet* p = SkmPaletLoaded())
+      p->hideWindow();
+  };
+
+  // The windows write their settings while the main window still holds them.
+  QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, UnloadEntryWindows);
+}
