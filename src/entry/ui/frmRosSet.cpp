@@ -1,6 +1,7 @@
 #include "entry/ui/frmRosSet.h"
 
 #include "entry/ui/CondUi.h"
+#include "entry/ui/EntryHooks.h"
 #include "entry/ui/frmIpset.h"
 #include "entry/ui/frmKeiJo.h"
 #include "entry/ui/frmKouSet.h"
@@ -96,5 +97,6 @@ void InstallCondDialogs() {
   menu.ShowRosSet = [] { ShowRosSet(QApplication::activeWindow()); };
   menu.ShowKeiJo = [](int tab) { ShowKeiJo(QApplication::activeWindow(), tab); };
   menu.ShowKouSet = [] { ShowKouSet(QApplication::activeWindow()); };
+  EntryHook().ShowIpset = [](int tab) { ShowIpset(QApplication::activeWindow(), tab); };
   PrintOutHooks().ShowSystemSet = [](QWidget* owner, int tab) { ShowSystemSet(owner, tab); };
 }

@@ -28,5 +28,6 @@ public:
 
 void ShowRosSet(QWidget* parent);
 
-// Lets the menus, the quick menu and the output dialog open the condition dialogs.
+// Lets the menus, the quick menu, the entry windows and the output dialog open the condition
+// dialogs.
 void InstallCondDialogs();

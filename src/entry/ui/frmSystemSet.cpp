@@ -5,6 +5,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
+#include "shell/ui/frmDirSel.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -43,11 +44,6 @@ int selected(const std::array<QRadioButton*, 2>& options) {
 }
 
 } // namespace
-
-SystemSetUiHooks& SystemSetHooks() {
-  static SystemSetUiHooks hooks;
-  return hooks;
-}
 
 frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSystemSet"));
@@ -216,11 +212,12 @@ void frmSystemSet::cmdPrinterDEFSET_Click() {
 }
 
 void frmSystemSet::cmdPathSet_Click(int index) {
-  if (!SystemSetHooks().DirSel) return;
-  QString caption = QStringLiteral("ﾌｫﾙﾀﾞの選択");
-  if (index < 4) caption += u'[' + lblPathSet[std::size_t(index)]->text() + u']';
-  const QString folder = SystemSetHooks().DirSel(this, caption, txtPathSet[std::size_t(index)]->text());
-  if (!folder.isEmpty()) txtPathSet[std::size_t(index)]->setText(folder);
+  QLineEdit* text = txtPathSet[std::size_t(index)];
+  frmDirSel chooser(this);
+  if (index < 4) chooser.setWindowTitle(chooser.windowTitle() + u'[' + lblPathSet[std::size_t(index)]->text() + u']');
+  if (!text->text().isEmpty()) chooser.preset(text->text());
+  chooser.exec();
+  if (!chooser.lblDirpath->text().isEmpty()) text->setText(chooser.lblDirpath->text());
 }
 
 SysForm frmSystemSet::Form() const {

@@ -16,13 +16,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
-// The folder chooser the "参照" buttons open: it gets the owner, its caption and the folder
-// to start in and gives the chosen folder with a closing "/", or "" when cancelled.
-struct SystemSetUiHooks {
-  std::function<QString(QWidget* owner, const QString& caption, const QString& start)> DirSel;
-};
-SystemSetUiHooks& SystemSetHooks();
-
 class frmSystemSet : public QDialog {
   Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include "entry/CondFixture.h"
 #include "entry/ui/DialogTest.h"
+#include "entry/ui/EntryHooks.h"
 #include "output/ui/frmPrintOut.h"
 #include "support/TestEnv.h"
 
@@ -83,7 +84,7 @@ TEST_F(RosSetDialog, SavesTheBasicConditionsAndStaysOpen) {
 
 TEST_F(RosSetDialog, InstallFillsTheOpeners) {
   InstallCondDialogs();
-  EXPECT_TRUE(MenuHook().ShowRosSet && MenuHook().ShowKeiJo && MenuHook().ShowKouSet);
+  EXPECT_TRUE(MenuHook().ShowRosSet && MenuHook().ShowKeiJo && MenuHook().ShowKouSet && EntryHook().ShowIpset);
   ASSERT_TRUE(PrintOutHooks().ShowSystemSet);
   int tab = -1;
   ModalProbe probe([&](QDialog* dialog) { tab = dialog->findChild<QTabWidget*>()->currentIndex(); });
@@ -91,4 +92,7 @@ TEST_F(RosSetDialog, InstallFillsTheOpeners) {
   EXPECT_EQ(tab, 1);
   PrintOutHooks().ShowSystemSet(nullptr, 3);
   EXPECT_EQ(tab, 3);
+  EntryHook().ShowIpset(2);
+  EXPECT_EQ(tab, 2);
+  EntryHook() = EntryHooks{};
 }

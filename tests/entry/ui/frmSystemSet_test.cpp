@@ -1,7 +1,9 @@
 #include "entry/ui/frmSystemSet.h"
 
 #include "entry/CondFixture.h"
+#include "entry/ui/DialogTest.h"
 #include "output/FakePrinters.h"
+#include "shell/ui/frmDirSel.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
@@ -139,16 +141,20 @@ TEST_F(SystemSetDialog, PrinterChoiceNotInstalledIsRefused) {
 
 TEST_F(SystemSetDialog, FolderChooserAndOutputFolders) {
   const QString base = makeTempDir();
+  QDir().mkpath(base + "/DAT");
   QStringList captions;
-  SystemSetHooks().DirSel = [&](QWidget*, const QString& caption, const QString&) {
-    captions << caption;
-    return captions.size() == 1 ? base + "/DAT/" : QString();
-  };
+  // The chooser: OK on the folder the data row names, Cancel for the text row.
+  ModalProbe probe([&](QDialog* dialog) {
+    auto* chooser = qobject_cast<frmDirSel*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    captions << chooser->windowTitle();
+    chooser->cmdOkcansel_Click(captions.size() == 1 ? 0 : 1);
+  });
   auto d = open();
+  d->txtPathSet[0]->setText(base + "/DAT");
   d->txtPathSet[4]->setText("keep");
   d->cmdPathSet[0]->click();
   d->cmdPathSet[4]->click();
-  SystemSetHooks() = SystemSetUiHooks{};
   EXPECT_EQ(captions, QStringList({"ﾌｫﾙﾀﾞの選択[ﾃﾞｰﾀﾌｧｲﾙ]", "ﾌｫﾙﾀﾞの選択"}));
   EXPECT_EQ(d->txtPathSet[0]->text(), base + "/DAT/");
   EXPECT_EQ(d->txtPathSet[4]->text(), "keep");
