@@ -282,6 +282,7 @@ struct ProgState {
   Integer MaxUpKeta = 0;
   Integer SokKyoRud = 0; // ten times the stored rounding kind
   Integer IdoMvMax = 0;
+  Integer HCalc2 = 0; // distances by the average-end-area formula; not kept
   Integer ViewSokcol = 0, ViewRcol = 0, ViewKubCol = 0, ViewJyuCol = 0;
   QString UserInitdir; // basic-condition files the user saves; "" when Initdir is writable
 };

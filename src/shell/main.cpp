@@ -1,3 +1,4 @@
+#include "entry/ui/frmRosSet.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   Dor_InstallEntry();
   Drs_Install();
   InstallImportHooks();
+  InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;

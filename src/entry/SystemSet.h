@@ -1,0 +1,49 @@
+#pragma once
+// The system settings dialog's rules: the digitizer models and their standard port settings,
+// the fixed lists, the fonts it offers, what its controls show and what OK stores.
+#include "route/RosData.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The model list: "なし", then the digitizer models offered, each the maker padded with blanks
+// to 13 code-page-932 bytes and the model.
+const QStringList& SysModelNames();
+
+// The standard port settings of a model (the port is always "COM1:", the flow control always
+// "ﾊｰﾄﾞｳｪｱ").
+struct DigiStdSet {
+  QString Bps, Bit, Parity, StopBit;
+};
+std::optional<DigiStdSet> SysStdSettings(const QString& model);
+
+// The entries of the lists 1 to 6: port, baud rate, data bits, parity, stop bits, flow control.
+const QStringList& SysCommList(int index);
+
+// A screen font the font list offers: not a vertical ("@") font, and its name holds
+// double-byte characters.
+bool SysFontListed(const QString& family);
+
+// What the dialog's controls hold. A position of -1 means nothing is selected.
+struct SysForm {
+  std::array<QString, 6> Paths; // Datdir, Bakdir, Initdir, Scrdir, Txtdir, Dxfdir
+  std::array<int, 7> Comm{};    // model, port, baud rate, data bits, parity, stop bits, flow
+  bool UsePlotter = false;
+  QString PlotterName;          // "" when nothing is selected
+  QString FontName;             // "" when nothing is selected
+  int Kugiri = -1;              // 0 comma, 1 tab
+  int Dquo = -1;                // 0 enclosed, 1 not
+};
+
+// The controls as the dialog loads them. A model not in the list shows "なし".
+SysForm SysLoad(const ProgState& prog);
+
+// Creates the text and DXF output folders that are missing (one level each) and tells of each
+// folder that could not be made.
+void SysMakeOutFolders(const SysForm& form);
+
+// Stores the form. A list with nothing selected keeps its setting; an empty font name keeps
+// PrnFontName.
+void SysStore(ProgState& prog, const SysForm& form);

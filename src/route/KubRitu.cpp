@@ -1,0 +1,22 @@
+#include "route/KubRitu.h"
+
+#include "route/RosValue.h"
+#include "route/common/Format.h"
+
+std::optional<double> KubRitu(QStringView ritu) {
+  if (ritu.contains(u'/')) {
+    const double divisor = ritu.size() > 2 ? Val(ritu.sliced(2)) : 0;
+    if (divisor == 0) return std::nullopt;
+    return 1 / divisor;
+  }
+  if (ritu.trimmed().isEmpty()) return 1.0;
+  return Val(ritu);
+}
+
+bool KubRituWritten(QStringView ritu) {
+  if (ritu.trimmed().isEmpty()) return true;
+  if (!ritu.contains(u'/')) return NumericValue(ritu).has_value();
+  if (!ritu.startsWith(u"1/")) return false;
+  const std::optional<double> divisor = NumericValue(ritu.sliced(2));
+  return divisor && *divisor > 0;
+}

@@ -1,0 +1,111 @@
+#include "entry/SystemSet.h"
+
+#include "route/common/Cp932.h"
+#include "route/common/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+TEST(SystemSet, ModelListAndStandardSettings) {
+  const QStringList& models = SysModelNames();
+  ASSERT_EQ(models.size(), 32);
+  EXPECT_EQ(models[0], "なし");
+  EXPECT_EQ(models[1], "武藤工業     TXE-1600 標準設定");
+  EXPECT_EQ(models[24], "ＴＣＣ       SD-90H");
+  EXPECT_EQ(models[23], "凸版印刷     NCD-900α");
+  EXPECT_EQ(models[31], "ｱｲｻﾝﾃｸﾉﾛｼﾞｰ  AI-MIX･MIXPRO-600･AS-600");
+  EXPECT_EQ(models[13], "グラフテック KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+  EXPECT_EQ(models[20], "ｶﾙｺﾝﾌﾟ       9100ﾌｫｰﾏｯﾄ1 ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+  EXPECT_EQ(SysCommList(0), models);
+
+  const std::optional<DigiStdSet> sd90 = SysStdSettings("ＴＣＣ       SD-90H");
+  ASSERT_TRUE(sd90);
+  EXPECT_EQ(QStringList({sd90->Bps, sd90->Bit, sd90->Parity, sd90->StopBit}), QStringList({"9600", "7", "偶数", "2"}));
+  const std::optional<DigiStdSet> ncd = SysStdSettings("凸版印刷     NCD-900α");
+  ASSERT_TRUE(ncd);
+  EXPECT_EQ(QStringList({ncd->Bps, ncd->Bit, ncd->Parity, ncd->StopBit}), QStringList({"4800", "8", "なし", "1"}));
+
+  QList<int> without;
+  for (int i = 0; i < models.size(); ++i)
+    if (!SysStdSettings(models[i])) without << i;
+  EXPECT_EQ(without, QList<int>({0, 3, 6, 7, 15, 16, 19, 20, 25, 26, 27, 31}));
+  // Every standard entry is an entry of its list.
+  for (const QString& m : models)
+    if (const auto s = SysStdSettings(m)) {
+      EXPECT_TRUE(SysCommList(2).contains(s->Bps));
+      EXPECT_TRUE(SysCommList(3).contains(s->Bit));
+      EXPECT_TRUE(SysCommList(4).contains(s->Parity));
+      EXPECT_TRUE(SysCommList(5).contains(s->StopBit));
+    }
+}
+
+TEST(SystemSet, FontsWithDoubleByteNames) {
+  EXPECT_TRUE(SysFontListed("ＭＳ 明朝"));
+  EXPECT_TRUE(SysFontListed("IPAexゴシック"));
+  EXPECT_FALSE(SysFontListed("@ＭＳ 明朝"));
+  EXPECT_FALSE(SysFontListed("Noto Sans CJK JP"));
+  EXPECT_FALSE(SysFontListed("ﾀﾏﾔ")); // half-width katakana take one byte
+}
+
+TEST(SystemSet, LoadAndStoreKeepWhatTheListsCannotShow) {
+  ProgState p;
+  p.DigiType = "武藤工業     XLC No.0"; // not a model of the list
+  p.DigiPort = "COM2:";
+  p.DigiBps = 2400;
+  p.DigiBit = 9;
+  p.DigiParity = "偶数";
+  p.DigiStopBit = 1.5f;
+  p.DigiFlow = "なし";
+  p.Datakugiri = 1;
+  p.StrDquo = 3;
+  p.PrnFontName = "ＭＳ 明朝";
+  p.UsePlotter = -1;
+  p.PlotterName = "plot";
+  SysForm f = SysLoad(p);
+  EXPECT_EQ(f.Comm, (std::array<int, 7>{0, 1, 3, -1, 2, 1, -1}));
+  EXPECT_EQ(f.Kugiri, 1);
+  EXPECT_EQ(f.Dquo, -1);
+  EXPECT_TRUE(f.UsePlotter);
+
+  f.Paths = {"d/", "b/", "i/", "s/", "t/", "x/"};
+  f.UsePlotter = false;
+  f.FontName.clear();
+  f.Comm[5] = 2;
+  SysStore(p, f);
+  EXPECT_EQ(p.DigiType, "なし");
+  EXPECT_EQ(p.DigiBps, 2400);
+  EXPECT_EQ(p.DigiBit, 9);
+  EXPECT_EQ(p.DigiStopBit, 2.0f);
+  EXPECT_EQ(p.DigiFlow, "なし"); // no flow control stays
+  EXPECT_EQ(p.StrDquo, 3);
+  EXPECT_EQ(p.UsePlotter, 0);
+  EXPECT_EQ(p.PlotterName, "plot");
+  EXPECT_EQ(p.PrnFontName, "ＭＳ 明朝");
+  EXPECT_EQ(p.Scrdir, "s/");
+  EXPECT_EQ(p.Dxfdir, "x/");
+
+  f.Comm[5] = 1;
+  SysStore(p, f);
+  EXPECT_EQ(p.DigiStopBit, 1.5f);
+  EXPECT_EQ(SysLoad(p).Comm[5], 1);
+}
+
+TEST(SystemSet, OutputFoldersAreMadeOneLevelDeep) {
+  ScriptedDialogs dialogs;
+  ScriptedDialogsScope scope(dialogs);
+  const QString base = makeTempDir();
+  SysForm f;
+  f.Paths[4] = base + "/TXT/";
+  f.Paths[5] = base + "/NO/DXF";
+  SysMakeOutFolders(f);
+  EXPECT_TRUE(QDir(base + "/TXT").exists());
+  EXPECT_FALSE(QDir(base + "/NO").exists());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "フォルダの作成に失敗しました\n\n" + f.Paths[5]);
+  EXPECT_EQ(dialogs.messages[0].caption, "QX-MOK 土量計算システム");
+  dialogs.messages.clear();
+  f.Paths[5].clear();
+  SysMakeOutFolders(f); // existing and blank folders: nothing to do
+  EXPECT_TRUE(dialogs.messages.empty());
+}
