@@ -96,6 +96,10 @@ void PrintControl::Text(const QString& text) {
   it.text = text;
   add(std::move(it));
   const double w = TextWidth(text);
+  if (TextAngle == 0) { // the common case, without the trigonometry
+    CurrentX += w;
+    return;
+  }
   const double a = TextAngle / 10.0 * std::numbers::pi / 180.0;
   CurrentX += w * std::cos(a);
   CurrentY -= w * std::sin(a);

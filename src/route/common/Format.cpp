@@ -72,7 +72,9 @@ QString FmtNum(double v, Integer decimals) {
   const int d = std::max<int>(decimals, 0);
   double r = d <= 9 ? RoundByMode(v, static_cast<Integer>(40 + d)) : v;
   if (r == 0) r = 0; // no "-0"
-  return QString::number(r, 'f', d);
+  char text[400];
+  const auto end = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, d).ptr;
+  return QString::fromLatin1(text, end - text);
 }
 
 QString KouValFmt(const RosData& ros, double v, Long item) {

@@ -36,9 +36,23 @@ double pow10(int n) {
 }
 
 // ⌊log10 |v|⌋ as ln |v| ÷ ln 10, so 1000 gives 2.
-int exponentOf(double magnitude) {
+int exponentByLogs(double magnitude) {
   static const double ln10 = std::log(10.0);
   return static_cast<int>(std::floor(std::log(magnitude) / ln10));
+}
+
+// The same without logarithms: the power of ten below the magnitude, from the table. Only a
+// magnitude so near a power of ten that the quotient of logarithms may fall on either side
+// of it is left to the logarithms.
+int exponentOf(double magnitude) {
+  int k = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  if (k < -300 || k > 300) return exponentByLogs(magnitude);
+  if (magnitude >= pow10(k + 1)) ++k;
+  if (magnitude < pow10(k)) --k;
+  constexpr double guard = 1e-11;
+  if (magnitude < pow10(k) * (1 + guard) || magnitude > pow10(k + 1) * (1 - guard))
+    return exponentByLogs(magnitude);
+  return k;
 }
 
 // The amount kind 5 adds to the scaled magnitude u: nothing when the discarded fraction reads
