@@ -19,38 +19,6 @@ const QString& cellText(const RosData& ros, Long s, Long k, Integer j) {
   return cells[k].SIDE[j].VALUE;
 }
 
-// A number with blanks around it: sign, digits with one decimal point, an exponent.
-bool isNumber(QStringView text) {
-  qsizetype i = 0;
-  const qsizetype n = text.size();
-  auto blanks = [&] {
-    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  };
-  auto digits = [&] {
-    const qsizetype from = i;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') ++i;
-    return i > from;
-  };
-  auto sign = [&] {
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-  };
-  blanks();
-  sign();
-  bool any = digits();
-  if (i < n && text[i] == u'.') {
-    ++i;
-    any = digits() || any;
-  }
-  if (!any) return false;
-  if (i < n && QStringView(u"eEdD").contains(text[i])) {
-    ++i;
-    sign();
-    if (!digits()) return false;
-  }
-  blanks();
-  return i == n;
-}
-
 Integer itemShu(const RosData& ros, Long k) {
   return k >= 1 && k < static_cast<Long>(ros.KouData.size()) ? ros.KouData[k].SHU : 0;
 }
@@ -64,7 +32,7 @@ double Dor_IntervalDistance(const RosData& ros, Long s, Long first) {
 
 QString Dor_ItemValueText(const RosData& ros, Long s, Long k, Integer j) {
   const QString& own = cellText(ros, s, k, j);
-  if (isNumber(own)) return own;
+  if (IsNumeric(own)) return own;
   const Integer base = GetMenbaType(ros);
   return base == 1 || base == 2 ? cellText(ros, s, k, base) : own;
 }
