@@ -1,9 +1,10 @@
 #include "volume/calc_sheet/DorPrint.h"
 
+#include "volume/VolDoc.h"
+
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
-#include "route/RosHooks.h"
 #include "output/PrnLayer.h"
 #include "route/UiYield.h"
 #include "route/common/Dialogs.h"
@@ -16,12 +17,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("印刷");
-
-void showState(const QString& text) {
-  if (Hooks().ShowState) Hooks().ShowState(text);
-}
-
-void pageState(Integer page) { showState(QStringLiteral("%1Page").arg(page, 3, 10, QChar(u'0'))); }
 
 void styleError(const QString& text) { MsgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, kCaption); }
 
@@ -41,7 +36,7 @@ void DorPrintPages::pageEnd(bool, bool more) {
   if (!more) return;
   PrnTarget().NewPage();
   PrevPageInit();
-  pageState(page);
+  VolDoc_PageState(page);
 }
 
 void DorPrintPages::fontSize(float size) const { PrnTarget().FontSize = size * ratio; }
@@ -180,34 +175,19 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
   if (!Dor_CanRun(ros)) return 0;
   const DorPrn& prn = ros.DOR_PRN;
   const bool printing = Prog().PrnDest == QStringLiteral("PRN");
-  if (printing || statusFirst) pageState(1);
+  if (printing || statusFirst) VolDoc_PageState(1);
 
-  PrintControl& vp = PrevVp();
-  Prn().PrnTarget = &vp;
-  vp.Preview = !printing;
-  vp.Action(PrintControl::ActStartDoc);
-  SetPaper(prn.PAPERSIZE, static_cast<Integer>(prn.ORIENT - 1));
+  const std::optional<float> ratio =
+      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
+                    para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
+  if (!ratio) return 0; // reported there
   DorCalc calc(ros, first, last, para.KOUPERPAGE);
   std::unique_ptr<DorPrintPages> pages = layout(calc, para);
-  pages->ratio = GetPaperRatio(prn.PAPERSIZE, para.ORGPAPERSIZE);
-  vp.FontName = Prog().PrnFontName;
-  if (!SetScaleFit(para.SCALE[0], para.SCALE[1], para.SCALE[2], para.SCALE[3], &vp)) { // reported there
-    vp.KillDoc();
-    showState({});
-    return 0;
-  }
-  vp.FontSize = para.FONTNOMALSIZE * pages->ratio;
-  PrevPageInit();
-  Prn().PrnOffsetX = prn.LFTMAR;
-  Prn().PrnOffsetY = prn.TOPMAR;
-
+  pages->ratio = *ratio;
   if (!pages->run()) {
-    vp.KillDoc(); // the status text keeps the page it reached
+    PrevVp().KillDoc(); // the status text keeps the page it reached
     return 0;
   }
-  vp.Action(PrintControl::ActEndDoc);
-  vp.SaveDoc(PrevWorkFile());
-  showState({});
-  if (!printing) PrevShow(pages->page - 1);
+  VolDoc_End(pages->page - 1);
   return 0;
 }
