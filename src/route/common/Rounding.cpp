@@ -41,18 +41,29 @@ int exponentByLogs(double magnitude) {
   return static_cast<int>(std::floor(std::log(magnitude) / ln10));
 }
 
-// The same without logarithms: the power of ten below the magnitude, from the table. Only a
-// magnitude so near a power of ten that the quotient of logarithms may fall on either side
-// of it is left to the logarithms.
-int exponentOf(double magnitude) {
-  int k = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
-  if (k < -300 || k > 300) return exponentByLogs(magnitude);
+// The power of ten below the magnitude, from the table; false when the magnitude lies so near
+// a power of ten that the quotient of logarithms of the rule may fall on either side of it.
+bool tableExponent(double magnitude, int& k) {
+  k = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  if (k < -300 || k > 300) return false;
   if (magnitude >= pow10(k + 1)) ++k;
   if (magnitude < pow10(k)) --k;
   constexpr double guard = 1e-11;
-  if (magnitude < pow10(k) * (1 + guard) || magnitude > pow10(k + 1) * (1 - guard))
-    return exponentByLogs(magnitude);
-  return k;
+  return magnitude >= pow10(k) * (1 + guard) && magnitude <= pow10(k + 1) * (1 - guard);
+}
+
+int exponentOf(double magnitude) {
+  int k = 0;
+  return tableExponent(magnitude, k) ? k : exponentByLogs(magnitude);
+}
+
+// Rounding to 15 significant digits through their decimal text.
+double cleanByText(double v) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+  double r = v;
+  std::from_chars(text, end, r); // leaves r alone when the text overflows a double
+  return r;
 }
 
 // The amount kind 5 adds to the scaled magnitude u: nothing when the discarded fraction reads
@@ -122,11 +133,22 @@ double RoundByMode(double v, Integer code) {
 }
 
 double CleanDbl(double v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
-  double r = v;
-  std::from_chars(text, end, r); // leaves r alone when the text overflows a double
-  return r;
+  // The same figure as the decimal text gives, found in binary: the value scaled so that its
+  // 15 significant digits are the integer part, rounded to the nearest integer with the
+  // scaling's own rounding error taken into account, and scaled back (one correctly rounded
+  // division, as reading the text back is). Near a tie, and outside the range where the scale
+  // is exact, the text decides.
+  const double magnitude = std::fabs(v);
+  int k = 0;
+  if (!(magnitude >= 1e-7 && magnitude < 1e15) || !tableExponent(magnitude, k)) return cleanByText(v);
+  const double scale = pow10(14 - k);
+  const double hi = v * scale;
+  const double lo = std::fma(v, scale, -hi);
+  const double n = std::nearbyint(hi);
+  const double d = hi - n;
+  if (std::fabs(std::fabs(d) - 0.5) < 1e-3) return cleanByText(v);
+  const double r = d + lo > 0.5 ? n + 1 : d + lo < -0.5 ? n - 1 : n;
+  return r / scale;
 }
 
 Integer KouKeta(const RosData& ros, Long item) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,31 @@ TEST(CleanDbl, RoundsToFifteenDigits) {
   EXPECT_EQ(CleanDbl(0.1 + 0.2), 0.3);
   EXPECT_EQ(CleanDbl(-1.0 / 3), -0.333333333333333);
   EXPECT_EQ(CleanDbl(std::numeric_limits<double>::max()), std::numeric_limits<double>::max());
+}
+
+// The figure is always the one its 15-digit decimal text reads back as, over every magnitude,
+// near powers of ten and near halves of the last digit.
+TEST(CleanDbl, AgreesWithTheDecimalText) {
+  const auto byText = [](double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+    double r = v;
+    std::from_chars(text, end, r);
+    return r;
+  };
+  std::mt19937_64 rng(42);
+  std::uniform_real_distribution<double> exponent(-10, 17);
+  std::vector<double> values;
+  for (int i = 0; i < 200000; ++i) values.push_back(std::pow(10.0, exponent(rng)) * (i % 2 ? -1 : 1));
+  for (int k = -8; k <= 16; ++k) {
+    const double p = std::pow(10.0, k);
+    values.insert(values.end(), {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), 5 * p, 1.5 * p});
+  }
+  for (int i = 0; i < 100000; ++i) {
+    const double a = double(rng() % 10000000) / 1000, b = double(rng() % 10000000) / 1000;
+    values.insert(values.end(), {a * b / 7 + a, a + b * 0.1, (a + b) / 2, a * 0.5 + 0.5, a + 0.5e-12});
+  }
+  for (double v : values) ASSERT_EQ(CleanDbl(v), byText(v)) << std::setprecision(17) << v;
 }
 
 TEST(KouRound, UsesTheItemsDecimals) {
