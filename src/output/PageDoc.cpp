@@ -3,6 +3,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <QSaveFile>
+#include <QtEndian>
+#include <bit>
 
 #include <algorithm>
 
@@ -18,6 +20,30 @@ int PageDoc::fontIndex(const DocFont& font) {
     if (fonts[i] == font) return static_cast<int>(i);
   fonts.push_back(font);
   return static_cast<int>(fonts.size()) - 1;
+}
+
+void AppendPageItem(QByteArray& bytes, const PageItem& it) {
+  // The page items are most of a document: written directly, byte for byte as a QDataStream
+  // writes them (big-endian, strings as their byte length and UTF-16 code units).
+  char head[6 + 5 * 8];
+  char* p = head;
+  *p++ = char(it.kind);
+  *p++ = char(it.penStyle);
+  qToBigEndian(it.font, p);
+  qToBigEndian(it.angle, p + 2);
+  p += 4;
+  for (double v : {it.x1, it.y1, it.x2, it.y2, it.penWidth}) {
+    qToBigEndian(std::bit_cast<quint64>(v), p);
+    p += 8;
+  }
+  bytes.append(head, sizeof head);
+  if (it.kind != PageItem::Text) return;
+  char size[4];
+  qToBigEndian(it.text.isNull() ? quint32(0xFFFFFFFF) : quint32(it.text.size() * 2), size);
+  bytes.append(size, 4);
+  const qsizetype at = bytes.size();
+  bytes.resize(at + it.text.size() * 2);
+  qToBigEndian<quint16>(it.text.utf16(), it.text.size(), bytes.data() + at);
 }
 
 bool PageDoc::save(const QString& path) const {
@@ -39,11 +65,7 @@ bool PageDoc::save(const QString& path) const {
   out << quint32(pages.size());
   for (const Page& page : pages) {
     out << quint32(page.size());
-    for (const PageItem& it : page) {
-      out << quint8(it.kind) << it.penStyle << it.font << it.angle << it.x1 << it.y1 << it.x2 << it.y2
-          << it.penWidth;
-      if (it.kind == PageItem::Text) out << it.text;
-    }
+    for (const PageItem& it : page) AppendPageItem(bytes, it);
     if (!flush()) return false;
   }
   return out.status() == QDataStream::Ok && flush() && file.commit();

@@ -5,6 +5,7 @@
 // file holds.
 #include "output/PaperSize.h"
 
+#include <QByteArray>
 #include <QSizeF>
 #include <QString>
 #include <vector>
@@ -31,6 +32,9 @@ struct PageItem {
 };
 
 using Page = std::vector<PageItem>;
+
+// Appends one item in the work file's form (as QDataStream writes it).
+void AppendPageItem(QByteArray& bytes, const PageItem& item);
 
 struct PageDoc {
   int Papersize = 9;

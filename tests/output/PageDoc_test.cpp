@@ -2,6 +2,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -86,3 +87,23 @@ TEST(PageDoc, TheRecordedTextsOfAPage) {
 }
 
 } // namespace
+
+// The work file's items are written directly; they must read back as a QDataStream reads them.
+TEST(PageDocItems, AreWrittenAsADataStreamWritesThem) {
+  const PageItem items[] = {
+      {PageItem::Text, 0, 3, 900, 1.5, -2.25, 0, 0, 0, QStringLiteral("土量 No.1")},
+      {PageItem::Text, 0, 0, -450, 0, 0, 0, 0, 0, QString()},
+      {PageItem::Text, 0, 1, 0, 1e9, 3, 0, 0, 0, QStringLiteral("")},
+      {PageItem::Line, 4, 0, 0, 10, 20, 30.125, 40, 7.5, {}},
+      {PageItem::Circle, 2, 0, 0, -1, 1, 5, 0, 0, {}},
+  };
+  for (const PageItem& it : items) {
+    QByteArray expected;
+    QDataStream out(&expected, QIODevice::WriteOnly);
+    out << quint8(it.kind) << it.penStyle << it.font << it.angle << it.x1 << it.y1 << it.x2 << it.y2 << it.penWidth;
+    if (it.kind == PageItem::Text) out << it.text;
+    QByteArray written;
+    AppendPageItem(written, it);
+    EXPECT_EQ(written, expected) << it.text.toStdString();
+  }
+}
