@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -25,10 +27,10 @@ struct Tables {
   }
 };
 
-const Tables& tables() {
-  static const Tables t;
-  return t;
-}
+// Built once at start: the lookups of every rounding need no initialisation test.
+const Tables kTables;
+
+const Tables& tables() { return kTables; }
 
 double pow10(int n) {
   if (n < kPowLow || n > kPowHigh) return std::pow(10.0, n);
@@ -44,7 +46,10 @@ int exponentByLogs(double magnitude) {
 // The power of ten below the magnitude, from the table; false when the magnitude lies so near
 // a power of ten that the quotient of logarithms of the rule may fall on either side of it.
 bool tableExponent(double magnitude, int& k) {
-  k = static_cast<int>(std::floor(std::ilogb(magnitude) * 0.30102999566398120));
+  // The binary exponent from the bits (normal numbers; others go to the logarithms), then
+  // ⌊e × log10 2⌋ as (e × 78913) >> 18.
+  const int e2 = static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
+  k = (e2 * 78913) >> 18;
   if (k < -300 || k > 300) return false;
   if (magnitude >= pow10(k + 1)) ++k;
   if (magnitude < pow10(k)) --k;
@@ -55,6 +60,21 @@ bool tableExponent(double magnitude, int& k) {
 int exponentOf(double magnitude) {
   int k = 0;
   return tableExponent(magnitude, k) ? k : exponentByLogs(magnitude);
+}
+
+// The rounding error of the product hi = a × b, exactly (Dekker's product, with no fused
+// multiply-add needed): valid while nothing overflows or underflows.
+double productError(double a, double b, double hi) {
+  constexpr double kSplit = 134217729.0; // 2^27 + 1
+  const auto split = [](double x, double& high, double& low) {
+    const double t = kSplit * x;
+    high = t - (t - x);
+    low = x - high;
+  };
+  double ah, al, bh, bl;
+  split(a, ah, al);
+  split(b, bh, bl);
+  return ((ah * bh - hi) + ah * bl + al * bh) + al * bl;
 }
 
 // Rounding to 15 significant digits through their decimal text.
@@ -143,7 +163,7 @@ double CleanDbl(double v) {
   if (!(magnitude >= 1e-7 && magnitude < 1e15) || !tableExponent(magnitude, k)) return cleanByText(v);
   const double scale = pow10(14 - k);
   const double hi = v * scale;
-  const double lo = std::fma(v, scale, -hi);
+  const double lo = productError(v, scale, hi);
   const double n = std::nearbyint(hi);
   const double d = hi - n;
   if (std::fabs(std::fabs(d) - 0.5) < 1e-3) return cleanByText(v);
