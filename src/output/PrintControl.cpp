@@ -112,6 +112,17 @@ const QString kFigureChars = QStringLiteral("0123456789.,-+ ");
 
 double PrintControl::TextWidth(const QString& text) const {
   const DocFont font = currentFont();
+  // A text is often measured twice in a row (to place it, then to move past it). The memo
+  // holds a copy of the text, so the same characters at the same place are the same text.
+  if (text.constData() == lastText_.constData() && text.size() == lastText_.size() && font == lastFont_)
+    return lastWidth_;
+  lastWidth_ = measure(text, font);
+  lastText_ = text;
+  lastFont_ = font;
+  return lastWidth_;
+}
+
+double PrintControl::measure(const QString& text, const DocFont& font) const {
   auto entry = std::find_if(advances_.begin(), advances_.end(), [&](const Advances& a) { return a.font == font; });
   if (entry == advances_.end()) {
     const QFontMetricsF metrics = DocFontMetrics(font);

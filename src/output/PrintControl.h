@@ -78,6 +78,10 @@ private:
     std::array<std::array<double, 16>, 16> figureKern{};
   };
   mutable std::vector<Advances> advances_;
+  mutable QString lastText_; // the text measured last, its font and width
+  mutable DocFont lastFont_;
+  mutable double lastWidth_ = 0;
+  double measure(const QString& text, const DocFont& font) const;
   bool open_ = false;
   QString device_;
   int previewPage_ = 1;
