@@ -2,8 +2,8 @@
 # Installs the Debian packages the build, the program and the tests need (only those missing).
 set -euo pipefail
 packages=(
-  cmake ninja-build ccache g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev qt6-l10n-tools
+  cmake ninja-build ccache g++
+  qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
