@@ -1,0 +1,6 @@
+#include "digitizer/DigiPort.h"
+
+DigiPortHooks& DigiPort() {
+  static DigiPortHooks hooks;
+  return hooks;
+}
