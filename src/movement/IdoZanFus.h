@@ -1,0 +1,22 @@
+#pragma once
+// Surplus and shortage of each station: computed from the class volumes before any operation,
+// restored to that state, and changed by applying the stations' operations.
+#include "movement/IdoState.h"
+#include "route/RosData.h"
+
+#include <optional>
+
+// Surplus and shortage before the operations (IdoZan0 / IdoFus0 and the working copies) and
+// the non-reusable volumes, from stage 2 of the class volumes of value set USEMENCHO. The
+// arrays are re-created for the whole route; stations outside from..to keep 0.
+void Ido_ZanFusCalc(const RosData& ros, IdoState& st, Long from = 1, std::optional<Long> to = {});
+
+// IdoZan / IdoFus back to the values before any operation.
+void Ido_ZanFusReset(const RosData& ros, IdoState& st);
+
+// Applies every operation of the stations from..to, in list order, to IdoZan / IdoFus.
+void Ido_SagyoApply(const RosData& ros, IdoState& st, Long from = 1, std::optional<Long> to = {});
+
+// Drops every operation of the stations from..to (all) or only the automatic ones, the fixed
+// ones keeping their order.
+void Ido_SagyoClear(RosData& ros, bool all, Long from = 1, std::optional<Long> to = {});
