@@ -8,6 +8,9 @@
 #include <QString>
 #include <optional>
 
+// Clears the no-move boundary (IDOFUNO) of every station.
+void Idofuno_Reset(RosData& ros);
+
 // The collection station that means "no collection: assign automatically".
 constexpr Long kIdoNoCollect = -99;
 

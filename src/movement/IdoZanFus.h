@@ -17,6 +17,10 @@ void Ido_ZanFusReset(const RosData& ros, IdoState& st);
 // Applies every operation of the stations from..to, in list order, to IdoZan / IdoFus.
 void Ido_SagyoApply(const RosData& ros, IdoState& st, Long from = 1, std::optional<Long> to = {});
 
+// One operation's volume taken from a balance (a receipt or net fill from the shortage, a send
+// or waste from the surplus); what the balance lacks is added to the other one.
+void Ido_Take(const RosData& ros, double& balance, double& other, double volume);
+
 // Drops every operation of the stations from..to (all) or only the automatic ones, the fixed
 // ones keeping their order.
 void Ido_SagyoClear(RosData& ros, bool all, Long from = 1, std::optional<Long> to = {});

@@ -3,6 +3,7 @@
 #include "movement/IdoState.h"
 #include "route/RosData.h"
 
+#include <QString>
 #include <optional>
 
 // Rebuilds KubKouList, IdoKubList, the counts and IdoKubErr. When no item has a movement
@@ -15,3 +16,6 @@ bool Kub_ListSet(RosData& ros, IdoState& st);
 // volume rounding. A class taking part whose rate cannot be used is named in a message, sets
 // IdoKubErr and IdoRituErr, and gets stage 2 of 0. Always true.
 bool Kub_DoryoCalc(const RosData& ros, IdoState& st, Long first = 1, std::optional<Long> last = {});
+
+// The refusal naming class k and its rate, which cannot be used.
+QString Kub_RituErrMsg(const RosData& ros, Long k);
