@@ -1,0 +1,172 @@
+#include "sheets/accumulation/DskOutput.h"
+#include "sheets/accumulation/DskStyle.h"
+#include "sheets/accumulation/DskText.h"
+
+#include "DskRoute.h"
+#include "output/PrintRun.h"
+#include "route/common/Cp932.h"
+#include "volume/VolDocFixture.h"
+
+namespace {
+
+class DskTextTest : public VolDocFixture {
+protected:
+  DskRoute r;
+  QString path;
+
+  void SetUp() override {
+    VolDocFixture::SetUp();
+    Prog().PrnDest = QStringLiteral("FILE");
+    Prog().StrDquo = 0;
+    Prog().Datakugiri = 0;
+    PrintOut().SheetKind = 4;
+    PrintOut().TuikyoInit = 0;
+    PrintOut().McvRuiInit = 0;
+    path = QDir(makeTempDir()).filePath(QStringLiteral("dsk.txt"));
+    r.ros.DSK_PRN.PFILE = QStringLiteral("dsk.qxp");
+    style("dsk.qxp", {"CALCNO=1", "UMEMODOSHI=0", "DORBAR=---", "DORBAR2=-", "RYUBAR=="});
+  }
+
+  void write(Long rows = 10, Long first = 1, Long last = -1) {
+    Ros() = r.ros;
+    DosekiOutput(first, last < 0 ? r.ros.SOKCNT : last, path, rows, -1);
+  }
+  QByteArray bytes() const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // The file as blocks: H heading, r station row, S subtotal, T total, e empty line.
+  QString shape() const {
+    QStringList l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+    l.removeLast();
+    QString out;
+    for (qsizetype i = 0; i < l.size(); ++i) {
+      if (l[i].isEmpty()) {
+        out += u'e';
+        continue;
+      }
+      const QString pair = l[i] + l[i + 1];
+      out += pair.contains(u"測点番号"_qs) ? u'H' : pair.contains(u"小　計"_qs) ? u'S' : pair.contains(u"合　計"_qs) ? u'T' : u'r';
+      ++i;
+    }
+    return out;
+  }
+};
+
+} // namespace
+
+// The text file of a route with a rated cut class, a backfill class and a fill class, byte
+// for byte; the first-station texts are those of the style the print settings name.
+TEST_F(DskTextTest, ThreeClassesByteForByte) {
+  r.threeClasses();
+  r.ros.KIRIHOSE = 1;
+  r.no(0, "0", {"10", "2", "4"});
+  r.no(1, "20", {"20", "2", "6"});
+  r.no(2, "20", {"0", "0", "10"});
+  write();
+  const QStringList expected = {
+      R"x("","","","土砂","","埋戻","差引土量","盛土",)x",
+      R"x("測点番号","距　離","追加距離","C= 0.90",補正切土量,"","(流用可能土)","",盛土量,断面流用量,残土量,不足土量,累加土量)x",
+      R"x("NO.0","0.0","0.0","(--- )",,"(--- )","",,)x",
+      R"x("","","","---","-","-","-","---","-","=","","","0.0")x",
+      R"x("NO.1","20.0","20.0","(300.0)",,"","",,)x",
+      R"x("","","","270.0","270.0","40.0","230.0","100.0","100.0","100.0","130.0","","130.0")x",
+      R"x("NO.2","20.0","40.0","(200.0)",,"","",,)x",
+      R"x("","","","180.0","180.0","20.0","160.0","160.0","160.0","160.0","","","130.0")x",
+      R"x("合　計","","40.0",)x",
+      R"x("","","","450.0","450.0","60.0","390.0","260.0","260.0","260.0","130.0","0.0","130.0",)x",
+      ""};
+  EXPECT_EQ(fromCp932(bytes()), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"テキスト出力が正常に行われました"_qs));
+}
+
+// A shortage row leaves its surplus field bare; the average distance method writes values
+// at the first station; rows go on the lower line with SOKUPDOWN 2, and plain texts
+// without quotes separated by tabs.
+TEST_F(DskTextTest, ShortageRowLowerLineAndTabs) {
+  r.ros.KEIHOU = 2;
+  r.ros.DSK_PRN.SOKUPDOWN = 2;
+  r.item("c", ShuCut, r.kub("C", 0));
+  r.item("f", ShuFill, r.kub("F", 1));
+  r.no(0, "0", {"1", "2"});
+  r.no(1, "10", {"1", "2"});
+  write();
+  QStringList l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(l[2], R"x("","","",,,,)x");
+  EXPECT_EQ(l[3], R"x("NO.0","0.0","0.0","5.0","5.0","10.0","10.0","5.0",,"5.0","-5.0")x");
+  EXPECT_EQ(l[6], QString());
+  EXPECT_EQ(l[7], R"x("合　計","","10.0","10.0","10.0","20.0","20.0","10.0","0.0","10.0","-10.0",)x");
+
+  Prog().StrDquo = 1;
+  Prog().Datakugiri = 1;
+  write();
+  l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(l[3], u"NO.0\t0.0\t0.0\t5.0\t5.0\t10.0\t10.0\t5.0\t\t5.0\t-5.0"_qs);
+}
+
+// Pages of N rows: N - 1 station rows and a subtotal, an empty line after each page.
+TEST_F(DskTextTest, PagesOfTheFile) {
+  r.item("c", ShuCut, r.kub("C", 0));
+  for (int n = 0; n < 9; ++n) r.no(n, "10", {"1"});
+  const std::pair<Long, const char*> cases[] = {
+      {9, "HrrrrSeHrrrrSeHrSTe"},
+      {4, "HrrrrTe"},
+      {8, "HrrrrSeHrrrrSeHTe"},
+  };
+  for (const auto& [last, blocks] : cases) {
+    write(5, 1, last);
+    EXPECT_EQ(shape(), QString::fromLatin1(blocks)) << last;
+  }
+  write(1, 1, 3); // a count below 2 counts as 2
+  EXPECT_EQ(shape(), QStringLiteral("HrSeHrSeHrSeHTe"));
+}
+
+// The subtotal's cut figure keeps its 11-character padding and loses no digit when the
+// figure fills its 12 characters.
+TEST_F(DskTextTest, SubtotalCutFigureKeepsEveryDigit) {
+  r.ros.DORKETA = 3;
+  r.item("c", ShuCutDeduct, r.kub("C", 0));
+  r.no(0, "0", {"12.5"});
+  r.no(1, "10", {"12345678.5"});
+  r.no(2, "10", {"0"});
+  write(2);
+  const QStringList l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(l[5].startsWith(u"\"\",\"\",\"\",\"12.500\",\"     12.500\","_qs)) << l[5].toStdString();
+  EXPECT_TRUE(l[12].startsWith(u"\"\",\"\",\"\",\"12345678.500\",\"12345678.500\","_qs)) << l[12].toStdString();
+}
+
+// The backfill columns follow the route, not a layout read before: a table printed with a
+// backfill layout leaves no backfill column in a later text file without a backfill class.
+TEST_F(DskTextTest, BackfillColumnsFollowTheRouteAndBarsTheNamedStyle) {
+  r.item("c", ShuCut, r.kub("C", 0));
+  r.no(0, "0", {"1"});
+  DskStyleValues().UMEMODOSHI = -1;
+  DskStyleValues().DORBAR = "old";
+  write();
+  const QStringList l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(l[0], R"x("","","","C",,)x");
+  EXPECT_EQ(l[3], R"x("","","","---","-","-","=","","","0.0")x");
+}
+
+// Refusals write nothing: no method, a style that cannot be read, no class.
+TEST_F(DskTextTest, RefusalsWriteNothing) {
+  r.item("c", ShuCut, r.kub("C", 0));
+  r.no(0, "0", {"1"});
+  const auto refused = [&](const char* message) {
+    dialogs.messages.clear();
+    write();
+    EXPECT_FALSE(QFile::exists(path)) << message;
+    ASSERT_EQ(dialogs.messages.size(), 1u) << message;
+    EXPECT_EQ(dialogs.messages[0].text, QString::fromUtf8(message));
+  };
+  r.ros.KEIHOU = 3;
+  refused("土量の計算方法が正しく設定されていません");
+  r.ros.KEIHOU = 1;
+  r.ros.DSK_PRN.PFILE = "missing.qxp";
+  refused("パラメータファイル読み込み時に異常が発生しました");
+  r.ros.DSK_PRN.PFILE = "dsk.qxp";
+  r.ros.KouData[1].PJUN[4] = 0;
+  refused("補正区分が設定されていません");
+  EXPECT_EQ(Ros(), r.ros);
+}
