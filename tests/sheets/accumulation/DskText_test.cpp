@@ -170,3 +170,16 @@ TEST_F(DskTextTest, RefusalsWriteNothing) {
   refused("補正区分が設定されていません");
   EXPECT_EQ(Ros(), r.ros);
 }
+
+// The output dialog reaches the table through its sheet entry.
+TEST_F(DskTextTest, TheOutputDialogWritesTheTable) {
+  struct Guard {
+    ~Guard() { Sheets().DosekiOutput = {}; }
+  } guard;
+  Dsk_Install();
+  r.item("c", ShuCut, r.kub("C", 0));
+  r.no(0, "0", {"1"});
+  Ros() = r.ros;
+  CallSheet(QStringLiteral("土積計算表"), 1, 1, path, 10, -1);
+  EXPECT_EQ(bytes().count("\r\n"), 7);
+}
