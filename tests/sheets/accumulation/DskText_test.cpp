@@ -183,3 +183,31 @@ TEST_F(DskTextTest, TheOutputDialogWritesTheTable) {
   CallSheet(QStringLiteral("土積計算表"), 1, 1, path, 10, -1);
   EXPECT_EQ(bytes().count("\r\n"), 7);
 }
+
+// Plus stations carried into the next row with PLSOUT 0, an excluded station, a last plus
+// station joined to its No. stake, and the initial added distance and cumulative volume.
+TEST_F(DskTextTest, CarriesExclusionJoinedNameAndInitialValues) {
+  r.ros.DSK_PRN.PLSOUT = 0;
+  r.ros.DSK_PRN.SOKUPDOWN = 3;
+  PrintOut().TuikyoInit = 100;
+  PrintOut().McvRuiInit = 50;
+  r.item("c", ShuCut, r.kub("C", 0));
+  r.no(0, "0", {"10"});
+  r.plus("5", "5", {"10"});
+  r.no(1, "15", {"10"}, 1);
+  r.plus("8", "8", {"10"});
+  write();
+  const QStringList expected = {
+      R"x("","","","C",,)x",
+      R"x("測点番号","距　離","追加距離","",切土量,盛土量,断面流用量,残土量,不足土量,累加土量)x",
+      R"x("NO.0","0.0","100.0",,,)x",
+      R"x("","","","---","-","-","=","","","50.0")x",
+      R"x("NO.1","20.0","120.0",,,)x",
+      R"x("","","","125.0","125.0","0.0","0.0","125.0","","175.0")x",
+      R"x("NO.1+8","8.0","128.0",,,)x",
+      R"x("","","","40.0","40.0","0.0","0.0","40.0","","215.0")x",
+      R"x("合　計","","128.0",)x",
+      R"x("","","","165.0","165.0","0.0","0.0","165.0","0.0","215.0",)x",
+      ""};
+  EXPECT_EQ(fromCp932(bytes()), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
