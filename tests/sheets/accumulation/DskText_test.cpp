@@ -211,3 +211,32 @@ TEST_F(DskTextTest, CarriesExclusionJoinedNameAndInitialValues) {
       ""};
   EXPECT_EQ(fromCp932(bytes()), expected.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
+
+// With centroid correction the intervals take the corrected distances; a curve station
+// without a radius refuses the output.
+TEST_F(DskTextTest, CentroidCorrectedDistances) {
+  r.ros.JUDOR_PRN.JUSIN_TYPE = 1;
+  r.ros.JHANKETA = r.ros.JCZUSIKETA = r.ros.JZUSIKETA = r.ros.JJUDANKETA = r.ros.JHEIKYOKETA = 3;
+  const Long k = r.item("c", ShuCut, r.kub("C", 0));
+  for (int n = 0; n < 3; ++n) r.no(n, n == 0 ? "0" : "20", {"10"});
+  for (Long st = 1; st <= 3; ++st) {
+    MenchoSide& m = r.ros.SokData[std::size_t(st)].MENCHO[std::size_t(k)].SIDE[1];
+    m.STROKE.resize(2);
+    m.STROKECNT = 1;
+    m.STROKE[1].JUSIN.Y = "2";
+  }
+  r.ros.SokData[2].JUSIN_R = r.ros.SokData[3].JUSIN_R = "200";
+  write();
+  const QStringList l = fromCp932(bytes()).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(l[5].startsWith(u"\"\",\"\",\"\",\"201.0\","_qs)) << l[5].toStdString(); // 10 × (20 + 20.2) / 2
+  EXPECT_TRUE(l[7].startsWith(u"\"\",\"\",\"\",\"202.0\","_qs)) << l[7].toStdString();
+  EXPECT_TRUE(l[6].startsWith(u"\"NO.2\",\"20.0\","_qs)); // the row keeps the station distance
+
+  QFile::remove(path);
+  r.ros.SokData[3].JUSIN_R = "0";
+  dialogs.messages.clear();
+  write();
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(u"曲線半径が０"_qs));
+}
