@@ -1,4 +1,5 @@
 #include "entry/ui/frmRosSet.h"
+#include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   Dsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
+  Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
