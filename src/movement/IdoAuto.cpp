@@ -13,12 +13,6 @@ namespace {
 
 double tankyo(const RosData& ros, Long k) { return Val(ros.SokData[size_t(k)].TANKYO); }
 
-double volRound(const RosData& ros, double v) { return RoundByMode(v, Integer(ros.DORRUD * 10 + ros.DORKETA)); }
-
-Long lastStation(const RosData& ros, std::optional<Long> to) {
-  return std::min<Long>({to.value_or(ros.SOKCNT), ros.SOKCNT, Long(ros.SokData.size()) - 1});
-}
-
 // The assignment of one segment: its cumulative distances and the number of stations of the
 // kind the current mode pairs against that still hold a balance.
 struct Segment {
@@ -65,8 +59,8 @@ struct Segment {
     double& theirs = type == 1 ? fus(t) : zan(t);
     const double volume = std::min(mine, theirs);
     const double a = mine, b = theirs;
-    mine = volRound(ros, std::max(a - b, 0.0));
-    theirs = volRound(ros, std::max(b - a, 0.0));
+    mine = Ido_VolRound(ros, std::max(a - b, 0.0));
+    theirs = Ido_VolRound(ros, std::max(b - a, 0.0));
     if (!(theirs > 0)) --opposite;
     if (type == 1)
       Ido_AddMove(ros, s, t, volume, c.walked, false);
@@ -85,7 +79,7 @@ void Idofuno_Reset(RosData& ros) {
 void Ido_AutoRun(RosData& ros, IdoState& st, Long collect) { Ido_KukanRun(ros, st, 1, ros.SOKCNT, collect); }
 
 void Ido_KukanRun(RosData& ros, IdoState& st, Long /*from*/, std::optional<Long> to, Long collect) {
-  const Long end = std::min<Long>({lastStation(ros, to), Long(st.IdoZan.size()) - 1, Long(st.IdoFus.size()) - 1});
+  const Long end = std::min<Long>({Ido_LastStation(ros, to), Long(st.IdoZan.size()) - 1, Long(st.IdoFus.size()) - 1});
   for (Long start = 1; start <= end;) {
     Long segEnd = start;
     while (segEnd < end && ros.SokData[size_t(segEnd)].IDOFUNO != -1) ++segEnd;

@@ -61,7 +61,8 @@ void Ido_SagyoAdd(RosData& ros, Long station, Integer kind, Long partner, Long i
                   const QString& etc) {
   if (!inRoute(ros, station)) return;
   append(ros.SokData[size_t(station)], ActRec{-1, kind, partner, item, volume, etc});
-  if (isHaul(kind)) append(ros.SokData[size_t(partner)], ActRec{-1, opposite(kind), station, 0, volume, {}});
+  if (isHaul(kind) && inRoute(ros, partner))
+    append(ros.SokData[size_t(partner)], ActRec{-1, opposite(kind), station, 0, volume, {}});
 }
 
 void Ido_SagyoChg(RosData& ros, Long station, Long index, Integer kind, Long partner, Long /*item*/,
@@ -88,7 +89,7 @@ void Ido_SagyoChg(RosData& ros, Long station, Long index, Integer kind, Long par
     return;
   }
   if (mirror > 0) removeAt(ros.SokData[size_t(oldPartner)], mirror);
-  append(ros.SokData[size_t(partner)], ActRec{-1, opposite(act), station, 0, volume, {}});
+  if (inRoute(ros, partner)) append(ros.SokData[size_t(partner)], ActRec{-1, opposite(act), station, 0, volume, {}});
 }
 
 void Ido_SagyoDel(RosData& ros, Long station, Long index) {

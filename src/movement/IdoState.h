@@ -61,13 +61,13 @@ struct IdoState {
 
   // Usable stations: ascending station indexes 1..NoKuiCnt (element 0 unused); a count of 0
   // means every station takes part (PLSOUT 1).
-  std::vector<Long> NoKuiList{0};
+  std::vector<Long> NoKuiList = std::vector<Long>(1);
   Long NoKuiCnt = 0;
 
   // Class lists: per class 1..KUBCNT its items; IdoKubList positions 1.. with column 1 the
   // cut classes and column 2 the fill classes (0 where a column holds no class).
   std::vector<KubKouRec> KubKouList;
-  std::vector<Arr1<Long, 2>> IdoKubList{1};
+  std::vector<Arr1<Long, 2>> IdoKubList = std::vector<Arr1<Long, 2>>(1);
   Long IdoKiriCnt = 0, IdoMoriCnt = 0, IdoKubCnt = 0;
   // -1 while no class has an item that takes part, or while a class's rate cannot be used
   // (IdoRituErr names that class).
@@ -81,7 +81,7 @@ struct IdoState {
   std::vector<double> IdoZan, IdoFus, IdoZan0, IdoFus0, IdoFukaKiri, IdoFukaMori;
 
   // Received transfers of the station last asked (Ido_UkeList), 1..count (element 0 unused).
-  std::vector<IdoUkeRec> IdoUke{1};
+  std::vector<IdoUkeRec> IdoUke = std::vector<IdoUkeRec>(1);
 };
 
 // The movement data of the running program.

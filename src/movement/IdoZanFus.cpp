@@ -7,23 +7,25 @@
 
 namespace {
 
-double volRound(const RosData& ros, double v) { return RoundByMode(v, Integer(ros.DORRUD * 10 + ros.DORKETA)); }
-
-Long lastStation(const RosData& ros, std::optional<Long> to) {
-  return std::min<Long>(to.value_or(ros.SOKCNT), Long(ros.SokData.size()) - 1);
-}
-
 std::vector<double> zeros(const RosData& ros) { return std::vector<double>(size_t(std::max<Long>(ros.SOKCNT, 0)) + 1, 0.0); }
 
 } // namespace
 
+double Ido_VolRound(const RosData& ros, double v) {
+  return RoundByMode(v, Integer(ros.DORRUD * 10 + ros.DORKETA));
+}
+
+Long Ido_LastStation(const RosData& ros, std::optional<Long> to) {
+  return std::min<Long>({to.value_or(ros.SOKCNT), ros.SOKCNT, Long(ros.SokData.size()) - 1});
+}
+
 void Ido_Take(const RosData& ros, double& balance, double& other, double volume) {
   const double t = balance - volume;
   if (t >= 0) {
-    balance = volRound(ros, t);
+    balance = Ido_VolRound(ros, t);
   } else {
     balance = 0;
-    other = volRound(ros, std::fabs(t) + other);
+    other = Ido_VolRound(ros, std::fabs(t) + other);
   }
 }
 
@@ -31,7 +33,7 @@ void Ido_ZanFusCalc(const RosData& ros, IdoState& st, Long from, std::optional<L
   st.IdoZan = st.IdoFus = st.IdoFukaKiri = st.IdoFukaMori = zeros(ros);
   const Long positions = st.IdoKiriCnt + st.IdoMoriCnt;
   const Integer side = ros.USEMENCHO;
-  const Long last = std::min<Long>(lastStation(ros, to), ros.SOKCNT);
+  const Long last = Ido_LastStation(ros, to);
   for (Long i = std::max<Long>(from, 1); i <= last; ++i) {
     double cut = 0, fill = 0;
     for (Long j = 1; j <= positions; ++j) {
@@ -43,14 +45,14 @@ void Ido_ZanFusCalc(const RosData& ros, IdoState& st, Long from, std::optional<L
       if (kub.RYU_FUKA != 0)
         (cutPosition ? st.IdoFukaKiri : st.IdoFukaMori)[size_t(i)] += v;
       else if (!cutPosition || kub.UME_MODOSHI != 0)
-        fill = volRound(ros, v) + fill;
+        fill = Ido_VolRound(ros, v) + fill;
       else
-        cut = volRound(ros, v) + cut;
+        cut = Ido_VolRound(ros, v) + cut;
     }
     if (cut > fill)
-      st.IdoZan[size_t(i)] = volRound(ros, cut - fill);
+      st.IdoZan[size_t(i)] = Ido_VolRound(ros, cut - fill);
     else if (cut < fill)
-      st.IdoFus[size_t(i)] = volRound(ros, fill - cut);
+      st.IdoFus[size_t(i)] = Ido_VolRound(ros, fill - cut);
   }
   st.IdoZan0 = st.IdoZan;
   st.IdoFus0 = st.IdoFus;
@@ -65,7 +67,7 @@ void Ido_ZanFusReset(const RosData& ros, IdoState& st) {
 }
 
 void Ido_SagyoApply(const RosData& ros, IdoState& st, Long from, std::optional<Long> to) {
-  const Long last = std::min<Long>({lastStation(ros, to), Long(st.IdoZan.size()) - 1, Long(st.IdoFus.size()) - 1});
+  const Long last = std::min<Long>({Ido_LastStation(ros, to), Long(st.IdoZan.size()) - 1, Long(st.IdoFus.size()) - 1});
   for (Long i = std::max<Long>(from, 1); i <= last; ++i) {
     const SokRec& s = ros.SokData[size_t(i)];
     double& zan = st.IdoZan[size_t(i)];
@@ -81,7 +83,7 @@ void Ido_SagyoApply(const RosData& ros, IdoState& st, Long from, std::optional<L
 }
 
 void Ido_SagyoClear(RosData& ros, bool all, Long from, std::optional<Long> to) {
-  const Long last = lastStation(ros, to);
+  const Long last = Ido_LastStation(ros, to);
   for (Long i = std::max<Long>(from, 1); i <= last; ++i) {
     SokRec& s = ros.SokData[size_t(i)];
     std::vector<ActRec> kept(1);

@@ -6,6 +6,13 @@
 
 #include <optional>
 
+// v rounded by the route's volume rounding.
+double Ido_VolRound(const RosData& ros, double v);
+
+// The last station of a range ending at to (the route's last station when omitted), within
+// the stations the route holds.
+Long Ido_LastStation(const RosData& ros, std::optional<Long> to);
+
 // Surplus and shortage before the operations (IdoZan0 / IdoFus0 and the working copies) and
 // the non-reusable volumes, from stage 2 of the class volumes of value set USEMENCHO. The
 // arrays are re-created for the whole route; stations outside from..to keep 0.

@@ -3,6 +3,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
+#include "sheets/accumulation/DskOutput.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  Dsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();

@@ -16,22 +16,6 @@
 
 namespace {
 
-// A cut item of class A and a fill item of class C over NO.1..NO.4, 20 m apart, by the
-// average distance method: surplus 100 at station 1, shortage 100 at stations 2 and 4.
-MoveRoute Route() {
-  MoveRoute r;
-  r.ros.KEIHOU = 2;
-  r.kub("A", 0);
-  r.kub("C", 1);
-  r.item(ShuCut, 1, 1);
-  r.item(ShuFill, 2, 2);
-  r.no(1, "0", {"10", "0"});
-  r.no(2, "20", {"0", "5"});
-  r.no(3, "20", {"0", "0"});
-  r.no(4, "20", {"0", "10"});
-  return r;
-}
-
 // The set-up chain's engine steps.
 void SetUpMovement(MoveRoute& r) {
   ASSERT_TRUE(Kub_ListSet(r.ros, r.st));
@@ -66,7 +50,7 @@ struct Installed : ::testing::Test {
 } // namespace
 
 TEST(Recalc, DropsTheAutomaticHaulsKeepsTheFixedOnesAndAssignsAgain) {
-  MoveRoute r = Route();
+  MoveRoute r = CutFillRoute();
   Ido_AddMove(r.ros, 1, 4, 50, 60);                  // automatic: dropped
   Ido_SagyoAdd(r.ros, 4, ActNetFill, 0, 0, 100);     // fixed: applied first
   ScriptedDialogs dialogs;
@@ -85,7 +69,7 @@ TEST(Recalc, DropsTheAutomaticHaulsKeepsTheFixedOnesAndAssignsAgain) {
 TEST(Recalc, RefusesWithoutHaulMethods) {
   ScriptedDialogs dialogs;
   ScriptedDialogsScope scope(dialogs);
-  MoveRoute r = Route();
+  MoveRoute r = CutFillRoute();
   r.ros.IDO_PTNCNT = 0;
   EXPECT_FALSE(Ido_RecalcAllowed(r.ros, r.st));
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -95,7 +79,7 @@ TEST(Recalc, RefusesWithoutHaulMethods) {
 }
 
 TEST_F(Installed, TheSetUpChainBuildsTheMovementDataOfTheCurrentRoute) {
-  MoveRoute r = Route();
+  MoveRoute r = CutFillRoute();
   r.station("+", "5", "10", {"3", "0"});
   r.no(5, "10", {"0", "0"});
   Ros() = r.ros;
@@ -107,7 +91,7 @@ TEST_F(Installed, TheSetUpChainBuildsTheMovementDataOfTheCurrentRoute) {
   Ido().IdoUke.resize(5);
 
   // A smaller route afterwards: nothing of the first one remains.
-  MoveRoute small = Route();
+  MoveRoute small = CutFillRoute();
   small.ros.SokData.resize(3);
   small.ros.SOKCNT = 2;
   small.ros.DSK_PRN.PLSOUT = 1;
@@ -122,7 +106,7 @@ TEST_F(Installed, TheSetUpChainBuildsTheMovementDataOfTheCurrentRoute) {
 }
 
 TEST_F(Installed, TheConditionAndRouteHooksReachTheEngine) {
-  MoveRoute r = Route();
+  MoveRoute r = CutFillRoute();
   Ido_AddMove(r.ros, 1, 2, 5, 20);
   Ido_SagyoAdd(r.ros, 3, ActWaste, 0, 0, 1);
   r.ros.SokData[2].IDOFUNO = -1;

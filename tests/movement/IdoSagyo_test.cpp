@@ -44,6 +44,8 @@ TEST_F(Operations, SagyoAddAppendsAFixedOperationAndForAHaulItsMirror) {
   Ido_SagyoAdd(ros, 2, ActNetFill, 0, 0, 5, "x");
   Ido_SagyoAdd(ros, 0, ActWaste, 0, 0, 5);
   Ido_SagyoAdd(ros, 5, ActWaste, 0, 0, 5);
+  Ido_SagyoAdd(ros, 3, ActSend, 9, 0, 5); // a partner outside the route gets no mirror
+  Ido_SagyoDel(ros, 3, 1);
   ASSERT_EQ(count(2), 2);
   EXPECT_EQ(op(2, 1), (ActRec{-1, ActReceive, 4, 0, 30, ""}));
   EXPECT_EQ(op(2, 2), (ActRec{-1, ActNetFill, 0, 0, 5, "x"}));

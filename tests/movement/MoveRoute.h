@@ -98,6 +98,22 @@ struct MoveRoute {
   const ActRec& op(Long station, Long index) const { return ros.SokData[size_t(station)].ACTION[size_t(index)]; }
 };
 
+// A cut item of class A and a fill item of class C over NO.1..NO.4, 20 m apart, by the
+// average distance method: surplus 100 at station 1, shortage 100 at stations 2 and 4.
+inline MoveRoute CutFillRoute() {
+  MoveRoute r;
+  r.ros.KEIHOU = 2;
+  r.kub("A", 0);
+  r.kub("C", 1);
+  r.item(ShuCut, 1, 1);
+  r.item(ShuFill, 2, 2);
+  r.no(1, "0", {"10", "0"});
+  r.no(2, "20", {"0", "5"});
+  r.no(3, "20", {"0", "0"});
+  r.no(4, "20", {"0", "10"});
+  return r;
+}
+
 // A haul as the tests compare them: sending station, receiving station, volume.
 struct Haul {
   Long from, to;
