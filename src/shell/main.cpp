@@ -6,6 +6,8 @@
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "sheets/masscurve/McvOutput.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -24,6 +26,8 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  Mcv_Install();
+  SetPlot_Install();
   InstallImportHooks();
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
