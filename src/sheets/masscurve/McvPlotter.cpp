@@ -3,6 +3,7 @@
 #include "output/PrintControl.h"
 #include "output/Printers.h"
 #include "route/common/Dialogs.h"
+#include "sheets/masscurve/McvPreview.h"
 
 #include <cmath>
 
@@ -36,14 +37,8 @@ QString PlotterMakerWord(const QString& plotterName, const QString& makeAndModel
 }
 
 QPageSize PlotterPageSize(const QString& paperName) {
-  static const struct {
-    const char* name;
-    QPageSize::PageSizeId id;
-  } kPapers[] = {{"A0", QPageSize::A0}, {"A1", QPageSize::A1}, {"A2", QPageSize::A2},
-                 {"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"B4", QPageSize::JisB4}};
-  for (const auto& p : kPapers)
-    if (paperName == QLatin1String(p.name)) return QPageSize(p.id);
-  return {};
+  static const QStringList kNames{"A0", "A1", "A2", "A3", "A4", "B4"};
+  return kNames.contains(paperName) ? *McvPrevPaper(paperName) : QPageSize();
 }
 
 std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName) {
