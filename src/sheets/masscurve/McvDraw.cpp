@@ -24,6 +24,12 @@ namespace {
 
 bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 
+// The cumulative volume of a station; 0 for one the accumulation run left no entry.
+double ruiVol(Long i) {
+  const std::vector<double>& v = Mcv().McvRuiVol;
+  return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0;
+}
+
 void dxfFailed() { MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle); }
 
 // Places the stations, marks them and fills the band's label table; finishes the pages.
@@ -47,7 +53,7 @@ public:
     const McvStyle& st = McvStyleValues();
     const McvScaleState& sc = McvScale();
     const double x = xA_ + offset;
-    const double y = yZ_ - RoundByMode(Mcv().McvRuiVol[size_t(i)] * 1000 / sc.McvYScale,
+    const double y = yZ_ - RoundByMode(ruiVol(i) * 1000 / sc.McvYScale,
                                        Integer(ros_.DORRUD * 10 + ros_.DORKETA));
     PrnLine(x, y0_ + st.PWIDTH, x, y0_ + st.PWIDTH - st.MWIDTH);
     PrnLine(x, y0_, x, y0_ + st.MWIDTH);
@@ -84,7 +90,7 @@ public:
     const SokRec& sok = ros_.SokData[size_t(i)];
     McvLabels().push_back({x, SokName_Make(ros_, sok.NAME1, sok.NAME2),
                            FmtNum(RoundByMode(kyori_, Integer(40 + ros_.SOKKETA)), ros_.SOKKETA),
-                           FmtNum(RoundByMode(Mcv().McvRuiVol[size_t(i)], Integer(ros_.DORRUD * 10 + ros_.DORKETA)),
+                           FmtNum(RoundByMode(ruiVol(i), Integer(ros_.DORRUD * 10 + ros_.DORKETA)),
                                   ros_.DORKETA)});
     return pointDrawn;
   }
@@ -136,6 +142,7 @@ bool McvDraw(Long first, Long last, const QString& file) {
   const McvScaleState& sc = McvScale();
   prog.PrnSokSt = first;
   prog.PrnSokEd = last;
+  if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0)) return true; // the dialog confirms only positive scales
   const McvWalkSetup setup{first, last, sc.McvXScale, st.DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
   if (const Long stuck = McvStuckStation(ros, setup, ros.MCV_PRN.PLOTTYPE)) {
     McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
