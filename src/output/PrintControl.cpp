@@ -65,7 +65,9 @@ void PrintControl::setPapersize(int code) {
 }
 
 void PrintControl::setPageSize(const QPageSize& size) {
-  if (size.isValid()) doc_.PageSize = PageTwips(size, doc_.Orientation);
+  if (!size.isValid()) return;
+  doc_.Papersize = 256;
+  doc_.PageSize = PageTwips(size, doc_.Orientation);
 }
 
 void PrintControl::setOrientation(PaperOrient orient) {

@@ -216,6 +216,14 @@ TEST_F(McvDrawTest, PlotterQueueAndPaper) {
   McvDraw(1, 3, {});
   EXPECT_EQ(printers.jobs.size(), 3u);
   EXPECT_EQ(messageTexts(), (QStringList{check, paperNotSet}));
+
+  // After the plotter's paper the ordinary printer gets the route's paper again.
+  Prog().UsePlotter = 0;
+  McvDraw(1, 3, {});
+  ASSERT_EQ(printers.jobs.size(), 4u);
+  EXPECT_EQ(printers.jobs[3].printer, u"Office");
+  const QSizeF a3 = PageTwips(QPageSize(QPageSize::A3), PaperOrient::Landscape);
+  EXPECT_NEAR(printers.printedPage.width(), a3.width(), 1);
 }
 
 TEST(McvPlotter, MakerWordsAndPapers) {

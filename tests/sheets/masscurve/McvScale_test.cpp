@@ -1,6 +1,8 @@
 #include "McvFixture.h"
 
+#include "output/PrintControl.h"
 #include "sheets/masscurve/McvBand.h"
+#include "sheets/masscurve/McvPreview.h"
 
 using McvScaleTest = McvFixture;
 
@@ -84,4 +86,35 @@ TEST(SpreadLabels, ACrowdThatCannotBeResolvedEndsAfterThePassLimit) {
   EXPECT_EQ(p.front(), 0);
   EXPECT_EQ(p.back(), 0.3);
   for (size_t k = 0; k + 1 < p.size(); ++k) EXPECT_LE(p[k], p[k + 1]);
+}
+
+// The quick preview starts the connected line anew on every page and keeps to the layout
+// number's pages.
+TEST_F(McvScaleTest, PreviewDrawsTheRequestedPageOnly) {
+  for (int i = 1; i <= 5; ++i) no(i, i == 1 ? QString() : QStringLiteral("20"), 100.0 * i);
+  ros.MCV_PRN.PLOTTYPE = 2;
+  McvStyle st;
+  ASSERT_TRUE(Plot_ReadPara(style({{"PHEIGHT", "95"}}), st, {}));
+  const McvPrevInput in{{"3000", "-2000", "1000", "1000", "50000"}, "2000"};
+  PrintControl pic;
+  const auto circles = [&] {
+    int n = 0;
+    for (const PageItem& it : pic.Doc().pages.at(0)) n += it.kind == PageItem::Circle;
+    return n;
+  };
+  McvPrevPages r = McvPrev(pic, ros, st, McvUsableLength(st), McvUsableHeight(st), Mcv().McvRuiVol, 1, 5, 99999, in);
+  EXPECT_EQ(r.pageCount, 2);
+  EXPECT_TRUE(pic.Doc().pages.at(0).empty()); // every page drawn and cleared
+  for (Long page : {1, 2}) {
+    r = McvPrev(pic, ros, st, McvUsableLength(st), McvUsableHeight(st), Mcv().McvRuiVol, 1, 5, page, in);
+    EXPECT_EQ(r.pageCounter, page + 1);
+    EXPECT_EQ(circles(), 1) << page;
+  }
+  r = McvPrev(pic, ros, st, McvUsableLength(st), McvUsableHeight(st), Mcv().McvRuiVol, 1, 5, 7, in);
+  EXPECT_EQ(r.pageCounter, 3);
+  EXPECT_TRUE(pic.Doc().pages.at(0).empty());
+  // With the one-page scale reached the whole range is one page.
+  const McvPrevInput onePage{{"3000", "-2000", "1000", "1000", "50000"}, "1000"};
+  r = McvPrev(pic, ros, st, McvUsableLength(st), McvUsableHeight(st), Mcv().McvRuiVol, 1, 5, 99999, onePage);
+  EXPECT_EQ(r.pageCount, 1);
 }
