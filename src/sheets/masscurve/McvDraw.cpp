@@ -180,6 +180,7 @@ bool McvDraw(Long first, Long last, const QString& file) {
     SetScaleMm();
   }
   PrevPageInit();
+  SetLineStyle(0); // the ticks come before the first marker sets it
   Prn().PrnOffsetX = ros.MCV_PRN.LFTMAR;
   Prn().PrnOffsetY = ros.MCV_PRN.TOPMAR;
   McvLabels().clear();

@@ -249,6 +249,8 @@ protected:
 
 TEST_F(McvDxfTest, OneFilePerPageReadBackWithEzdxf) {
   stations(7);
+  SetLineStyle(5); // left by an earlier sheet: no line would be written
+  SetLineWidth(3);
   const QString file = dir + QStringLiteral("/mc.DXF");
   McvDraw(1, 7, file);
   const QStringList files{file, dir + QStringLiteral("/mc_2.dxf"), dir + QStringLiteral("/mc_3.dxf")};
@@ -290,6 +292,10 @@ TEST_F(McvDxfTest, OneFilePerPageReadBackWithEzdxf) {
     EXPECT_TRUE(texts.contains(first)) << first.toStdString();
   }
   EXPECT_TRUE(reports[1].contains("          40.00  "));
+  // Ticks, crosses, the band and the frame: every line of the first page is there.
+  const QJsonArray entities = QJsonDocument::fromJson(reports[0]).object().value("entities").toArray();
+  EXPECT_EQ(std::count(entities.begin(), entities.end(), QJsonValue(QStringLiteral("LINE"))),
+            3 * 5 + 4 + 3 + 1 + 3 + 5 * 3 + 3 + 4);
 }
 
 TEST_F(McvDxfTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
