@@ -8,6 +8,8 @@
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "sheets/masscurve/McvOutput.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
   Dor_InstallEntry();
   Drs_Install();
   Dsk_Install();
+  Mcv_Install();
+  SetPlot_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();
