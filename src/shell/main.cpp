@@ -2,6 +2,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
+#include "sheets/centroid/JdorPrint.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  Jdor_Install();
   InstallImportHooks();
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
