@@ -3,6 +3,7 @@
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
 #include "sheets/centroid/JdorPrint.h"
+#include "sheets/centroid/ui/frmJusinSet.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   Dor_InstallEntry();
   Drs_Install();
   Jdor_Install();
+  JusinSet_Install();
   InstallImportHooks();
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
