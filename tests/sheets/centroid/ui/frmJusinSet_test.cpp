@@ -1,6 +1,7 @@
 #include "sheets/centroid/ui/frmJusinSet.h"
 
 #include "../JdorRoute.h"
+#include "entry/ui/DialogTest.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
@@ -9,9 +10,7 @@
 #include "shell/MenuHooks.h"
 #include "support/TestEnv.h"
 
-#include <QApplication>
 #include <QItemSelectionModel>
-#include <QTimer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -261,13 +260,10 @@ TEST_F(CentroidWindow, TheMenuHookOpensTheWindow) {
   JusinSet_Install();
   ASSERT_TRUE(MenuHook().ShowJusinSet);
   int shown = 0;
-  QTimer::singleShot(0, [&] {
-    if (auto* w = qobject_cast<frmJusinSet*>(QApplication::activeModalWidget())) {
-      ++shown;
-      w->cmdOkCancel[1]->click();
-    }
-  });
-  MenuHook().ShowJusinSet();
+  {
+    ModalProbe probe([&](QDialog* d) { shown += qobject_cast<frmJusinSet*>(d) != nullptr; });
+    MenuHook().ShowJusinSet();
+  }
   MenuHook() = saved;
   EXPECT_EQ(shown, 1);
 }
