@@ -38,6 +38,7 @@ protected:
 
   void SetUp() override {
     VolDocFixture::SetUp();
+    JdorStyleValues() = JdorStyle{}; // keys a style leaves out keep what an earlier read set
     r.ros.JUDOR_PRN.PFILE = QStringLiteral("jdor.qxp");
   }
   void stations(int count, const QString& radius = {}) {
