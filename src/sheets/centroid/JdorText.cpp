@@ -37,13 +37,28 @@ private:
   Long item = -1;
   Integer rowsLeft = 0;
   double pageSum = 0, blockSum = 0;
-  QStringList l1, l2; // the fields of the two lines being built
+
+  // A line being built: fields after the first are preceded by the separator.
+  struct Line {
+    const QString& delim;
+    QString text;
+    bool started = false;
+    Line& operator<<(const QString& field) {
+      if (started) text += delim;
+      text += field;
+      started = true;
+      return *this;
+    }
+  };
+  const QString delim = TxtDelim();
+  Line l1{delim}, l2{delim};
 
   void write() {
-    out(l1.join(TxtDelim()));
-    out(l2.join(TxtDelim()));
-    l1.clear();
-    l2.clear();
+    for (Line* l : {&l1, &l2}) {
+      out(l->text);
+      l->text.resize(0); // keeps the room for the next line
+      l->started = false;
+    }
   }
   // A value on the line COLUPDOWN names and a blank field on the other.
   void byLine(const QString& v) {
@@ -94,7 +109,7 @@ void TxtWriter::Jdor_TxtHeader() {
 void TxtWriter::sumLines(const QString& text, double sum) {
   caption(text);
   if (item > 0 && (prn.COLUPDOWN == 1 || prn.COLUPDOWN == 2)) {
-    QStringList& line = onUpper ? l1 : l2;
+    Line& line = onUpper ? l1 : l2;
     for (int i = 0; i < 8; ++i) line << E;
     line << FmtNum(sum, ros.DORKETA);
   }
