@@ -5,7 +5,6 @@
 #include "route/common/Cp932.h"
 #include "sheets/centroid/JdorPrint.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -86,10 +85,6 @@ void BM_CentroidSheetDocument(benchmark::State& state) {
   Prog().PrnFontName = QStringLiteral("ＭＳ 明朝"); // the program's default print font
   for (auto _ : state) benchmark::DoNotOptimize(Jdor_PrintOut(1, kStations, {}, -1, -1));
   state.counters["pages"] = PrevVp().Doc().PageCount();
-  QElapsedTimer t;
-  t.start();
-  PrevVp().SaveDoc(dir.filePath("x"));
-  state.counters["save_ms"] = double(t.elapsed());
 }
 BENCHMARK(BM_CentroidSheetDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

@@ -11,13 +11,14 @@ protected:
   JdorRoute r;
   Long cut = r.item(QStringLiteral("切土"), ShuCut, 1);
 
-  // The rows of item k over every station, one group.
-  std::vector<JdorRow> rows(Long k, Integer set = 1) {
-    JdorRowRule rule(r.ros, set);
+  // The rows of item k over every station, one group; shown gets whether R is shown.
+  std::vector<JdorRow> rows(Long k, std::vector<bool>* shown = nullptr) {
+    JdorRowRule rule(r.ros, 1);
     rule.startGroup(1);
     std::vector<JdorRow> out;
     for (Long st = 1; st <= r.ros.SOKCNT; ++st) {
       rule.stationStep(st);
+      if (shown) shown->push_back(rule.shownR().has_value());
       out.push_back(rule.excluded() ? JdorRow{} : rule.itemStep(1, k));
       rule.endStation();
     }
@@ -58,16 +59,8 @@ TEST_F(Rows, MarksTakeTheRadiusOfTheNearestNumericStation) {
   r.no(4, "20", u"ｸﾛｿｲﾄﾞ終"_qs);
   r.no(5, "20", u"ｸﾛｿｲﾄﾞ終"_qs); // searches back through the other mark to station 4
   for (Long st = 1; st <= 6; ++st) r.value(st, cut, 1, "10", "10");
-  JdorRowRule rule(r.ros, 1);
-  rule.startGroup(1);
-  std::vector<JdorRow> out;
   std::vector<bool> shown;
-  for (Long st = 1; st <= 6; ++st) {
-    rule.stationStep(st);
-    shown.push_back(rule.shownR().has_value());
-    out.push_back(rule.itemStep(1, cut));
-    rule.endStation();
-  }
+  const auto out = rows(cut, &shown);
   EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true, false, false}));
   // A clothoid end: X is 0 and not shown, R' = R not shown, L' start from the station before.
   EXPECT_FALSE(out[1].X);
@@ -91,19 +84,15 @@ TEST_F(Rows, ARadiusOfZeroActsLikeNoRadius) {
   r.no(1, "20", u"ｸﾛｿｲﾄﾞ終"_qs); // finds the stored 0
   r.no(2, "20", "50");
   for (Long st = 1; st <= 3; ++st) r.value(st, cut, 1, "10", "5");
-  JdorRowRule rule(r.ros, 1);
-  rule.startGroup(1);
-  for (Long st = 1; st <= 2; ++st) {
-    rule.stationStep(st);
-    EXPECT_FALSE(rule.shownR());
-    const JdorRow row = rule.itemStep(1, cut);
-    EXPECT_FALSE(row.X);
-    EXPECT_FALSE(row.Ls);
-    EXPECT_DOUBLE_EQ(*row.D, *row.L);
-    rule.endStation();
+  std::vector<bool> shown;
+  const auto out = rows(cut, &shown);
+  EXPECT_EQ(shown, (std::vector<bool>{false, false, true}));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(out[i].X);
+    EXPECT_FALSE(out[i].Ls);
+    EXPECT_DOUBLE_EQ(*out[i].D, *out[i].L);
   }
-  rule.stationStep(3);
-  EXPECT_DOUBLE_EQ(*rule.itemStep(1, cut).Ls, 20); // after a station without radius: L
+  EXPECT_DOUBLE_EQ(*out[2].Ls, 20); // after a station without radius: L
 }
 
 TEST_F(Rows, AnExcludedStationIsSkippedAsIfItWereNotThere) {
