@@ -155,6 +155,25 @@ TEST_F(PrintedSheet, LayoutBPutsItemsSideBySideWithCaptionsFromTheStyle) {
   EXPECT_GT(renderPage1(QStringLiteral("jdor_b")), 0);
 }
 
+TEST_F(PrintedSheet, PlusStationsJoinTheirNoStakeAsPlsplsSays) {
+  r.ros.JUDOR_PRN.SOKUPDOWN = 3;
+  r.ros.JUDOR_PRN.COLUPDOWN = 1;
+  r.no(0, "0");
+  r.station("+", "5", "5");
+  r.value(2, cut, 1, "2");
+  style("jdor.qxp", styleA(20) << "PLSPLS=0");
+  run();
+  EXPECT_EQ(yOf(1, "NO.0"), 8);
+  EXPECT_EQ(find(1, "NO.0").size(), 2u);
+  EXPECT_EQ(yOf(1, "+5"), 11); // the plus station's own name on the lower line of slot 1
+  EXPECT_EQ(yOf(1, "2.000"), 10); // values on the upper line
+  style("jdor.qxp", styleA(20) << "PLSPLS=1");
+  run();
+  EXPECT_EQ(yOf(1, "NO.0+5"), 10);
+  EXPECT_EQ(yOf(1, kTotal), 46);
+  EXPECT_EQ(yOf(1, "2.000"), 10);
+}
+
 TEST_F(PrintedSheet, UnusableStylesAndMethodsAreRefused) {
   stations(3);
   for (const QString& bad : {QStringLiteral("KOUPERPAGE=0"), QStringLiteral("SOKPERPAGE=1")}) {
