@@ -34,11 +34,11 @@ void JdorRowRule::stationStep(Long st) {
   L_ = round(Val(rec.TANKYO), ros_.SOKKETA);
   excluded_ = rec.JOGAI != 0;
   if (excluded_) return;
-  const QString r = rec.JUSIN_R.toUpper();
+  QString r;
   if (IsNumeric(rec.JUSIN_R)) {
     R_ = round(Val(rec.JUSIN_R), ros_.JHANKETA);
     rShown_ = true;
-  } else if (r == kSimpleCurveStart || r == kClothoidEnd) {
+  } else if (r = rec.JUSIN_R.toUpper(); r == kSimpleCurveStart || r == kClothoidEnd) {
     const bool start = r == kSimpleCurveStart;
     // A mark that finds no radius leaves a numeric station with the R of earlier stations.
     if (const auto found = Jusin_SearchRadius(ros_, start ? st + 1 : st - 1, start ? 1 : -1)) {
