@@ -1,7 +1,9 @@
 #include "entry/ui/frmRosSet.h"
+#include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
+#include "sheets/accumulation/DskOutput.h"
 #include "sheets/centroid/JdorPrint.h"
 #include "sheets/centroid/ui/frmJusinSet.h"
 #include "shell/CommandLine.h"
@@ -26,10 +28,12 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  Dsk_Install();
   Jdor_Install();
   JusinSet_Install();
   InstallImportHooks();
   InstallCondDialogs();
+  Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
