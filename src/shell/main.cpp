@@ -4,12 +4,14 @@
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
 #include "sheets/accumulation/DskOutput.h"
+#include "sheets/centroid/JdorPrint.h"
+#include "sheets/centroid/ui/frmJusinSet.h"
+#include "sheets/masscurve/McvOutput.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
-#include "sheets/masscurve/McvOutput.h"
-#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -31,6 +33,8 @@ int main(int argc, char** argv) {
   Dsk_Install();
   Mcv_Install();
   SetPlot_Install();
+  Jdor_Install();
+  JusinSet_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();
