@@ -4,6 +4,10 @@
 // pen, points and lines from the current drawing position.
 #include <QRgb>
 
+// The colours drawn on the monitor.
+inline constexpr QRgb kMonWhite = 0xffffffff;
+inline constexpr QRgb kMonYellow = 0xffffff00;
+
 class MonSurface {
 public:
   virtual ~MonSurface() = default;

@@ -3,7 +3,7 @@
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "digitizer/MonSurface.h"
-#include "digitizer/monitor/MonRedraw.h"
+#include "digitizer/Strokes.h"
 #include "route/RosHooks.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
@@ -12,9 +12,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr QRgb kYellow = 0xffffff00;
-constexpr QRgb kWhite = 0xffffffff;
 
 struct Sums {
   double w = 0, mx = 0, my = 0;
@@ -26,11 +23,9 @@ struct Pt {
 
 Pt point(const StrokeRec& s, Long p) { return {Val(s.PNT[std::size_t(p)].X), Val(s.PNT[std::size_t(p)].Y)}; }
 
-Long heldPoints(const StrokeRec& s) { return std::max<Long>(0, std::min<Long>(s.PNTCNT, Long(s.PNT.size()) - 1)); }
-
 // Fan triangles from point 1, signed areas summed as they come.
 void addArea(Sums& sums, const StrokeRec& s) {
-  const Long m = heldPoints(s);
+  const Long m = HeldPoints(s);
   if (m < 3) return;
   for (Long p = m; p >= 3; --p) {
     const Pt c1 = point(s, 1), c2 = point(s, p), c3 = point(s, p - 1);
@@ -45,7 +40,7 @@ void addArea(Sums& sums, const StrokeRec& s) {
 
 // Segments between consecutive points of the stroke, each weighted at its midpoint.
 void addLength(Sums& sums, const StrokeRec& s) {
-  const Long n = heldPoints(s);
+  const Long n = HeldPoints(s);
   if (n < 2) return;
   Pt start = point(s, 1);
   for (Long p = 2; p <= n; ++p) {
@@ -67,10 +62,10 @@ void centroid(MenchoSide& side, Integer shu, Long strokes, const DigiStateRec& d
   const double gx = sums.w == 0 ? 0 : sums.mx / sums.w;
   const double gy = sums.w == 0 ? 0 : sums.my / sums.w;
   if (mark) {
-    mark->SetForeColor(kYellow);
+    mark->SetForeColor(kMonYellow);
     mark->Line(gy - 0.5, gx, gy + 0.5, gx);
     mark->Line(gy, gx - 0.5, gy, gx + 0.5);
-    mark->SetForeColor(kWhite);
+    mark->SetForeColor(kMonWhite);
   }
   if (side.STROKECNT <= 0 || side.STROKE.size() < 2) return;
   PointRec& jusin = side.STROKE[1].JUSIN;

@@ -2,7 +2,7 @@
 
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
-#include "digitizer/monitor/MonRedraw.h"
+#include "digitizer/Strokes.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
 

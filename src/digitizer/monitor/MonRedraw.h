@@ -15,7 +15,3 @@ void Mon_Redraw(const RosData& ros, const DigiStateRec& digi, MonSurface& pic, L
 // the monitor surface is not set.
 void Mon_Redraw(Long station, Long row, bool closeLast);
 
-// The item side (station, item, value set) when the route holds the station, the item and
-// its cell, else null.
-const MenchoSide* FindSide(const RosData& ros, Long station, Long item, Long side);
-MenchoSide* FindSide(RosData& ros, Long station, Long item, Long side);

@@ -1,6 +1,7 @@
 #include "digitizer/monitor/StrokeFile.h"
 
 #include "digitizer/CoordText.h"
+#include "digitizer/Strokes.h"
 #include "digitizer/monitor/MonRedraw.h"
 #include "output/TextOut.h"
 #include "route/RosHooks.h"
@@ -15,20 +16,11 @@
 
 namespace {
 
-// Strokes and points the lists hold within their counts.
-Long heldStrokes(const MenchoSide& side) {
-  return std::max<Long>(0, std::min<Long>(side.STROKECNT, Long(side.STROKE.size()) - 1));
-}
-
-Long heldPoints(const StrokeRec& stroke) {
-  return std::max<Long>(0, std::min<Long>(stroke.PNTCNT, Long(stroke.PNT.size()) - 1));
-}
-
 void writeLists(TextOut& out, const MenchoSide& side, QString PointRec::*coord) {
   QString line;
-  for (Long s = 1; s <= heldStrokes(side); ++s) {
+  for (Long s = 1; s <= HeldStrokes(side); ++s) {
     const StrokeRec& stroke = side.STROKE[std::size_t(s)];
-    const Long n = heldPoints(stroke);
+    const Long n = HeldPoints(stroke);
     if (n < 1) continue;
     line.clear();
     for (Long p = 1; p <= n; ++p) {
@@ -40,8 +32,8 @@ void writeLists(TextOut& out, const MenchoSide& side, QString PointRec::*coord) 
 }
 
 bool hasPoints(const MenchoSide& side) {
-  for (Long s = 1; s <= heldStrokes(side); ++s)
-    if (heldPoints(side.STROKE[std::size_t(s)]) >= 1) return true;
+  for (Long s = 1; s <= HeldStrokes(side); ++s)
+    if (HeldPoints(side.STROKE[std::size_t(s)]) >= 1) return true;
   return false;
 }
 
