@@ -6,6 +6,9 @@
 namespace {
 
 class Measure : public DigiTest {
+public:
+  using DigiTest::Stroke;
+
 protected:
   void SetUp() override {
     DigiTest::SetUp();
@@ -31,13 +34,16 @@ protected:
 
 } // namespace
 
+// One stroke measured under coordinate decimals, result decimals and AFTERRUD.
+struct Case {
+  const char* what;
+  Measure::Stroke points;
+  Integer zaketa, danketa, afterrud;
+  double result;
+};
+
 TEST_F(Measure, AreasOfClosedFigures) {
-  struct Case {
-    const char* what;
-    Stroke points;
-    Integer zaketa, danketa, afterrud;
-    double area;
-  } cases[] = {
+  const Case cases[] = {
       {"triangle", {{"0", "0"}, {"0", "1"}, {"1", "0"}}, 3, 3, 0, 0.5},
       {"triangle backwards", {{"1", "0"}, {"0", "1"}, {"0", "0"}}, 3, 3, 0, 0.5},
       {"rectangle", {{"0", "0"}, {"0", "2"}, {"1", "2"}, {"1", "0"}}, 3, 3, 0, 2},
@@ -52,7 +58,7 @@ TEST_F(Measure, AreasOfClosedFigures) {
   };
   for (const Case& c : cases) {
     digits(c.zaketa, c.danketa, c.afterrud);
-    EXPECT_DOUBLE_EQ(measure(c.points, "MENSEKI").value_or(-1), c.area) << c.what;
+    EXPECT_DOUBLE_EQ(measure(c.points, "MENSEKI").value_or(-1), c.result) << c.what;
   }
 }
 
@@ -66,12 +72,7 @@ TEST_F(Measure, TheItemsOwnDecimalsWhenAsked) {
 }
 
 TEST_F(Measure, LengthsOfOpenLines) {
-  struct Case {
-    const char* what;
-    Stroke points;
-    Integer zaketa, danketa, afterrud;
-    double length;
-  } cases[] = {
+  const Case cases[] = {
       {"one segment", {{"0", "0"}, {"3", "4"}}, 3, 3, 0, 5},
       {"not closed", {{"0", "0"}, {"0", "3"}, {"4", "3"}}, 3, 3, 0, 7},
       // the running length is rounded after every segment: 1.00, 2.00, 3.00
@@ -82,7 +83,7 @@ TEST_F(Measure, LengthsOfOpenLines) {
   };
   for (const Case& c : cases) {
     digits(c.zaketa, c.danketa, c.afterrud);
-    EXPECT_DOUBLE_EQ(measure(c.points, "NORISIKI", 2).value_or(-1), c.length) << c.what;
+    EXPECT_DOUBLE_EQ(measure(c.points, "NORISIKI", 2).value_or(-1), c.result) << c.what;
   }
 }
 
