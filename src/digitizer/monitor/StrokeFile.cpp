@@ -178,10 +178,14 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   if (!file.open(QIODevice::ReadOnly)) return file.error();
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return file.error();
+  ReadStrokes(ros, bytes, side);
+  return 0;
+}
+
+void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
   const QString text = fromCp932(bytes);
   Reader reader(ros, side);
   forEachLine(text, [&](QStringView line) { reader.line(line); });
-  return 0;
 }
 
 int LoadZahyo(const QString& path, Integer side) {

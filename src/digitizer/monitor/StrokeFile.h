@@ -5,6 +5,7 @@
 // CR LF line ends, code page 932.
 #include "route/RosData.h"
 
+#include <QByteArray>
 #include <QString>
 
 // Writes the strokes of value set `side` to the file at path. A file that cannot be written
@@ -16,6 +17,9 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
 // non-zero error number with nothing changed. Lines addressing a station or item outside the
 // route change nothing; item sides the file does not mention keep their strokes.
 int LoadZahyo(RosData& ros, const QString& path, Integer side);
+
+// The reading of a stroke file's contents (code page 932) into value set `side`.
+void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
 
 // The reader on the running program's route; redraws station 1, row 1 when the monitor is open.
 int LoadZahyo(const QString& path, Integer side);

@@ -65,7 +65,7 @@ TEST_F(MonitorWindow, LoadingAndClosingSwitchTheMainWindowsCommands) {
   EXPECT_EQ(w.windowTitle(), "座標モニター (X:1/200 Y:1/100)");
 
   calls.clear();
-  w.close(); // the close box
+  w.frame()->close(); // the close box
   QApplication::processEvents();
   EXPECT_EQ(calls, QStringList({"SaveSok", "port closed", "insert/delete 1", "check 0", "digi menu 0",
                                 "legend hidden"}));
