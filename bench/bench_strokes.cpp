@@ -71,14 +71,10 @@ void BM_LoadZahyo(benchmark::State& state) {
   const QString path = dir.path() + QStringLiteral("/large.DZ1");
   std::unique_ptr<RosData> route = strokedRoute(Long(state.range(0)));
   SaveZahyo(*route, path, 1);
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A freshly opened route: stations and items, no strokes.
-    for (Long s = 1; s <= route->SOKCNT; ++s)
-      for (MenchoRec& cell : route->SokData[std::size_t(s)].MENCHO) cell = MenchoRec{};
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(LoadZahyo(*route, path, 1));
-  }
+  // A freshly opened route: stations and items, no strokes.
+  for (Long s = 1; s <= route->SOKCNT; ++s)
+    for (MenchoRec& cell : route->SokData[std::size_t(s)].MENCHO) cell = MenchoRec{};
+  for (auto _ : state) benchmark::DoNotOptimize(LoadZahyo(*route, path, 1));
   report(state, path);
 }
 
