@@ -1,3 +1,4 @@
+#include "digitizer/monitor/ui/frmMonitor.h"
 #include "entry/ui/frmRosSet.h"
 #include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
+  InstallMonitor();
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;
