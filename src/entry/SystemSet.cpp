@@ -55,6 +55,7 @@ SysForm SysLoad(const ProgState& p) {
   f.Comm[4] = indexIn(SysCommList(4), p.DigiParity);
   f.Comm[5] = indexIn(SysCommList(5), QString::number(double(p.DigiStopBit)));
   f.Comm[6] = indexIn(SysCommList(6), p.DigiFlow);
+  f.DigiPaths = p.DigiPath;
   f.UsePlotter = p.UsePlotter != 0;
   f.PlotterName = p.PlotterName;
   f.FontName = p.PrnFontName;
@@ -85,6 +86,7 @@ void SysStore(ProgState& p, const SysForm& f) {
   if (f.Comm[4] >= 0) p.DigiParity = entry(4, f.Comm[4]);
   if (f.Comm[5] >= 0) p.DigiStopBit = entry(5, f.Comm[5]).toFloat();
   if (f.Comm[6] >= 0) p.DigiFlow = entry(6, f.Comm[6]);
+  p.DigiPath = f.DigiPaths;
   if (f.Kugiri >= 0) p.Datakugiri = Integer(f.Kugiri);
   if (f.Dquo >= 0) p.StrDquo = Integer(f.Dquo);
   p.UsePlotter = f.UsePlotter ? -1 : 0;

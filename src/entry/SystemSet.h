@@ -26,6 +26,7 @@ bool SysFontListed(const QString& family);
 struct SysForm {
   std::array<QString, 6> Paths; // Datdir, Bakdir, Initdir, Scrdir, Txtdir, Dxfdir
   std::array<int, 7> Comm{};    // model, port, baud rate, data bits, parity, stop bits, flow
+  std::array<QString, 4> DigiPaths; // device paths of "COM1:" .. "COM4:"
   bool UsePlotter = false;
   QString PlotterName;          // "" when nothing is selected
   QString FontName;             // "" when nothing is selected
