@@ -2,6 +2,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
+#include "sheets/coordinates/ZltJskEntry.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  ZltJsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
