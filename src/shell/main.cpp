@@ -1,7 +1,9 @@
 #include "entry/ui/frmRosSet.h"
+#include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
+#include "sheets/accumulation/DskOutput.h"
 #include "sheets/coordinates/ZltJskEntry.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
@@ -25,9 +27,11 @@ int main(int argc, char** argv) {
   Dat_Install();
   Dor_InstallEntry();
   Drs_Install();
+  Dsk_Install();
   ZltJsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
+  Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;

@@ -1,0 +1,15 @@
+#pragma once
+// The entry of the earth accumulation table ("土積計算表", SheetKind 4) and of the run that
+// feeds the mass curve (SheetKind 5), called by the output dialog.
+#include "route/RosData.h"
+
+#include <QString>
+
+// Checks the style names and the style file, groups the correction classes into the
+// table's columns, refuses what does not fit (with a message; nothing is written or drawn)
+// and outputs: text file for "FILE" (count1 = rows per page), otherwise the printed table
+// or the mass-curve run. Always 0.
+Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Long count2);
+
+// Puts the entry into the output dialog's sheet entries.
+void Dsk_Install();
