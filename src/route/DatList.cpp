@@ -1,6 +1,7 @@
 #include "route/DatList.h"
 
 #include "route/common/Format.h"
+#include "route/RosFileKeys.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
 
@@ -168,7 +169,9 @@ bool setPrefixes(RosData& ros, QStringView name, QStringView value, RosReadBudge
       {u"SNAME", [](SkmRec& s, QStringView e) { s.SNAME = e.toString(); }},
       {u"AUTOFIT", [](SkmRec& s, QStringView e) { s.AUTOFIT = LeadingWhole<Byte>(e); }},
       {u"FUNC", [](SkmRec& s, QStringView e) { s.FUNC = LeadingWhole<Integer>(e); }},
-      {u"KETA", [](SkmRec& s, QStringView e) { s.KETA = LeadingWhole<Integer>(e); }},
+      {u"KETA", [](SkmRec& s, QStringView e) {
+         s.KETA = std::clamp<Integer>(LeadingWhole<Integer>(e), 0, rosfile::kMaxPrefixDigits);
+       }},
   };
   for (const auto& list : lists)
     if (name == QStringView(list.name))

@@ -118,6 +118,7 @@ void applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
         } else {
           *p = LeadingWhole<T>(value);
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
+          if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
         }
       },
       d.field(ros));
@@ -334,6 +335,12 @@ bool IsRosFile(const QString& path, const QString& header) {
   const QString start = fromCp932(file.read(qint64(header.size()) * 2));
   if (start.size() < header.size()) return false;
   return VTrim(start.left(header.size())).toUpper() == header;
+}
+
+QString RosFileProblem(const QString& path) {
+  const QString problem = FileProblem(path);
+  if (!problem.isEmpty()) return problem;
+  return IsRosFile(path) ? QString() : QStringLiteral("QX-MOKのデータファイルの見出し行がありません");
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why) {

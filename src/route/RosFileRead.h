@@ -9,6 +9,10 @@
 // blanks at the ends and upper-cased, are the header.
 bool IsRosFile(const QString& path, const QString& header = QString::fromLatin1(kRosFileHeader));
 
+// Why the file is no route data file to open, as a line for the user (missing, no regular
+// file, no permission, or no header line); empty when IsRosFile holds.
+QString RosFileProblem(const QString& path);
+
 // Why a read ended without success.
 enum class RosReadFailure {
   None,

@@ -84,8 +84,9 @@ void FileOpen_Sel() {
 }
 
 bool OpenRosData(const QString& path) {
-  if (!IsRosFile(path)) {
-    MsgBox(QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+  if (const QString problem = RosFileProblem(path); !problem.isEmpty()) {
+    MsgBox(QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません\n") + problem,
+           MsgIcon::Exclamation);
     return false;
   }
   const RosHooks& hooks = Hooks();

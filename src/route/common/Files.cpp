@@ -3,6 +3,7 @@
 #include "route/common/Cp932.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -57,9 +58,16 @@ QString GetFileName(const QString& path, int noExt) {
 }
 
 bool FileExists(const QString& path) {
-  if (path.isEmpty()) return false;
-  QFile file(NativePath(path));
-  return file.open(QIODevice::ReadOnly);
+  return FileProblem(path).isEmpty();
+}
+
+QString FileProblem(const QString& path) {
+  const QFileInfo info(NativePath(path));
+  if (path.isEmpty() || !info.exists()) return QStringLiteral("ファイルが見つかりません");
+  if (info.isDir()) return QStringLiteral("フォルダです");
+  if (!info.isFile()) return QStringLiteral("通常のファイルではありません");
+  if (!info.isReadable()) return QStringLiteral("ファイルを読む権限がありません");
+  return {};
 }
 
 namespace {
