@@ -274,3 +274,26 @@ TEST_F(RosOpenTest, ChkIdoChange) {
   EXPECT_EQ(box.buttons, MsgButtons::YesNo);
   EXPECT_EQ(box.defaultButton, 2);
 }
+
+TEST_F(RosOpenTest, ACutFileOpensWithAWarningNamingIt) {
+  const QByteArray whole = RosFileBytes(exampleRoute());
+  const QString path = write("cut.MOK", whole.first(whole.indexOf("2=1,", whole.indexOf("[MENDATA]"))));
+  ASSERT_TRUE(LoadRos(path));
+  EXPECT_EQ(Prog().RosFileName, path);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.startsWith("ファイル " + path + " は途中で切れています。"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+
+  dialogs.messages.clear();
+  ASSERT_TRUE(LoadRos(write("whole.MOK", whole)));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {
+  Ros() = exampleRoute();
+  const QString path = write("lie.MOK", "[SOKUDATA]\r\nSOKCNT=50000000\r\n" + QByteArray(1 << 16, ' ') + "\r\n");
+  EXPECT_FALSE(LoadRos(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + path + " を読み込めませんでした");
+  EXPECT_EQ(Ros(), exampleRoute());
+}

@@ -1,5 +1,7 @@
 #include "route/common/Format.h"
 
+#include "route/common/Rounding.h"
+
 #include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
@@ -75,7 +77,7 @@ QString FmtNum(double v, Integer decimals) {
   const auto sciEnd = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific).ptr;
   const char* const e = std::find(sci, sciEnd, 'e');
   std::string digits(sci, sci + 1);
-  if (e > sci + 2) digits.append(sci + 2, e);
+  if (e > sci + 2) digits.append(sci + 2, std::size_t(e - sci - 2));
   int exp10 = 0;
   std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exp10);
   // Digits before the point: exp10 + 1 (none or leading zeros when negative).
