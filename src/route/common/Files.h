@@ -32,5 +32,5 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 inline constexpr QChar kNoParam{u'\0'};
 // The text after the first "=" of the first line of a code-page-932 text file that holds the
 // key (any case) before that "=", unchanged; kNoParam when no line does. Empty (no value)
-// when the file cannot be read or is empty.
+// when the file is no regular file (FileExists), cannot be read or is empty.
 std::optional<QString> ReadParamValue(const QString& path, const QString& key);
