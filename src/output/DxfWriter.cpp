@@ -215,7 +215,9 @@ void DxfPut(const QString& code) {
     fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
     return;
   }
-  w.pending += toCp932(code);
+  QString unmappable;
+  w.pending += toCp932(code, &unmappable);
+  if (!unmappable.isEmpty()) fail(DxfErrIo, Cp932Refusal(Cp932Unmappable(unmappable)));
   w.pending += kCrLf;
   if (w.pending.size() >= 1 << 16) flush();
 }

@@ -96,21 +96,24 @@ public:
   void keys(const RosData& ros, Keys defs) {
     for (const KeyDef& d : defs) key(QLatin1StringView(d.key), keyValue(ros, d));
   }
-  // Writes what is left; false when the device refused any piece.
+  // Writes what is left; false when the device refused any piece or a text held a
+  // character code page 932 cannot hold (unmappable() names them).
   bool finish() {
     flush();
-    return ok_;
+    return ok_ && unmappable_.isEmpty();
   }
+  const QString& unmappable() const { return unmappable_; }
 
 private:
   void flush() {
-    const QByteArray piece = toCp932(text);
+    const QByteArray piece = toCp932(text, &unmappable_);
     ok_ = device_.write(piece) == piece.size() && ok_;
     text.resize(0);
   }
 
   QIODevice& device_;
   bool ok_ = true;
+  QString unmappable_;
 
   static QString keyValue(const RosData& ros, const KeyDef& d) {
     // The accessors are shared with the reader; the writer only reads through them.
@@ -308,7 +311,9 @@ void writeTable(Out& o, const RosData& ros) {
   o.blank();
 }
 
-bool writeRosFile(const RosData& ros, bool full, QIODevice& device) {
+// False when the file could not be written whole; unmappable then names the characters
+// that code page 932 cannot hold, if that was the reason.
+bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unmappable = nullptr) {
   Out o(device);
   o.line(QString::fromLatin1(kRosFileHeader));
   o.key("FILEVER"_L1, QLatin1StringView(kRosFileVersion));
@@ -347,7 +352,9 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device) {
     writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); });
     writeTable(o, ros);
   }
-  return o.finish();
+  const bool ok = o.finish();
+  if (unmappable) *unmappable = Cp932Unmappable(o.unmappable());
+  return ok;
 }
 
 } // namespace
@@ -368,10 +375,11 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
     // Written beside the old file and renamed over it only when complete; unbuffered, so
     // that a write that falls short (a full disk) is seen before the file is put in place.
     QSaveFile file(NativePath(path));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file) &&
+    QString unmappable;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file, &unmappable) &&
         file.commit())
       return true;
-    const QString why = file.errorString();
+    const QString why = unmappable.isEmpty() ? file.errorString() : Cp932Refusal(unmappable);
     file.cancelWriting();
     if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;
   }

@@ -231,6 +231,16 @@ TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
   EXPECT_EQ(lines(file).last(), QStringLiteral("EOF"));
 }
 
+TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {
+  const QString yoshi = QString::fromUtf16(u"\U00020BB7");
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  PrnText(1, 2, QStringLiteral("吉") + yoshi);
+  EXPECT_EQ(DxfClose(), DxfErrIo);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Cp932Refusal(yoshi));
+}
+
 TEST_F(DxfTest, AFileThatCannotBeCreatedIsReported) {
   ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("taken.dxf")));
   EXPECT_EQ(DxfOpen(dir + QStringLiteral("/taken.dxf"), 1), DxfErrAccess);
