@@ -144,6 +144,10 @@ bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& 
 // Centroid lines. A side gets room for its stroke 1 when an element gives it a value; an
 // empty element over a side without strokes leaves nothing to store.
 bool setCentroids(RosData& ros, QStringView name, QStringView value, bool x, RosReadBudget& budget) {
+  // A line without centroids (commas and blanks after its value set) stores nothing.
+  const qsizetype first = value.indexOf(u',');
+  if (std::all_of(value.begin() + first + 1, value.end(), [](QChar c) { return c == u',' || c == u' '; }))
+    return true;
   SokRec* station = stationOf(ros, name);
   if (!station) return true;
   const std::optional<int> side = valueSet(value);

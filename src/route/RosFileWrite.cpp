@@ -273,18 +273,27 @@ void writeItems(Out& o, const RosData& ros) {
   o.blank();
 }
 
-// Two station lines per station (value sets 1 and 2), one element per item.
+// Two station lines per station (value sets 1 and 2), one element per item. A station whose
+// cells all give empty elements (filled says so) is written as its empty elements at once.
 template <typename Cell>
-void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldPerCell, Cell cell) {
+void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldPerCell, Cell cell,
+                       bool (*filled)(const SokRec&) = nullptr) {
   o.line(name);
+  const QString empty(qsizetype(std::max<Long>(ros.KOUCNT, 0)), u',');
   for (qint64 s = 1; s <= ros.SOKCNT; ++s) {
     const SokRec& st = at(ros.SokData, s);
-    if (!yieldPerCell) UiYield();
+    if (!yieldPerCell || filled) UiYield();
+    const bool none = filled && !filled(st);
     for (int v = 1; v <= 2; ++v) {
       o.text += whole(s);
       o.text += u'=';
       o.text += whole(v);
       o.text += u',';
+      if (none) {
+        o.text += empty;
+        o.endLine();
+        continue;
+      }
       for (qint64 k = 1; k <= ros.KOUCNT; ++k) {
         if (yieldPerCell) UiYield();
         o.text += cell(at(st.MENCHO, k).SIDE[std::size_t(v)]);
@@ -293,6 +302,13 @@ void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldP
       o.endLine();
     }
   }
+}
+
+// Does any cell of the station have a stroke, and so maybe a centroid?
+bool hasStrokes(const SokRec& st) {
+  return std::any_of(st.MENCHO.begin(), st.MENCHO.end(), [](const MenchoRec& m) {
+    return m.SIDE[1].STROKE.size() >= 2 || m.SIDE[2].STROKE.size() >= 2;
+  });
 }
 
 QString centroid(const MenchoSide& side, bool x) {
@@ -347,9 +363,11 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unm
     writeStationLines(o, ros, u"[MENDATA]", false,
                       [](const MenchoSide& side) { return trimmedElement(side.VALUE); });
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_X]", true, [](const MenchoSide& side) { return centroid(side, true); });
+    writeStationLines(o, ros, u"[JUSINDATA_X]", true, [](const MenchoSide& side) { return centroid(side, true); },
+                      hasStrokes);
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); });
+    writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); },
+                      hasStrokes);
     writeTable(o, ros);
   }
   const bool ok = o.finish();
