@@ -245,7 +245,9 @@ TEST(IsRosFile, ChecksTheFirstLine) {
 TEST(ReadRosFile, SampleRoute) {
   const QString path = QStringLiteral(QXMOK_SOURCE_DIR "/samples/sample.MOK");
   RosData r;
-  ASSERT_TRUE(ReadRosFile(r, path));
+  bool incomplete = true;
+  ASSERT_TRUE(ReadRosFile(r, path, {}, true, nullptr, &incomplete));
+  EXPECT_FALSE(incomplete);
   EXPECT_EQ(r.SOKCNT, 8);
   EXPECT_EQ(r.KOUCNT, 4);
   EXPECT_EQ(r.SokData[3].NAME1, QStringLiteral("+"));
