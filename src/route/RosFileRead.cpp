@@ -325,7 +325,7 @@ QString headValue(const QString& path, const char* key) {
 bool IsRosFile(const QString& path, const QString& header) {
   if (!FileExists(path)) return false;
   QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const QString start = fromCp932(file.read(qint64(header.size()) * 2));
   if (start.size() < header.size()) return false;
   return VTrim(start.left(header.size())).toUpper() == header;
@@ -367,7 +367,7 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   const RosHooks& hooks = Hooks();
   CallHook(hooks.BusyCursor, true);
   QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     CallHook(hooks.BusyCursor, false);
     *why = RosReadFailure::Unreadable;
     return false;

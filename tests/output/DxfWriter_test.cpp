@@ -234,7 +234,7 @@ TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
 TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {
   const QString yoshi = QString::fromUtf16(u"\U00020BB7");
   ASSERT_EQ(DxfOpen(file, 1), -1);
-  PrnText(1, 2, QStringLiteral("吉") + yoshi);
+  DxfText(1, 2, QStringLiteral("吉") + yoshi, {});
   EXPECT_EQ(DxfClose(), DxfErrIo);
   EXPECT_FALSE(QFile::exists(file));
   ASSERT_EQ(dialogs.messages.size(), 1u);

@@ -107,7 +107,7 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 
 std::optional<QString> ReadParamValue(const QString& path, const QString& key) {
   QFile file(NativePath(path));
-  if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+  if (!FileExists(path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
   std::optional<QString> found;
   bool endsInLine = false;
   const bool read = ForEachPiece(file, endsInLine, false, [&](QStringView piece) {

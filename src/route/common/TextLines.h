@@ -35,7 +35,8 @@ bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
   endsInLine = false;
   for (;;) {
     if (yield) UiYield(256);
-    const QByteArray block = file.read(kBlock);
+    // No larger than what is left, so a small file never costs a full block.
+    const QByteArray block = file.read(std::clamp<qint64>(file.bytesAvailable(), 1, kBlock));
     if (file.error() != QFileDevice::NoError) return false;
     const bool end = block.isEmpty();
     if (!end) endsInLine = !block.endsWith('\n') && !block.endsWith('\r');
