@@ -128,6 +128,13 @@ TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
   const Case cases[] = {
       {[] { Ros().DAT_PRN.PFILE.clear(); }, u"計算表様式ファイルが設定されていません"_qs},
       {[] { Ros().DAT_PRN.PFILE = "none.qxp"; }, failed},
+      // a style name from a route file never leaves the style folder
+      {[this] {
+         list({"SCALE=0,0,100,30"});
+         Ros().DAT_PRN.PFILE = "../" + QDir(Prog().Scrdir).dirName() + "/" + Ros().DAT_PRN.PFILE;
+       },
+       failed},
+      {[] { Ros().DAT_PRN.PFILE = "/dev/zero"; }, failed},
       {[this] { list({"KOUPERPAGE=0"}); }, failed},
       {[this] { list({"SOKPERPAGE=0"}); }, failed},
       {[this] { list({"SCALE=0,0,100"}); }, failed},

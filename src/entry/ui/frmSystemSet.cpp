@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
 #include "shell/ui/frmDirSel.h"
+#include "route/common/ui/Cp932Guard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -192,6 +193,7 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   }
   QApplication::restoreOverrideCursor();
   SSTab1->setCurrentIndex(0);
+  RefuseUnmappableIn(this);
 }
 
 void frmSystemSet::CmbComm_Click() { cmdStdset->setEnabled(SysStdSettings(CmbComm[0]->currentText()).has_value()); }

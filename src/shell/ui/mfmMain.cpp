@@ -134,8 +134,8 @@ void mfmMain::firstRoute(const StartArgs& args) {
     LoadDefFile();
     return;
   }
-  if (!IsRosFile(path)) {
-    MsgBox(QStringLiteral("これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+  if (const QString problem = RosFileProblem(path); !problem.isEmpty()) {
+    MsgBox(QStringLiteral("これはQX-MOKのファイルではありません\n") + problem, MsgIcon::Exclamation);
     LoadDefFile();
     return;
   }

@@ -105,6 +105,11 @@ protected:
     dialog->lstPrintout->setCurrentItem(dialog->lstPrintout->findItems(sheet, Qt::MatchExactly).first());
   }
 
+  // Every hook a test installs, the route's included, is put back when it ends.
+  Restore<RosHooks> rosHooks_{Hooks()};
+  Restore<PrintRunHooks> runHooks_{RunHooks()};
+  Restore<PrintOutUiHooks> uiHooks_{PrintOutHooks()};
+  Restore<SheetEntries> sheets_{Sheets()};
   QWidget main;
   QPointer<frmPrintOut> dialog;
   ScriptedDialogs dialogs;

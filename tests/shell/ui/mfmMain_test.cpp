@@ -67,12 +67,14 @@ TEST_F(MainWindow, StartWithAnotherFileTellsSoAndStartsANewRoute) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("not a route\r\n");
   file.close();
-  for (const QString& p : {path, dat + "missing.MOK"}) {
+  const struct { QString path, reason; } cases[] = {
+      {path, "QX-MOKのデータファイルの見出し行がありません"}, {dat + "missing.MOK", "ファイルが見つかりません"}};
+  for (const auto& [p, reason] : cases) {
     dialogs.messages.clear();
     mfmMain w(prog);
     ASSERT_TRUE(w.MDIForm_Load(route(p)));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "これはQX-MOKのファイルではありません");
+    EXPECT_EQ(dialogs.messages[0].text, "これはQX-MOKのファイルではありません\n" + reason);
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(dialogs.messages[0].caption, kTitle);
     EXPECT_EQ(Prog().RosFileName, "");

@@ -1,5 +1,6 @@
 #include "route/common/ui/SsGrid.h"
 
+#include "route/common/ui/Cp932Guard.h"
 #include "route/common/VirtualKey.h"
 
 #include <QApplication>
@@ -29,11 +30,15 @@ public:
       auto* combo = new QComboBox(parent);
       combo->addItems(m->comboList(row, col));
       combo->setEditable(m->comboEditable(row, col));
-      if (combo->lineEdit()) combo->lineEdit()->installEventFilter(const_cast<SsDelegate*>(this));
+      if (combo->lineEdit()) {
+        combo->lineEdit()->installEventFilter(const_cast<SsDelegate*>(this));
+        RefuseUnmappable(combo->lineEdit());
+      }
       editor = combo;
     } else {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
+      RefuseUnmappable(line);
       editor = line;
     }
     grid_->editorCreated(editor, index);
