@@ -124,6 +124,8 @@ bool SaveRosAs() {
     return false;
   }
   saveStrokes(*path);
+  // The file now holds every edit: nothing is left to save.
+  prog.RosChanged = 0;
   prog.RosFileName = *path;
   CallHook(Hooks().SetCaption, RosCaption(*path));
   showState({});

@@ -4,6 +4,7 @@
 #include "entry/ui/frmMencho.h"
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
+#include "output/PrintRun.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
 #include "shell/ShellHooks.h"
@@ -83,6 +84,17 @@ void InstallEntryHooks() {
   // Leaving volume mode unloads the palette; entering it loads the palette again.
   s.PaletShow = [] { SkmPaletWin().showWindow(); };
   s.PaletHide = [] { UnloadSkmPalet(); };
+
+  // The output run commits what is typed and reads the station grid's selected block.
+  PrintRunHooks& run = RunHooks();
+  run.MenChoSv = s.MenChoSv;
+  run.SaveSok = [] {
+    if (sokKyo) sokKyo->SaveSok();
+  };
+  run.SelectedStations = []() -> std::optional<std::pair<Long, Long>> {
+    if (!sokKyo || !sokKyo->ss->IsBlockSelected() || sokKyo->ss->SelBlockRow() < 1) return std::nullopt;
+    return std::pair<Long, Long>{sokKyo->ss->SelBlockRow(), sokKyo->ss->SelBlockRow2()};
+  };
 
   RosHooks& h = Hooks();
   h.StationGridVisible = [](bool on) {

@@ -99,10 +99,13 @@ void frmMencho::MenChoEd(Long editSokNo) {
   setWindowTitle(MenchoCaption(editSokNo, ros.SOKCNT, sok->text(editSokNo, ColName1), sok->text(editSokNo, ColName2)));
 }
 
+bool frmMencho::gridOpen() const { return ss->isEnabledTo(this); }
+
 void frmMencho::MenChoSv(Long svSokNo) {
   // A greyed grid, or one not loaded since its rows were built, shows no station: it holds
   // nothing to commit.
-  if (!ss->isEnabled() || !loaded_) return;
+  if (!gridOpen() || !loaded_) return;
+  closeEditor();
   MenchoTexts texts(std::size_t(ss->MaxRows()) + 1);
   for (Long r = 1; r <= ss->MaxRows(); ++r) {
     texts[std::size_t(r)][1] = ss->text(r, 3);
@@ -258,7 +261,7 @@ void frmMencho::ss_KeyUp(int& keyCode, int) {
 void frmMencho::keyPressEvent(QKeyEvent* event) {
   // Only while the grid is greyed do keys reach the window itself.
   const int key = VirtualKey(event->key());
-  if (ss->isEnabled() || !(key == 9 || key == 33 || key == 34 || key == 70 || key == 82)) {
+  if (gridOpen() || !(key == 9 || key == 33 || key == 34 || key == 70 || key == 82)) {
     EntryForm::keyPressEvent(event);
     return;
   }
@@ -272,7 +275,7 @@ void frmMencho::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmMencho::focusNextPrevChild(bool next) {
-  return ss->isEnabled() && EntryForm::focusNextPrevChild(next);
+  return gridOpen() && EntryForm::focusNextPrevChild(next);
 }
 
 // The monitor draws the item of a row at the station shown.

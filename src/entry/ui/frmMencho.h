@@ -25,8 +25,12 @@ public:
   void IpProtect();
   // Rewrites the shown values of rows r1..r2 from the stored texts.
   void Refresh_Sheet(std::optional<Long> r1 = std::nullopt, std::optional<Long> r2 = std::nullopt);
-  // Commits the grid into a station (nothing while the grid shows no station).
+  // Commits the grid into a station (nothing while the grid shows no station); an open
+  // editor is closed as an edit first. The windows around it may be disabled meanwhile.
   void MenChoSv(Long svSokNo);
+  // The grid shows a station: it was not greyed by the station window (a disabled main
+  // window around it does not count).
+  bool gridOpen() const;
   // Creates the window when needed and builds one row per display order.
   static void SetKoumei();
   // The grid no longer shows a station of the current route (a route was read): nothing is

@@ -59,7 +59,11 @@ void frmSokKyo::Sdset(Long row, int col, const QString& text) { ::Sdset(Ros(), r
 
 QString frmSokKyo::Sdget(Long row, int col) const { return ::Sdget(Ros(), row, col); }
 
-bool frmSokKyo::SaveSok() { return false; }
+bool frmSokKyo::SaveSok() {
+  // An open editor is committed as an edit, so that its text is in the route.
+  if (ss->isEditing()) ss->setEditMode(false);
+  return false;
+}
 
 void frmSokKyo::IpProtect() {
   const RosData& ros = Ros();
@@ -74,7 +78,7 @@ void frmSokKyo::IpProtect() {
 
 void frmSokKyo::mencho_Gray() {
   frmMencho* m = MenchoLoaded();
-  if (!m || !m->ss->isEnabled()) return;
+  if (!m || !m->gridOpen()) return;
   m->ss->clearText(SsBlock(-1, -1));
   m->ss->setBackColor(SsBlock(-1, -1), kGrey);
   m->ss->setEnabled(false);
@@ -160,7 +164,7 @@ void frmSokKyo::commitMencho() {
 // The area grid, greyed while no station was shown, is enabled for one again.
 void frmSokKyo::menchoEnable() {
   frmMencho* m = MenchoLoaded();
-  if (!m || m->ss->isEnabled()) return;
+  if (!m || m->gridOpen()) return;
   m->ss->setEnabled(true);
   m->ss->clearText(SsBlock(-1, -1));
   m->ss->setBackColor(SsBlock(-1, -1), kWhite);
@@ -233,7 +237,7 @@ void frmSokKyo::ss_KeyDown(int& keyCode, int) {
     // station under it.
     Sokcng();
     frmMencho& m = MenchoWin();
-    if (m.ss->isEnabled() && ss->ActiveRow() <= Ros().SOKCNT) {
+    if (m.gridOpen() && ss->ActiveRow() <= Ros().SOKCNT) {
       m.SetFocus();
       keyCode = 0;
     }

@@ -475,7 +475,8 @@ void frmPrintOut::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) SetTopmost(this);
 }
 
-void frmPrintOut::closeEvent(QCloseEvent* event) {
+// Every way the dialog closes (its buttons, Esc, the title bar, the window manager) ends here.
+void frmPrintOut::done(int result) {
   SetNotTopmost(this);
   if (PrintOutHooks().QuickMenuShown && PrintOutHooks().QuickMenuShown() && PrintOutHooks().SetQuickMenuActive)
     PrintOutHooks().SetQuickMenuActive(true);
@@ -483,7 +484,7 @@ void frmPrintOut::closeEvent(QCloseEvent* event) {
     main_->setEnabled(true);
     main_->activateWindow();
   }
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 void frmPrintOut::cmdOkCancel_Click(int index) {

@@ -76,18 +76,6 @@ void EntryUi::withMovementData() {
   Hooks().Idofuno_Reset = [this] { calls << "clear boundaries"; };
 }
 
-void key(QWidget* target, Qt::Key k, const QString& text) {
-  QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(target, &press);
-  QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier, text);
-  QCoreApplication::sendEvent(target, &release);
-}
-
-QLineEdit* editor(SsGrid* grid) {
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  return grid->isEditing() ? grid->viewport()->findChild<QLineEdit*>() : nullptr;
-}
-
 void edit(SsGrid* grid, int row, int col, std::optional<QString> text, Qt::Key end) {
   grid->setActiveCell(row, col);
   key(grid, Qt::Key_F2);

@@ -95,6 +95,7 @@ protected:
     if (dialog) dialog->close();
     Sheets() = SheetEntries{};
     RunHooks() = PrintRunHooks{};
+    Hooks() = RosHooks{};
   }
 
   frmPrintOut* open() {
