@@ -2,6 +2,7 @@
 // Keys sent to widgets and the open editor of a grid, for the window tests.
 #include <QString>
 #include <Qt>
+#include <optional>
 
 class QLineEdit;
 class QWidget;
@@ -11,3 +12,6 @@ class SsGrid;
 void key(QWidget* target, Qt::Key k, const QString& text = {});
 // The open editor of a grid, or null.
 QLineEdit* editor(SsGrid* grid);
+// Puts the cursor on a cell, opens its editor with F2, replaces the text when one is given
+// and ends the edit with a key.
+void edit(SsGrid* grid, int row, int col, std::optional<QString> text = std::nullopt, Qt::Key end = Qt::Key_Return);

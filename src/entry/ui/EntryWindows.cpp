@@ -72,9 +72,8 @@ void InstallEntryHooks() {
   s.Sokcng = [] { SokKyoWin().Sokcng(); };
   s.SokFirstCell = [] { SokKyoWin().ss->setActiveCell(1, 1); };
   s.MenchoShow = [] { MenchoWin().showWindow(); };
-  s.MenchoHide = [] {
-    if (mencho) mencho->hideWindow();
-  };
+  // A new route creates the area window hidden.
+  s.MenchoHide = [] { MenchoWin().hideWindow(); };
   s.SetKoumei = [] { frmMencho::SetKoumei(); };
   s.MenChoEd = [](Long station) { MenchoWin().MenChoEd(station); };
   s.MenChoSv = [](Long station) {

@@ -36,6 +36,7 @@ public:
   // The grid no longer shows a station of the current route (a route was read): nothing is
   // committed until MenChoEd loads one.
   void dropStation() { loaded_ = false; }
+  bool stationLoaded() const { return loaded_; }
   // Loads a station into the grid and names it in the caption.
   void MenChoEd(Long editSokNo);
   void SetMenchoWin();
@@ -55,6 +56,8 @@ public:
 protected:
   SsGrid* focusGrid() const override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -66,6 +69,6 @@ private:
   void closeEditor();
   void goStation(Long station);
 
-  bool ipProtected_ = false; // IpProtect ran once since the window was created
+  bool placed_ = false;      // SetMenchoWin placed the window when it first showed
   bool loaded_ = false;      // MenChoEd loaded a station since the rows were built
 };

@@ -134,8 +134,10 @@ void frmSokKyo::closeEvent(QCloseEvent* event) {
 // The current station
 
 void frmSokKyo::Sokcng(bool noMonitorMove) {
-  if (ss->ActiveRow() == SokActRow || !MenchoShown()) return;
+  if (!MenchoShown()) return;
   frmMencho& m = MenchoWin();
+  // The same row needs nothing, unless the area window holds no station yet.
+  if (ss->ActiveRow() == SokActRow && m.stationLoaded()) return;
   const RedrawOff off(m.ss);
   RosData& ros = Ros();
   Long& edit = Prog().EditSokNo;

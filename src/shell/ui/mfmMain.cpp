@@ -150,6 +150,8 @@ void mfmMain::firstRoute(const StartArgs& args) {
   Prog().EditSokNo = 1;
   CallHook(Shell().SetKoumei);
   CallHook(Shell().MenChoEd, 1);
+  // The reader's own call came before the area window existed.
+  CallHook(Hooks().MenchoIpProtect);
   mnuWin_Mencho->setChecked(true);
 }
 

@@ -38,8 +38,5 @@ private:
   std::optional<ScriptedDialogsScope> scope_;
 };
 
-// Puts the cursor on a cell, opens its editor with F2, replaces the text when one is given
-// and ends the edit with a key.
-void edit(SsGrid* grid, int row, int col, std::optional<QString> text = std::nullopt, Qt::Key end = Qt::Key_Return);
 // Answers the next insert or delete dialog.
 void answerSokId(const QString& count, int option, bool ok = true);

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMdiArea>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,14 +122,14 @@ TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
   // Exit right after a save asks nothing.
   start(path);
   dialogs.messages.clear();
-  typeArea(1, 2, "7");
+  typeArea(1, 1, "7");
   key(editor(MenchoLoaded()->ss), Qt::Key_Return);
   dialogs.paths.push_back(dat + "test2");
   w->mnuFile_Add->trigger();
   EXPECT_EQ(Prog().RosFileName, dat + "test2.MOK");
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(dialogs.messages.empty());
-  EXPECT_EQ(storedArea(dat + "test2.MOK", 1, 1, 2), "7.00");
+  EXPECT_EQ(storedArea(dat + "test2.MOK", 1, 1, 1), "7.00");
 }
 
 TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWindowBack) {
@@ -162,4 +164,51 @@ TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWind
   EXPECT_EQ(d->cmbPout[1]->currentIndex(), 2);
   d->close();
   EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(FirstUse, TheAreaWindowProtectsTheOtherValueSetFromTheStart) {
+  frmMencho* m = MenchoLoaded();
+  ASSERT_TRUE(m && m->shown());
+  EXPECT_EQ(Ros().IPMENCHO, 1);
+  EXPECT_FALSE(m->ss->Lock(1, 1));
+  EXPECT_TRUE(m->ss->Lock(1, 2));
+  EXPECT_EQ(m->ss->BackColor(1, 2), QColor(192, 192, 192));
+  // The first click on the 変更後 heading switches the value set.
+  QTest::mouseClick(m->ss->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(m->ss->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+  EXPECT_EQ(Ros().IPMENCHO, 2);
+  EXPECT_TRUE(m->ss->Lock(1, 1));
+  EXPECT_FALSE(m->ss->Lock(1, 2));
+}
+
+TEST_F(FirstUse, ANewRouteHasItsAreaWindowHiddenUntilTheMenuBringsItWithTheKeyboard) {
+  QFile::remove(init + "Default.Din");
+  ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/INIT/Default.Din", init + "Default.Din"));
+  start("");
+  frmMencho* m = MenchoLoaded();
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->shown());
+  EXPECT_FALSE(w->mnuWin_Mencho->isChecked());
+  // Stations typed into the station window.
+  SsGrid* sok = SokKyoLoaded()->ss;
+  for (int r = 1; r <= 3; ++r) {
+    for (int col = 1; col <= 3; ++col) edit(sok, r, col);
+    key(sok, Qt::Key_Up);
+    key(sok, Qt::Key_Down);
+  }
+  ASSERT_EQ(Ros().SOKCNT, 3);
+  sok->setActiveCell(1, 1);
+  QApplication::setActiveWindow(w.get());
+  w->mnuWin_Mencho->trigger();
+  EXPECT_TRUE(m->shown());
+  EXPECT_EQ(QApplication::focusWidget(), m->ss);
+  // Placed in the bottom right corner of the main window's client area.
+  const QRect place = m->frame()->geometry();
+  const QSize client = w->mdiArea()->viewport()->size();
+  EXPECT_NEAR(place.right(), client.width() - 1, 2);
+  EXPECT_NEAR(place.bottom(), client.height() - 1, 2);
+  typeArea(1, 1, "3");
+  key(editor(m->ss), Qt::Key_Return);
+  m->MenChoSv(Prog().EditSokNo);
+  EXPECT_EQ(MenchoValue(Ros(), 1, 1, 1), "3.00");
 }
