@@ -587,6 +587,8 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   SetTopmost(this);
   if (main_) main_->setEnabled(false);
   QApplication::restoreOverrideCursor();
+  // Whatever the sheet did (or did not), the status line is given back.
+  if (Hooks().ShowState) Hooks().ShowState({});
 
   if (chkOpenfile->isChecked() && wrote && (Prog().PrnDest == u"FILE" || Prog().PrnDest == u"DXF"))
     OpenWithDesktop(AddBackslash(GetDirName(PrintOut().Explor_Folder)));

@@ -262,6 +262,16 @@ TEST_F(PrintOutDialog, RefusesARunWithoutItemsButKeepsTheClasses) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(PrintOutDialog, TwoClassesOfOneNameKeepTheItemOnItsOwn) {
+  Ros().KubData[2] = KubRec{QStringLiteral("土砂"), 0, QStringLiteral("1.2"), 0, 0};
+  Ros().KouData[1].KUBUN = 1;
+  open();
+  EXPECT_EQ(dialog->sskub->comboCurSel(1, 2), 1);
+  for (int run = 0; run < 2; ++run) dialog->cmdOkCancel_Click(2);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(Ros().KouData[1].KUBUN, 1);
+}
+
 TEST_F(PrintOutDialog, AsksBeforeTheCentroidSwitchApplies) {
   open();
   choose(QStringLiteral("土積計算表"));
@@ -332,7 +342,8 @@ TEST_F(PrintOutDialog, TextOutputChecksTheCountAndAsksForTheFile) {
   EXPECT_EQ(Ros().FILE_OUT[2][2], 40);
   EXPECT_EQ(dialog->lblOuttxt->text(), Prog().Txtdir + "/out.txt");
   EXPECT_EQ(commits, 2);
-  EXPECT_EQ(states, QStringList{QStringLiteral("出力中です。しばらくお待ち下さい")});
+  // The run gives the status line back, whether or not the sheet produced anything.
+  EXPECT_EQ(states, (QStringList{QStringLiteral("出力中です。しばらくお待ち下さい"), QString()}));
   EXPECT_TRUE(dialog->isEnabled());
   EXPECT_FALSE(main.isEnabled());
 }
