@@ -605,5 +605,7 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
   if (mainWindow) mainWindow->setEnabled(false);
   dialog->show();
   dialog->raise();
+  dialog->activateWindow();
+  dialog->lstPrintout->setFocus();
   return dialog;
 }
