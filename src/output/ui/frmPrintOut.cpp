@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ SsGrid* itemGrid(const QString& name) {
   g->setColHidden(2, true);
   g->setColHidden(0, true);
   g->setLock(SsBlock(-1, -1), true);
+  // The names take the whole width of the list.
+  g->horizontalHeader()->setStretchLastSection(true);
   return g;
 }
 
@@ -245,6 +248,9 @@ void frmPrintOut::Form_Load() {
     sskub->setText(int(i), 1, r.KouData[i].KNAME);
     sskub->setComboCurSel(int(i), 2, int(r.KouData[i].KUBUN));
   }
+  // Item names whole, the class list over the rest of the width.
+  sskub->setColWidth(1, std::max(sskub->MaxTextColWidth(1), 8.0) + 1);
+  sskub->horizontalHeader()->setStretchLastSection(true);
 
   PrintOutState& out = PrintOut();
   if (out.PrnSheetName.isEmpty()) out.PrnSheetName = QStringLiteral("ﾃﾞｰﾀﾘｽﾄ");

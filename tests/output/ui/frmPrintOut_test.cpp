@@ -272,6 +272,19 @@ TEST_F(PrintOutDialog, TwoClassesOfOneNameKeepTheItemOnItsOwn) {
   EXPECT_EQ(Ros().KouData[1].KUBUN, 1);
 }
 
+TEST_F(PrintOutDialog, ItemNamesShowWhole) {
+  Ros().KouData[1].KNAME = QStringLiteral("切土法面保護工");
+  open();
+  dialog->resize(900, 600);
+  dialog->SSTab1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  for (SsGrid* g : {dialog->ssorg, dialog->ssud, dialog->sskub}) {
+    const int need = g->fontMetrics().horizontalAdvance(Ros().KouData[1].KNAME);
+    EXPECT_GE(g->columnWidth(0), need) << g->objectName().toStdString();
+  }
+  EXPECT_GT(dialog->ssorg->columnWidth(0), dialog->ssorg->viewport()->width() / 2);
+}
+
 TEST_F(PrintOutDialog, AsksBeforeTheCentroidSwitchApplies) {
   open();
   choose(QStringLiteral("土積計算表"));
