@@ -55,8 +55,7 @@ protected:
     start(path);
   }
   void TearDown() override {
-    if (frmPrintOut* d = qApp->findChild<frmPrintOut*>()) delete d;
-    UnloadEntryWindows();
+      UnloadEntryWindows();
     w.reset();
     MenuHook() = MenuHooks{};
     EntryHook() = EntryHooks{};
@@ -134,7 +133,7 @@ TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
 
 TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWindowBack) {
   typeArea(1, 1, "12.5+3.25");
-  frmPrintOut* d = OpenPrintOut(w.get());
+  QPointer<frmPrintOut> d = OpenPrintOut(w.get());
   ASSERT_TRUE(d);
   EXPECT_FALSE(w->isEnabled());
   d->lstPrintout->setCurrentRow(1);
@@ -150,7 +149,7 @@ TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWind
   // Esc closes the dialog as キャンセル does.
   key(d, Qt::Key_Escape);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(!d || !d->isVisible()); // closed, and deleted once events ran
   EXPECT_TRUE(w->isEnabled());
 
   // A block of the station grid preselects the dialog's stations.
