@@ -1,3 +1,4 @@
+#include "digitizer/monitor/ui/frmMonitor.h"
 #include "entry/ui/frmRosSet.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   InstallCondDialogs();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
+  InstallMonitor();
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;

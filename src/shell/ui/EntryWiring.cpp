@@ -1,5 +1,6 @@
 #include "shell/ui/EntryWiring.h"
 
+#include "digitizer/DigiState.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
 #include "entry/ui/frmMencho.h"
@@ -7,11 +8,15 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/DigiMainHooks.h"
 #include "shell/MenuHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -69,6 +74,34 @@ void InstallEntryWindows(mfmMain& main) {
       SkmPaletWin().showWindow();
     else if (frmSkmPalet* p = SkmPaletLoaded())
       p->hideWindow();
+  };
+
+  // The monitor's and the digitizer's side of the main window.
+  DigiMainHooks& d = DigiMain();
+  d.DigiMenuEnabled = [m](bool on) {
+    if (m) m->mnuDigi->setEnabled(on);
+  };
+  d.SokuLineCommands = [m](bool on) {
+    if (!m) return;
+    m->mnuSoku_Addline->setEnabled(on);
+    m->mnuSoku_DelLine->setEnabled(on);
+  };
+  d.MonitorCheck = [m](bool on) {
+    if (m) m->mnuWin_Monitor->setChecked(on);
+  };
+  d.DigiKeyShow = [m](const QString& legend) {
+    if (!m) return;
+    m->lblDigiKey->setText(legend);
+    m->picDigiKey->show();
+  };
+  d.DigiKeyHide = [m] {
+    if (m) m->picDigiKey->hide();
+  };
+  DigiWinHooks& w = DigiWin();
+  w.MenchoRows = [] { return Long(MenchoWin().ss->MaxRows()); };
+  w.SetActCell = [](Long station, Long row) {
+    activeRow(SokKyoWin().ss, station, SokKyoWin().ss->ActiveCol());
+    activeRow(MenchoWin().ss, row, MenchoWin().ss->ActiveCol());
   };
 
   // The windows write their settings while the main window still holds them.
