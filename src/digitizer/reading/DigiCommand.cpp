@@ -110,7 +110,7 @@ void DigiReader::cutToPosition() {
   MenchoSide* s = side();
   if (!s) return;
   if (digi_.DigiStrokeNo <= 0) {
-    s->STROKE.clear();
+    s->STROKE.assign(1, StrokeRec{});
     s->STROKECNT = 0;
     return;
   }
