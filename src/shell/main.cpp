@@ -1,6 +1,7 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "digitizer/reading/ui/DigiReadStart.h"
 #include "entry/ui/frmRosSet.h"
+#include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   Dsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
+  Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   InstallMonitor();
