@@ -79,6 +79,25 @@ TEST_F(Cmd, ValuesAreRoundedAsTheItemsDecimalsAndAfterrudSay) {
   }
 }
 
+TEST_F(Cmd, TheEndOfAnItemStoresTheCentroidWhenTheRouteAsksForCentroids) {
+  for (Integer jukei : {0, 1, 2}) {
+    SCOPED_TRACE(jukei);
+    start(1, {ShuCut, ShuCut});
+    Ros().JUKEI = jukei;
+    Digi().CenterH = 10;
+    rect(2, 4);
+    cmd("K");
+    const PointRec& g = side(Ros(), 1, 1, 1).STROKE[1].JUSIN;
+    EXPECT_EQ(g.X, jukei == 0 ? "" : "11");
+    EXPECT_EQ(g.Y, jukei == 0 ? "" : "2");
+    // An end of item after an end of stroke computes nothing.
+    rect(2, 4);
+    cmd("D");
+    cmd("K");
+    EXPECT_EQ(side(Ros(), 1, 2, 1).STROKE[1].JUSIN.X, "");
+  }
+}
+
 TEST_F(Cmd, TheSecondValueSetUsesItsOwnColumnsAndSide) {
   start(1, {ShuFill});
   Ros().IPMENCHO = 2;
