@@ -147,14 +147,31 @@ TEST_F(ReadStart, AReadingStartedFromTheMenuIsDrivenIntoTheAreaGridByTheMonitorK
 }
 
 TEST_F(ReadStart, ARouteWithoutStationsOrItemsIsRefused) {
-  open(readable(0));
-  w->mnuWin_Monitor_Click();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "この路線にはまだ測点がありません\n測点を入力して下さい");
-  EXPECT_EQ(dialogs.messages[0].caption, "座標読み取り");
-  EXPECT_EQ(calls, QStringList({"kouset"}));
-  EXPECT_FALSE(MonitorLoaded());
-  EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+  RosData noItems = readable();
+  noItems.KOUCNT = 0;
+  noItems.KouData.resize(1);
+  const std::vector<std::pair<RosData, QString>> cases = {
+      {readable(0), "この路線にはまだ測点がありません\n測点を入力して下さい"},
+      {noItems, "読み取るための項目が設定されていません\n使用する項目を設定して下さい"},
+  };
+  for (const auto& [ros, text] : cases) {
+    SCOPED_TRACE(text.toStdString());
+    open(ros);
+    dialogs.messages.clear();
+    calls.clear();
+    RosData before = Ros();
+    w->mnuWin_Monitor_Click();
+    before.IdoDataBroken = -1; // the command's own mark of movement data
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, text);
+    EXPECT_EQ(dialogs.messages[0].caption, "座標読み取り");
+    EXPECT_EQ(calls, QStringList({"kouset"}));
+    EXPECT_FALSE(MonitorLoaded());
+    EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+    EXPECT_TRUE(Ros() == before);
+    UnloadEntryWindows();
+    w.reset();
+  }
 }
 
 TEST_F(ReadStart, TheDigitizerIsSwitchedOnAndAModelAskedForUntilCancelled) {
