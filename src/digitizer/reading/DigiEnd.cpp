@@ -96,6 +96,7 @@ void DigiReader::endItem() {
     }
   }
   grid_.SetActCell(digi_.DigiSokNo, std::min(digi_.DigiKouRow, rows));
+  // The area grid goes into the station it shows, also when the user paged it elsewhere.
   grid_.Sokcng();
   status();
   digi_.DigiSetMode = QStringLiteral("SET");

@@ -146,6 +146,24 @@ TEST_F(ReadStart, AReadingStartedFromTheMenuIsDrivenIntoTheAreaGridByTheMonitorK
   EXPECT_EQ(Val(cell(1, 3)), 12);
 }
 
+TEST_F(ReadStart, TheEndOfTheLastItemCommitsTheGridIntoTheStationItShows) {
+  RosData ros = readable();
+  ros.SokData[1].MENCHO[1].SIDE[1].VALUE = "7";
+  ros.SokData[2].MENCHO[1].SIDE[1].VALUE = "9";
+  open(ros);
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  ASSERT_EQ(Digi().DigiSokNo, 1);
+  // Page Down on the monitor moves the area window on while the reading stays at station 1.
+  key(Qt::Key_PageDown);
+  ASSERT_EQ(Prog().EditSokNo, 2);
+  key(Qt::Key_K);
+  key(Qt::Key_K);
+  EXPECT_EQ(Digi().DigiSokNo, 2);
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 7);
+  EXPECT_EQ(Val(side(Ros(), 2, 1, 1).VALUE), 9);
+}
+
 TEST_F(ReadStart, ARouteWithoutStationsOrItemsIsRefused) {
   RosData noItems = readable();
   noItems.KOUCNT = 0;
