@@ -5,6 +5,7 @@
 #include "digitizer/measure/Jusin.h"
 #include "digitizer/monitor/StrokeFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -69,16 +70,27 @@ void BM_SaveZahyo(benchmark::State& state) {
 void BM_LoadZahyo(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/large.DZ1");
-  std::unique_ptr<RosData> route = strokedRoute(Long(state.range(0)));
-  SaveZahyo(*route, path, 1);
-  for (auto _ : state) {
-    state.PauseTiming();
-    // A freshly opened route: stations and items, no strokes.
-    for (Long s = 1; s <= route->SOKCNT; ++s)
-      for (MenchoRec& cell : route->SokData[std::size_t(s)].MENCHO) cell = MenchoRec{};
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(LoadZahyo(*route, path, 1));
+  // The file is written station by station, so that the route read into is the only one held,
+  // as when a route is opened.
+  const Long stations = Long(state.range(0));
+  {
+    RosData one;
+    std::unique_ptr<RosData> all = strokedRoute(1);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    const QString part = dir.path() + QStringLiteral("/one.DZ1");
+    for (Long s = 1; s <= stations; ++s) {
+      SaveZahyo(*all, part, 1);
+      QFile p(part);
+      p.open(QIODevice::ReadOnly);
+      file.write(p.readAll().replace("S1\r\n", QByteArray("S") + QByteArray::number(s) + "\r\n"));
+    }
   }
+  std::unique_ptr<RosData> route = strokedRoute(0);
+  route->SOKCNT = stations;
+  route->SokData.resize(std::size_t(stations) + 1);
+  for (Long s = 1; s <= stations; ++s) route->SokData[std::size_t(s)].MENCHO.resize(kItems + 1);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadZahyo(*route, path, 1));
   report(state, path);
 }
 

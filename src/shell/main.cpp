@@ -8,6 +8,7 @@
 #include "sheets/accumulation/DskOutput.h"
 #include "sheets/centroid/JdorPrint.h"
 #include "sheets/centroid/ui/frmJusinSet.h"
+#include "sheets/coordinates/ZltJskEntry.h"
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/CommandLine.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   SetPlot_Install();
   Jdor_Install();
   JusinSet_Install();
+  ZltJsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -21,14 +22,20 @@ struct Pt {
   double x, y;
 };
 
-Pt point(const StrokeRec& s, Long p) { return {Val(s.PNT[std::size_t(p)].X), Val(s.PNT[std::size_t(p)].Y)}; }
+// The points 1..PNTCNT of a stroke as numbers (element 0 unused), each text read once.
+const std::vector<Pt>& points(const StrokeRec& s, std::vector<Pt>& buffer) {
+  const Long n = HeldPoints(s);
+  buffer.resize(std::size_t(n) + 1);
+  for (Long p = 1; p <= n; ++p) buffer[std::size_t(p)] = {Val(s.PNT[std::size_t(p)].X), Val(s.PNT[std::size_t(p)].Y)};
+  return buffer;
+}
 
 // Fan triangles from point 1, signed areas summed as they come.
-void addArea(Sums& sums, const StrokeRec& s) {
-  const Long m = HeldPoints(s);
+void addArea(Sums& sums, const std::vector<Pt>& pt) {
+  const Long m = Long(pt.size()) - 1;
   if (m < 3) return;
   for (Long p = m; p >= 3; --p) {
-    const Pt c1 = point(s, 1), c2 = point(s, p), c3 = point(s, p - 1);
+    const Pt c1 = pt[1], c2 = pt[std::size_t(p)], c3 = pt[std::size_t(p - 1)];
     const double cx = ((c2.x + c3.x) / 2 - c1.x) / 3 * 2 + c1.x;
     const double cy = ((c2.y + c3.y) / 2 - c1.y) / 3 * 2 + c1.y;
     const double a = ((c2.y - c3.y) * c1.x + (c3.y - c1.y) * c2.x + (c1.y - c2.y) * c3.x) / 2;
@@ -39,12 +46,12 @@ void addArea(Sums& sums, const StrokeRec& s) {
 }
 
 // Segments between consecutive points of the stroke, each weighted at its midpoint.
-void addLength(Sums& sums, const StrokeRec& s) {
-  const Long n = HeldPoints(s);
+void addLength(Sums& sums, const std::vector<Pt>& pt) {
+  const Long n = Long(pt.size()) - 1;
   if (n < 2) return;
-  Pt start = point(s, 1);
+  Pt start = pt[1];
   for (Long p = 2; p <= n; ++p) {
-    const Pt end = point(s, p);
+    const Pt end = pt[std::size_t(p)];
     const double l = std::sqrt((start.x - end.x) * (start.x - end.x) + (start.y - end.y) * (start.y - end.y));
     sums.w = sums.w + l;
     sums.my = sums.my + l * (start.y + end.y) / 2;
@@ -58,7 +65,8 @@ void centroid(MenchoSide& side, Integer shu, Long strokes, const DigiStateRec& d
   if (!area && shu != ShuSlope && shu != ShuBase) return;
   Sums sums;
   const Long n = std::min<Long>(strokes, Long(side.STROKE.size()) - 1);
-  for (Long j = 1; j <= n; ++j) (area ? addArea : addLength)(sums, side.STROKE[std::size_t(j)]);
+  std::vector<Pt> buffer;
+  for (Long j = 1; j <= n; ++j) (area ? addArea : addLength)(sums, points(side.STROKE[std::size_t(j)], buffer));
   const double gx = sums.w == 0 ? 0 : sums.mx / sums.w;
   const double gy = sums.w == 0 ? 0 : sums.my / sums.w;
   if (mark) {

@@ -96,6 +96,11 @@ private:
 
   void list(QStringView rest) {
     MenchoSide* side = current();
+    if (side && stroke_ >= 1 && coord_ == Coord::X) {
+      side->STROKE.resize(std::size_t(stroke_) + 1);
+      side->STROKECNT = std::min(side->STROKECNT, stroke_);
+      side->STROKE[std::size_t(stroke_)].PNT.reserve(std::size_t(rest.count(u',')) + 2);
+    }
     Long point = 1;
     for (;;) {
       const qsizetype comma = rest.indexOf(u',');
@@ -114,8 +119,6 @@ private:
 
   void store(MenchoSide& side, Long point, const QString& text) {
     if (coord_ == Coord::X) {
-      side.STROKE.resize(std::size_t(stroke_) + 1);
-      side.STROKECNT = std::min(side.STROKECNT, stroke_);
       StrokeRec& s = side.STROKE[std::size_t(stroke_)];
       s.PNT.resize(std::size_t(point) + 1);
       s.PNTCNT = std::min(s.PNTCNT, point);
@@ -183,7 +186,8 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
 }
 
 void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
-  const QString text = fromCp932(bytes);
+  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+  const QString text = ascii ? QString::fromLatin1(bytes) : fromCp932(bytes);
   Reader reader(ros, side);
   forEachLine(text, [&](QStringView line) { reader.line(line); });
 }

@@ -84,7 +84,12 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   }
   cmdStdset = new QPushButton(QStringLiteral("標準設定"));
   t1->addWidget(cmdStdset, 7, 1);
-  t1->setRowStretch(8, 1);
+  for (int i = 0; i < 4; ++i) {
+    txtDigiPath[std::size_t(i)] = new QLineEdit;
+    t1->addWidget(new QLabel(SysCommList(1)[i]), 8 + i, 0);
+    t1->addWidget(txtDigiPath[std::size_t(i)], 8 + i, 1);
+  }
+  t1->setRowStretch(12, 1);
 
   // Tab 2 "ﾌﾟﾘﾝﾀ"
   fraPrnset = {new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ")), new QGroupBox(QStringLiteral("ﾌｫﾝﾄ"))};
@@ -161,6 +166,7 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   CenterOnScreen(this);
   const SysForm f = SysLoad(Prog());
   for (int i = 0; i < 6; ++i) txtPathSet[std::size_t(i)]->setText(f.Paths[std::size_t(i)]);
+  for (int i = 0; i < 4; ++i) txtDigiPath[std::size_t(i)]->setText(f.DigiPaths[std::size_t(i)]);
   for (int i = 0; i < 7; ++i) CmbComm[std::size_t(i)]->setCurrentIndex(f.Comm[std::size_t(i)]);
   CmbComm_Click();
   cmbPrns->setVisible(false);
@@ -224,6 +230,7 @@ SysForm frmSystemSet::Form() const {
   SysForm f;
   for (int i = 0; i < 6; ++i) f.Paths[std::size_t(i)] = txtPathSet[std::size_t(i)]->text();
   for (int i = 0; i < 7; ++i) f.Comm[std::size_t(i)] = CmbComm[std::size_t(i)]->currentIndex();
+  for (int i = 0; i < 4; ++i) f.DigiPaths[std::size_t(i)] = txtDigiPath[std::size_t(i)]->text();
   f.UsePlotter = chkUsePlotter->isChecked();
   f.PlotterName = cmbPrns->currentText();
   f.FontName = cmbFonts->currentText();

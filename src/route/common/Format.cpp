@@ -126,7 +126,7 @@ QString TrimSpNul(const QString& text) {
   return trimWhere(text, [](QChar c) { return c == u' ' || c == u'\0'; });
 }
 
-double Val(QStringView text) {
+double Val(QStringView text, bool* outOfRange) {
   enum Stage { Start, Whole, Fraction, ExpStart, ExpSign, ExpDigits } stage = Start;
   QVarLengthArray<char, 64> number;
   bool digits = false;
@@ -153,8 +153,9 @@ double Val(QStringView text) {
     number.append(static_cast<char>(c));
   }
   double r = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), r).ec != std::errc()) return 0;
-  return r;
+  const std::errc ec = std::from_chars(number.data(), number.data() + number.size(), r).ec;
+  if (ec == std::errc::result_out_of_range && outOfRange) *outOfRange = true;
+  return ec == std::errc() ? r : 0;
 }
 
 bool IsNumeric(QStringView text) {

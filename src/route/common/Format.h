@@ -42,7 +42,8 @@ QString NulToSpace(const QString& text);
 QString TrimSpNul(const QString& text);
 
 // The leading number of a text, blanks, tabs and line feeds ignored; 0 when there is none.
-double Val(QStringView text);
+// A number beyond the range of a double also gives 0 and sets *outOfRange.
+double Val(QStringView text, bool* outOfRange = nullptr);
 // True when the whole text is one number: an optional sign, digits with at most one decimal
 // point (at least one digit) and an optional exponent, blanks allowed around it.
 bool IsNumeric(QStringView text);

@@ -46,9 +46,12 @@ void InstallEntryWindows(mfmMain& main) {
   e.SokuCommands = [m](bool on) {
     if (!m) return;
     for (QAction* a : {m->mnuWin_Monitor, m->mnuJusinSet, m->mnuReCalc, m->mnuSoku_Jogaiset[0],
-                       m->mnuSoku_Jogaiset[1], m->mnuSoku_Addline, m->mnuSoku_DelLine, m->tbButton(0, 8),
-                       m->tbButton(0, 9)})
+                       m->mnuSoku_Jogaiset[1], m->tbButton(0, 8), m->tbButton(0, 9)})
       a->setEnabled(on);
+    // No station is inserted or deleted while the monitor is open.
+    const bool lines = on && !m->mnuWin_Monitor->isChecked();
+    m->mnuSoku_Addline->setEnabled(lines);
+    m->mnuSoku_DelLine->setEnabled(lines);
   };
   e.PopupSokuMenu = [m](const QPoint& at) {
     if (m) m->SokuPopup(at);
