@@ -5,6 +5,7 @@
 // each test.
 #include "../DigiFixture.h"
 
+#include "digitizer/device/DigiSerial.h"
 #include "digitizer/reading/DigiCommand.h"
 #include "digitizer/reading/DigiDataIn.h"
 #include "digitizer/reading/DigiGrid.h"
@@ -62,12 +63,14 @@ protected:
     DigiTest::SetUp();
     savedGrid_ = ReadingGrid();
     savedSetup_ = DigiSetupHook();
+    savedSerial_ = DigiSerialHook();
     DigiWin().MonStatus = [this](const QString& text) { status << text; };
     Prog().MaxUpKeta = 6;
   }
   void TearDown() override {
     ReadingGrid() = savedGrid_;
     DigiSetupHook() = savedSetup_;
+    DigiSerialHook() = savedSerial_;
     DigiTest::TearDown();
   }
   // Stations and item kinds as DigiTest::route, item k on row k; the reading at station 1,
@@ -118,4 +121,5 @@ protected:
 private:
   DigiGrid* savedGrid_ = nullptr;
   DigiSetupHooks savedSetup_;
+  DigiSerialHooks savedSerial_;
 };

@@ -2,9 +2,11 @@
 
 #include "digitizer/DigiPort.h"
 #include "digitizer/DigiState.h"
+#include "digitizer/device/DigiSerial.h"
 #include "digitizer/monitor/MonScale.h"
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "digitizer/reading/DigiCommand.h"
+#include "digitizer/reading/DigiDataIn.h"
 #include "digitizer/reading/DigiGrid.h"
 #include "digitizer/reading/MonKeys.h"
 #include "digitizer/reading/ui/frmCenter.h"
@@ -136,6 +138,7 @@ void Digi_ReadStart() {
 void InstallReading() {
   static AreaGrid grid;
   ReadingGrid() = &grid;
+  DigiSerialHook().Digi_DataIn = Digi_DataIn;
   MenuHooks& m = MenuHook();
   m.Digi_ReadStart = Digi_ReadStart;
   m.ShowSkset = ShowSkset;

@@ -8,5 +8,6 @@
 // shows the monitor.
 void Digi_ReadStart();
 
-// Fills the main window's and the monitor's hooks of the reading and installs the area grid.
+// Fills the main window's, the monitor's and the serial port's hooks of the reading and
+// installs the area grid.
 void InstallReading();

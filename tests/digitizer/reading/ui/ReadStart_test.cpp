@@ -73,6 +73,8 @@ protected:
     w->show();
     Prog().DigiType = QStringLiteral("テスト機");
     Prog().DigiKmode = 2;
+    // The port's operations left empty: the port counts as ready without a device.
+    DigiPort() = DigiPortHooks{};
   }
   static void skset(QDialog* d, bool ok) {
     auto* s = qobject_cast<frmSkset*>(d);
@@ -83,7 +85,8 @@ protected:
     Digi().DigiCmdWord = word;
     Digi().DigiRawX = x;
     Digi().DigiRawY = y;
-    Digi_DataIn();
+    ASSERT_TRUE(DigiSerialHook().Digi_DataIn);
+    DigiSerialHook().Digi_DataIn();
   }
   static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(MonitorWin().picMon, k, mods);
@@ -144,6 +147,25 @@ TEST_F(ReadStart, AReadingStartedFromTheMenuIsDrivenIntoTheAreaGridByTheMonitorK
   EXPECT_EQ(d.DigiSokNo, 1);
   EXPECT_EQ(Prog().EditSokNo, 1);
   EXPECT_EQ(Val(cell(1, 3)), 12);
+}
+
+TEST_F(ReadStart, APortThatDoesNotOpenLeavesTheMonitorHidden) {
+  open(readable());
+  int opened = 0;
+  DigiPort().DigiOpen = [&] {
+    ++opened;
+    Digi().DigiPortOK = 0;
+  };
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(MonitorLoaded());
+  EXPECT_FALSE(MonitorLoaded()->shown());
+  EXPECT_TRUE(w->mnuWin_Monitor->isChecked());
+  // Choosing the command again closes the monitor.
+  w->mnuWin_Monitor_Click();
+  EXPECT_FALSE(MonitorLoaded());
+  EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
 }
 
 TEST_F(ReadStart, TheEndOfTheLastItemCommitsTheGridIntoTheStationItShows) {
