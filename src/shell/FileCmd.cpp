@@ -128,6 +128,8 @@ bool SaveRosAs() {
     return false;
   }
   const bool strokes = saveStrokes(*path);
+  // The files now hold every edit: nothing is left to save.
+  if (strokes) prog.RosChanged = 0;
   prog.RosFileName = *path;
   CallHook(Hooks().SetCaption, RosCaption(*path));
   showState({});

@@ -206,6 +206,7 @@ MainWinRect ReadMainWin(const QString& ini) {
   const double width = Val(GetIni(ini, win, QStringLiteral("Width"), QStringLiteral("9585")));
   r.Width = std::abs(width) <= std::numeric_limits<Long>::max() ? Long(std::nearbyint(width)) : 0;
   r.LstWinState = readNum<Byte>(ini, win, QStringLiteral("LstWinState"), 0);
+  r.Stored = !GetIni(ini, win, QStringLiteral("Width"), {}).trimmed().isEmpty();
   return r;
 }
 

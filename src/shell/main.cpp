@@ -12,6 +12,7 @@
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/CommandLine.h"
+#include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
@@ -25,6 +26,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallAppLook(app);
   // A relative route path is taken from the folder the program was started in, before the
   // program makes its own folder the current one.
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());

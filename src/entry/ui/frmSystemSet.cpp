@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
 #include "shell/ui/frmDirSel.h"
+#include "route/common/ui/Cp932Guard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -95,7 +96,7 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   fraPrnset = {new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ")), new QGroupBox(QStringLiteral("ﾌｫﾝﾄ"))};
   lblPrinter = new QLabel;
   cmdPrinterDEFSET = new QPushButton(QStringLiteral("変更"));
-  lblMSGDEFPrinter = new QLabel(QStringLiteral("※本設定を変更すると、Windowsプリンタ設定の「通常使うプリンタ」が変更されます"));
+  lblMSGDEFPrinter = new QLabel(QStringLiteral("※本設定はこのシステムで使うﾌﾟﾘﾝﾀだけを変更します（ﾃﾞｽｸﾄｯﾌﾟの既定のﾌﾟﾘﾝﾀは変わりません）"));
   lblMSGDEFPrinter->setWordWrap(true);
   chkUsePlotter = new QCheckBox(QStringLiteral("ﾏｽｶｰﾌﾞ・移動ﾏｽｶｰﾌﾞは別のﾌﾟﾘﾝﾀを使用する"));
   cmbPrns = new QComboBox;
@@ -187,11 +188,12 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
     cmbFonts->addItems(names);
     cmbFonts->setCurrentIndex(int(names.indexOf(f.FontName)));
   } else {
-    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ｺﾝﾄﾛｰﾙ ﾊﾟﾈﾙの[設定]-[ﾌﾟﾘﾝﾀ...]コマンドで、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
+    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
            MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
   }
   QApplication::restoreOverrideCursor();
   SSTab1->setCurrentIndex(0);
+  RefuseUnmappableIn(this);
 }
 
 void frmSystemSet::CmbComm_Click() { cmdStdset->setEnabled(SysStdSettings(CmbComm[0]->currentText()).has_value()); }

@@ -115,7 +115,7 @@ TEST_F(SystemSetDialog, WithoutPrintersTheTextOutputOptionsKeepTheSettings) {
   printers.names.clear();
   printers.defaultName.clear();
   auto d = open();
-  EXPECT_EQ(messages(), QStringList{"ﾌﾟﾘﾝﾀが組み込まれていません。ｺﾝﾄﾛｰﾙ ﾊﾟﾈﾙの[設定]-[ﾌﾟﾘﾝﾀ...]コマンドで、ﾌﾟﾘﾝﾀを組み込んで下さい。"});
+  EXPECT_EQ(messages(), QStringList{"ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"});
   EXPECT_EQ(dialogs.messages[0].caption, "ｼｽﾃﾑ条件");
   EXPECT_EQ(d->cmbPrns->count(), 0);
   EXPECT_EQ(d->cmbFonts->count(), 0);
