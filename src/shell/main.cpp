@@ -1,4 +1,5 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
+#include "digitizer/reading/ui/DigiReadStart.h"
 #include "entry/ui/frmRosSet.h"
 #include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   InstallMonitor();
+  InstallReading();
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;

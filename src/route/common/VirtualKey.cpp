@@ -29,6 +29,19 @@ int VirtualKey(int qtKey) {
   }
 }
 
+int VirtualKey(int qtKey, bool keypad) {
+  if (!keypad) return VirtualKey(qtKey);
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 96 + (qtKey - Qt::Key_0);
+  switch (qtKey) {
+  case Qt::Key_Asterisk: return 106;
+  case Qt::Key_Plus: return 107;
+  case Qt::Key_Minus: return 109;
+  case Qt::Key_Period: return 110;
+  case Qt::Key_Slash: return 111;
+  default: return VirtualKey(qtKey);
+  }
+}
+
 int ShiftMask(Qt::KeyboardModifiers modifiers) {
   int mask = 0;
   if (modifiers & Qt::ShiftModifier) mask |= 1;

@@ -111,5 +111,5 @@ void MonPicture::mouseMoveEvent(QMouseEvent* event) {
 
 void MonPicture::keyReleaseEvent(QKeyEvent* event) {
   if (event->isAutoRepeat()) return;
-  emit keyUp(VirtualKey(event->key()), ShiftMask(event->modifiers()));
+  emit keyUp(VirtualKey(event->key(), event->modifiers() & Qt::KeypadModifier), ShiftMask(event->modifiers()));
 }

@@ -1,0 +1,274 @@
+// The start of a reading from the main window, with the real station, area and monitor
+// windows and the port's operations left empty (the port counts as ready).
+#include "../ReadingFixture.h"
+#include "Modal.h"
+
+#include "digitizer/monitor/ui/MonPicture.h"
+#include "digitizer/monitor/ui/frmMonitor.h"
+#include "digitizer/reading/ui/DigiReadStart.h"
+#include "digitizer/reading/ui/frmKmSet.h"
+#include "digitizer/reading/ui/frmSkset.h"
+#include "entry/ui/EntryWindows.h"
+#include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSokKyo.h"
+#include "output/ui/frmPrintOut.h"
+#include "route/RosFileWrite.h"
+#include "route/common/Format.h"
+#include "route/common/ui/SsGrid.h"
+#include "shell/ui/EntryWiring.h"
+#include "shell/ui/mfmMain.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTest>
+
+namespace {
+
+class ReadStart : public ReadingTest {
+protected:
+  void SetUp() override {
+    ReadingTest::SetUp();
+    savedPrint_ = PrintOutHooks();
+    QFile::remove(testWinDir() + "/QXWINMOK.INI");
+    prog = makeTempDir();
+    dat = prog + "/DAT/";
+    for (const char* sub : {"/DAT/", "/BAK/", "/INIT/"}) QDir().mkpath(prog + sub);
+    Prog().Datdir = dat;
+    Prog().Bakdir = prog + "/BAK/";
+    Prog().Initdir = prog + "/INIT/";
+    Prog().ModeCode = "DOR";
+  }
+  void TearDown() override {
+    UnloadMonitor();
+    UnloadEntryWindows();
+    w.reset();
+    QApplication::processEvents();
+    PrintOutHooks() = savedPrint_;
+    ReadingTest::TearDown();
+  }
+  // Two stations with a cut area and a slope length, the digitizer on, equal scales.
+  static RosData readable(Long stations = 2) {
+    RosData ros = route(stations, {ShuCut, ShuSlope});
+    ros.DIGIUSE = 1;
+    ros.XSCALE = ros.YSCALE = 100;
+    ros.DANKETA = 2;
+    ros.DANKKOU = 0;
+    ros.JUKEI = 0;
+    return ros;
+  }
+  void open(RosData ros) {
+    ASSERT_TRUE(WriteRosFile(ros, dat + "r.MOK"));
+    w = std::make_unique<mfmMain>(prog);
+    InstallEntryWindows(*w);
+    InstallMonitor();
+    InstallReading();
+    EntryHook().ShowIpset = [this](int tab) { calls << QStringLiteral("ipset %1").arg(tab); };
+    MenuHook().ShowKouSet = [this] { calls << "kouset"; };
+    PrintOutHooks().ShowSystemSet = [this](QWidget*, int tab) { calls << QStringLiteral("system %1").arg(tab); };
+    ASSERT_TRUE(w->MDIForm_Load({true, dat + "r.MOK"}));
+    w->show();
+    Prog().DigiType = QStringLiteral("テスト機");
+    Prog().DigiKmode = 2;
+    // The port's operations left empty: the port counts as ready without a device.
+    DigiPort() = DigiPortHooks{};
+  }
+  static void skset(QDialog* d, bool ok) {
+    auto* s = qobject_cast<frmSkset*>(d);
+    ASSERT_TRUE(s);
+    s->OK_Click(ok ? 0 : 1);
+  }
+  static void record(const QString& word, double x = 0, double y = 0) {
+    Digi().DigiCmdWord = word;
+    Digi().DigiRawX = x;
+    Digi().DigiRawY = y;
+    ASSERT_TRUE(DigiSerialHook().Digi_DataIn);
+    DigiSerialHook().Digi_DataIn();
+  }
+  static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::keyClick(MonitorWin().picMon, k, mods);
+  }
+  static QString cell(Long row, int col) { return MenchoWin().ss->text(int(row), col); }
+
+  std::unique_ptr<mfmMain> w;
+  QString prog, dat;
+  QStringList calls;
+
+private:
+  PrintOutUiHooks savedPrint_;
+};
+
+TEST_F(ReadStart, AReadingStartedFromTheMenuIsDrivenIntoTheAreaGridByTheMonitorKeys) {
+  open(readable());
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  ASSERT_TRUE(MonitorLoaded());
+  EXPECT_TRUE(MonitorLoaded()->shown());
+  EXPECT_TRUE(w->mnuWin_Monitor->isChecked());
+  const DigiStateRec& d = Digi();
+  EXPECT_EQ(d.DigiPortOK, -1);
+  EXPECT_EQ(d.DigiMode, 0);
+  EXPECT_EQ(d.DigiSokNo, 1);
+  EXPECT_EQ(d.DigiSokMax, 2);
+  EXPECT_EQ(d.DigiKouRow, 1);
+  EXPECT_EQ(d.DigiSetMode, "SET");
+  EXPECT_EQ(d.DigiScaleX, 0.1);
+  EXPECT_EQ(d.MonPic, MonitorWin().picMon);
+
+  // A 30 × 40 mm rectangle at 1/100: 3 × 4 m. "D" ends the stroke, "K" the item.
+  for (auto [x, y] : {std::pair{0, 0}, {0, 40}, {30, 40}, {30, 0}}) record("datain", x, y);
+  key(Qt::Key_D);
+  EXPECT_EQ(Val(cell(1, 3)), 12);
+  EXPECT_EQ(cell(1, 1), "    12.00");
+  key(Qt::Key_K);
+  EXPECT_EQ(d.DigiKouRow, 2);
+  EXPECT_EQ(MenchoWin().ss->ActiveRow(), 2);
+
+  // The slope length, ended by the keypad's +: the reading moves on to station 2.
+  record("datain", 0, 0);
+  record("datain", 30, 40);
+  key(Qt::Key_Plus, Qt::KeypadModifier);
+  EXPECT_EQ(d.DigiSokNo, 2);
+  EXPECT_EQ(d.DigiKouRow, 1);
+  EXPECT_EQ(SokKyoWin().ss->ActiveRow(), 2);
+  EXPECT_EQ(Prog().EditSokNo, 2);
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
+  EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 5);
+  EXPECT_EQ(strokesOf(Ros(), 1, 2, 1), (std::vector<Stroke>{{{"0", "0"}, {"3", "4"}}}));
+  EXPECT_TRUE(MonitorWin().sbar->currentMessage().endsWith(" / item1 / 断面: 0 / 座標: 0"));
+
+  // A keyboard point has no coordinates; F2 takes back to the station before.
+  key(Qt::Key_Z);
+  EXPECT_EQ(d.DigiPtNo, 0);
+  key(Qt::Key_F2);
+  EXPECT_EQ(d.DigiSokNo, 1);
+  EXPECT_EQ(Prog().EditSokNo, 1);
+  EXPECT_EQ(Val(cell(1, 3)), 12);
+}
+
+TEST_F(ReadStart, APortThatDoesNotOpenLeavesTheMonitorHidden) {
+  open(readable());
+  int opened = 0;
+  DigiPort().DigiOpen = [&] {
+    ++opened;
+    Digi().DigiPortOK = 0;
+  };
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  EXPECT_EQ(opened, 1);
+  ASSERT_TRUE(MonitorLoaded());
+  EXPECT_FALSE(MonitorLoaded()->shown());
+  EXPECT_TRUE(w->mnuWin_Monitor->isChecked());
+  // Choosing the command again closes the monitor.
+  w->mnuWin_Monitor_Click();
+  EXPECT_FALSE(MonitorLoaded());
+  EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+}
+
+TEST_F(ReadStart, TheEndOfTheLastItemCommitsTheGridIntoTheStationItShows) {
+  RosData ros = readable();
+  ros.SokData[1].MENCHO[1].SIDE[1].VALUE = "7";
+  ros.SokData[2].MENCHO[1].SIDE[1].VALUE = "9";
+  open(ros);
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  ASSERT_EQ(Digi().DigiSokNo, 1);
+  // Page Down on the monitor moves the area window on while the reading stays at station 1.
+  key(Qt::Key_PageDown);
+  ASSERT_EQ(Prog().EditSokNo, 2);
+  key(Qt::Key_K);
+  key(Qt::Key_K);
+  EXPECT_EQ(Digi().DigiSokNo, 2);
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 7);
+  EXPECT_EQ(Val(side(Ros(), 2, 1, 1).VALUE), 9);
+}
+
+TEST_F(ReadStart, ARouteWithoutStationsOrItemsIsRefused) {
+  RosData noItems = readable();
+  noItems.KOUCNT = 0;
+  noItems.KouData.resize(1);
+  const std::vector<std::pair<RosData, QString>> cases = {
+      {readable(0), "この路線にはまだ測点がありません\n測点を入力して下さい"},
+      {noItems, "読み取るための項目が設定されていません\n使用する項目を設定して下さい"},
+  };
+  for (const auto& [ros, text] : cases) {
+    SCOPED_TRACE(text.toStdString());
+    open(ros);
+    dialogs.messages.clear();
+    calls.clear();
+    RosData before = Ros();
+    w->mnuWin_Monitor_Click();
+    before.IdoDataBroken = -1; // the command's own mark of movement data
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, text);
+    EXPECT_EQ(dialogs.messages[0].caption, "座標読み取り");
+    EXPECT_EQ(calls, QStringList({"kouset"}));
+    EXPECT_FALSE(MonitorLoaded());
+    EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+    EXPECT_TRUE(Ros() == before);
+    UnloadEntryWindows();
+    w.reset();
+  }
+}
+
+TEST_F(ReadStart, TheDigitizerIsSwitchedOnAndAModelAskedForUntilCancelled) {
+  RosData ros = readable();
+  ros.DIGIUSE = 2;
+  open(ros);
+  Prog().DigiType = QStringLiteral("なし");
+  dialogs.answers = {MsgAnswer::Ok, MsgAnswer::Cancel};
+  w->mnuWin_Monitor_Click();
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[0].text, "「座標読み取り装置を使用しない」設定になっています\n\n「使用する」設定に変更します");
+  EXPECT_EQ(dialogs.messages[1].text, "座標読み取り装置が指定されていません\n\n座標読取り装置を設定して下さい");
+  EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::OkCancel);
+  EXPECT_EQ(calls, QStringList({"ipset 3"}));
+  EXPECT_EQ(Ros().DIGIUSE, 1);
+  EXPECT_FALSE(MonitorLoaded());
+  EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+}
+
+TEST_F(ReadStart, CancelledScaleOrTiltEndsTheStart) {
+  RosData ros = readable();
+  ros.YSCALE = 200;
+  open(ros);
+  {
+    ModalActor actor([](QDialog* d) { skset(d, false); });
+    w->mnuWin_Monitor_Click();
+  }
+  EXPECT_FALSE(MonitorLoaded());
+  w->picDigiKey->show();
+  int seen = 0;
+  ModalActor actor([&](QDialog* d) {
+    if (++seen == 1)
+      skset(d, true);
+    else
+      d->reject();
+  });
+  w->mnuWin_Monitor_Click();
+  EXPECT_EQ(seen, 2);
+  EXPECT_FALSE(MonitorLoaded());
+  EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+  EXPECT_TRUE(w->picDigiKey->isHidden());
+}
+
+TEST_F(ReadStart, AStartOnTheEntryRowReadsStationOne) {
+  open(readable());
+  SokKyoWin().ss->setActiveCell(3, 1);
+  SokKyoWin().Sokcng();
+  ASSERT_FALSE(MenchoWin().ss->isEnabled());
+  ModalActor actor([](QDialog* d) { skset(d, true); });
+  w->mnuWin_Monitor_Click();
+  EXPECT_EQ(Digi().DigiSokNo, 1);
+  EXPECT_EQ(SokKyoWin().ss->ActiveRow(), 1);
+  EXPECT_EQ(Prog().EditSokNo, 1);
+  EXPECT_TRUE(MenchoWin().ss->isEnabled());
+  for (auto [x, y] : {std::pair{0, 0}, {0, 10}, {10, 10}}) record("datain", x, y);
+  key(Qt::Key_K);
+  EXPECT_EQ(Val(cell(1, 3)), 0.5);
+}
+
+} // namespace
