@@ -6,6 +6,7 @@
 #include "sheets/accumulation/DskOutput.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
+#include "shell/ui/IdoWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 #include "volume/calc_sheet/DorPrintOut.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
+  InstallIdoWiring(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;
