@@ -24,12 +24,14 @@
 
 namespace {
 
-// Key releases of a line edit reach a handler.
+// Key releases of a volume box reach a handler; taking the focus selects its whole text.
 class KeyUpFilter : public QObject {
 public:
   KeyUpFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::KeyRelease) run_();
+    if (e->type() == QEvent::FocusIn)
+      if (auto* box = qobject_cast<QLineEdit*>(watched)) QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
     return false;
   }
 

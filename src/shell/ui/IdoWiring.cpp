@@ -2,6 +2,8 @@
 
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoWindows.h"
+#include "route/RosHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QAction>
@@ -44,8 +46,7 @@ void InstallIdoWiring(mfmMain& main) {
 
   // The windows write their settings while the main window still holds them.
   QObject::connect(qApp, &QCoreApplication::aboutToQuit, &main, [] {
-    ZFShow(false);
-    McvShow(false);
+    CallHook(Shell().ZanFusoUnload);
     IdoWindowsUnload();
   });
 }
