@@ -2,6 +2,7 @@
 // and what their buttons hand back.
 #include "../IdoCmdFixture.h"
 
+#include "movement/IdoSagyo.h"
 #include "movement/IdoText.h"
 #include "movement/ui/IdoDialogsUi.h"
 
@@ -45,7 +46,9 @@ TEST_F(IdoDialogsUi, TheMoveDialogStartsOnTheStationWithOkDisabled) {
   dlg.opt1[0]->click();
   EXPECT_EQ(dlg.lbl1[1]->text(), "移動元");
   // A negative or non-numeric volume leaves the box at the key release.
-  QTest::keyClicks(dlg.txt1, "-5");
+  QTest::keyClicks(dlg.txt1, "-");
+  EXPECT_EQ(dlg.txt1->text(), "");
+  QTest::keyClicks(dlg.txt1, "1x");
   EXPECT_EQ(dlg.txt1->text(), "");
   QTest::keyClicks(dlg.txt1, "25");
   dlg.cmd_Click(0);
