@@ -64,6 +64,12 @@ void PrintControl::setPapersize(int code) {
   if (size.isValid()) doc_.PageSize = PageTwips(size, doc_.Orientation);
 }
 
+void PrintControl::setPageSize(const QPageSize& size) {
+  if (!size.isValid()) return;
+  doc_.Papersize = 256;
+  doc_.PageSize = PageTwips(size, doc_.Orientation);
+}
+
 void PrintControl::setOrientation(PaperOrient orient) {
   if (orient != doc_.Orientation) doc_.PageSize.transpose();
   doc_.Orientation = orient;

@@ -29,6 +29,9 @@ public:
   void setPapersize(int code);
   PaperOrient Orientation() const { return doc_.Orientation; }
   void setOrientation(PaperOrient orient);
+  // A paper without a Windows code of its own (plotter papers): the code becomes the user
+  // size 256, so that a later paper code sets its own size again.
+  void setPageSize(const QPageSize& size);
   double PageWidth() const { return doc_.PageSize.width(); }
   double PageHeight() const { return doc_.PageSize.height(); }
 

@@ -18,6 +18,8 @@ public:
   virtual QStringList PrinterNames() const = 0; // installed printers, in the platform's order
   virtual QString DefaultPrinter() const = 0;   // empty when there is none
   virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
+  // The printer's make and model as its driver reports it; empty when unknown.
+  virtual QString MakeAndModel(const QString& /*printer*/) const { return {}; }
   // Prints pages first..last (from 1) of the document on the printer; false when nothing
   // was printed (no printer, cancelled, failed).
   virtual bool Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;

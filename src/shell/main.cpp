@@ -4,6 +4,10 @@
 #include "route/common/ui/QtDialogs.h"
 #include "route/ui/frmPcFile.h"
 #include "sheets/accumulation/DskOutput.h"
+#include "sheets/centroid/JdorPrint.h"
+#include "sheets/centroid/ui/frmJusinSet.h"
+#include "sheets/masscurve/McvOutput.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/IdoWiring.h"
@@ -28,6 +32,10 @@ int main(int argc, char** argv) {
   Dor_InstallEntry();
   Drs_Install();
   Dsk_Install();
+  Mcv_Install();
+  SetPlot_Install();
+  Jdor_Install();
+  JusinSet_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();

@@ -88,6 +88,10 @@ QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
   return QPrinterInfo::printerInfo(printer).supportedPageSizes();
 }
 
+QString QtPrinterHost::MakeAndModel(const QString& printer) const {
+  return QPrinterInfo::printerInfo(printer).makeAndModel();
+}
+
 bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
   QPrinter qp(QPrinter::HighResolution);
   if (PrinterNames().contains(printer)) {

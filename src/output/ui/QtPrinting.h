@@ -17,6 +17,7 @@ public:
   QStringList PrinterNames() const override;
   QString DefaultPrinter() const override;
   QList<QPageSize> PageSizes(const QString& printer) const override;
+  QString MakeAndModel(const QString& printer) const override;
   // Prints on the named printer; when it is not installed (no printer at all), Qt's print
   // dialog lets the user choose a printer or a PDF file.
   bool Print(const PageDoc& doc, int first, int last, const QString& printer) override;

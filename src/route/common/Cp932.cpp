@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +31,9 @@ bool needsMapping(const QString& text) {
 } // namespace
 
 QByteArray toCp932(const QString& text, QString* unmappable) {
+  // ASCII reads the same in the code page: the figures and keys most lines hold skip the
+  // encoder, whose set-up costs more than the text.
+  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLatin1();
   QString source = text;
   if (needsMapping(source))
     for (QChar& c : source) c = windowsForm(c);

@@ -1,0 +1,237 @@
+#include "sheets/masscurve/McvBand.h"
+
+#include "output/DxfWriter.h"
+#include "output/PrnLayer.h"
+#include "route/common/Format.h"
+#include "route/common/Rounding.h"
+#include "sheets/masscurve/McvScale.h"
+#include "sheets/masscurve/McvStyle.h"
+
+#include <cmath>
+
+namespace {
+
+bool dxfMode() { return Prog().PrnDest == u"DXF"; }
+
+double mm(double twips) { return TwipToMm(twips); }
+
+constexpr double kPointMm = 20 / 56.7; // one point in millimetres
+
+// Vertical texts run upwards: text angle 900, or in DXF a rotation group after each text.
+void verticalText(bool on, const QString& dxfClass = QStringLiteral("NORMAL")) {
+  if (dxfMode()) {
+    SetFontClass(dxfClass);
+    Prn().DxfTextExtraCode = on ? QStringLiteral(" 50") : QString();
+    Prn().DxfTextExtraValue = on ? QStringLiteral("90.0") : QString();
+  } else {
+    PrnTarget().TextAngle = on ? 900 : 0;
+  }
+}
+
+struct BandRows {
+  double y0, yT, width, yB, yZ;
+};
+
+BandRows rows(const McvStyle& st) {
+  const McvScaleState& sc = McvScale();
+  BandRows r;
+  r.y0 = float(st.PRMAR);
+  r.yT = r.y0 + st.PWIDTH + st.PLMAR - st.TLMAR;
+  r.width = st.SOKMEILENGTH + st.SOKKYOLENGTH2 + st.RUILENGTH;
+  r.yB = r.y0 + st.PWIDTH - st.SLMAR;
+  r.yZ = r.yB - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
+  return r;
+}
+
+void captions(const McvStyle& st, const BandRows& r) {
+  const double rowEdge[3] = {r.yT, r.yT - st.SOKMEILENGTH, r.yT - st.SOKMEILENGTH - st.SOKKYOLENGTH2};
+  verticalText(true);
+  if (dxfMode()) {
+    const double x = st.TTMAR + st.SLDTOP + st.MIDL1 / 2;
+    PrnText(x, rowEdge[0], QStringLiteral("     測点番号"));
+    PrnText(x, rowEdge[1], QStringLiteral("  追加距離"));
+    PrnText(x, rowEdge[2], QStringLiteral("  累加土量"));
+  } else {
+    PrintControl& vp = PrnTarget();
+    vp.FontSize = st.FONTNOMALSIZE;
+    const double h = mm(vp.TextHeight(QStringLiteral("|")));
+    const double x = st.TTMAR + (st.MIDL1 - h) / 2 + st.SLDTOP;
+    const QString text[3] = {QStringLiteral("測点番号"), QStringLiteral("追加距離"), QStringLiteral("累加土量")};
+    const double rowH[3] = {st.SOKMEILENGTH, st.SOKKYOLENGTH2, st.RUILENGTH};
+    for (int k = 0; k < 3; ++k)
+      PrnText(x, rowEdge[k] - (rowH[k] - mm(vp.TextWidth(text[k]))) / 2, text[k]);
+  }
+  verticalText(false);
+}
+
+void edgeTicks(const McvStyle& st, double y) {
+  PrnLine(st.PTMAR, y, st.PTMAR + st.MWIDTH, y);
+  PrnLine(st.PTMAR + st.PHEIGHT, y, st.PTMAR + st.PHEIGHT - st.MWIDTH, y);
+}
+
+void scale(const McvStyle& st, const BandRows& r) {
+  const McvScaleState& sc = McvScale();
+  if (!(sc.McvPitch > 0) || !(sc.McvYScale > 0)) return;
+  double u = 0, hh = 0;
+  if (!dxfMode()) {
+    u = mm(PrnTarget().TextWidth(QStringLiteral("_")));
+    hh = mm(PrnTarget().TextHeight(QStringLiteral("_")));
+  }
+  // Both limits are whole multiples of the pitch: count the steps, so that the value of
+  // each tick is bottom + k × pitch and the zero tick reads 0 exactly.
+  const long long steps = std::llround((std::abs(sc.McvScaleBottom) + sc.McvScaleTop) / sc.McvPitch);
+  for (long long k = 0; k <= steps; ++k) {
+    const double v = double(k) * sc.McvPitch;
+    const double w = sc.McvScaleBottom + double(k) * sc.McvPitch;
+    const double y = r.yB - RoundByMode(v * 1000 / sc.McvYScale, 43);
+    if (w != 0) {
+      PrnLine(st.PTMAR + st.STMAR1, y, st.PTMAR + st.STMAR2, y);
+      edgeTicks(st, y);
+    }
+    const QString value = VTrim(QVariant(w)) + u' ';
+    if (dxfMode())
+      PrnText(st.PTMAR + st.STMAR1 / 2, y + Dxf().DxfTextS / 2, (QString(10, u' ') + value).right(10));
+    else
+      PrnTextRight(float(st.PTMAR + st.STMAR1 - u), y - hh / 2, value);
+  }
+}
+
+void gauge(const McvStyle& st, const BandRows& r) {
+  if (st.GAGEON == 0) return;
+  const McvScaleState& sc = McvScale();
+  const double gx = st.GAGEY, gy = r.y0 + st.GAGEX;
+  const QString t1 = st.SCALESP + VTrim(QVariant(sc.McvYScale));
+  const QString t2 = st.SCALESP + VTrim(QVariant(sc.McvXScale));
+  if (dxfMode()) {
+    verticalText(true, QStringLiteral("SMALL"));
+    PrnText(gx, gy, t1);
+    verticalText(false, QStringLiteral("SMALL"));
+    PrnText(gx, gy + Dxf().DxfTextS + 0.25, t2);
+    SetFontClass(QStringLiteral("NORMAL"));
+  } else {
+    PrintControl& vp = PrnTarget();
+    vp.FontSize = st.FONTSMALLESIZE;
+    const double h = mm(vp.TextHeight(QStringLiteral(" ")));
+    const double w1 = mm(vp.TextWidth(t1));
+    verticalText(true);
+    PrnText(gx - h, gy - (st.GAGELNG - w1) / 2, t1);
+    verticalText(false);
+    const double w2 = mm(vp.TextWidth(t2));
+    PrnText(gx + (st.GAGELNG - w2) / 2, gy, t2);
+    vp.FontSize = st.FONTNOMALSIZE;
+  }
+  PrnLine(gx, gy, gx + st.GAGELNG, gy);
+  PrnLine(gx, gy, gx, gy - st.GAGELNG);
+  if (st.SLANT != 0) PrnLine(gx + st.GAGELNG, gy, gx, gy - st.GAGELNG);
+}
+
+} // namespace
+
+std::vector<McvLabel>& McvLabels() {
+  static std::vector<McvLabel> labels;
+  return labels;
+}
+
+void SpreadLabels(std::vector<double>& P, double G) {
+  const size_t n = P.size();
+  if (n < 2) return;
+  constexpr double S = 0.2;
+  const double F = P.front(), L = P.back();
+  for (int c = 0; c <= 5000; ++c) {
+    double m = 999999;
+    for (size_t k = 0; k + 1 < n; ++k) m = std::min(m, std::abs(P[k] - P[k + 1]));
+    if (m >= G) return;
+    for (size_t k = 0; k + 1 < n; ++k) {
+      if (!(std::abs(P[k] - P[k + 1]) < G)) continue;
+      const double right = k + 2 < n ? P[k + 2] : L;
+      P[k + 1] = P[k + 1] + S < right ? P[k + 1] + S : right;
+      const double left = k >= 1 ? P[k - 1] : F;
+      P[k] = P[k] - S > left ? P[k] - S : left;
+    }
+  }
+}
+
+void McvDrawBand() {
+  const McvStyle& st = McvStyleValues();
+  const BandRows r = rows(st);
+  SetLineWidth(2);
+  PrnBox(st.TTMAR, r.yT, st.TTMAR + st.THEIGHT, r.yT - r.width);
+  SetLineWidth(1);
+  for (const double y : {r.yT - st.SOKMEILENGTH, r.yT - st.SOKMEILENGTH - st.SOKKYOLENGTH2})
+    PrnLine(st.TTMAR, y, st.TTMAR + st.THEIGHT, y);
+  PrnLine(st.TTMAR + st.MIDL1, r.yT, st.TTMAR + st.MIDL1, r.yT - r.width);
+  captions(st, r);
+  PrnLine(st.PTMAR + st.STMAR2, r.yB, st.PTMAR + st.STMAR2, r.yB - st.DWIDTH);
+  PrnLine(st.PTMAR + st.STMAR1, r.yZ, st.PTMAR + st.PHEIGHT - st.SDMAR, r.yZ);
+  edgeTicks(st, r.yZ);
+  scale(st, r);
+  gauge(st, r);
+  SetLineWidth(2);
+  PrnBox(st.PTMAR, r.y0 + st.PWIDTH, st.PTMAR + st.PHEIGHT, r.y0);
+  SetLineWidth(1);
+}
+
+namespace {
+
+// The rightmost c characters of the text padded with 15 blanks before and two after.
+QString bandField(const QString& text, double length) {
+  const int c = int(std::nearbyint(std::min(length, 17.0)));
+  return c > 0 ? (QString(15, u' ') + text.trimmed() + QStringLiteral("  ")).right(c) : QString();
+}
+
+void writeLabels(const McvStyle& st, const std::vector<McvLabel>& labels) {
+  const BandRows r = rows(st);
+  const double yS = r.yT - st.SLDLFT;
+  const size_t n = labels.size();
+  if (n == 0) return;
+  if (n == 1) {
+    verticalText(true);
+    PrnText(labels[0].x, yS, labels[0].name);
+    verticalText(false);
+    return;
+  }
+  const double F = labels.front().x, L = labels.back().x;
+  const double B = st.FONTNOMALSIZE;
+  double G = B * kPointMm;
+  double size = B;
+  if (G * double(n) >= L - F) {
+    G = (L - F) / double(n);
+    size = std::floor(G / kPointMm);
+    G = size * kPointMm;
+  }
+  if (!(size > 0)) return;
+  std::vector<double> pos(n);
+  for (size_t k = 0; k < n; ++k) pos[k] = labels[k].x;
+  SpreadLabels(pos, G);
+  const double yd = yS - st.SOKMEILENGTH - st.SOKKYOLENGTH2;
+  const double yv = yd - st.RUILENGTH;
+  verticalText(true);
+  if (dxfMode()) {
+    const double dxfN = Dxf().DxfTextN / 2;
+    for (size_t k = 0; k < n; ++k) {
+      const double x = pos[k] - G / 2 + dxfN;
+      PrnText(x, yS, labels[k].name);
+      PrnText(x, yS - st.SOKMEILENGTH, bandField(labels[k].kyori, st.SOKKYOLENGTH2), nullptr,
+              u'R' + VTrim(QVariant(yd)));
+      PrnText(x, yd, bandField(labels[k].ruiVol, st.RUILENGTH), nullptr, u'R' + VTrim(QVariant(yv)));
+    }
+  } else {
+    PrintControl& vp = PrnTarget();
+    vp.FontSize = size;
+    for (size_t k = 0; k < n; ++k) {
+      const double x = pos[k] - G / 2;
+      PrnText(x, yS, labels[k].name);
+      PrnText(x, yd + mm(vp.TextWidth(labels[k].kyori + u' ')) + 1, labels[k].kyori);
+      PrnText(x, yv + mm(vp.TextWidth(labels[k].ruiVol + u' ')) + 1, labels[k].ruiVol);
+    }
+    vp.FontSize = st.FONTNOMALSIZE;
+  }
+  verticalText(false);
+}
+
+} // namespace
+
+void McvDrawLabels() {
+  writeLabels(McvStyleValues(), McvLabels());
+  McvLabels().clear();
+}

@@ -1,0 +1,216 @@
+#include "sheets/masscurve/McvDraw.h"
+
+#include "output/DxfWriter.h"
+#include "output/PrevHost.h"
+#include "output/PrintRun.h"
+#include "output/PrnLayer.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Format.h"
+#include "route/common/Lookups.h"
+#include "route/RosHooks.h"
+#include "route/common/Rounding.h"
+#include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvBand.h"
+#include "sheets/masscurve/McvPlotter.h"
+#include "sheets/masscurve/McvScale.h"
+#include "sheets/masscurve/McvStyle.h"
+#include "sheets/masscurve/McvWalk.h"
+#include "volume/VolDoc.h"
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+bool dxfMode() { return Prog().PrnDest == u"DXF"; }
+
+// The cumulative volume of a station; 0 for one the accumulation run left no entry.
+double ruiVol(Long i) {
+  const std::vector<double>& v = Mcv().McvRuiVol;
+  return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0;
+}
+
+void dxfFailed() { MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle); }
+
+// Places the stations, marks them and fills the band's label table; finishes the pages.
+class Drawing : public McvWalkHandler {
+public:
+  Drawing(const RosData& ros, const QString& file) : ros_(ros), file_(file) {
+    const McvStyle& st = McvStyleValues();
+    const McvScaleState& sc = McvScale();
+    y0_ = float(st.PRMAR);
+    yZ_ = y0_ + st.PWIDTH - st.SLMAR - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
+    xA_ = st.PTMAR + st.STMAR2 + st.DTMAR;
+    half_ = ros.MCV_PRN.PLOTWIDTH / 2.0;
+    kyori_ = PrintOut().TuikyoInit;
+  }
+
+  bool cancelled() override { return VolDoc_Cancelled(); }
+
+  void passOver(Long, double d) override { addKyori(d); }
+
+  bool place(Long i, double offset, double d, bool restart, bool pointDrawn) override {
+    const McvStyle& st = McvStyleValues();
+    const McvScaleState& sc = McvScale();
+    const double x = xA_ + offset;
+    const double y = yZ_ - RoundByMode(ruiVol(i) * 1000 / sc.McvYScale,
+                                       Integer(ros_.DORRUD * 10 + ros_.DORKETA));
+    PrnLine(x, y0_ + st.PWIDTH, x, y0_ + st.PWIDTH - st.MWIDTH);
+    PrnLine(x, y0_, x, y0_ + st.MWIDTH);
+    PrnLine(x, yZ_ - st.MWIDTH, x, yZ_ + st.MWIDTH);
+    SetLineStyle(0);
+    switch (ros_.MCV_PRN.PLOTTYPE) {
+    case 0:
+      PrnCircle(x, y, dxfMode() ? 0.01 : 0.1);
+      pointDrawn = true;
+      break;
+    case 1:
+      PrnLine(x, y - half_, x, y + half_);
+      PrnLine(x - half_, y, x + half_, y);
+      pointDrawn = true;
+      break;
+    case 2:
+      if (pointDrawn)
+        PrnLine(prevX_, prevY_, x, y);
+      else
+        PrnCircle(x, y, 0);
+      pointDrawn = true;
+      prevX_ = x;
+      prevY_ = y;
+      break;
+    default:
+      break;
+    }
+    if (restart) {
+      kyori_ = startKyori_;
+    } else {
+      addKyori(d);
+      startKyori_ = kyori_;
+    }
+    const SokRec& sok = ros_.SokData[size_t(i)];
+    McvLabels().push_back({x, SokName_Make(ros_, sok.NAME1, sok.NAME2),
+                           FmtNum(RoundByMode(kyori_, Integer(40 + ros_.SOKKETA)), ros_.SOKKETA),
+                           FmtNum(RoundByMode(ruiVol(i), Integer(ros_.DORRUD * 10 + ros_.DORKETA)),
+                                  ros_.DORKETA)});
+    return pointDrawn;
+  }
+
+  bool pageEnd() override {
+    McvDrawBand();
+    ++page_;
+    McvDrawLabels();
+    if (dxfMode()) {
+      if (DxfClose() != -1 || DxfOpen(file_, page_) != -1) {
+        failed_ = true;
+        return false;
+      }
+      SetFontClass(QStringLiteral("NORMAL"));
+    } else {
+      PrintControl& vp = PrnTarget();
+      vp.NewPage();
+      vp.FontName = Prog().PrnFontName;
+      vp.FontSize = McvStyleValues().FONTNOMALSIZE;
+    }
+    PrevPageInit();
+    VolDoc_PageState(page_);
+    return true;
+  }
+
+  Long page() const { return page_; }
+  bool failed() const { return failed_; }
+
+private:
+  void addKyori(double d) {
+    kyori_ = RoundByMode(kyori_ + RoundByMode(d, 48), Integer(40 + ros_.SOKKETA));
+  }
+
+  const RosData& ros_;
+  QString file_;
+  double y0_ = 0, yZ_ = 0, xA_ = 0, half_ = 0;
+  double kyori_ = 0, startKyori_ = -1;
+  double prevX_ = 0, prevY_ = 0;
+  Long page_ = 1;
+  bool failed_ = false;
+};
+
+} // namespace
+
+bool McvDraw(Long first, Long last, const QString& file) {
+  const RosData& ros = Ros();
+  ProgState& prog = Prog();
+  const McvStyle& st = McvStyleValues();
+  const McvScaleState& sc = McvScale();
+  prog.PrnSokSt = first;
+  prog.PrnSokEd = last;
+  if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0)) return true; // the dialog confirms only positive scales
+  const McvWalkSetup setup{first, last, sc.McvXScale, st.DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
+  if (const Long stuck = McvStuckStation(ros, setup, ros.MCV_PRN.PLOTTYPE)) {
+    McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
+    return true;
+  }
+  VolDoc_PageState(1);
+  std::optional<QString> plotterDevice;
+  if (dxfMode()) {
+    if (DxfOpen(file, 1) != -1) {
+      CallHook(Hooks().ShowState, QString());
+      dxfFailed();
+      return true;
+    }
+    SetScaleUnit();
+    SetFontClass(QStringLiteral("NORMAL"));
+  } else {
+    PrintControl& vp = PrevVp();
+    Prn().PrnTarget = &vp;
+    vp.Preview = prog.PrnDest != u"PRN";
+    if (prog.UsePlotter != 0) {
+      MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") +
+                 st.STYLENAME,
+             MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
+      plotterDevice = PlotterSetup(vp, st.PAPERNAME);
+      if (!plotterDevice) {
+        CallHook(Hooks().ShowState, QString());
+        return true;
+      }
+    } else {
+      vp.Action(PrintControl::ActStartDoc);
+      SetPaper(ros.MCV_PRN.PAPERSIZE, 1);
+    }
+    vp.FontName = prog.PrnFontName;
+    vp.FontSize = st.FONTNOMALSIZE;
+    SetScaleMm();
+  }
+  PrevPageInit();
+  SetLineStyle(0); // the ticks come before the first marker sets it
+  Prn().PrnOffsetX = ros.MCV_PRN.LFTMAR;
+  Prn().PrnOffsetY = ros.MCV_PRN.TOPMAR;
+  McvLabels().clear();
+  Drawing drawing(ros, file);
+  const McvWalkResult r = McvWalk(ros, setup, drawing);
+  Long page = drawing.page();
+  if (drawing.failed()) {
+    McvLabels().clear();
+    CallHook(Hooks().ShowState, QString());
+    dxfFailed();
+    return true;
+  }
+  if (r.pointDrawn) {
+    McvDrawLabels();
+    McvDrawBand();
+    ++page;
+  }
+  McvLabels().clear();
+  if (dxfMode()) {
+    CallHook(Hooks().ShowState, QString());
+    if (DxfClose() != -1) {
+      dxfFailed();
+      return true;
+    }
+    MsgBox(QStringLiteral("ＤＸＦ出力が正常に行われました\nファイル名は ") + file + QStringLiteral(" です"),
+           MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
+    PrintOut().Explor_Folder = file;
+    return true;
+  }
+  VolDoc_End(page - 1);
+  if (plotterDevice) PlotterRestore(PrevVp(), *plotterDevice);
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Calls of the mass-curve output into the windows and subsystems that own them: the plot
+// settings dialog (a window, installed by the window layer) and the movement mode's share
+// of that dialog (filled by the movement subsystems). An empty hook does nothing.
+#include "route/RosData.h"
+#include "sheets/masscurve/McvPreview.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct SetPlotHooks {
+  // Shows frmSetPlot modally with P_st, P_ed and P_pap ("MCV" or "IDO_MCV"); it leaves its
+  // result in McvScale().McvDlgOK and the scale globals. The dialog stays loaded between
+  // shows of one run.
+  std::function<void(Long first, Long last, const QString& pap)> Show;
+  std::function<void()> Unload; // ends the run's dialog
+};
+SetPlotHooks& SetPlotHook();
+
+// What the plot settings dialog reads of the movement mass curve in movement mode.
+struct IdoMcvProvider {
+  // Surplus and shortage of each station before the moves, 1..SOKCNT.
+  std::function<std::vector<double>()> IdoZan0, IdoFus0;
+  // The movement mass curve's usable length of the distance axis and height of the volume
+  // axis, millimetres.
+  std::function<double()> UsableLength, UsableHeight;
+  // Draws the movement mass curve's preview (first, last, requested page) like McvPrev.
+  std::function<McvPrevPages(PrintControl& pic, Long first, Long last, Long page, const McvPrevInput& in)> IdoMcvPrev;
+};
+IdoMcvProvider& IdoMcv();

@@ -1,0 +1,75 @@
+#include "sheets/masscurve/McvOutput.h"
+
+#include "output/PrintRun.h"
+#include "output/StyleFile.h"
+#include "route/RosHooks.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Files.h"
+#include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvDraw.h"
+#include "sheets/masscurve/McvHooks.h"
+#include "sheets/masscurve/McvScale.h"
+#include "sheets/masscurve/McvStyle.h"
+#include "volume/VolDoc.h"
+
+#include <algorithm>
+
+SetPlotHooks& SetPlotHook() {
+  static SetPlotHooks hooks;
+  return hooks;
+}
+
+IdoMcvProvider& IdoMcv() {
+  static IdoMcvProvider provider;
+  return provider;
+}
+
+namespace {
+
+// Draws one confirmed cycle when the layout number allows it.
+void drawCycle(const QString& path, Long first, Long last, const QString& file) {
+  const std::optional<Long> layout = McvLayoutNumber(path);
+  if (layout && *layout >= 0 && *layout <= 19) McvDraw(first, last, file);
+}
+
+} // namespace
+
+Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
+  const QString path = StylePath(Ros().MCV_PRN.PFILE);
+  const Integer read = McvReadParam(path);
+  if (read == 0) {
+    VolDoc_StyleReadFailed();
+    return 0;
+  }
+  if (read == 2) return 0;
+  McvStyle& st = McvStyleValues();
+  McvDerive(st);
+  if (!(st.DHEIGHT > 0) || !(st.DWIDTH > 0)) {
+    McvStyleFaulty(path);
+    return 0;
+  }
+  McvData& mcv = Mcv();
+  mcv.McvMin = std::min(mcv.McvMin, 0.0);
+  mcv.McvMax = std::max(mcv.McvMax, 0.0);
+  Prog().PrnSokSt = first;
+  Prog().PrnSokEd = last;
+  for (;;) {
+    McvScale().McvDlgOK = 0;
+    CallHook(SetPlotHook().Show, first, last, QStringLiteral("MCV"));
+    if (McvScale().McvDlgOK == 0) break;
+    const QString& dest = Prog().PrnDest;
+    if (dest == u"PRN" || dest == u"DSP") {
+      drawCycle(path, first, last, QString());
+    } else if (dest == u"DXF") {
+      const std::optional<QString> chosen = FileSaveDialog(
+          QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir, QString(), true);
+      if (chosen) drawCycle(path, first, last, *chosen);
+    }
+  }
+  CallHook(SetPlotHook().Unload);
+  return 0;
+}
+
+void Mcv_Install() {
+  McvHook().McvOutput = [](Long& first, Long& last, QString& file) { return McvOutput(first, last, file); };
+}

@@ -1,0 +1,49 @@
+#include "sheets/masscurve/McvScale.h"
+
+#include "route/common/Format.h"
+#include "route/common/Rounding.h"
+
+#include <cmath>
+
+McvScaleState& McvScale() {
+  static McvScaleState state;
+  return state;
+}
+
+std::optional<McvLimits> McvScaleLimits(double max, double min, double pitch) {
+  const std::optional<double> top = CeilPitch(max, pitch);
+  const std::optional<double> bottom = CeilPitch(min, pitch);
+  if (!top || !bottom) return std::nullopt;
+  return McvLimits{*top, *bottom};
+}
+
+double McvDefaultPitch(double max, double min) {
+  return std::pow(10.0, double(IntDigits(std::max(std::abs(min), max)) - 1));
+}
+
+std::optional<double> McvOnePageScale(double distance, double usableLength) {
+  if (!(usableLength > 0)) return std::nullopt;
+  return std::floor(distance * 1000 / usableLength);
+}
+
+std::optional<double> McvSmallestVScale(const McvLimits& limits, double usableHeight) {
+  if (!(usableHeight > 0)) return std::nullopt;
+  return std::floor((std::abs(limits.bottom) + limits.top) / (usableHeight / 1000)) + 1;
+}
+
+McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& IdoZan0,
+                       const std::vector<double>& IdoFus0) {
+  McvDosCalc r;
+  if (ros.SOKCNT == 0) return r;
+  const auto at = [](const std::vector<double>& v, Long i) {
+    return i >= 0 && i < Long(v.size()) ? v[size_t(i)] : 0.0;
+  };
+  double s = 0;
+  for (Long i = first; i <= last && i <= ros.SOKCNT; ++i) {
+    s += at(IdoZan0, i) - at(IdoFus0, i);
+    r.max = std::max(s, r.max);
+    r.min = std::min(s, r.min);
+    r.kyoriSum += Val(ros.SokData[i].TANKYO);
+  }
+  return r;
+}

@@ -1,0 +1,132 @@
+#include "McvFixture.h"
+
+#include "sheets/masscurve/McvOutput.h"
+
+#include <deque>
+
+namespace {
+
+// The output run with a scripted plot settings dialog: each show confirms or cancels in turn
+// and records what it was shown with.
+class McvOutputTest : public McvFixture {
+protected:
+  std::deque<bool> confirms;
+  int shows = 0, unloads = 0;
+  QString pap;
+  double maxAtShow = 0, minAtShow = 0;
+
+  McvOutputTest() {
+    for (int i = 1; i <= 4; ++i) no(i, i == 1 ? QString() : QStringLiteral("20"), 100.0 * i);
+    Mcv().McvMax = 400;
+    Mcv().McvMin = 100;
+    Mcv().McvKyoriSum = 60;
+    style();
+    SetPlotHook().Show = [this](Long, Long, const QString& p) {
+      ++shows;
+      pap = p;
+      maxAtShow = Mcv().McvMax;
+      minAtShow = Mcv().McvMin;
+      const bool ok = !confirms.empty() && confirms.front();
+      if (!confirms.empty()) confirms.pop_front();
+      McvScaleState& sc = McvScale();
+      sc.McvDlgOK = ok ? -1 : 0;
+      sc.McvXScale = 1000;
+      sc.McvYScale = 10000;
+      sc.McvPitch = 100;
+      sc.McvScaleTop = 400;
+      sc.McvScaleBottom = 0;
+    };
+    SetPlotHook().Unload = [this] { ++unloads; };
+  }
+  Integer run() {
+    Long first = 1, last = 4;
+    QString file = QStringLiteral("ignored.txt");
+    return McvOutput(first, last, file);
+  }
+};
+
+} // namespace
+
+TEST_F(McvOutputTest, InstalledAsTheAccumulationSheetsCallOut) {
+  const McvHooks saved = McvHook();
+  Mcv_Install();
+  ASSERT_TRUE(McvHook().McvOutput);
+  confirms = {true, true, false};
+  Long first = 1, last = 4;
+  QString file;
+  EXPECT_EQ(McvHook().McvOutput(first, last, file), 0);
+  McvHook() = saved;
+  // Two confirmed cycles to the preview: two previews, then the dialog once more.
+  EXPECT_EQ(shows, 3);
+  EXPECT_EQ(previews, (std::vector<double>{1, 1}));
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(pap, u"MCV");
+  // The range is widened to contain 0 before the dialog.
+  EXPECT_EQ(minAtShow, 0);
+  EXPECT_EQ(maxAtShow, 400);
+  EXPECT_EQ(Prog().PrnSokSt, 1);
+  EXPECT_EQ(Prog().PrnSokEd, 4);
+}
+
+TEST_F(McvOutputTest, StyleProblemsEndTheRunOrSkipTheCycle) {
+  // Unreadable style: message, no dialog.
+  ros.MCV_PRN.PFILE = QStringLiteral("none.qxp");
+  run();
+  EXPECT_EQ(shows, 0);
+  EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル読み込み時に異常が発生しました"_qs});
+  EXPECT_EQ(dialogs.messages[0].caption, u"印刷");
+
+  // A plotter layout on the ordinary printer, warning cancelled: silently no dialog.
+  dialogs.messages.clear();
+  style({{"DEVICE", "PLT"}});
+  dialogs.answers = {MsgAnswer::Cancel};
+  run();
+  EXPECT_EQ(shows, 0);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+
+  // No CALCNO: said so, and the dialog comes again; a layout number outside 0..19 draws
+  // nothing, silently.
+  dialogs.messages.clear();
+  const QString path = style({{"CALCNO", "<none>"}});
+  confirms = {true, false};
+  run();
+  EXPECT_EQ(shows, 2);
+  EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + path + u" に誤りがあります"_qs});
+  EXPECT_TRUE(previews.empty());
+  dialogs.messages.clear();
+  style({{"CALCNO", "25"}});
+  confirms = {true, false};
+  run();
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_TRUE(previews.empty());
+  EXPECT_EQ(shows, 4);
+
+  // A plot frame with no room to draw in is refused before the dialog, naming the style.
+  const QString flat = style({{"PWIDTH", "10"}});
+  run();
+  EXPECT_EQ(shows, 4);
+  EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + flat + u" に誤りがあります"_qs});
+}
+
+TEST_F(McvOutputTest, DxfSaveDialogAndTheAllNegativeRange) {
+  Mcv().McvMax = -50;
+  Mcv().McvMin = -300;
+  Prog().PrnDest = QStringLiteral("DXF");
+  Prog().Dxfdir = makeTempDir();
+  const QString file = Prog().Dxfdir + QStringLiteral("/curve.dxf");
+  dialogs.paths = {std::nullopt, file};
+  confirms = {true, true, false};
+  run();
+  EXPECT_EQ(shows, 3); // cancelling the save dialog returns to the settings dialog
+  EXPECT_EQ(maxAtShow, 0);
+  EXPECT_EQ(minAtShow, -300);
+  ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+  const FileRequest& req = dialogs.fileRequests[0];
+  EXPECT_EQ(req.kind, FileRequest::Save);
+  EXPECT_EQ(req.title, u"名前を付けて保存");
+  EXPECT_EQ(req.filter, u"DXFﾌｧｲﾙ(*.Dxf)|*.DXF");
+  EXPECT_EQ(req.initDir, Prog().Dxfdir);
+  EXPECT_TRUE(req.overwritePrompt);
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(messageTexts(), QStringList{u"ＤＸＦ出力が正常に行われました\nファイル名は "_qs + file + u" です"_qs});
+}
