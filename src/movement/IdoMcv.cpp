@@ -2,8 +2,8 @@
 
 #include "route/common/Format.h"
 
-McvPicture IdoMcvPicture(const RosData& ros, const IdoState& st, int front, Long current) {
-  McvPicture pic;
+QuickMcvPicture IdoMcvPicture(const RosData& ros, const IdoState& st, int front, Long current) {
+  QuickMcvPicture pic;
   const Long n = std::min<Long>(ros.SOKCNT, Long(ros.SokData.size()) - 1);
   if (n < 1) return pic;
   std::vector<double> d(size_t(n) + 1, 0), b0(size_t(n) + 1, 0), b1(size_t(n) + 1, 0);
@@ -26,7 +26,7 @@ McvPicture IdoMcvPicture(const RosData& ros, const IdoState& st, int front, Long
   const double h = (top - bottom) / 100;
   for (Long i = 1; i <= n; ++i) pic.lines.push_back({{d[size_t(i)], h}, {d[size_t(i)], -h}, white});
   auto curve = [&](const std::vector<double>& b, const QColor& color) {
-    McvCurve c{{}, color};
+    QuickMcvCurve c{{}, color};
     for (Long i = 1; i <= n; ++i) c.points.emplace_back(d[size_t(i)], b[size_t(i)]);
     pic.curves.push_back(std::move(c));
     if (current >= 1 && current <= n) pic.marks.emplace_back(d[size_t(current)], b[size_t(current)]);

@@ -11,23 +11,23 @@
 #include <QRectF>
 #include <vector>
 
-struct McvLine {
+struct QuickMcvLine {
   QPointF a, b;
   QColor color;
 };
-struct McvCurve {
+struct QuickMcvCurve {
   std::vector<QPointF> points;
   QColor color;
 };
 
-struct McvPicture {
+struct QuickMcvPicture {
   bool drawn = false; // false: the picture stays black (no stations, or an empty range)
   QRectF window;      // left, top = (-margin, M + margin), right, bottom = (L + margin, m - margin)
-  std::vector<McvLine> lines;   // zero line and station ticks
-  std::vector<McvCurve> curves; // the back curve first, the front curve last
+  std::vector<QuickMcvLine> lines;   // zero line and station ticks
+  std::vector<QuickMcvCurve> curves; // the back curve first, the front curve last
   std::vector<QPointF> marks;   // centres of the current-station circles (radius 1 along x)
 };
 
 // front 0 puts the curve before the operations in front, 1 the curve after them; current is
 // the current station (0 for none). Balances missing for a station read as 0.
-McvPicture IdoMcvPicture(const RosData& ros, const IdoState& st, int front, Long current);
+QuickMcvPicture IdoMcvPicture(const RosData& ros, const IdoState& st, int front, Long current);

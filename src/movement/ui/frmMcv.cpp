@@ -76,7 +76,7 @@ void frmMcv::mv_draw(int front) {
   const RosData& ros = Ros();
   if (ros.SOKCNT == 0) return;
   const frmsok* sok = SokLoaded();
-  const McvPicture pic = IdoMcvPicture(ros, Ido(), front, sok ? sok->ss->ActiveRow() : 0);
+  const QuickMcvPicture pic = IdoMcvPicture(ros, Ido(), front, sok ? sok->ss->ActiveRow() : 0);
   image_.fill(Qt::black);
   if (pic.drawn) {
     QPainter p(&image_);
@@ -84,11 +84,11 @@ void frmMcv::mv_draw(int front) {
     const QRectF w = pic.window;
     const double sx = image_.width() / w.width(), sy = image_.height() / w.height(); // sy < 0
     auto at = [&](const QPointF& v) { return QPointF((v.x() - w.left()) * sx, (v.y() - w.top()) * sy); };
-    for (const McvLine& l : pic.lines) {
+    for (const QuickMcvLine& l : pic.lines) {
       p.setPen(QPen(l.color, 0));
       p.drawLine(at(l.a), at(l.b));
     }
-    for (const McvCurve& c : pic.curves) {
+    for (const QuickMcvCurve& c : pic.curves) {
       p.setPen(QPen(c.color, 0));
       QPolygonF poly;
       for (const QPointF& v : c.points) poly << at(v);
