@@ -154,7 +154,8 @@ void frmsok::Set_ZanFusRui() {
   const IdoState& st = Ido();
   const RedrawOff off(ss);
   const int g = int(st.IdoKubCnt + 5);
-  if (ss->MaxCols() <= st.IdoKubCnt + 4) ss->setMaxCols(g + 2);
+  const bool adding = ss->MaxCols() <= st.IdoKubCnt + 4;
+  if (adding) ss->setMaxCols(g + 2);
   ss->setText(0, g, QStringLiteral("残土量"));
   ss->setText(0, g + 1, QStringLiteral("不足土量"));
   ss->setText(0, g + 2, QStringLiteral("累加土量"));
@@ -168,6 +169,8 @@ void frmsok::Set_ZanFusRui() {
     ss->setText(int(s), g, IdoVolText(ros, IdoAt(st.IdoZan, s)));
     ss->setText(int(s), g + 1, IdoVolText(ros, IdoAt(st.IdoFus, s)));
   }
+  // The boundary lines reach across the new columns too.
+  if (adding) Keisen_Set();
 }
 
 void frmsok::ViewCol() {

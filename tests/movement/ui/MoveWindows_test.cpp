@@ -239,6 +239,8 @@ TEST_F(MoveWindows, UnusableStationsAreHiddenAndPagingPassesOverThem) {
   EXPECT_FALSE(ss->RowHidden(4));
   // The boundary after station 4 lies on the top of the next shown row.
   EXPECT_EQ(ss->cells()->line(6, 1, SsEdge::Top), QColor(255, 0, 0));
+  EXPECT_EQ(ss->cells()->line(6, ss->MaxCols(), SsEdge::Top), QColor(255, 0, 0));
+  EXPECT_FALSE(ss->cells()->line(6, 0, SsEdge::Top).isValid());
   ss->setActiveCell(4, 1);
   NaiLoaded()->ss_KeyUp(34, 0);
   EXPECT_EQ(ss->ActiveRow(), 6);
