@@ -18,6 +18,7 @@
 #include "movement/ui/frmsok.h"
 #include "movement/IdoSagyo.h"
 #include "output/PrintRun.h"
+#include "route/RosFileRead.h"
 #include "route/common/ui/SsGrid.h"
 #include "shell/MenuHooks.h"
 #include "shell/ui/IdoWiring.h"
@@ -330,4 +331,31 @@ TEST_F(MoveWindows, MenuCommandsReachTheWindowsAndDialogs) {
   w->run(CmdCall{Cmd::AutoRecalc});
   EXPECT_TRUE(w->mnuCalc_autoRecalc->isChecked());
   EXPECT_EQ(AutoRecalc(), -1);
+}
+
+TEST_F(MoveWindows, TheSampleRouteRunsThroughEveryMovementCommand) {
+  RosData sample;
+  InitRosData(sample);
+  ASSERT_TRUE(ReadRosFile(sample, QStringLiteral(QXMOK_SOURCE_DIR "/samples/sample.MOK")));
+  Ros() = sample;
+  w->mnuIdo_Click();
+  ASSERT_EQ(Prog().ModeCode, "IDO");
+  w->mnuView_QMv_Click();
+  w->mnuView_ZanFuso_Click();
+  dialogs.defaultAnswer = MsgAnswer::Ok;
+  IdoWin().ShowDelopt = [] { return QStringLiteral("全ての移動"); };
+  IdoWin().ShowSagyo = [](SagyoForm&) {};
+  IdoWin().ShowJS1 = [](JS1Form&) {};
+  IdoWin().ShowHuno = [] {};
+  for (Cmd c : {Cmd::Recalc, Cmd::MoveLock, Cmd::MoveAddMove, Cmd::MoveAdddoryo, Cmd::MoveChange, Cmd::MoveDelete,
+                Cmd::MoveNomove, Cmd::MoveCollect, Cmd::CalcInit, Cmd::AutoRecalc, Cmd::AutoRecalc})
+    w->run(CmdCall{c});
+  const Long n = Ros().SOKCNT;
+  EXPECT_EQ(sokGrid()->MaxRows(), n + 1);
+  EXPECT_EQ(sokGrid()->text(0, SokLoaded()->zanCol()), "残土量");
+  EXPECT_FALSE(w->mnuCalc_autoRecalc->isChecked());
+  w->mnuDor_Click();
+  EXPECT_FALSE(SokLoaded());
+  EXPECT_FALSE(ZFLoaded());
+  EXPECT_FALSE(McvLoaded());
 }
