@@ -13,13 +13,6 @@
 
 namespace {
 
-const ActRec* operation(const RosData& ros, Long s, Long h) {
-  if (s < 1 || s >= Long(ros.SokData.size())) return nullptr;
-  const SokRec& sok = ros.SokData[size_t(s)];
-  if (h < 1 || h > sok.ACTCNT || h >= Long(sok.ACTION.size())) return nullptr;
-  return &sok.ACTION[size_t(h)];
-}
-
 Long sokRow() { return IdoWin().SokRow ? IdoWin().SokRow() : 0; }
 Long naiRow() { return IdoWin().NaiRow ? IdoWin().NaiRow() : 0; }
 
@@ -94,7 +87,7 @@ void Ido_IdofunoReset() {
 void Delete_Row(Long s, Long h) {
   const IdoWinHooks& w = IdoWin();
   if (w.NaiRows && w.NaiRows() < 1) return;
-  if (!operation(Ros(), s, h)) return;
+  if (!Ido_Operation(Ros(), s, h)) return;
   if (MsgBox(QStringLiteral("この作業を削除します"), MsgIcon::Exclamation, MsgButtons::OkCancel,
              QStringLiteral("作業の削除"), 2) != MsgAnswer::Ok)
     return;
@@ -116,7 +109,7 @@ void Ido_AddTenkan(Long s, Long h, std::optional<Long> partner, const QString& a
   } else {
     f.DDMode = 0;
     f.help = 302;
-    const ActRec* op = operation(ros, s, h);
+    const ActRec* op = Ido_Operation(ros, s, h);
     f.dir = op && op->ACT == ActSend ? 0 : 1;
   }
   CallHook(IdoWin().ShowSagyo, f);
@@ -139,7 +132,7 @@ void Ido_AddJunmori() {
 
 void Ido_ChgSagyo(Long s, Long h) {
   const RosData& ros = Ros();
-  const ActRec* op = operation(ros, s, h);
+  const ActRec* op = Ido_Operation(ros, s, h);
   if (ros.SOKCNT < 1 || !op) return;
   if (op->ACT != ActWaste && op->ACT != ActNetFill) {
     SagyoForm f = SagyoLoad(ros, Ido(), s, h);

@@ -11,13 +11,6 @@
 
 namespace {
 
-const ActRec* operation(const RosData& ros, Long s, Long h) {
-  if (s < 1 || s >= Long(ros.SokData.size())) return nullptr;
-  const SokRec& sok = ros.SokData[size_t(s)];
-  if (h < 1 || h > sok.ACTCNT || h >= Long(sok.ACTION.size())) return nullptr;
-  return &sok.ACTION[size_t(h)];
-}
-
 Long actCnt(const RosData& ros, Long s) {
   return s >= 1 && s < Long(ros.SokData.size()) ? ros.SokData[size_t(s)].ACTCNT : 0;
 }
@@ -30,7 +23,7 @@ SagyoForm SagyoLoad(const RosData& ros, const IdoState& st, Long s, Long h) {
   f.op = h;
   f.list = IdoListStations(ros, st);
   f.label = IdoSokEntry(ros, s);
-  if (const ActRec* op = operation(ros, s, h)) {
+  if (const ActRec* op = Ido_Operation(ros, s, h)) {
     f.volume = IdoVolText(ros, op->RYO);
     f.dir = op->ACT == ActSend ? 0 : 1;
   } else {
@@ -41,7 +34,7 @@ SagyoForm SagyoLoad(const RosData& ros, const IdoState& st, Long s, Long h) {
 
 void SagyoActivate(const RosData& ros, const IdoState& st, SagyoForm& f) {
   if (f.caption != kSagyoAdd) {
-    if (const ActRec* op = operation(ros, f.station, f.op)) f.sel = IdoListPos(ros, st, op->SOK);
+    if (const ActRec* op = Ido_Operation(ros, f.station, f.op)) f.sel = IdoListPos(ros, st, op->SOK);
   } else if (f.DDMode != -1) {
     f.sel = IdoListPos(ros, st, f.station);
   }
@@ -79,7 +72,7 @@ DlgEnd SagyoOk(const SagyoForm& f) {
     Ido_SagyoAdd(ros, s, f.dir == 0 ? ActReceive : ActSend, d, 0, v);
     Ido_SagyoKotei(ros, s, actCnt(ros, s), -1);
   } else {
-    if (!operation(ros, s, f.op)) return DlgEnd::Closed;
+    if (!Ido_Operation(ros, s, f.op)) return DlgEnd::Closed;
     Ido_SagyoChg(ros, s, f.op, 0, d, 0, v);
     Ido_SagyoKotei(ros, s, f.op, -1);
   }
@@ -106,7 +99,7 @@ DlgEnd JS1Ok(const JS1Form& f) {
   const Integer k = f.kind == 0 ? ActNetFill : ActWaste;
   Long n = 0;
   if (f.caption == kJS1Chg) {
-    if (!operation(ros, s, f.op)) return DlgEnd::Closed;
+    if (!Ido_Operation(ros, s, f.op)) return DlgEnd::Closed;
     Ido_SagyoChg(ros, s, f.op, k, 0, 0, v, QStringLiteral("0"));
     n = f.op;
   } else {
