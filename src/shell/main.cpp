@@ -1,3 +1,4 @@
+#include "digitizer/monitor/ui/frmMonitor.h"
 #include "entry/ui/frmRosSet.h"
 #include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
@@ -6,9 +7,11 @@
 #include "sheets/accumulation/DskOutput.h"
 #include "sheets/centroid/JdorPrint.h"
 #include "sheets/centroid/ui/frmJusinSet.h"
+#include "sheets/coordinates/ZltJskEntry.h"
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/CommandLine.h"
+#include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/IdoWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -23,6 +26,7 @@
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  InstallAppLook(app);
   // A relative route path is taken from the folder the program was started in, before the
   // program makes its own folder the current one.
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
@@ -36,12 +40,14 @@ int main(int argc, char** argv) {
   SetPlot_Install();
   Jdor_Install();
   JusinSet_Install();
+  ZltJsk_Install();
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   InstallIdoWiring(window);
+  InstallMonitor();
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;
