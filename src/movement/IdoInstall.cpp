@@ -2,12 +2,14 @@
 
 #include "entry/CondHooks.h"
 #include "movement/IdoAuto.h"
+#include "movement/IdoCmd.h"
 #include "movement/IdoKouVol.h"
 #include "movement/IdoState.h"
 #include "movement/IdoZanFus.h"
 #include "movement/KubList.h"
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
+#include "shell/MenuHooks.h"
 #include "shell/ShellHooks.h"
 
 void Ido_InstallHooks() {
@@ -18,8 +20,15 @@ void Ido_InstallHooks() {
     Kub_ListSet(Ros(), Ido());
   };
   shell.Ido_KouDoryo = [] { Ido_KouDoryo(Ros(), Ido()); };
-  shell.Ido_AllSokList = [] { Ido_AllSokList(Ido()); };
-  shell.Ido_NoKuiList = [] { Ido_NoKuiList(Ros(), Ido()); };
+  // The usable-station lists also show or hide the station window's rows.
+  shell.Ido_AllSokList = [] {
+    Ido_AllSokList(Ido());
+    CallHook(IdoWin().SokRowHeights);
+  };
+  shell.Ido_NoKuiList = [] {
+    Ido_NoKuiList(Ros(), Ido());
+    CallHook(IdoWin().SokRowHeights);
+  };
   shell.Kub_DoryoCalc = [] { Kub_DoryoCalc(Ros(), Ido()); };
   shell.Ido_ZanFusCalc = [] { Ido_ZanFusCalc(Ros(), Ido()); };
   shell.Ido_SagyoApply = [] { Ido_SagyoApply(Ros(), Ido()); };
@@ -30,7 +39,9 @@ void Ido_InstallHooks() {
 
   RosHooks& route = Hooks();
   route.Ido_SagyoClearAll = [] { Ido_SagyoClear(Ros(), true); };
-  route.Idofuno_Reset = [] { Idofuno_Reset(Ros()); };
+  route.Idofuno_Reset = Ido_IdofunoReset;
+
+  MenuHook().MoveCommand = MoveCommand;
 
   RunHooks().NoKuiList = [] {
     const IdoState& st = Ido();

@@ -41,13 +41,17 @@ Long findMirror(const RosData& ros, Long station, Integer act, Long partner, dou
 
 // The station's operation at index, when the station is in the route and has operations.
 ActRec* operation(RosData& ros, Long station, Long index) {
-  if (!inRoute(ros, station)) return nullptr;
-  SokRec& s = ros.SokData[size_t(station)];
-  if (s.ACTCNT < 1 || index < 1 || index > s.ACTCNT || index >= Long(s.ACTION.size())) return nullptr;
-  return &s.ACTION[size_t(index)];
+  return const_cast<ActRec*>(Ido_Operation(ros, station, index));
 }
 
 } // namespace
+
+const ActRec* Ido_Operation(const RosData& ros, Long station, Long index) {
+  if (!inRoute(ros, station)) return nullptr;
+  const SokRec& s = ros.SokData[size_t(station)];
+  if (s.ACTCNT < 1 || index < 1 || index > s.ACTCNT || index >= Long(s.ACTION.size())) return nullptr;
+  return &s.ACTION[size_t(index)];
+}
 
 void Ido_AddMove(RosData& ros, Long from, Long to, double volume, double distance, bool fixed) {
   if (!inRoute(ros, from) || !inRoute(ros, to)) return;

@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+// Operation index of the station; null when there is none.
+const ActRec* Ido_Operation(const RosData& ros, Long station, Long index);
+
 // Appends a haul pair from -> to; the distance goes, as text, into ETC of both members.
 void Ido_AddMove(RosData& ros, Long from, Long to, double volume, double distance, bool fixed = false);
 

@@ -14,6 +14,7 @@
 #include "shell/CommandLine.h"
 #include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
+#include "shell/ui/IdoWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
 #include "volume/calc_sheet/DorPrintOut.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   Ido_InstallHooks();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
+  InstallIdoWiring(window);
   InstallMonitor();
   InstallReading();
   std::unique_ptr<frmTitle> title;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
@@ -43,6 +44,21 @@ public:
     }
     grid_->editorCreated(editor, index);
     return editor;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const SsModel* m = grid_->cells();
+    const QRect r = option.rect;
+    for (SsEdge edge : {SsEdge::Top, SsEdge::Bottom}) {
+      const QColor color = m->line(index.row() + 1, index.column() + 1, edge);
+      if (!color.isValid()) continue;
+      painter->save();
+      painter->setPen(QPen(color, 1));
+      const int y = edge == SsEdge::Top ? r.top() : r.bottom();
+      painter->drawLine(r.left(), y, r.right(), y);
+      painter->restore();
+    }
   }
 
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -545,6 +561,18 @@ void SsGrid::emitMouse(QObject* source, QMouseEvent* event) {
 
 void SsGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex to = indexAt(event->position().toPoint());
+  dragFrom_.reset();
+  if (allowDragDrop_ && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+      to.isValid() && (selectionModel()->isSelected(to) || to == currentIndex()) && !isEditing()) {
+    // A press inside the selected block may start dragging it; the selection stays.
+    const std::optional<Bounds> b = block();
+    dragFrom_ = b ? QPoint(b->wholeRows ? -1 : b->c1, b->wholeCols ? -1 : b->r1) : QPoint(to.column() + 1, to.row() + 1);
+    dragStart_ = event->position().toPoint();
+    dragging_ = false;
+    emitMouse(viewport(), event);
+    event->accept();
+    return;
+  }
   if (to.isValid() && !confirmLeave(currentIndex(), to)) {
     emitMouse(viewport(), event);
     event->accept();
@@ -556,11 +584,28 @@ void SsGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 void SsGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragFrom_) {
+    const QPoint from = *dragFrom_;
+    const bool dropped = dragging_;
+    dragFrom_.reset();
+    dragging_ = false;
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (!dropped && at.isValid()) setCurrentCell(at); // a plain click inside the block
+    emitMouse(viewport(), event);
+    if (dropped && at.isValid()) emit dragDropBlock(from.x(), from.y(), at.column() + 1, at.row() + 1);
+    return;
+  }
   QTableView::mouseReleaseEvent(event);
   emitMouse(viewport(), event);
 }
 
 void SsGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (dragFrom_) {
+    if ((event->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance())
+      dragging_ = true;
+    emitMouse(viewport(), event);
+    return;
+  }
   QTableView::mouseMoveEvent(event);
   emitMouse(viewport(), event);
 }

@@ -117,6 +117,11 @@ public:
   bool ReDraw() const { return redraw_; }
   void setReDraw(bool on);
 
+  // Block drag and drop: a left press inside the selected block and a move drag the block;
+  // the release over a cell raises dragDropBlock. The grid moves no text itself.
+  bool AllowDragDrop() const { return allowDragDrop_; }
+  void setAllowDragDrop(bool on) { allowDragDrop_ = on; }
+
   // Typing on a cell edits it; it never jumps to a matching cell.
   void keyboardSearch(const QString&) override {}
 
@@ -139,6 +144,8 @@ signals:
   void mouseUp(int button, int shift, int x, int y);
   void mouseMove(int button, int shift, int x, int y);
   void colWidthChange(int col1, int col2);
+  // A block dragged from its first cell (col, row; -1 for whole rows or columns) onto a cell.
+  void dragDropBlock(int col, int row, int newCol, int newRow);
 
 protected:
   using QTableView::edit;
@@ -188,4 +195,8 @@ private:
   bool userChanged_ = false;
   int endKey_ = 0;
   bool forwardingKey_ = false;
+  bool allowDragDrop_ = false;
+  std::optional<QPoint> dragFrom_;
+  QPoint dragStart_;
+  bool dragging_ = false;
 };

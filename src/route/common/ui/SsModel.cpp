@@ -30,6 +30,7 @@ bool SsModel::contains(int row, int col) const {
 
 void SsModel::setMaxRows(int rows) {
   rows = std::max(rows, 0);
+  if (rows == 0) lines_.clear();
   if (rows == rows_) return;
   const auto width = std::size_t(cols_ + 1);
   if (rows > rows_) {
@@ -318,4 +319,36 @@ bool SsModel::setData(const QModelIndex& index, const QVariant& value, int role)
   setText(row, col, text);
   emit userEdited(row, col);
   return true;
+}
+
+namespace {
+
+quint64 lineKey(int row, int col, SsEdge edge) {
+  return (quint64(quint32(row)) << 32) | (quint64(quint32(col)) << 1) | quint64(edge == SsEdge::Bottom);
+}
+
+} // namespace
+
+void SsModel::setLine(const SsBlock& block, SsEdge edge, const QColor& color) {
+  const Span s = span(block);
+  if (s.empty()) return;
+  for (int r = s.r1; r <= s.r2; ++r)
+    for (int c = s.c1; c <= s.c2; ++c) {
+      if (color.isValid())
+        lines_.insert(lineKey(r, c, edge), color.rgb());
+      else
+        lines_.remove(lineKey(r, c, edge));
+    }
+  changed(s.r1, s.c1, s.r2, s.c2);
+}
+
+QColor SsModel::line(int row, int col, SsEdge edge) const {
+  const auto it = lines_.constFind(lineKey(row, col, edge));
+  return it == lines_.constEnd() ? QColor() : QColor(*it);
+}
+
+void SsModel::clearLines() {
+  if (lines_.isEmpty()) return;
+  lines_.clear();
+  changed(1, 1, rows_, cols_);
 }

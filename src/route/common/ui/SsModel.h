@@ -9,6 +9,8 @@
 #include <vector>
 
 enum class SsCellType : quint8 { Edit, CheckBox, ComboBox };
+// The edge of a cell that carries a drawn line.
+enum class SsEdge : quint8 { Top, Bottom };
 
 // A block of cells from (row, col) to (row2, col2). A row of -1 stands for every data row
 // (1 to MaxRows), a col of -1 for every data column (1 to MaxCols).
@@ -54,6 +56,12 @@ public:
   void setForeColor(const SsBlock& block, const QColor& color);
   void setCellType(const SsBlock& block, SsCellType type);
   void setComboList(const SsBlock& block, const QStringList& items, bool editable);
+
+  // Lines drawn along an edge of the cells of a block; an invalid colour removes them. The
+  // lines stay with their positions until the rows are emptied (row count 0).
+  void setLine(const SsBlock& block, SsEdge edge, const QColor& color);
+  QColor line(int row, int col, SsEdge edge) const;
+  void clearLines();
 
   // Inserts an empty row before the row, dropping the last row; deletes the row, leaving an
   // empty last row. The row count stays.
@@ -109,6 +117,7 @@ private:
   std::vector<Attr> colDefaults_; // attributes of rows added later, by column
   std::vector<ComboList> lists_;
   QHash<QString, quint32> listIds_;
+  QHash<quint64, QRgb> lines_;
   bool redraw_ = true;
   bool pending_ = false;
 };

@@ -459,3 +459,48 @@ TEST_F(Grid, ColumnWidthsInCharacterUnits) {
   EXPECT_EQ(changed, 11);
   EXPECT_GT(g.ColWidth(1), 15);
 }
+
+TEST_F(Grid, ABlockDraggedFromItsSelectionIsReportedAndMovesNoText) {
+  g.setAllowDragDrop(true);
+  g.setText(2, 3, QStringLiteral("120"));
+  QStringList drops;
+  QObject::connect(&g, &SsGrid::dragDropBlock, [&drops](int c, int r, int nc, int nr) {
+    drops << QStringLiteral("%1,%2>%3,%4").arg(c).arg(r).arg(nc).arg(nr);
+  });
+  auto send = [this](QEvent::Type type, int row, int col, Qt::MouseButtons buttons) {
+    const QPointF p = g.visualRect(at(row, col)).center();
+    QMouseEvent e(type, p, g.viewport()->mapToGlobal(p), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                  buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(g.viewport(), &e);
+  };
+  g.setActiveCell(2, 3);
+  send(QEvent::MouseButtonPress, 2, 3, Qt::LeftButton);
+  send(QEvent::MouseMove, 4, 3, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 4, 3, Qt::NoButton);
+  EXPECT_EQ(drops, QStringList{"3,2>3,4"});
+  EXPECT_EQ(g.text(2, 3), "120");
+  EXPECT_EQ(g.text(4, 3), "");
+  // A press and release without a move is a click: the cursor goes there, nothing dropped.
+  send(QEvent::MouseButtonPress, 2, 3, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 2, 3, Qt::NoButton);
+  EXPECT_EQ(drops.size(), 1);
+  EXPECT_EQ(g.ActiveRow(), 2);
+  // Without drag and drop the press selects as before.
+  g.setAllowDragDrop(false);
+  send(QEvent::MouseButtonPress, 2, 3, Qt::LeftButton);
+  send(QEvent::MouseMove, 4, 3, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 4, 3, Qt::NoButton);
+  EXPECT_EQ(drops.size(), 1);
+}
+
+TEST_F(Grid, LinesAreKeptByCellAndClearedWithTheRows) {
+  g.cells()->setLine(SsBlock(2, 1, 2, 4), SsEdge::Bottom, Qt::red);
+  EXPECT_EQ(g.cells()->line(2, 4, SsEdge::Bottom), QColor(Qt::red));
+  EXPECT_FALSE(g.cells()->line(2, 4, SsEdge::Top).isValid());
+  EXPECT_FALSE(g.cells()->line(3, 4, SsEdge::Bottom).isValid());
+  g.cells()->setLine(SsBlock(2, 4), SsEdge::Bottom, QColor());
+  EXPECT_FALSE(g.cells()->line(2, 4, SsEdge::Bottom).isValid());
+  g.setMaxRows(0);
+  g.setMaxRows(5);
+  EXPECT_FALSE(g.cells()->line(2, 1, SsEdge::Bottom).isValid());
+}
