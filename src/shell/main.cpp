@@ -10,6 +10,7 @@
 #include "shell/ui/mfmMain.h"
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "sheets/movement/IKeiOut.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();
+  IKei_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
