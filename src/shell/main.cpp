@@ -11,6 +11,7 @@
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "sheets/movement/IKeiOut.h"
+#include "sheets/movement/ISyuOut.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   InstallCondDialogs();
   Ido_InstallHooks();
   IKei_Install();
+  ISyu_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;

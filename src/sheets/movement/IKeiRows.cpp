@@ -21,6 +21,16 @@ bool plusName(const QString& name) {
 
 } // namespace
 
+double IdoSheet_ClassSum(const RosData& ros, const IdoState& st, Long i, Integer col, Integer stage) {
+  const Long count = col == 1 ? st.IdoKiriCnt : st.IdoMoriCnt;
+  double sum = 0;
+  for (Long j = 1; j <= count && j < Long(st.IdoKubList.size()); ++j) {
+    const Long kub = st.IdoKubList[std::size_t(j)][std::size_t(col)];
+    if (kub >= 1) sum += st.IdoKubVol.value(i, kub, ros.USEMENCHO, stage);
+  }
+  return sum;
+}
+
 IKeiWalk::IKeiWalk(const RosData& ros, IdoState& st, Long first, Long last, double tuikyoInit)
     : lastAuto(GetLastAutoSok(ros, first)), ros(ros), st(st), first(first), last(last),
       plsout(ros.DSK_PRN.PLSOUT == 1) {
@@ -46,18 +56,10 @@ std::optional<IKeiRow> IKeiWalk::visit(Long i) {
     carried = 0;
   }
   if (!noStakeName.isEmpty() && rec.NAME1.toUpper() == noStakeName) lastAuto = r.name;
-  const auto classes = [&](Integer col, Long count, Integer stage) {
-    double sum = 0;
-    for (Long j = 1; j <= count && j < Long(st.IdoKubList.size()); ++j) {
-      const Long kub = st.IdoKubList[std::size_t(j)][col];
-      if (kub >= 1) sum += st.IdoKubVol.value(i, kub, ros.USEMENCHO, stage);
-    }
-    return sum;
-  };
-  r.rawCut = classes(1, st.IdoKiriCnt, 1);
-  r.cut = classes(1, st.IdoKiriCnt, 2);
-  r.rawFill = classes(2, st.IdoMoriCnt, 1);
-  r.fill = classes(2, st.IdoMoriCnt, 2);
+  r.rawCut = IdoSheet_ClassSum(ros, st, i, 1, 1);
+  r.cut = IdoSheet_ClassSum(ros, st, i, 1, 2);
+  r.rawFill = IdoSheet_ClassSum(ros, st, i, 2, 1);
+  r.fill = IdoSheet_ClassSum(ros, st, i, 2, 2);
   for (Long k = 1; k <= rec.ACTCNT && k < Long(rec.ACTION.size()); ++k) {
     const ActRec& a = rec.ACTION[std::size_t(k)];
     if (a.ACT == ActNetFill) r.F += a.RYO;

@@ -10,6 +10,11 @@
 #include <optional>
 #include <vector>
 
+// The class volumes of station i at the stage given (1 raw, 2 after the rate) over the cut
+// classes (column 1) or the fill classes (column 2) of the class lists; a position naming no
+// class adds nothing.
+double IdoSheet_ClassSum(const RosData& ros, const IdoState& st, Long i, Integer col, Integer stage);
+
 // The values of one row station.
 struct IKeiRow {
   Long station = 0;
