@@ -12,6 +12,7 @@
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "sheets/movement/IKeiOut.h"
 #include "sheets/movement/ISyuOut.h"
+#include "sheets/movement/IdoMcvPrev.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   Ido_InstallHooks();
   IKei_Install();
   ISyu_Install();
+  IdoMcv_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   std::unique_ptr<frmTitle> title;
