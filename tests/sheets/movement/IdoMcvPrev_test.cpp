@@ -3,6 +3,7 @@
 
 #include "IKeiRoute.h"
 #include "output/PageDoc.h"
+#include "output/PageRender.h"
 #include "output/PrintControl.h"
 #include "output/PrnLayer.h"
 #include "sheets/masscurve/McvHooks.h"
@@ -127,13 +128,28 @@ TEST_F(IdoMcvPrevTest, BalanceLinesInTheirStyle) {
   r.ros.IDO_PRN.HEIKO2DS = 4;
   r.install();
   EXPECT_EQ(run(1).pageCount, 1);
+  if (qEnvironmentVariableIsSet("QXMOK_RENDER_DIR"))
+    RenderPageImage(pic.Doc(), 1, 60).save(QDir(qEnvironmentVariable("QXMOK_RENDER_DIR")).filePath("idomcv.png"));
   const Page& items = pic.Doc().pages.at(0);
-  const auto line = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.penStyle == 3; });
-  ASSERT_NE(line, items.end());
+  const auto found = std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.penStyle == 3; });
+  ASSERT_NE(found, items.end());
+  const PageItem average = *found;
+  const PageItem* line = &average;
   EXPECT_EQ(line->y1, line->y2);
   EXPECT_LT(line->x1, line->x2);
   // The maximum line (60 + 20 m) in its own style.
   EXPECT_TRUE(std::any_of(items.begin(), items.end(), [](const PageItem& i) { return i.penStyle == 4; }));
+
+  // Two intervals a page: the average line is cut to each page's stretch of the curve.
+  in.box[3] = QStringLiteral("250");
+  EXPECT_EQ(run(99999).pageCount, 3);
+  for (Long page = 1; page <= 2; ++page) {
+    run(page);
+    const Page& p = pic.Doc().pages.at(0);
+    const auto part = std::find_if(p.begin(), p.end(), [](const PageItem& i) { return i.penStyle == 3; });
+    ASSERT_NE(part, p.end()) << page;
+    EXPECT_EQ(part->y1, line->y1) << page;
+  }
 }
 
 // Curve points: the first station's balance once, net fill and waste, plus stations passed over.
