@@ -1,4 +1,5 @@
 #include "sheets/movement/ISyuCalc.h"
+#include "sheets/movement/IKeiOut.h"
 #include "sheets/movement/ISyuOut.h"
 
 #include "IKeiRoute.h"
@@ -189,4 +190,21 @@ TEST_F(ISyuTest, InstalledStylesPrintAndWrite) {
   EXPECT_GT(renderPage1("isyu01"), 500);
   EXPECT_EQ(out(QStringLiteral("FILE")), -1);
   EXPECT_EQ(text().count(QStringLiteral("\r\n")), 21);
+}
+
+// The output run reaches both sheets by their names once the entries are installed.
+TEST_F(ISyuTest, TheOutputRunReachesBothSheets) {
+  const SheetEntries saved = Sheets();
+  IKei_Install();
+  ISyu_Install();
+  installStyle("I_KEI11.QXP");
+  r.ros.IIDOKEI_PRN.PFILE = QStringLiteral("I_KEI11.QXP");
+  r.install();
+  Prog().PrnDest = QStringLiteral("DSP");
+  CallSheet(QStringLiteral("移動計算表"), 1, 4, {}, -1, -1);
+  EXPECT_EQ(shownPages, 1);
+  Prog().PrnDest = QStringLiteral("FILE");
+  CallSheet(QStringLiteral("移動集計表"), 1, 4, path, -1, -1);
+  EXPECT_TRUE(text().startsWith(u"\"移動計算集計表\""));
+  Sheets() = saved;
 }
