@@ -1,8 +1,12 @@
 // Writing and reading a large route data file: 10,000 stations with 30 items, both value
-// sets filled. Reports the file throughput and the peak memory of the process.
+// sets filled. Reports the file throughput and the peak memory of the process, the first
+// read of the process (what opening a file costs), and as the baseline of both the work of
+// only reading and decoding the file's bytes, and of only encoding and writing them.
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
+#include "route/common/Cp932.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -53,6 +57,51 @@ long peakRssMB() {
   return usage.ru_maxrss / 1024;
 }
 
+// The large route's file, written once for the process.
+const QString& largeFile() {
+  static QTemporaryDir dir;
+  static const QString path = [] {
+    const QString p = dir.path() + QStringLiteral("/large.MOK");
+    RosData route = largeRoute();
+    WriteRosFile(route, p);
+    return p;
+  }();
+  return path;
+}
+
+void BM_FirstReadRosFile(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) {
+    RosData route;
+    benchmark::DoNotOptimize(ReadRosFile(route, path));
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_DecodeBaseline(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(fromCp932(file.readAll()));
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+void BM_EncodeBaseline(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/copy.MOK");
+  QFile in(largeFile());
+  in.open(QIODevice::ReadOnly);
+  const QString text = fromCp932(in.readAll());
+  for (auto _ : state) {
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    benchmark::DoNotOptimize(out.write(toCp932(text)));
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 void BM_WriteRosFile(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/large.MOK");
@@ -65,12 +114,7 @@ void BM_WriteRosFile(benchmark::State& state) {
 }
 
 void BM_ReadRosFile(benchmark::State& state) {
-  QTemporaryDir dir;
-  const QString path = dir.path() + QStringLiteral("/large.MOK");
-  {
-    RosData route = largeRoute();
-    WriteRosFile(route, path);
-  }
+  const QString& path = largeFile();
   const qint64 bytes = QFileInfo(path).size();
   std::unique_ptr<RosData> route;
   for (auto _ : state) {
@@ -86,6 +130,10 @@ void BM_ReadRosFile(benchmark::State& state) {
 
 } // namespace
 
+// The first read comes first, while nothing has read a file in this process yet.
+BENCHMARK(BM_FirstReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_MAIN();

@@ -1,5 +1,7 @@
 // Reads arbitrary bytes as a route data file into a fresh route (every question answered
-// with its default button), then writes the route that was read.
+// with its default button), then writes the route that was read. Each run may spend little
+// memory on the route, so that lying counts are refused cheaply and the runs stay fast.
+#include "route/DatList.h"
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
 
@@ -7,6 +9,11 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  RosReadBudget::cap = 256 * 1024;
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QTemporaryDir dir;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with the sample route, waits for its main window,
-# quits through the file menu as a user would and checks the exit status and settings.
+# quits through the file menu as a user would and checks the exit status and settings; then
+# drives a new user's first route through the program (scripts/firstuse.sh).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 program=$1
@@ -31,3 +32,8 @@ sample="$root/samples/sample.MOK"
 timeout 60 xvfb-run -a -n $((100 + $$ % 800)) bash "$windir/drive.sh" "$program" "$sample"
 grep -q '^\[MainWin\]' "$windir/QXWINMOK.INI" || { echo "settings file not written"; exit 1; }
 echo "program started and ended normally and wrote its settings"
+
+# A new user's first route, on fresh settings.
+work=$(mktemp -d)
+QXMOK_WINDIR="$work" timeout 240 xvfb-run -a -n $((100 + ($$ + 400) % 800)) \
+  bash "$root/scripts/firstuse.sh" "$program" "$work" "$root/tests/shell/fixtures/firstuse_dor.txt"

@@ -8,6 +8,8 @@
 
 // Inserts n empty stations at pos (held to 1..SOKCNT + 1); SOKCNT grows by n.
 void SokInsertLines(RosData& ros, Long pos, Long n);
+// The most stations a route holds: insertions beyond it are refused.
+inline constexpr Long kMaxStations = 9999;
 
 // Removes up to n stations from first on; with entryToo the entry row is emptied as well.
 // Returns the number of stations removed.

@@ -5,68 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <vector>
 
 namespace {
-
-struct Model {
-  QString Name;
-  std::optional<DigiStdSet> Std;
-};
-
-QString modelName(const QString& maker, const QString& model) {
-  return maker + QString(13 - lenB(maker), u' ') + model;
-}
-
-// The models the list offers, in its order, after "なし".
-const std::vector<Model>& models() {
-  static const std::vector<Model> list = [] {
-    const QString muto = QStringLiteral("武藤工業"), graph = QStringLiteral("グラフテック"),
-                  seiko = QStringLiteral("ｾｲｺｰ電子工業"), tcc = QStringLiteral("ＴＣＣ"),
-                  tamaya = QStringLiteral("ﾀﾏﾔ計測ｼｽﾃﾑ"), pentax = QStringLiteral("ＰＥＮＴＡＸ");
-    auto m = [](const QString& maker, const char* model, std::optional<DigiStdSet> std = std::nullopt) {
-      return Model{modelName(maker, QString::fromUtf8(model)), std};
-    };
-    auto s = [](const char* bps, const char* bit, const char* parity, const char* stop) {
-      return DigiStdSet{QString::fromLatin1(bps), QString::fromLatin1(bit), QString::fromUtf8(parity),
-                        QString::fromLatin1(stop)};
-    };
-    return std::vector<Model>{
-        m(muto, "TXE-1600 標準設定", s("1200", "7", "偶数", "2")),
-        m(muto, "TXE-1600 個別設定Ａ", s("2400", "7", "偶数", "2")),
-        m(muto, "TX-1500"),
-        m(muto, "TXE-500", s("4800", "7", "偶数", "2")),
-        m(muto, "TXE-500 個別設定Ａ", s("4800", "7", "偶数", "2")),
-        m(muto, "T-3"),
-        m(muto, "T-3 SEIKO-I/O変換器"),
-        m(muto, "CX-3000 数学座標系", s("2400", "7", "偶数", "1")),
-        m(muto, "CX-3000 測量座標系", s("2400", "7", "偶数", "1")),
-        m(muto, "XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("9600", "8", "なし", "1")),
-        m(muto, "ALC 1998年以前製造 ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("9600", "8", "なし", "1")),
-        m(muto, "ALC 1999年以降製造 ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("9600", "8", "なし", "1")),
-        m(graph, "KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("9600", "7", "なし", "2")),
-        m(graph, "KD･KW 0.025mm ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("9600", "7", "なし", "2")),
-        m(graph, "GP-GLﾌﾟﾛｯﾀ 0.025mm"),
-        m(graph, "GP-GLﾌﾟﾛｯﾀ 0.01mm"),
-        m(seiko, "DH ﾕﾆﾊﾞｰｻﾙﾊﾞｲﾅﾘ ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("19200", "8", "なし", "1")),
-        m(seiko, "DH DH7000ﾊﾞｲﾅﾘ ﾎﾟｲﾝﾄﾓｰﾄﾞ", s("19200", "8", "なし", "1")),
-        m(seiko, "DT ﾕﾆﾊﾞｰｻﾙﾊﾞｲﾅﾘ ﾎﾟｲﾝﾄﾓｰﾄﾞ"),
-        m(QStringLiteral("ｶﾙｺﾝﾌﾟ"), "9100ﾌｫｰﾏｯﾄ1 ﾎﾟｲﾝﾄﾓｰﾄﾞ"),
-        m(tcc, "CD-90B･V-900", s("4800", "7", "偶数", "2")),
-        m(QStringLiteral("桜井"), "S-190", s("4800", "7", "偶数", "2")),
-        m(QStringLiteral("凸版印刷"), "NCD-900α", s("4800", "8", "なし", "1")),
-        m(tcc, "SD-90H", s("9600", "7", "偶数", "2")),
-        m(tamaya, "PLANIX-12D"),
-        m(tamaya, "PLANIX-5000"),
-        m(tamaya, "PLANIX-α･β"),
-        m(QStringLiteral("牛方商会"), "X-PLAN360i･c･cⅡ", s("1200", "8", "なし", "2")),
-        m(pentax, "RD-1000 数学座標系", s("2400", "7", "偶数", "1")),
-        m(pentax, "RD-1000 測量座標系", s("2400", "7", "偶数", "1")),
-        m(QStringLiteral("ｱｲｻﾝﾃｸﾉﾛｼﾞｰ"), "AI-MIX･MIXPRO-600･AS-600"),
-    };
-  }();
-  return list;
-}
 
 int indexIn(const QStringList& list, const QString& text) { return int(list.indexOf(text)); }
 
@@ -77,16 +17,16 @@ QString entry(int index, int sel) { return sel >= 0 ? SysCommList(index)[sel] : 
 const QStringList& SysModelNames() {
   static const QStringList names = [] {
     QStringList l{QStringLiteral("なし")};
-    for (const Model& m : models()) l << m.Name;
+    for (const DigiDevice& d : DigiDevices())
+      if (d.Dialog) l << d.Name;
     return l;
   }();
   return names;
 }
 
 std::optional<DigiStdSet> SysStdSettings(const QString& model) {
-  for (const Model& m : models())
-    if (m.Name == model) return m.Std;
-  return std::nullopt;
+  const DigiDevice* d = FindDigiDevice(model);
+  return d ? d->Std : std::nullopt;
 }
 
 const QStringList& SysCommList(int index) {
@@ -115,6 +55,7 @@ SysForm SysLoad(const ProgState& p) {
   f.Comm[4] = indexIn(SysCommList(4), p.DigiParity);
   f.Comm[5] = indexIn(SysCommList(5), QString::number(double(p.DigiStopBit)));
   f.Comm[6] = indexIn(SysCommList(6), p.DigiFlow);
+  f.DigiPaths = p.DigiPath;
   f.UsePlotter = p.UsePlotter != 0;
   f.PlotterName = p.PlotterName;
   f.FontName = p.PrnFontName;
@@ -145,6 +86,7 @@ void SysStore(ProgState& p, const SysForm& f) {
   if (f.Comm[4] >= 0) p.DigiParity = entry(4, f.Comm[4]);
   if (f.Comm[5] >= 0) p.DigiStopBit = entry(5, f.Comm[5]).toFloat();
   if (f.Comm[6] >= 0) p.DigiFlow = entry(6, f.Comm[6]);
+  p.DigiPath = f.DigiPaths;
   if (f.Kugiri >= 0) p.Datakugiri = Integer(f.Kugiri);
   if (f.Dquo >= 0) p.StrDquo = Integer(f.Dquo);
   p.UsePlotter = f.UsePlotter ? -1 : 0;

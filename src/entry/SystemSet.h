@@ -1,6 +1,7 @@
 #pragma once
 // The system settings dialog's rules: the digitizer models and their standard port settings,
 // the fixed lists, the fonts it offers, what its controls show and what OK stores.
+#include "digitizer/device/DigiDevices.h"
 #include "route/RosData.h"
 
 #include <QString>
@@ -8,15 +9,10 @@
 #include <array>
 #include <optional>
 
-// The model list: "なし", then the digitizer models offered, each the maker padded with blanks
-// to 13 code-page-932 bytes and the model.
+// The model list: "なし", then the digitizer devices offered in the dialog, in table order.
 const QStringList& SysModelNames();
 
-// The standard port settings of a model (the port is always "COM1:", the flow control always
-// "ﾊｰﾄﾞｳｪｱ").
-struct DigiStdSet {
-  QString Bps, Bit, Parity, StopBit;
-};
+// The standard port settings of a model; none for "なし" and the devices without them.
 std::optional<DigiStdSet> SysStdSettings(const QString& model);
 
 // The entries of the lists 1 to 6: port, baud rate, data bits, parity, stop bits, flow control.
@@ -30,6 +26,7 @@ bool SysFontListed(const QString& family);
 struct SysForm {
   std::array<QString, 6> Paths; // Datdir, Bakdir, Initdir, Scrdir, Txtdir, Dxfdir
   std::array<int, 7> Comm{};    // model, port, baud rate, data bits, parity, stop bits, flow
+  std::array<QString, 4> DigiPaths; // device paths of "COM1:" .. "COM4:"
   bool UsePlotter = false;
   QString PlotterName;          // "" when nothing is selected
   QString FontName;             // "" when nothing is selected

@@ -2,17 +2,25 @@
 
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
+#include "route/common/Dialogs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <memory>
+#include <system_error>
 
 namespace {
 
+// A page is written to a temporary file beside its target and put in its place only when
+// complete, so a failed page leaves the file that stood there whole.
 struct Writer {
-  QFile file;
+  std::unique_ptr<QSaveFile> file;
+  QByteArray pending; // groups not yet handed to the file
   Integer err = 0;
   QString errText;
+  bool isOpen() const { return file && file->isOpen(); }
 };
 
 Writer& writer() {
@@ -25,6 +33,22 @@ void fail(Integer err, const QString& text) {
   if (w.err) return; // the first failure is the one reported
   w.err = err;
   w.errText = text;
+}
+
+void writeFailed(const QString& why) {
+  fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
+                     QDir::toNativeSeparators(writer().file->fileName()) + u'\n' + why);
+}
+
+// Hands the pending groups to the file; a write that falls short fails the page.
+void flush() {
+  Writer& w = writer();
+  if (w.err == DxfErrIo) w.pending.clear();
+  if (w.pending.isEmpty()) return;
+  errno = 0;
+  if (w.file->write(w.pending) != w.pending.size())
+    writeFailed(errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : w.file->errorString());
+  w.pending.clear();
 }
 
 // Plain decimal text of a computed number, up to 15 significant digits, no trailing zeros.
@@ -143,12 +167,15 @@ QString DxfPageFileName(const QString& fileName, Long page) {
 
 Integer DxfOpen(const QString& fileName, Long page) {
   Writer& w = writer();
-  if (w.file.isOpen()) w.file.close(); // a page left open stays as it was written
+  if (w.isOpen()) w.file->cancelWriting(); // a page left open is given up; its target stays
   w.err = 0;
   w.errText.clear();
   const QString path = DxfPageFileName(fileName, page);
-  w.file.setFileName(path);
-  if (!w.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+  w.file = std::make_unique<QSaveFile>(path);
+  w.pending.clear();
+  // Unbuffered: a write that falls short (a full disk) shows at once.
+  if (QFileInfo(path).isDir() || !w.file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    w.file.reset();
     const bool folder = QFileInfo(path).absoluteDir().exists();
     fail(folder ? DxfErrAccess : DxfErrPath,
          (folder ? QStringLiteral("ファイルを作成できません。") : QStringLiteral("パスが見つかりません。")) +
@@ -165,31 +192,34 @@ Integer DxfOpen(const QString& fileName, Long page) {
 
 Integer DxfClose() {
   Writer& w = writer();
-  if (w.file.isOpen()) {
+  if (w.isOpen()) {
     DxfPut(QStringLiteral("  0"), QStringLiteral("ENDSEC"));
     DxfPut(QStringLiteral("  0"), QStringLiteral("EOF"));
-    const bool flushed = w.file.flush();
-    w.file.close();
-    if (!flushed || w.file.error() != QFileDevice::NoError)
-      fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
-                         QDir::toNativeSeparators(w.file.fileName()));
+    flush();
+    if (w.err == DxfErrIo) w.file->cancelWriting();
+    else if (!w.file->commit()) writeFailed(w.file->errorString());
+    w.file.reset();
   } else {
     fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
   }
-  return w.err ? w.err : Integer(-1);
+  if (!w.err) return -1;
+  MsgBox(w.errText, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+  return w.err;
 }
 
 QString DxfErrorText() { return writer().errText; }
 
 void DxfPut(const QString& code) {
   Writer& w = writer();
-  if (!w.file.isOpen()) {
+  if (!w.isOpen()) {
     fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
     return;
   }
-  if (w.file.write(toCp932(code) + kCrLf) < 0)
-    fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
-                       QDir::toNativeSeparators(w.file.fileName()));
+  QString unmappable;
+  w.pending += toCp932(code, &unmappable);
+  if (!unmappable.isEmpty()) fail(DxfErrIo, Cp932Refusal(Cp932Unmappable(unmappable)));
+  w.pending += kCrLf;
+  if (w.pending.size() >= 1 << 16) flush();
 }
 
 void DxfPut(const QString& code, const QString& value) {

@@ -28,10 +28,13 @@ enum DxfErr : Integer {
 QString DxfPageFileName(const QString& fileName, Long page);
 
 // Opens the page's file and writes the header and tables: -1, or the error number with
-// nothing written and no file open.
+// nothing written and no file open. The page is written beside its target and takes its
+// place at DxfClose; a page opened while another is open gives that one up.
 Integer DxfOpen(const QString& fileName, Long page);
-// Writes the closing groups and closes the file: -1, or the number of the first error since
-// DxfOpen (a file never opened included), so that no run reports a broken file as written.
+// Writes the closing groups and puts the page in place of its target: -1, or the number of
+// the first error since DxfOpen (a file never opened included), so that no run reports a
+// broken file as written. A page that could not be written leaves the target as it was;
+// the reason is shown in a message box with the stop icon.
 Integer DxfClose();
 // The reason of the last failure, for the message that reports it.
 QString DxfErrorText();

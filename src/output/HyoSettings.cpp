@@ -102,11 +102,11 @@ void loadSokUpDown(Integer code, HyoForm& f) {
   f.OptSokUD = optionFrom1(f.chkPlus ? code - 2 : code, 1);
 }
 
-// Selecting a line for one value set puts the other set on the other line, so set 2 decides.
+// Each value set's line as stored, even when both name the same line.
 template <typename Prn>
 void loadValueSets(const Prn& p, HyoForm& f) {
+  f.OptColumn1 = optionFrom1(p.KOUUPDOWN[1], 1);
   f.OptColumn2 = std::clamp(p.KOUUPDOWN[2] + 1, 2, 3);
-  f.OptColumn1 = 3 - f.OptColumn2;
   f.chkColumn = {p.KOUPRN[1] != 0, p.KOUPRN[2] != 0};
 }
 

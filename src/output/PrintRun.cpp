@@ -1,5 +1,6 @@
 #include "output/PrintRun.h"
 
+#include "route/common/Format.h"
 #include "route/common/Lookups.h"
 
 #include <algorithm>
@@ -43,8 +44,9 @@ std::optional<Long> CountValue(const QString& text) {
 
 bool CountFitsItems(Integer sheet, const QString& count1, Long kouCnt) {
   if (sheet != 1 && sheet != 2) return true;
-  std::optional<Long> n = CountValue(count1);
-  return n && *n > 0 && *n <= kouCnt;
+  // The text's numeric value (its leading number), not its rounded whole number.
+  const double n = Val(count1);
+  return n > 0 && n <= double(kouCnt);
 }
 
 void StoreCounts(RosData& ros, Integer sheet, const QString& count1, const QString& count2) {

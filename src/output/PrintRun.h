@@ -65,7 +65,8 @@ bool SheetHasItems(Integer sheet);
 // Sheets that ask before they apply the centroid switch: the volume summary, the earth
 // accumulation table and the mass curve.
 bool AsksCentroid(Integer sheet);
-// Text output of the data list and the volume calculation sheet needs count 1 in 1..KOUCNT.
+// Text output of the data list and the volume calculation sheet needs the numeric value of
+// count 1 above 0 and not above KOUCNT.
 bool CountFitsItems(Integer sheet, const QString& count1, Long kouCnt);
 // The whole-number value of a count box (halves to the even neighbour); empty when the text
 // is not a number or does not fit.

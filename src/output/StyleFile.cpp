@@ -1,11 +1,13 @@
 #include "output/StyleFile.h"
 
 #include "route/common/Cp932.h"
+#include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/UiYield.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -37,8 +39,9 @@ void ParseStyleText(const QByteArray& contents, const StyleLineFn& onLine) {
 
 bool ReadStyleLines(const QString& path, const StyleLineFn& onLine) {
   QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray contents = file.readAll();
+  if (!FileExists(path) || !file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray contents = file.read(kMaxStyleBytes + 1);
+  if (file.error() != QFileDevice::NoError || contents.size() > kMaxStyleBytes) return false;
   file.close();
   ParseStyleText(contents, [&](const QString& key, const QString& value) {
     UiYield();
@@ -118,4 +121,10 @@ QString FindFileNoCase(const QString& folder, const QString& name) {
   return exact;
 }
 
-QString StylePath(const QString& fileName) { return FindFileNoCase(Prog().Scrdir, fileName); }
+QString StylePath(const QString& fileName) {
+  if (fileName.contains(u'/') || fileName.contains(u'\\') || fileName == u"." || fileName == u"..") return {};
+  const QString path = FindFileNoCase(Prog().Scrdir, fileName);
+  const QFileInfo info(path);
+  if (info.exists() && (!info.isFile() || info.size() > kMaxStyleBytes)) return {};
+  return path;
+}

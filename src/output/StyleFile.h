@@ -26,8 +26,12 @@ using StyleLineFn = std::function<void(const QString& key, const QString& value)
 // Calls onLine for every line of code-page-932 file contents, in file order.
 void ParseStyleText(const QByteArray& contents, const StyleLineFn& onLine);
 
+// The largest style file read; a style file is a few kilobytes.
+inline constexpr qint64 kMaxStyleBytes = 1 << 20;
+
 // Reads a style file line by line to its end, yielding to the event loop once per line.
-// Returns false only when the file cannot be opened; an empty file reads successfully.
+// Returns false when the file is no regular file, cannot be opened or is larger than
+// kMaxStyleBytes; an empty file reads successfully.
 bool ReadStyleLines(const QString& path, const StyleLineFn& onLine);
 
 // Whole-number keys: the leading number (Val) rounded to the nearest whole number, a half going
@@ -76,4 +80,7 @@ private:
 QString FindFileNoCase(const QString& folder, const QString& name);
 
 // The path of a style file of the SCR folder (`Scrdir`), found without regard to case.
+// Empty, like a style that cannot be read, for a name with a folder part (a style name is a
+// file name in that folder), for an entry that is no regular file and for a file larger
+// than kMaxStyleBytes.
 QString StylePath(const QString& fileName);

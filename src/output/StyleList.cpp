@@ -31,12 +31,12 @@ StyleList BuildStyleList(const QString& folder, const QString& hyomode, const QS
   if (found.isEmpty()) return list;
 
   const QString code = StyleCode(hyomode);
-  int select = 0;
+  int select = -1;
   for (const QString& f : found) {
     const QString path = dir.filePath(f);
     std::optional<QString> calcType = ReadParamValue(path, QStringLiteral("CALCTYPE"));
     if (!calcType || *calcType != code || StyleLeftOut(hyomode, f)) continue;
-    if (pfile == f) select = int(list.files.size());
+    if (select < 0 && f.compare(pfile.trimmed(), Qt::CaseInsensitive) == 0) select = int(list.files.size());
     list.files << f;
     QString name = ReadParamValue(path, QStringLiteral("STYLENAME")).value_or(QString());
     list.names << (name == QString(kNoParam) ? QString() : name.trimmed());
@@ -46,7 +46,13 @@ StyleList BuildStyleList(const QString& folder, const QString& hyomode, const QS
     return list;
   }
   list.result = StyleList::Result::Listed;
-  list.select = select;
+  if (select < 0 && !pfile.trimmed().isEmpty()) {
+    // A stored style that is not installed stays shown, and stored, until another is chosen.
+    select = int(list.files.size());
+    list.files << pfile;
+    list.names << pfile.trimmed() + QStringLiteral("（見つかりません）");
+  }
+  list.select = std::max(select, 0);
   return list;
 }
 

@@ -15,7 +15,9 @@ struct StyleList {
   Result result = Result::NoFiles;
   QStringList files; // file names as the folder lists them (entry k at position k)
   QStringList names; // style names shown in the list
-  int select = -1;   // the entry to select: the one named by `pfile`, else the first
+  // The entry to select: the one named by `pfile` in any letter case; a `pfile` not listed
+  // is added as a last entry "name（見つかりません）" with `pfile` as its file; none: the first.
+  int select = -1;
 };
 
 // Lists the style files ("*.QXP" in any letter case) of `folder` whose CALCTYPE equals the

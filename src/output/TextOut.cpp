@@ -21,7 +21,12 @@ void TextOut::line(const QString& text) {
 
 void TextOut::flush() {
   if (pending_.isEmpty() || !error_.isEmpty()) return;
-  const QByteArray bytes = toCp932(pending_);
+  QString unmappable;
+  const QByteArray bytes = toCp932(pending_, &unmappable);
+  if (!unmappable.isEmpty()) {
+    error_ = Cp932Refusal(Cp932Unmappable(unmappable));
+    return;
+  }
   errno = 0;
   if (file_.write(bytes) != bytes.size())
     error_ = errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : file_.errorString();

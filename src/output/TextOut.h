@@ -2,6 +2,7 @@
 // The writer of every sheet's text output: lines in code page 932, each ended by CR LF,
 // written to a temporary file in the target's folder that replaces the target only once
 // it has been written whole, so an output that fails or is given up leaves no partial file.
+// A character code page 932 cannot hold fails the output with a message naming it.
 #include <QString>
 #include <functional>
 

@@ -1,6 +1,7 @@
 #include "route/DatList.h"
 
 #include "route/common/Format.h"
+#include "route/RosFileKeys.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
 
@@ -143,6 +144,10 @@ bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& 
 // Centroid lines. A side gets room for its stroke 1 when an element gives it a value; an
 // empty element over a side without strokes leaves nothing to store.
 bool setCentroids(RosData& ros, QStringView name, QStringView value, bool x, RosReadBudget& budget) {
+  // A line without centroids (commas and blanks after its value set) stores nothing.
+  const qsizetype first = value.indexOf(u',');
+  if (std::all_of(value.begin() + first + 1, value.end(), [](QChar c) { return c == u',' || c == u' '; }))
+    return true;
   SokRec* station = stationOf(ros, name);
   if (!station) return true;
   const std::optional<int> side = valueSet(value);
@@ -168,7 +173,9 @@ bool setPrefixes(RosData& ros, QStringView name, QStringView value, RosReadBudge
       {u"SNAME", [](SkmRec& s, QStringView e) { s.SNAME = e.toString(); }},
       {u"AUTOFIT", [](SkmRec& s, QStringView e) { s.AUTOFIT = LeadingWhole<Byte>(e); }},
       {u"FUNC", [](SkmRec& s, QStringView e) { s.FUNC = LeadingWhole<Integer>(e); }},
-      {u"KETA", [](SkmRec& s, QStringView e) { s.KETA = LeadingWhole<Integer>(e); }},
+      {u"KETA", [](SkmRec& s, QStringView e) {
+         s.KETA = std::clamp<Integer>(LeadingWhole<Integer>(e), 0, rosfile::kMaxPrefixDigits);
+       }},
   };
   for (const auto& list : lists)
     if (name == QStringView(list.name))

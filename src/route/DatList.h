@@ -4,14 +4,21 @@
 #include "route/RosData.h"
 
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 // The memory a read may spend on the route's arrays. A count or list that would need more
-// than a file of its size can describe makes the read fail instead of exhausting memory.
+// than a file of its size can fill makes the read fail before anything is allocated. A
+// station's cell takes 112 bytes and needs at least two bytes of its file (a comma in each
+// value set's line), a station 312 bytes and at least its 14 list elements, so 64 bytes a
+// file byte hold every file the program writes, also one without its centroid sections.
 struct RosReadBudget {
   std::int64_t bytesLeft;
+  // The most any read may spend; a fuzzer lowers it to keep each run cheap.
+  static inline std::int64_t cap = std::numeric_limits<std::int64_t>::max();
   static RosReadBudget forFileSize(std::int64_t fileBytes) {
-    return RosReadBudget{fileBytes * 128 + (std::int64_t(1) << 20)};
+    return RosReadBudget{std::min(cap, fileBytes * 64 + (std::int64_t(1) << 20))};
   }
   // Takes n elements of type T; false when the budget does not allow them.
   template <typename T>

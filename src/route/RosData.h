@@ -5,6 +5,7 @@
 #include "route/Arr1.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -277,6 +278,7 @@ struct ProgState {
   QString DigiType, DigiCheck, DigiPort, DigiParity, DigiFlow;
   Integer DigiBps = 0, DigiBit = 0, DigiKmode = 0;
   float DigiStopBit = 0;
+  std::array<QString, 4> DigiPath; // device paths of the ports "COM1:" .. "COM4:"
   Integer PrnUdType = 0, UsePlotter = 0;
   QString PlotterName, PrnFontName;
   Integer MaxUpKeta = 0;

@@ -21,7 +21,13 @@ enum class ReadAs {
   Number,      // the leading number of the value
   WholeNumber, // the whole value must be a number; otherwise the field is left alone
   AtLeast1,    // the leading number, at least 1
+  Digits,      // the leading number held to 0..kMaxCalcDigits, the settings' digit lists
 };
+
+// The largest digit counts the settings dialogs offer: the calculation settings' digit
+// lists and a station-name prefix's number width.
+inline constexpr int kMaxCalcDigits = 3;
+inline constexpr int kMaxPrefixDigits = 10;
 
 struct KeyDef {
   const char* key;
@@ -36,12 +42,12 @@ using Keys = std::span<const KeyDef>;
 #define QX_BLOCK(expr) [](RosData& r) -> FieldRef { return &(r.*B).expr; }
 
 inline constexpr KeyDef kCalcSet[] = {
-    {"KEIHOU", QX_FIELD(KEIHOU)},         {"SOKKETA", QX_FIELD(SOKKETA)},
-    {"DANKETA", QX_FIELD(DANKETA)},       {"HEIKETA", QX_FIELD(HEIKETA)},
-    {"DORKETA", QX_FIELD(DORKETA)},       {"ZAKETA", QX_FIELD(ZAKETA)},
-    {"DANKKOU", QX_FIELD(DANKKOU)},       {"JHANKETA", QX_FIELD(JHANKETA)},
-    {"JCZUSIKETA", QX_FIELD(JCZUSIKETA)}, {"JZUSIKETA", QX_FIELD(JZUSIKETA)},
-    {"JJUDANKETA", QX_FIELD(JJUDANKETA)}, {"JHEIKYOKETA", QX_FIELD(JHEIKYOKETA)},
+    {"KEIHOU", QX_FIELD(KEIHOU)},         {"SOKKETA", QX_FIELD(SOKKETA), Form::Trimmed, ReadAs::Digits},
+    {"DANKETA", QX_FIELD(DANKETA), Form::Trimmed, ReadAs::Digits},       {"HEIKETA", QX_FIELD(HEIKETA), Form::Trimmed, ReadAs::Digits},
+    {"DORKETA", QX_FIELD(DORKETA), Form::Trimmed, ReadAs::Digits},       {"ZAKETA", QX_FIELD(ZAKETA), Form::Trimmed, ReadAs::Digits},
+    {"DANKKOU", QX_FIELD(DANKKOU)},       {"JHANKETA", QX_FIELD(JHANKETA), Form::Trimmed, ReadAs::Digits},
+    {"JCZUSIKETA", QX_FIELD(JCZUSIKETA), Form::Trimmed, ReadAs::Digits}, {"JZUSIKETA", QX_FIELD(JZUSIKETA), Form::Trimmed, ReadAs::Digits},
+    {"JJUDANKETA", QX_FIELD(JJUDANKETA), Form::Trimmed, ReadAs::Digits}, {"JHEIKYOKETA", QX_FIELD(JHEIKYOKETA), Form::Trimmed, ReadAs::Digits},
     {"HEIRUD", QX_FIELD(HEIRUD)},         {"DORRUD", QX_FIELD(DORRUD)},
 };
 

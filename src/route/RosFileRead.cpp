@@ -9,11 +9,13 @@
 #include "route/common/Cp932.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
+#include "route/common/TextLines.h"
 
 #include <QFile>
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -118,6 +120,7 @@ void applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
         } else {
           *p = LeadingWhole<T>(value);
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
+          if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
         }
       },
       d.field(ros));
@@ -226,7 +229,9 @@ private:
   bool keyLine(QStringView key, QStringView value) {
     switch (info_->kind) {
     case Sec::Unknown: return true;
-    case Sec::MenData: return DatList_Set(ros_, u"SSOK", key, value, &budget_);
+    case Sec::MenData:
+      noteValueLine(key, value);
+      return DatList_Set(ros_, u"SSOK", key, value, &budget_);
     case Sec::JusinX:
     case Sec::JusinY:
       ros_.JusinDataRead = -1;
@@ -241,8 +246,32 @@ private:
       return true;
     }
     const auto list = info_->lists.constFind(k);
-    if (list != info_->lists.cend()) return DatList_Set(ros_, list->code, list->name, value, &budget_);
-    return true;
+    if (list == info_->lists.cend()) return true;
+    noteList(*list, value);
+    return DatList_Set(ros_, list->code, list->name, value, &budget_);
+  }
+
+public:
+  // True when a station or value list held fewer elements than the counts say, or the
+  // stations' value lines stopped before the last station: the file was cut.
+  bool incomplete() const { return short_ || (ros_.SOKCNT > 0 && lastValueLine_ < ros_.SOKCNT); }
+
+private:
+  static qint64 elements(QStringView value) { return value.count(u','); }
+
+  // The station lists and the item lists the writer writes in full; the decimals list KETA
+  // may end early by design.
+  void noteList(const ListDef& list, QStringView value) {
+    static const QStringList itemLists{QStringLiteral("KNAME"), QStringLiteral("KNAME2"), QStringLiteral("SHU"),
+                                       QStringLiteral("KUBUN"), QStringLiteral("YJUN"), QStringLiteral("IDOPJUN")};
+    if (list.code == u"SD") short_ = short_ || elements(value) < ros_.SOKCNT;
+    else if (list.code == u"KOU" && itemLists.contains(list.name)) short_ = short_ || elements(value) < ros_.KOUCNT;
+  }
+
+  void noteValueLine(QStringView station, QStringView value) {
+    if (const std::optional<double> n = NumericValue(station))
+      lastValueLine_ = std::max(lastValueLine_, ToWhole<Long>(*n));
+    short_ = short_ || elements(value) < std::int64_t(ros_.KOUCNT) + 1;
   }
 
   void userKey(const QString& key, QStringView value) {
@@ -281,43 +310,9 @@ private:
   QString section_;
   const SectionInfo* info_ = &sectionInfo(QString());
   bool memo_ = false;
+  bool short_ = false;
+  Long lastValueLine_ = 0;
 };
-
-// Calls f for every line of the text; lines end with CR LF, CR or LF. False as soon as f
-// returns false.
-template <typename F>
-bool forEachLine(QStringView text, F f) {
-  while (!text.isEmpty()) {
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    if (!f(text.first(end))) return false;
-    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
-    text = text.sliced(std::min(end + 1, text.size()));
-  }
-  return true;
-}
-
-// Reads the file in pieces that end with a line feed (never inside a character of code page
-// 932) and hands each piece, decoded, to f. False when the file is empty or cannot be read,
-// or as soon as f returns false.
-template <typename F>
-bool forEachPiece(QFile& file, F f) {
-  QByteArray pending;
-  bool any = false;
-  for (;;) {
-    const QByteArray block = file.read(1 << 16);
-    if (file.error() != QFileDevice::NoError) return false;
-    const bool end = block.isEmpty();
-    any = any || !end;
-    pending += block;
-    const qsizetype cut = end ? pending.size() : pending.lastIndexOf('\n') + 1;
-    if (cut > 0) {
-      if (!f(fromCp932(pending.left(cut)))) return false;
-      pending.remove(0, cut);
-    }
-    if (end) return any;
-  }
-}
 
 // The value of a key of the file's head, read as ReadParamValue finds it.
 QString headValue(const QString& path, const char* key) {
@@ -330,13 +325,20 @@ QString headValue(const QString& path, const char* key) {
 bool IsRosFile(const QString& path, const QString& header) {
   if (!FileExists(path)) return false;
   QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const QString start = fromCp932(file.read(qint64(header.size()) * 2));
   if (start.size() < header.size()) return false;
   return VTrim(start.left(header.size())).toUpper() == header;
 }
 
-bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why) {
+QString RosFileProblem(const QString& path) {
+  const QString problem = FileProblem(path);
+  if (!problem.isEmpty()) return problem;
+  return IsRosFile(path) ? QString() : QStringLiteral("QX-MOKのデータファイルの見出し行がありません");
+}
+
+bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
+                 bool* incomplete) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -365,7 +367,7 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   const RosHooks& hooks = Hooks();
   CallHook(hooks.BusyCursor, true);
   QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
     CallHook(hooks.BusyCursor, false);
     *why = RosReadFailure::Unreadable;
     return false;
@@ -379,13 +381,19 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
 
   RosReadBudget budget = RosReadBudget::forFileSize(file.size());
   LineReader reader(ros, sectionFilter, budget);
-  bool ok = forEachPiece(file, [&](QStringView piece) {
-    return forEachLine(piece, [&](QStringView line) {
-      UiYield();
-      return reader.line(line);
+  bool endsInLine = false;
+  bool ok = false;
+  try {
+    ok = ForEachPiece(file, endsInLine, true, [&](QStringView piece) {
+      return ForEachLine(piece, [&](QStringView line) {
+        UiYield();
+        return reader.line(line);
+      });
     });
-  });
-  if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
+    if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
+  } catch (const std::bad_alloc&) {
+    ok = false; // more than memory holds: unreadable like any other failed read
+  }
   file.close();
   if (!ok) {
     CallHook(hooks.BusyCursor, false);
@@ -393,6 +401,7 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     *why = RosReadFailure::Unreadable;
     return false;
   }
+  if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());
 
   if (ros.DOR_PRN.ROSNAMEPRN == 2) {
     const QString style = ros.DOR_PRN.PFILE.toUpper();

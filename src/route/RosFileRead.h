@@ -9,6 +9,10 @@
 // blanks at the ends and upper-cased, are the header.
 bool IsRosFile(const QString& path, const QString& header = QString::fromLatin1(kRosFileHeader));
 
+// Why the file is no route data file to open, as a line for the user (missing, no regular
+// file, no permission, or no header line); empty when IsRosFile holds.
+QString RosFileProblem(const QString& path);
+
 // Why a read ended without success.
 enum class RosReadFailure {
   None,
@@ -20,9 +24,12 @@ enum class RosReadFailure {
 // the route is first reset and the route information read becomes the route's; without
 // it only the sections that filter names (e.g. "[USER]") are read, and the route
 // information stays in RosInfRead. False when the user declined a question or the file
-// could not be read; why tells which.
+// could not be read; why tells which. A read that fails, also for want of memory, leaves
+// ros partly filled: callers read into a route of their own. incomplete tells whether the
+// file was cut: a station or item list shorter than its count, value lines that stop
+// before the last station, or a last line without its ending.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
-                 RosReadFailure* why = nullptr);
+                 RosReadFailure* why = nullptr, bool* incomplete = nullptr);
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

@@ -96,21 +96,24 @@ public:
   void keys(const RosData& ros, Keys defs) {
     for (const KeyDef& d : defs) key(QLatin1StringView(d.key), keyValue(ros, d));
   }
-  // Writes what is left; false when the device refused any piece.
+  // Writes what is left; false when the device refused any piece or a text held a
+  // character code page 932 cannot hold (unmappable() names them).
   bool finish() {
     flush();
-    return ok_;
+    return ok_ && unmappable_.isEmpty();
   }
+  const QString& unmappable() const { return unmappable_; }
 
 private:
   void flush() {
-    const QByteArray piece = toCp932(text);
+    const QByteArray piece = toCp932(text, &unmappable_);
     ok_ = device_.write(piece) == piece.size() && ok_;
     text.resize(0);
   }
 
   QIODevice& device_;
   bool ok_ = true;
+  QString unmappable_;
 
   static QString keyValue(const RosData& ros, const KeyDef& d) {
     // The accessors are shared with the reader; the writer only reads through them.
@@ -270,18 +273,27 @@ void writeItems(Out& o, const RosData& ros) {
   o.blank();
 }
 
-// Two station lines per station (value sets 1 and 2), one element per item.
+// Two station lines per station (value sets 1 and 2), one element per item. A station whose
+// cells all give empty elements (filled says so) is written as its empty elements at once.
 template <typename Cell>
-void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldPerCell, Cell cell) {
+void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldPerCell, Cell cell,
+                       bool (*filled)(const SokRec&) = nullptr) {
   o.line(name);
+  const QString empty(qsizetype(std::max<Long>(ros.KOUCNT, 0)), u',');
   for (qint64 s = 1; s <= ros.SOKCNT; ++s) {
     const SokRec& st = at(ros.SokData, s);
-    if (!yieldPerCell) UiYield();
+    if (!yieldPerCell || filled) UiYield();
+    const bool none = filled && !filled(st);
     for (int v = 1; v <= 2; ++v) {
       o.text += whole(s);
       o.text += u'=';
       o.text += whole(v);
       o.text += u',';
+      if (none) {
+        o.text += empty;
+        o.endLine();
+        continue;
+      }
       for (qint64 k = 1; k <= ros.KOUCNT; ++k) {
         if (yieldPerCell) UiYield();
         o.text += cell(at(st.MENCHO, k).SIDE[std::size_t(v)]);
@@ -290,6 +302,13 @@ void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldP
       o.endLine();
     }
   }
+}
+
+// Does any cell of the station have a stroke, and so maybe a centroid?
+bool hasStrokes(const SokRec& st) {
+  return std::any_of(st.MENCHO.begin(), st.MENCHO.end(), [](const MenchoRec& m) {
+    return m.SIDE[1].STROKE.size() >= 2 || m.SIDE[2].STROKE.size() >= 2;
+  });
 }
 
 QString centroid(const MenchoSide& side, bool x) {
@@ -308,7 +327,9 @@ void writeTable(Out& o, const RosData& ros) {
   o.blank();
 }
 
-bool writeRosFile(const RosData& ros, bool full, QIODevice& device) {
+// False when the file could not be written whole; unmappable then names the characters
+// that code page 932 cannot hold, if that was the reason.
+bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unmappable = nullptr) {
   Out o(device);
   o.line(QString::fromLatin1(kRosFileHeader));
   o.key("FILEVER"_L1, QLatin1StringView(kRosFileVersion));
@@ -342,12 +363,16 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device) {
     writeStationLines(o, ros, u"[MENDATA]", false,
                       [](const MenchoSide& side) { return trimmedElement(side.VALUE); });
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_X]", true, [](const MenchoSide& side) { return centroid(side, true); });
+    writeStationLines(o, ros, u"[JUSINDATA_X]", true, [](const MenchoSide& side) { return centroid(side, true); },
+                      hasStrokes);
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); });
+    writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); },
+                      hasStrokes);
     writeTable(o, ros);
   }
-  return o.finish();
+  const bool ok = o.finish();
+  if (unmappable) *unmappable = Cp932Unmappable(o.unmappable());
+  return ok;
 }
 
 } // namespace
@@ -368,10 +393,11 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
     // Written beside the old file and renamed over it only when complete; unbuffered, so
     // that a write that falls short (a full disk) is seen before the file is put in place.
     QSaveFile file(NativePath(path));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file) &&
+    QString unmappable;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file, &unmappable) &&
         file.commit())
       return true;
-    const QString why = file.errorString();
+    const QString why = unmappable.isEmpty() ? file.errorString() : Cp932Refusal(unmappable);
     file.cancelWriting();
     if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;
   }

@@ -13,7 +13,8 @@ inline constexpr char kRosFileVersion[] = "2.06";
 // Writes the route to path: the full route data file, or with mode 1 the basic-condition
 // file (no station sections). The file is written beside the old one and put in its place
 // only when complete, so a failed save leaves the previous file whole. A failure shows the
-// system's description with Retry and Cancel; Retry writes again, Cancel returns false.
+// system's description with Retry and Cancel; Retry writes again, Cancel returns false. A
+// text with a character code page 932 cannot hold fails the save, the message naming it.
 // A full write stamps an empty creation date with today's date; mode 1 changes nothing.
 bool WriteRosFile(RosData& ros, const QString& path, int mode = 0);
 

@@ -84,8 +84,9 @@ void FileOpen_Sel() {
 }
 
 bool OpenRosData(const QString& path) {
-  if (!IsRosFile(path)) {
-    MsgBox(QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+  if (const QString problem = RosFileProblem(path); !problem.isEmpty()) {
+    MsgBox(QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません\n") + problem,
+           MsgIcon::Exclamation);
     return false;
   }
   const RosHooks& hooks = Hooks();
@@ -111,7 +112,8 @@ bool LoadRos(const QString& path) {
   RosData fresh = FreshRoute(Ros());
   fresh.JusinDataRead = 0;
   RosReadFailure why = RosReadFailure::None;
-  if (!ReadRosFile(fresh, path, {}, true, &why)) {
+  bool incomplete = false;
+  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete)) {
     // The route the user had stays, whole and under its own file name.
     if (why == RosReadFailure::Unreadable)
       MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"), MsgIcon::Exclamation);
@@ -119,6 +121,11 @@ bool LoadRos(const QString& path) {
   }
   Ros() = std::move(fresh);
   RosReadCommitted();
+  if (incomplete)
+    MsgBox(QStringLiteral("ファイル ") + path +
+               QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
+                              "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい"),
+           MsgIcon::Exclamation);
 
   prog.RosFileName = path;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
-void UiYield() {
+void UiYield(unsigned weight) {
   static unsigned calls = 0;
   static QElapsedTimer clock;
-  if (++calls % 256 != 0) return;
+  const unsigned before = calls;
+  calls += weight;
+  if (calls / 256 == before / 256) return;
   if (clock.isValid() && clock.elapsed() < 40) return;
   clock.start();
   if (QCoreApplication::instance()) QCoreApplication::processEvents();

@@ -35,10 +35,13 @@ void backupFailed() {
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
 }
 
-void saveStrokes(const QString& rosPath) {
-  if (Ros().XYLOG == 0) return;
-  CallHook(Shell().SaveZahyo, StrokeFile(rosPath, 1), 1);
-  CallHook(Shell().SaveZahyo, StrokeFile(rosPath, 2), 2);
+// Both stroke files when XYLOG is on; false when either could not be written.
+bool saveStrokes(const QString& rosPath) {
+  const auto& save = Shell().SaveZahyo;
+  if (Ros().XYLOG == 0 || !save) return true;
+  const bool first = save(StrokeFile(rosPath, 1), 1);
+  const bool second = save(StrokeFile(rosPath, 2), 2);
+  return first && second;
 }
 
 // Steps of Save once the route has a file name.
@@ -53,10 +56,11 @@ bool writeRos() {
     showState({});
     return false;
   }
-  saveStrokes(prog.RosFileName);
-  prog.RosChanged = 0;
+  // Strokes that could not be written keep the route marked modified.
+  const bool strokes = saveStrokes(prog.RosFileName);
+  if (strokes) prog.RosChanged = 0;
   showState({});
-  return true;
+  return strokes;
 }
 
 } // namespace
@@ -123,11 +127,13 @@ bool SaveRosAs() {
     showState({});
     return false;
   }
-  saveStrokes(*path);
+  const bool strokes = saveStrokes(*path);
+  // The files now hold every edit: nothing is left to save.
+  if (strokes) prog.RosChanged = 0;
   prog.RosFileName = *path;
   CallHook(Hooks().SetCaption, RosCaption(*path));
   showState({});
-  return true;
+  return strokes;
 }
 
 void NewRos() {

@@ -118,6 +118,8 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   prog.DigiStopBit = readSingle(ini, digi, QStringLiteral("DigiStopBit"), 1);
   prog.DigiFlow = text(ini, digi, QStringLiteral("DigiFlow"), QStringLiteral("ﾊｰﾄﾞｳｪｱ"));
   prog.DigiKmode = readNum<Integer>(ini, digi, QStringLiteral("DigiKmode"), 2);
+  for (int i = 0; i < 4; ++i)
+    prog.DigiPath[std::size_t(i)] = text(ini, digi, QStringLiteral("DigiPath%1").arg(i + 1), QStringLiteral("/dev/ttyUSB%1").arg(i));
 
   const QString all = QStringLiteral("AllWindow");
   BarStates bars;
@@ -175,6 +177,7 @@ void Save_ini(const ProgState& prog, const QString& ini) {
   PutIni(ini, digi, QStringLiteral("DigiStopBit"), num(prog.DigiStopBit));
   PutIni(ini, digi, QStringLiteral("DigiFlow"), prog.DigiFlow);
   PutIni(ini, digi, QStringLiteral("DigiKmode"), num(prog.DigiKmode));
+  for (int i = 0; i < 4; ++i) PutIni(ini, digi, QStringLiteral("DigiPath%1").arg(i + 1), prog.DigiPath[std::size_t(i)]);
 
   const QString print = QStringLiteral("Print");
   PutIni(ini, print, QStringLiteral("PrnUdType"), num(prog.PrnUdType));
@@ -203,6 +206,7 @@ MainWinRect ReadMainWin(const QString& ini) {
   const double width = Val(GetIni(ini, win, QStringLiteral("Width"), QStringLiteral("9585")));
   r.Width = std::abs(width) <= std::numeric_limits<Long>::max() ? Long(std::nearbyint(width)) : 0;
   r.LstWinState = readNum<Byte>(ini, win, QStringLiteral("LstWinState"), 0);
+  r.Stored = !GetIni(ini, win, QStringLiteral("Width"), {}).trimmed().isEmpty();
   return r;
 }
 

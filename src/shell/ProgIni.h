@@ -43,6 +43,7 @@ void Save_ini(const ProgState& prog, const QString& iniFile);
 struct MainWinRect {
   Long Top = 0, Left = 0, Height = 5985, Width = 9585;
   Byte LstWinState = 0;
+  bool Stored = false; // the settings file holds a rectangle
 };
 MainWinRect ReadMainWin(const QString& iniFile);
 // Writes MainWin and the three bar states of AllWindow as "-1" or "0".

@@ -43,7 +43,7 @@ struct ShellHooks {
   std::function<void(int, const QString&)> QMenuCaption; // button index, caption
 
   // Stroke files and the route information dialog.
-  std::function<void(const QString&, int)> SaveZahyo;  // path, value set 1 or 2
+  std::function<bool(const QString&, int)> SaveZahyo;  // path, value set 1 or 2: true when written
   std::function<void(const QString&)> InfOpen;         // frmRosInf.InfOpen (route file)
 
   // Movement calculation: its windows and the set-up chain of movement mode.

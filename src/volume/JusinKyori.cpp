@@ -9,29 +9,9 @@
 
 namespace {
 
-const QString kSimpleCurveStart = QStringLiteral("単ｶｰﾌﾞ始");
-const QString kClothoidEnd = QStringLiteral("ｸﾛｿｲﾄﾞ終");
-
 enum class Kind { Straight, Curve, SimpleCurveStart, ClothoidEnd };
 
 const SokRec& sok(const RosData& ros, Long st) { return ros.SokData[st]; }
-
-// The first numeric radius text from station `from` in steps of `step` while the station
-// lies within 1..SOKCNT.
-std::optional<double> searchRadius(const RosData& ros, Long from, Long step) {
-  const Long last = std::min<Long>(ros.SOKCNT, Long(ros.SokData.size()) - 1);
-  for (Long i = from; i >= 1 && i <= last; i += step)
-    if (IsNumeric(sok(ros, i).JUSIN_R)) return Val(sok(ros, i).JUSIN_R);
-  return std::nullopt;
-}
-
-// The centroid offset text of an item side: Y of the centroid kept in its first stroke.
-QString centroidText(const RosData& ros, Long st, Long k, Integer s) {
-  const auto& cells = sok(ros, st).MENCHO;
-  if (k < 0 || k >= Long(cells.size())) return {};
-  const auto& strokes = cells[k].SIDE[s].STROKE;
-  return strokes.size() > 1 ? strokes[1].JUSIN.Y : QString();
-}
 
 // itemAt(p) gives the item at position p, or -1.
 template <typename ItemAt>
@@ -64,7 +44,7 @@ std::optional<Long> build(const RosData& ros, Long from, Long to, Long n, bool m
       } else if (marks && (text == kSimpleCurveStart || text == kClothoidEnd)) {
         const bool start = text == kSimpleCurveStart;
         // Without a radius to find the station is an ordinary curve station keeping R.
-        if (const auto found = searchRadius(ros, start ? st + 1 : st - 1, start ? 1 : -1)) {
+        if (const auto found = Jusin_SearchRadius(ros, start ? st + 1 : st - 1, start ? 1 : -1)) {
           R = round(*found, ros.JHANKETA);
           kind = start ? Kind::SimpleCurveStart : Kind::ClothoidEnd;
         }
@@ -82,10 +62,10 @@ std::optional<Long> build(const RosData& ros, Long from, Long to, Long n, bool m
         for (Integer s = 1; s <= 2; ++s) {
           double X = 0, Rd = 0;
           if (kind != Kind::Straight) {
-            QString text = centroidText(ros, st, k, s);
+            QString text = Jusin_CentroidText(ros, st, k, s);
             if (!IsNumeric(text)) {
               const Integer m = GetMenbaType(ros);
-              text = m == 0 ? QString() : centroidText(ros, st, k, m);
+              text = m == 0 ? QString() : Jusin_CentroidText(ros, st, k, m);
             }
             if (IsNumeric(text) && kind != Kind::ClothoidEnd) X = round(Val(text), ros.JCZUSIKETA);
             Rd = round(R + X, ros.JZUSIKETA);
@@ -112,6 +92,21 @@ std::optional<Long> build(const RosData& ros, Long from, Long to, Long n, bool m
 }
 
 } // namespace
+
+std::optional<double> Jusin_SearchRadius(const RosData& ros, Long from, Long step) {
+  const Long last = std::min<Long>(ros.SOKCNT, Long(ros.SokData.size()) - 1);
+  for (Long i = from; i >= 1 && i <= last; i += step)
+    if (IsNumeric(sok(ros, i).JUSIN_R)) return Val(sok(ros, i).JUSIN_R);
+  return std::nullopt;
+}
+
+QString Jusin_CentroidText(const RosData& ros, Long st, Long k, Integer s) {
+  if (st < 1 || st >= Long(ros.SokData.size())) return {};
+  const auto& cells = sok(ros, st).MENCHO;
+  if (k < 0 || k >= Long(cells.size())) return {};
+  const auto& strokes = cells[k].SIDE[s].STROKE;
+  return strokes.size() > 1 ? strokes[1].JUSIN.Y : QString();
+}
 
 std::optional<double> JusinData::cell(Long p, Long st, Integer s) const {
   const Long stations = JusinSokEd - JusinSokSt + 1;

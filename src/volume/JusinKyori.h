@@ -8,6 +8,18 @@
 #include <optional>
 #include <vector>
 
+// The two radius marks a station's JUSIN_R may hold instead of a number.
+inline const QString kSimpleCurveStart = QStringLiteral("単ｶｰﾌﾞ始");
+inline const QString kClothoidEnd = QStringLiteral("ｸﾛｿｲﾄﾞ終");
+
+// The first numeric JUSIN_R from station `from` in steps of `step` (1 or -1) while the
+// station lies within 1..SOKCNT.
+std::optional<double> Jusin_SearchRadius(const RosData& ros, Long from, Long step);
+
+// The centroid offset text of an item side: Y of the centroid kept in its first stroke; ""
+// when the station, the item or the stroke does not exist.
+QString Jusin_CentroidText(const RosData& ros, Long st, Long k, Integer s);
+
 struct JusinData {
   // JusinKyori: cells (position 1..positions, station JusinSokSt..JusinSokEd, value set 1..2);
   // a cell the build did not fill is empty.

@@ -79,3 +79,14 @@ void VolDoc_StyleReadFailed() {
   MsgBox(QStringLiteral("パラメータファイル読み込み時に異常が発生しました"), MsgIcon::Exclamation, MsgButtons::Ok,
          QStringLiteral("印刷"));
 }
+
+std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref) {
+  if (ref.calcNo == QString(kNoParam)) {
+    MsgBox(QStringLiteral("パラメータファイル ") + ref.path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
+           MsgButtons::Ok, QStringLiteral("印刷"));
+    return std::nullopt;
+  }
+  Integer layout = 0;
+  if (!StyleToInteger(ref.calcNo, layout)) return std::nullopt;
+  return layout;
+}

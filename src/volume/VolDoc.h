@@ -45,5 +45,10 @@ struct VolStyleRef {
 };
 std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile);
 
+// The layout number of a style's CALCNO line (its Val rounded, halves to even; 0 for a text
+// that is not a number). Empty after "パラメータファイル " & path & " に誤りがあります" when the
+// file has no CALCNO line, or when the number does not fit.
+std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref);
+
 // "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
 void VolDoc_StyleReadFailed();

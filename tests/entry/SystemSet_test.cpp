@@ -109,3 +109,13 @@ TEST(SystemSet, OutputFoldersAreMadeOneLevelDeep) {
   SysMakeOutFolders(f); // existing and blank folders: nothing to do
   EXPECT_TRUE(dialogs.messages.empty());
 }
+
+TEST(SystemSet, DevicePathsOfThePorts) {
+  ProgState p;
+  p.DigiPath = {"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"};
+  SysForm f = SysLoad(p);
+  EXPECT_EQ(f.DigiPaths, p.DigiPath);
+  f.DigiPaths[1] = "/dev/serial/by-id/usb-tablet";
+  SysStore(p, f);
+  EXPECT_EQ(p.DigiPath[1], "/dev/serial/by-id/usb-tablet");
+}

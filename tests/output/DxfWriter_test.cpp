@@ -1,8 +1,10 @@
 #include "output/DxfWriter.h"
 
+#include "FileSizeLimit.h"
 #include "TestSheet.h"
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
+#include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -31,6 +33,9 @@ protected:
     dir = makeTempDir();
     file = dir + QStringLiteral("/curve.dxf");
   }
+
+  ScriptedDialogs dialogs;
+  ScriptedDialogsScope scope{dialogs};
 
   // The groups written between the start of the entities and the end of the file.
   QStringList entities(const QString& path) {
@@ -195,6 +200,45 @@ TEST_F(DxfTest, AFileThatCannotBeOpenedIsReportedUpToTheClose) {
   ASSERT_EQ(DxfOpen(file, 1), -1); // the next opening starts clean
   EXPECT_EQ(DxfClose(), -1);
   EXPECT_EQ(DxfClose(), DxfErrBadFile); // closing twice
+}
+
+TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
+  {
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old drawing\r\n");
+  }
+  {
+    FileSizeLimit limit(4096);
+    ASSERT_EQ(DxfOpen(file, 1), -1);
+    for (int i = 0; i < 200; ++i) PrnLine(0, i, 10, i);
+    EXPECT_EQ(DxfClose(), DxfErrIo);
+  }
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "old drawing\r\n");
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"curve.dxf"}); // no temporary file left
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, DxfErrorText());
+  EXPECT_TRUE(DxfErrorText().startsWith(QStringLiteral("ファイルに書き込めません。\n")));
+  EXPECT_TRUE(DxfErrorText().contains(QStringLiteral("File too large"))) << DxfErrorText().toStdString();
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+
+  // Written whole, the page replaces the old file.
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  PrnLine(0, 0, 10, 10);
+  EXPECT_EQ(DxfClose(), -1);
+  EXPECT_EQ(lines(file).last(), QStringLiteral("EOF"));
+}
+
+TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {
+  const QString yoshi = QString::fromUtf16(u"\U00020BB7");
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  DxfText(1, 2, QStringLiteral("吉") + yoshi, {});
+  EXPECT_EQ(DxfClose(), DxfErrIo);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Cp932Refusal(yoshi));
 }
 
 TEST_F(DxfTest, AFileThatCannotBeCreatedIsReported) {

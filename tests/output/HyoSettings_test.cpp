@@ -90,7 +90,7 @@ TEST(HyoSettings, LoadsTheVolumeSheetAsTheDialogShowsIt) {
   HyoForm f = load(QStringLiteral("DOR"), r, 1).loaded;
   EXPECT_EQ(f.OptSokUD, 1);
   EXPECT_TRUE(f.chkPlus);
-  EXPECT_EQ(f.OptColumn1, 1); // set 2 decides: set 2 upper, set 1 lower
+  EXPECT_EQ(f.OptColumn1, 0); // both sets on the upper line, as stored
   EXPECT_EQ(f.OptColumn2, 2);
   EXPECT_EQ(f.chkColumn, (std::array<bool, 2>{true, false}));
   EXPECT_EQ(f.txtKouname, QStringLiteral("2"));

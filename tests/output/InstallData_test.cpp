@@ -13,7 +13,9 @@ TEST(InstallData, BasicConditionFilesAreInTheWritersFormat) {
   for (const char* name : {"Default.Din", "Default2.Din"}) {
     const QString path = QStringLiteral(QXMOK_DATA_DIR "/INIT/") + QString::fromLatin1(name);
     RosData r;
-    ASSERT_TRUE(ReadRosFile(r, path)) << name;
+    bool incomplete = true;
+    ASSERT_TRUE(ReadRosFile(r, path, {}, true, nullptr, &incomplete)) << name;
+    EXPECT_FALSE(incomplete) << name; // a new route never starts with the cut-file warning
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(RosFileBytes(r, 1), f.readAll()) << name;

@@ -42,6 +42,11 @@ TEST(PrintRun, ReadsAndChecksTheCounts) {
   EXPECT_TRUE(CountFitsItems(1, "5", 5));
   EXPECT_FALSE(CountFitsItems(2, "6", 5));
   EXPECT_FALSE(CountFitsItems(2, "x", 5));
+  // The value of the text, not its rounded whole number.
+  EXPECT_TRUE(CountFitsItems(2, "3abc", 5));
+  EXPECT_TRUE(CountFitsItems(2, "0.4", 5));
+  EXPECT_FALSE(CountFitsItems(2, "5.4", 5));
+  EXPECT_FALSE(CountFitsItems(1, "-0.4", 5));
   EXPECT_TRUE(CountFitsItems(4, "0", 5)); // only the data list and the volume sheet are checked
 
   RosData r = routeWithItems({});

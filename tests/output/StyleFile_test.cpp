@@ -1,11 +1,13 @@
 #include "output/StyleFile.h"
 
 #include "route/common/Cp932.h"
+#include "route/common/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -121,4 +123,38 @@ TEST(StyleFile, FindsStyleFilesWithoutRegardToCase) {
   EXPECT_EQ(FindFileNoCase(dir, QStringLiteral("none.qxp")), QDir(dir).filePath("none.qxp"));
   Prog().Scrdir = dir + u'/';
   EXPECT_EQ(StylePath(QStringLiteral("Dor01.qxp")), QDir(dir).filePath("DOR01.QXP"));
+}
+
+TEST(StyleFile, StyleNamesStayInTheStyleFolderAndFilesAreBounded) {
+  const QString root = makeTempDir();
+  const QString dir = root + "/SCR";
+  ASSERT_TRUE(QDir().mkpath(dir));
+  const QString saved = Prog().Scrdir;
+  Prog().Scrdir = dir + u'/';
+  writeFile(root, QStringLiteral("OUT.QXP"), styleLine(QStringLiteral("CALCNO"), QStringLiteral("1")));
+  writeFile(dir, QStringLiteral("IN.QXP"), styleLine(QStringLiteral("CALCNO"), QStringLiteral("1")));
+  const QString big = writeFile(dir, QStringLiteral("BIG.QXP"), QString(kMaxStyleBytes, u'x'));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dir + "/FIFO.QXP").constData(), 0600), 0);
+  // Anything but a plain file name of the folder reads as a style that cannot be read.
+  for (const char* name : {"../OUT.QXP", "..\\OUT.QXP", "/etc/passwd", "/dev/zero", "..", "SCR/IN.QXP", "FIFO.QXP"})
+    EXPECT_EQ(StylePath(QString::fromLatin1(name)), QString()) << name;
+  EXPECT_EQ(StylePath(QStringLiteral("in.qxp")), dir + "/IN.QXP");
+  EXPECT_FALSE(ReadParamValue(StylePath(QStringLiteral("FIFO.QXP")), QStringLiteral("CALCNO")));
+  EXPECT_FALSE(ReadParamValue(dir + "/FIFO.QXP", QStringLiteral("CALCNO"))); // never blocks
+
+  // A file of the bound reads; a byte more and it is refused, also when it grew after it
+  // was found.
+  int lines = 0;
+  const auto count = [&](const QString&, const QString&) { ++lines; };
+  EXPECT_EQ(StylePath(QStringLiteral("BIG.QXP")), big);
+  EXPECT_TRUE(ReadStyleLines(big, count));
+  QFile grow(big);
+  ASSERT_TRUE(grow.open(QIODevice::Append));
+  grow.write("y");
+  grow.close();
+  EXPECT_EQ(StylePath(QStringLiteral("BIG.QXP")), QString());
+  lines = 0;
+  EXPECT_FALSE(ReadStyleLines(big, count));
+  EXPECT_EQ(lines, 0);
+  Prog().Scrdir = saved;
 }

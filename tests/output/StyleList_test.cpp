@@ -42,12 +42,19 @@ TEST(StyleList, ListsTheFilesOfTheKindByName) {
   EXPECT_EQ(l.select, 3);
 }
 
-TEST(StyleList, PreselectsOnlyTheExactStoredName) {
+TEST(StyleList, ShowsTheStoredStyleInAnyLetterCaseOrAsMissing) {
   const QString dir = makeTempDir();
   writeStyle(dir, "DOR01.QXP", style("DOR", "one"));
   writeStyle(dir, "DOR02.QXP", style("DOR", "two"));
-  EXPECT_EQ(BuildStyleList(dir, "DOR", "dor02.qxp").select, 0);
+  EXPECT_EQ(BuildStyleList(dir, "DOR", "dor02.qxp").select, 1);
   EXPECT_EQ(BuildStyleList(dir, "DOR", "DOR02.QXP").select, 1);
+  EXPECT_EQ(BuildStyleList(dir, "DOR", "").select, 0);
+  for (const char* gone : {"gone.qxp", "MCV22.QXP"}) {
+    const StyleList l = BuildStyleList(dir, "DOR", gone);
+    EXPECT_EQ(l.files, (QStringList{"DOR01.QXP", "DOR02.QXP", gone}));
+    EXPECT_EQ(l.names.last(), QString::fromLatin1(gone) + QString::fromUtf16(u"（見つかりません）"));
+    EXPECT_EQ(l.select, 2);
+  }
 }
 
 TEST(StyleList, LeavesOutTheReplacedNamesOfEachKind) {

@@ -100,6 +100,18 @@ TEST_F(TextOutTest, FailureWhileWritingRetriesTheWholeFile) {
   EXPECT_EQ(readAll(path).size(), 100 * 6 + 90 * 1 + 100 * 2);
 }
 
+TEST_F(TextOutTest, ACharacterTheCodePageCannotHoldFailsTheOutput) {
+  writeAll(path, "old");
+  ActingBoxes boxes;
+  DialogsScope boxScope(&boxes, nullptr, nullptr);
+  boxes.act = [] { return MsgAnswer::Cancel; };
+  const QString smile = QString::fromUtf16(u"\U0001F600");
+  EXPECT_FALSE(TxtOutWrite(path, [&](TextOut& out) { out.line(QStringLiteral("名称") + smile); }));
+  ASSERT_EQ(boxes.messages.size(), 1u);
+  EXPECT_EQ(boxes.messages[0].text, Cp932Refusal(smile));
+  EXPECT_EQ(readAll(path), "old");
+}
+
 TEST_F(TextOutTest, CancelLeavesTheTargetAsItWas) {
   writeAll(path, "old");
   ActingBoxes boxes;

@@ -6,6 +6,7 @@
 #include "route/common/Cp932.h"
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -244,7 +245,9 @@ TEST(IsRosFile, ChecksTheFirstLine) {
 TEST(ReadRosFile, SampleRoute) {
   const QString path = QStringLiteral(QXMOK_SOURCE_DIR "/samples/sample.MOK");
   RosData r;
-  ASSERT_TRUE(ReadRosFile(r, path));
+  bool incomplete = true;
+  ASSERT_TRUE(ReadRosFile(r, path, {}, true, nullptr, &incomplete));
+  EXPECT_FALSE(incomplete);
   EXPECT_EQ(r.SOKCNT, 8);
   EXPECT_EQ(r.KOUCNT, 4);
   EXPECT_EQ(r.SokData[3].NAME1, QStringLiteral("+"));
@@ -253,4 +256,101 @@ TEST(ReadRosFile, SampleRoute) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(RosFileBytes(r), file.readAll());
+}
+
+namespace {
+
+// A route of stations × items, every value empty: the leanest file the program writes.
+RosData emptyValues(Long stations, Long items) {
+  RosData r = exampleRoute();
+  r.KOUCNT = items;
+  r.KouData.assign(std::size_t(items) + 1, KouRec{});
+  r.SOKCNT = stations;
+  r.SokData.assign(std::size_t(stations) + 1, SokRec{});
+  for (SokRec& s : r.SokData) s.MENCHO.resize(std::size_t(items) + 2);
+  return r;
+}
+
+} // namespace
+
+TEST(ReadRosFile, MemoryIsBoundByWhatTheFileCanFill) {
+  // 300000 stations cannot stand in a file of 1 MB: refused before the stations are made.
+  const QByteArray padding = "[X]\r\n" + QByteArray(1 << 20, 'x') + "\r\n";
+  RosData r;
+  RosReadFailure why{};
+  EXPECT_FALSE(ReadRosFile(r, writeTempFile("lie.MOK", "[SOKUDATA]\r\nSOKCNT=300000\r\n" + padding), {}, true, &why));
+  EXPECT_EQ(why, RosReadFailure::Unreadable);
+  EXPECT_LT(r.SokData.size(), 300000u);
+
+  // Every file the program writes fits, also without its centroid sections.
+  QByteArray lean = RosFileBytes(emptyValues(300, 400));
+  lean.truncate(lean.indexOf("[JUSINDATA_X]"));
+  lean += "[KOUJOTBL]\r\n";
+  bool incomplete = true;
+  ASSERT_TRUE(ReadRosFile(r, writeTempFile("lean.MOK", lean), {}, true, &why, &incomplete));
+  EXPECT_EQ(r.SOKCNT, 300);
+  EXPECT_EQ(r.SokData[300].MENCHO.size(), 402u);
+  EXPECT_FALSE(incomplete);
+}
+
+TEST(ReadRosFile, ALongLineCostsWhatItsBytesCost) {
+  // The same 24 MB as one line and as lines of 64 bytes: each block is searched once for a
+  // line end, so the long line costs about what the short ones cost.
+  const QByteArray head = "/*MOK FOR WINDOWS DATA FILE*/\r\nFILEVER=2.06\r\nIDOCALC= 1\r\n[USER]\r\nMEMO=";
+  const QByteArray memo(24 << 20, 'm');
+  QByteArray lines;
+  for (qsizetype i = 0; i < memo.size(); i += 64) lines += memo.sliced(i, 64) + "\r\n";
+  lines.chop(2);
+  const auto readTime = [&](const QByteArray& text, qsizetype memoSize) {
+    const QString path = writeTempFile("long.MOK", head + text + "\r\n");
+    QElapsedTimer clock;
+    clock.start();
+    RosData r;
+    EXPECT_TRUE(ReadRosFile(r, path));
+    const qint64 ms = clock.elapsed();
+    EXPECT_EQ(r.RosInf.MEMO.size(), memoSize);
+    return ms;
+  };
+  const qint64 shortLines = readTime(lines, lines.size());
+  const qint64 longLine = readTime(memo, memo.size());
+  EXPECT_LT(longLine, 3 * shortLines + 100) << longLine << " ms against " << shortLines << " ms";
+}
+
+TEST(ReadRosFile, ACutFileIsToldIncomplete) {
+  const QByteArray whole = RosFileBytes(exampleRoute());
+  const auto at = [&](const char* mark) { return whole.indexOf(mark); };
+  const qsizetype values = at("[MENDATA]");
+  // The file with the line of the key replaced.
+  const auto withLine = [&](const char* key, const char* line) {
+    const qsizetype from = whole.indexOf("\n" + QByteArray(key)) + 1;
+    return QByteArray(whole).replace(from, whole.indexOf('\r', from) - from, line);
+  };
+  struct Case { const char* what; QByteArray bytes; bool incomplete; } cases[] = {
+      {"whole", whole, false},
+      {"inside a line", whole + "[X]\r\nA=1", true},
+      {"after the first station's value lines", whole.first(whole.indexOf("2=1,", values)), true},
+      {"before the value lines", whole.first(values), true},
+      {"short station list", withLine("NAME2=", "NAME2=a,"), true},
+      {"short item list", withLine("KNAME=", "KNAME=a,"), true},
+      {"short value line", withLine("2=1,", "2=1,8.30,"), true},
+      // the decimals list may end early: the items after it take the area decimals
+      {"short decimals list", QByteArray(whole).replace("KETA=2,2,", "KETA=2,"), false},
+  };
+  for (const Case& c : cases) {
+    RosData r;
+    bool incomplete = !c.incomplete;
+    EXPECT_TRUE(ReadRosFile(r, writeTempFile("cut.MOK", c.bytes), {}, true, nullptr, &incomplete)) << c.what;
+    EXPECT_EQ(incomplete, c.incomplete) << c.what;
+  }
+}
+
+TEST(ReadRosFile, DigitCountsAreHeldToTheDialogsRanges) {
+  const RosData r = readText(QStringLiteral("[CALCSET]\nSOKKETA=500\nDANKETA=-3\nHEIKETA=2\nDORKETA=32767\n"
+                                            "[SKMSET]\nSKMCNT=2\nKETA=500,7,\n"));
+  EXPECT_EQ(r.SOKKETA, 3);
+  EXPECT_EQ(r.DANKETA, 0);
+  EXPECT_EQ(r.HEIKETA, 2);
+  EXPECT_EQ(r.DORKETA, 3);
+  EXPECT_EQ(r.SkmData[1].KETA, 10);
+  EXPECT_EQ(r.SkmData[2].KETA, 7);
 }

@@ -277,6 +277,22 @@ TEST(WriteRosFile, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"route.MOK"}); // nothing half-written left
 }
 
+TEST(WriteRosFile, ACharacterTheCodePageCannotHoldFailsTheSave) {
+  const QString path = makeTempDir() + "/route.MOK";
+  RosData r = exampleRoute();
+  ASSERT_TRUE(WriteRosFile(r, path));
+  const QByteArray previous = readAll(path);
+  r.RosInf.ROSNAME = QString::fromUtf16(u"国道\U00020BB7号");
+  r.SokData[1].NAME2 = QString::fromUtf16(u"\U0001F600");
+  ScriptedDialogs dialogs;
+  dialogs.answers = {MsgAnswer::Cancel};
+  ScriptedDialogsScope scope(dialogs);
+  EXPECT_FALSE(WriteRosFile(r, path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Cp932Refusal(QString::fromUtf16(u"\U00020BB7\U0001F600")));
+  EXPECT_EQ(readAll(path), previous); // never written with "?" in their place
+}
+
 TEST(WriteRosFile, MissingFolderIsReported) {
   ScriptedDialogs dialogs;
   dialogs.answers = {MsgAnswer::Cancel};

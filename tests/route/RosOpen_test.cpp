@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,9 +151,21 @@ TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
 
 TEST_F(RosOpenTest, OpenRosDataChecksTheHeader) {
   const QString notOurs = write("x.MOK", "hello\r\n");
-  EXPECT_FALSE(OpenRosData(notOurs));
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません"));
+  const QString fifo = dir + "/p.MOK";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // The system's text, then the reason on a line of its own.
+  const QString text = QStringLiteral("ファイルが見つからないか、これはQX-MOKのファイルではありません\n");
+  const struct { QString path, reason; } cases[] = {
+      {notOurs, "QX-MOKのデータファイルの見出し行がありません"},
+      {notOurs + ".gone", "ファイルが見つかりません"},
+      {fifo, "通常のファイルではありません"}, // a FIFO never blocks the open
+  };
+  for (const auto& c : cases) {
+    dialogs.messages.clear();
+    EXPECT_FALSE(OpenRosData(c.path));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, text + c.reason);
+  }
 
   Prog().RosChanged = -1;
   monitorOpen = true;
@@ -260,4 +273,27 @@ TEST_F(RosOpenTest, ChkIdoChange) {
   EXPECT_EQ(box.icon, MsgIcon::Exclamation);
   EXPECT_EQ(box.buttons, MsgButtons::YesNo);
   EXPECT_EQ(box.defaultButton, 2);
+}
+
+TEST_F(RosOpenTest, ACutFileOpensWithAWarningNamingIt) {
+  const QByteArray whole = RosFileBytes(exampleRoute());
+  const QString path = write("cut.MOK", whole.first(whole.indexOf("2=1,", whole.indexOf("[MENDATA]"))));
+  ASSERT_TRUE(LoadRos(path));
+  EXPECT_EQ(Prog().RosFileName, path);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.startsWith("ファイル " + path + " は途中で切れています。"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+
+  dialogs.messages.clear();
+  ASSERT_TRUE(LoadRos(write("whole.MOK", whole)));
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {
+  Ros() = exampleRoute();
+  const QString path = write("lie.MOK", "[SOKUDATA]\r\nSOKCNT=50000000\r\n" + QByteArray(1 << 16, ' ') + "\r\n");
+  EXPECT_FALSE(LoadRos(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + path + " を読み込めませんでした");
+  EXPECT_EQ(Ros(), exampleRoute());
 }

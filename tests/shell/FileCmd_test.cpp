@@ -107,7 +107,24 @@ TEST_F(FileCommands, SaveOfANewRouteCommitsThenAsksForTheName) {
   EXPECT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(Prog().RosFileName, path);
   EXPECT_EQ(caption, kTitle + " [ " + path + " ]");
-  EXPECT_EQ(Prog().RosChanged, -1); // Save as leaves the route modified
+  EXPECT_EQ(Prog().RosChanged, 0); // the file holds every edit: exit asks nothing
+}
+
+TEST_F(FileCommands, ANameTypedWithoutExtensionGetsTheFiltersOne) {
+  struct Case { QString typed, written; } cases[] = {
+      {"test2", "test2.MOK"}, {"a.b", "a.b"}, {"r.mok", "r.mok"}, {"v1.0/x", "v1.0/x.MOK"}};
+  QDir().mkpath(dat + "v1.0");
+  for (const Case& c : cases) {
+    Prog().RosFileName.clear();
+    dialogs.paths.push_back(dat + c.typed);
+    ASSERT_TRUE(SaveRosAs()) << c.typed.toStdString();
+    EXPECT_EQ(Prog().RosFileName, dat + c.written);
+    EXPECT_TRUE(QFileInfo::exists(dat + c.written)) << c.written.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(dat + "test2"));
+  EXPECT_EQ(WithDefaultExt("/d/x", "QX-MOK基本条件(*.Din)|*.DIN"), "/d/x.DIN");
+  EXPECT_EQ(WithDefaultExt("/d/x", "all|*.*"), "/d/x");
+  EXPECT_EQ(WithDefaultExt("/d/x", "ﾃｷｽﾄ(*.Txt)|*.TXT|CSV(*.Csv)|*.CSV"), "/d/x.TXT");
 }
 
 TEST_F(FileCommands, SaveAsBacksUpAnExistingTargetAndWritesLikeSave) {

@@ -44,6 +44,7 @@ TEST(ProgIni, WithoutFileEveryDefaultAppliesAndExitWritesEveryKeptKey) {
   EXPECT_EQ(p.DigiStopBit, 1.0f);
   EXPECT_EQ(p.DigiFlow, "ﾊｰﾄﾞｳｪｱ");
   EXPECT_EQ(p.DigiKmode, 2);
+  EXPECT_EQ(p.DigiPath, (std::array<QString, 4>{"/dev/ttyUSB0", "/dev/ttyUSB1", "/dev/ttyUSB2", "/dev/ttyUSB3"}));
   EXPECT_EQ(p.PrnUdType, 0);
   EXPECT_EQ(p.UsePlotter, 0);
   EXPECT_EQ(p.PlotterName, "");
@@ -67,6 +68,7 @@ TEST(ProgIni, WithoutFileEveryDefaultAppliesAndExitWritesEveryKeptKey) {
       {"Digi", "DigiType", "なし"}, {"Digi", "DigiCheck", "なし"}, {"Digi", "DigiPort", "COM1:"},
       {"Digi", "DigiBps", "2400"}, {"Digi", "DigiParity", "なし"}, {"Digi", "DigiBit", "8"},
       {"Digi", "DigiStopBit", "1"}, {"Digi", "DigiFlow", "ﾊｰﾄﾞｳｪｱ"}, {"Digi", "DigiKmode", "2"},
+      {"Digi", "DigiPath1", "/dev/ttyUSB0"}, {"Digi", "DigiPath4", "/dev/ttyUSB3"},
       {"AllWindow", "ToolBar", "-1"}, {"AllWindow", "StatusBar", "-1"}, {"AllWindow", "Qmenu", "-1"},
       {"Print", "PrnUdType", "0"}, {"Print", "UsePlotter", "0"}, {"Print", "PlotterName", ""},
       {"Print", "PrnFontName", "ＭＳ 明朝"}, {"Data", "IdoMvMax", "0"}, {"Data", "Datakugiri", "1"},

@@ -81,6 +81,17 @@ protected:
     ros.SokData[1].NAME2 = "0";
     ASSERT_TRUE(WriteRosFile(ros, path, 0));
   }
+  // Appends the stations NO.0, NO.1, ... 20 apart.
+  static void addStations(RosData& ros, Long count) {
+    ros.SOKCNT = count;
+    ros.SokData.resize(std::size_t(count) + 1);
+    for (Long i = 1; i <= count; ++i) {
+      ros.SokData[std::size_t(i)].NAME1 = "NO.";
+      ros.SokData[std::size_t(i)].NAME2 = QString::number(i - 1);
+      ros.SokData[std::size_t(i)].TANKYO = i == 1 ? "0" : "20";
+      ros.SokData[std::size_t(i)].TUIKYO = QString::number((i - 1) * 20);
+    }
+  }
   static QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -115,6 +126,9 @@ private:
     s.MenChoEd = [this](Long n) { calls << QString("MenChoEd %1").arg(n); };
     s.MenChoSv = [this](Long n) { calls << QString("MenChoSv %1").arg(n); };
     s.MenchoFirstCell = note("MenchoFirstCell");
-    s.SaveZahyo = [this](const QString& path, int set) { calls << QString("SaveZahyo %1 %2").arg(path).arg(set); };
+    s.SaveZahyo = [this](const QString& path, int set) {
+      calls << QString("SaveZahyo %1 %2").arg(path).arg(set);
+      return true;
+    };
   }
 };

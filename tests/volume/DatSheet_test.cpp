@@ -110,11 +110,21 @@ TEST_F(DataListSheet, APlusStationStartsTheRouteLineAfterItsNoStake) {
   EXPECT_EQ(find(1, "+5.5").size(), 1u);
 }
 
-TEST_F(DataListSheet, NoItemDrawsNoHeadAndCountsNoPage) {
+TEST_F(DataListSheet, BlankRowsAloneAreRefusedOnPaperAndAsText) {
   addStations(Ros(), 2);
   run(1, 2);
-  EXPECT_EQ(shownPages, 0);
+  EXPECT_LT(shownPages, 1);
   EXPECT_TRUE(texts(1).empty());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, u"ﾃﾞｰﾀﾘｽﾄに出力する項目がありません"_qs);
+  EXPECT_EQ(dialogs.messages[0].caption, u"印刷"_qs);
+  // As text: no file and no report of success.
+  Prog().PrnDest = QStringLiteral("FILE");
+  const QString file = QDir(makeTempDir()).filePath("dat.txt");
+  Dat_PrintOut(1, 2, file, 5, 40);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].text, u"ﾃﾞｰﾀﾘｽﾄに出力する項目がありません"_qs);
 }
 
 TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
@@ -128,6 +138,13 @@ TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
   const Case cases[] = {
       {[] { Ros().DAT_PRN.PFILE.clear(); }, u"計算表様式ファイルが設定されていません"_qs},
       {[] { Ros().DAT_PRN.PFILE = "none.qxp"; }, failed},
+      // a style name from a route file never leaves the style folder
+      {[this] {
+         list({"SCALE=0,0,100,30"});
+         Ros().DAT_PRN.PFILE = "../" + QDir(Prog().Scrdir).dirName() + "/" + Ros().DAT_PRN.PFILE;
+       },
+       failed},
+      {[] { Ros().DAT_PRN.PFILE = "/dev/zero"; }, failed},
       {[this] { list({"KOUPERPAGE=0"}); }, failed},
       {[this] { list({"SOKPERPAGE=0"}); }, failed},
       {[this] { list({"SCALE=0,0,100"}); }, failed},

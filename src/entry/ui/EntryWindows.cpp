@@ -4,6 +4,7 @@
 #include "entry/ui/frmMencho.h"
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
+#include "output/PrintRun.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
 #include "shell/ShellHooks.h"
@@ -71,9 +72,8 @@ void InstallEntryHooks() {
   s.Sokcng = [] { SokKyoWin().Sokcng(); };
   s.SokFirstCell = [] { SokKyoWin().ss->setActiveCell(1, 1); };
   s.MenchoShow = [] { MenchoWin().showWindow(); };
-  s.MenchoHide = [] {
-    if (mencho) mencho->hideWindow();
-  };
+  // A new route creates the area window hidden.
+  s.MenchoHide = [] { MenchoWin().hideWindow(); };
   s.SetKoumei = [] { frmMencho::SetKoumei(); };
   s.MenChoEd = [](Long station) { MenchoWin().MenChoEd(station); };
   s.MenChoSv = [](Long station) {
@@ -83,6 +83,17 @@ void InstallEntryHooks() {
   // Leaving volume mode unloads the palette; entering it loads the palette again.
   s.PaletShow = [] { SkmPaletWin().showWindow(); };
   s.PaletHide = [] { UnloadSkmPalet(); };
+
+  // The output run commits what is typed and reads the station grid's selected block.
+  PrintRunHooks& run = RunHooks();
+  run.MenChoSv = s.MenChoSv;
+  run.SaveSok = [] {
+    if (sokKyo) sokKyo->SaveSok();
+  };
+  run.SelectedStations = []() -> std::optional<std::pair<Long, Long>> {
+    if (!sokKyo || !sokKyo->ss->IsBlockSelected() || sokKyo->ss->SelBlockRow() < 1) return std::nullopt;
+    return std::pair<Long, Long>{sokKyo->ss->SelBlockRow(), sokKyo->ss->SelBlockRow2()};
+  };
 
   RosHooks& h = Hooks();
   h.StationGridVisible = [](bool on) {

@@ -5,6 +5,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/ui/SsGrid.h"
 #include "route/common/ui/WinPlace.h"
+#include "route/common/ui/Cp932Guard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,6 +155,7 @@ frmIpset::frmIpset(QWidget* parent) : QDialog(parent) {
   chkAfterRud->setChecked(f.AfterRud);
   cmbJukei->setCurrentIndex(f.Jukei);
   cmdOkCancel[0]->setDefault(true);
+  RefuseUnmappableIn(this);
 }
 
 void frmIpset::SetSkm() {

@@ -79,9 +79,11 @@ void frmKouSet::SetKou() {
   ss->setReDraw(false);
   ss->setMaxCols(KouCols);
   ss->setMaxRows(0);
-  const QStringList heads{{}, QStringLiteral("項目名１"), QStringLiteral("項目名２"), QStringLiteral("種別"),
-                          QStringLiteral("区分"), QStringLiteral("桁数"), QStringLiteral("使用")};
-  for (int c = 1; c < heads.size(); ++c) ss->setText(0, c, heads[c]);
+  // Each heading over its own column (the first, hidden column holds the former index).
+  const std::pair<int, const char16_t*> heads[] = {{KouColName1, u"項目名１"}, {KouColName2, u"項目名２"},
+                                                   {KouColShu, u"種別"},      {KouColKub, u"区分"},
+                                                   {KouColKeta, u"桁数"},     {KouColUse, u"使用"}};
+  for (const auto& [col, head] : heads) ss->setText(0, col, QString::fromUtf16(head));
   ss->setComboList(SsBlock(-1, KouColShu), KouShuNames());
   ss->setComboList(SsBlock(-1, KouColKub), classes);
   ss->setMaxRows(int(rows.size()));

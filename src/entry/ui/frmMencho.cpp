@@ -13,6 +13,7 @@
 #include "shell/ShellHooks.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -58,7 +59,19 @@ frmMencho::frmMencho(QWidget* parent) : EntryForm(parent), ss(new SsGrid(this)),
           [] { CallHook(Hooks().ShowState, QStringLiteral("面積・長さの値を入力して下さい")); });
 }
 
-void frmMencho::Form_Load() { SetMenchoWin(); }
+// The window is placed when it first shows, once the main window's client area has its size.
+void frmMencho::Form_Load() {}
+
+void frmMencho::showEvent(QShowEvent* event) {
+  EntryForm::showEvent(event);
+  if (!std::exchange(placed_, true)) SetMenchoWin();
+}
+
+void frmMencho::focusInEvent(QFocusEvent* event) {
+  // Brought forward by any command, the window hands the keyboard to its grid.
+  EntryForm::focusInEvent(event);
+  if (gridOpen()) ss->setFocus(event->reason());
+}
 
 SsGrid* frmMencho::focusGrid() const { return ss; }
 
@@ -99,10 +112,13 @@ void frmMencho::MenChoEd(Long editSokNo) {
   setWindowTitle(MenchoCaption(editSokNo, ros.SOKCNT, sok->text(editSokNo, ColName1), sok->text(editSokNo, ColName2)));
 }
 
+bool frmMencho::gridOpen() const { return ss->isEnabledTo(this); }
+
 void frmMencho::MenChoSv(Long svSokNo) {
   // A greyed grid, or one not loaded since its rows were built, shows no station: it holds
   // nothing to commit.
-  if (!ss->isEnabled() || !loaded_) return;
+  if (!gridOpen() || !loaded_) return;
+  closeEditor();
   MenchoTexts texts(std::size_t(ss->MaxRows()) + 1);
   for (Long r = 1; r <= ss->MaxRows(); ++r) {
     texts[std::size_t(r)][1] = ss->text(r, 3);
@@ -119,11 +135,8 @@ void frmMencho::Refresh_Sheet(std::optional<Long> r1, std::optional<Long> r2) {
 }
 
 void frmMencho::IpProtect() {
+  // Every call applies the value set, the first one after the window was created included.
   const Integer ip = Ros().IPMENCHO;
-  if (!std::exchange(ipProtected_, true)) {
-    LastIpMencho = ip;
-    return;
-  }
   auto column = [this](int col, bool open) {
     ss->setLock(SsBlock(-1, col), !open);
     ss->setBackColor(SsBlock(-1, col), open ? kWhite : kGrey);
@@ -258,7 +271,7 @@ void frmMencho::ss_KeyUp(int& keyCode, int) {
 void frmMencho::keyPressEvent(QKeyEvent* event) {
   // Only while the grid is greyed do keys reach the window itself.
   const int key = VirtualKey(event->key());
-  if (ss->isEnabled() || !(key == 9 || key == 33 || key == 34 || key == 70 || key == 82)) {
+  if (gridOpen() || !(key == 9 || key == 33 || key == 34 || key == 70 || key == 82)) {
     EntryForm::keyPressEvent(event);
     return;
   }
@@ -272,7 +285,7 @@ void frmMencho::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmMencho::focusNextPrevChild(bool next) {
-  return ss->isEnabled() && EntryForm::focusNextPrevChild(next);
+  return gridOpen() && EntryForm::focusNextPrevChild(next);
 }
 
 // The monitor draws the item of a row at the station shown.
@@ -316,7 +329,10 @@ void frmMencho::SaveMenchoWin() {
   saveColWidths(Prog().IniFile, kSection, 2);
 }
 
-void frmMencho::Form_Unload() { SaveMenchoWin(); }
+void frmMencho::Form_Unload() {
+  // A window never shown was never placed: the stored place stays.
+  if (placed_) SaveMenchoWin();
+}
 
 void frmMencho::Form_Activate() { CallHook(EntryHook().FormActivated, static_cast<QWidget*>(this)); }
 

@@ -25,13 +25,18 @@ public:
   void IpProtect();
   // Rewrites the shown values of rows r1..r2 from the stored texts.
   void Refresh_Sheet(std::optional<Long> r1 = std::nullopt, std::optional<Long> r2 = std::nullopt);
-  // Commits the grid into a station (nothing while the grid shows no station).
+  // Commits the grid into a station (nothing while the grid shows no station); an open
+  // editor is closed as an edit first. The windows around it may be disabled meanwhile.
   void MenChoSv(Long svSokNo);
+  // The grid shows a station: it was not greyed by the station window (a disabled main
+  // window around it does not count).
+  bool gridOpen() const;
   // Creates the window when needed and builds one row per display order.
   static void SetKoumei();
   // The grid no longer shows a station of the current route (a route was read): nothing is
   // committed until MenChoEd loads one.
   void dropStation() { loaded_ = false; }
+  bool stationLoaded() const { return loaded_; }
   // Loads a station into the grid and names it in the caption.
   void MenChoEd(Long editSokNo);
   void SetMenchoWin();
@@ -51,6 +56,8 @@ public:
 protected:
   SsGrid* focusGrid() const override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
 
@@ -62,6 +69,6 @@ private:
   void closeEditor();
   void goStation(Long station);
 
-  bool ipProtected_ = false; // IpProtect ran once since the window was created
+  bool placed_ = false;      // SetMenchoWin placed the window when it first showed
   bool loaded_ = false;      // MenChoEd loaded a station since the rows were built
 };

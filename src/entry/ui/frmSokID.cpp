@@ -2,6 +2,7 @@
 
 #include "route/RosValue.h"
 #include "route/common/ui/WinPlace.h"
+#include "route/common/ui/Cp932Guard.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -37,6 +38,7 @@ frmSokID::frmSokID(QWidget* owner)
   layout->addWidget(frasokID);
   layout->addLayout(count);
   layout->addLayout(buttons);
+  RefuseUnmappableIn(this);
 }
 
 bool frmSokID::ShowSokId(Integer mode, Integer fstopt, Long fstlinecnt) {

@@ -1,5 +1,6 @@
 #include "entry/ui/frmSokKyo.h"
 
+#include "digitizer/device/QtDigiLine.h"
 #include "entry/SokFields.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
@@ -25,6 +26,7 @@ const QString kSection = QStringLiteral("SokkyuWin");
 frmSokKyo::frmSokKyo(QWidget* parent)
     : EntryForm(parent), ss(new SsGrid(this)), sbar(new QStatusBar(this)), Commdigi(new QSerialPort(this)) {
   setWindowTitle(QStringLiteral("測点･距離"));
+  new DigiPortAdapter(Commdigi); // the digitizer's port operations, for as long as the port lives
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -59,7 +61,11 @@ void frmSokKyo::Sdset(Long row, int col, const QString& text) { ::Sdset(Ros(), r
 
 QString frmSokKyo::Sdget(Long row, int col) const { return ::Sdget(Ros(), row, col); }
 
-bool frmSokKyo::SaveSok() { return false; }
+bool frmSokKyo::SaveSok() {
+  // An open editor is committed as an edit, so that its text is in the route.
+  if (ss->isEditing()) ss->setEditMode(false);
+  return false;
+}
 
 void frmSokKyo::IpProtect() {
   const RosData& ros = Ros();
@@ -74,7 +80,7 @@ void frmSokKyo::IpProtect() {
 
 void frmSokKyo::mencho_Gray() {
   frmMencho* m = MenchoLoaded();
-  if (!m || !m->ss->isEnabled()) return;
+  if (!m || !m->gridOpen()) return;
   m->ss->clearText(SsBlock(-1, -1));
   m->ss->setBackColor(SsBlock(-1, -1), kGrey);
   m->ss->setEnabled(false);
@@ -130,8 +136,10 @@ void frmSokKyo::closeEvent(QCloseEvent* event) {
 // The current station
 
 void frmSokKyo::Sokcng(bool noMonitorMove) {
-  if (ss->ActiveRow() == SokActRow || !MenchoShown()) return;
+  if (!MenchoShown()) return;
   frmMencho& m = MenchoWin();
+  // The same row needs nothing, unless the area window holds no station yet.
+  if (ss->ActiveRow() == SokActRow && m.stationLoaded()) return;
   const RedrawOff off(m.ss);
   RosData& ros = Ros();
   Long& edit = Prog().EditSokNo;
@@ -160,7 +168,7 @@ void frmSokKyo::commitMencho() {
 // The area grid, greyed while no station was shown, is enabled for one again.
 void frmSokKyo::menchoEnable() {
   frmMencho* m = MenchoLoaded();
-  if (!m || m->ss->isEnabled()) return;
+  if (!m || m->gridOpen()) return;
   m->ss->setEnabled(true);
   m->ss->clearText(SsBlock(-1, -1));
   m->ss->setBackColor(SsBlock(-1, -1), kWhite);
@@ -233,7 +241,7 @@ void frmSokKyo::ss_KeyDown(int& keyCode, int) {
     // station under it.
     Sokcng();
     frmMencho& m = MenchoWin();
-    if (m.ss->isEnabled() && ss->ActiveRow() <= Ros().SOKCNT) {
+    if (m.gridOpen() && ss->ActiveRow() <= Ros().SOKCNT) {
       m.SetFocus();
       keyCode = 0;
     }

@@ -5,10 +5,12 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
+#include "route/common/Dialogs.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QStatusBar>
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -44,6 +46,13 @@ std::optional<frmSokKyo::LinesAsked> frmSokKyo::askLines(Integer mode) {
   const auto [first, last] = selectedRows();
   frmSokID dialog(this);
   if (!dialog.ShowSokId(mode, 1, last == -1 ? 1 : last - first + 1) || dialog.linecnt() < 1) return std::nullopt;
+  if (mode == 1 && dialog.linecnt() > kMaxStations - Ros().SOKCNT) {
+    MsgBox(QStringLiteral("測点は %1 点までです。挿入できるのはあと %2 点です")
+               .arg(kMaxStations)
+               .arg(std::max<Long>(kMaxStations - Ros().SOKCNT, 0)),
+           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("測点の挿入"));
+    return std::nullopt;
+  }
   commitMencho();
   return LinesAsked{first, last, dialog.linecnt(), dialog.selopt()};
 }
@@ -70,7 +79,15 @@ void frmSokKyo::Insert_AddLine() {
   if (a->opt == 1) sbar->showMessage(QStringLiteral("測点を挿入中です"));
   const Long pos = std::min<Long>(a->opt == 1 ? a->first : (a->last == -1 ? a->first : a->last) + 1, Ros().SOKCNT + 1);
   const QStringList entry = entryTexts();
-  SokInsertLines(Ros(), pos, a->n);
+  try {
+    SokInsertLines(Ros(), pos, a->n);
+  } catch (const std::bad_alloc&) {
+    // The route keeps what it had; the user can still save it.
+    sbar->clearMessage();
+    MsgBox(QStringLiteral("メモリが不足しているため測点を挿入できません"), MsgIcon::Exclamation, MsgButtons::Ok,
+           QStringLiteral("測点の挿入"));
+    return;
+  }
   showLines(pos, entry);
   if (a->opt == 1) sbar->clearMessage();
   menchoToStation(false);

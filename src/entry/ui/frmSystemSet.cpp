@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
 #include "shell/ui/frmDirSel.h"
+#include "route/common/ui/Cp932Guard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -84,13 +85,18 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   }
   cmdStdset = new QPushButton(QStringLiteral("標準設定"));
   t1->addWidget(cmdStdset, 7, 1);
-  t1->setRowStretch(8, 1);
+  for (int i = 0; i < 4; ++i) {
+    txtDigiPath[std::size_t(i)] = new QLineEdit;
+    t1->addWidget(new QLabel(SysCommList(1)[i]), 8 + i, 0);
+    t1->addWidget(txtDigiPath[std::size_t(i)], 8 + i, 1);
+  }
+  t1->setRowStretch(12, 1);
 
   // Tab 2 "ﾌﾟﾘﾝﾀ"
   fraPrnset = {new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ")), new QGroupBox(QStringLiteral("ﾌｫﾝﾄ"))};
   lblPrinter = new QLabel;
   cmdPrinterDEFSET = new QPushButton(QStringLiteral("変更"));
-  lblMSGDEFPrinter = new QLabel(QStringLiteral("※本設定を変更すると、Windowsプリンタ設定の「通常使うプリンタ」が変更されます"));
+  lblMSGDEFPrinter = new QLabel(QStringLiteral("※本設定はこのシステムで使うﾌﾟﾘﾝﾀだけを変更します（ﾃﾞｽｸﾄｯﾌﾟの既定のﾌﾟﾘﾝﾀは変わりません）"));
   lblMSGDEFPrinter->setWordWrap(true);
   chkUsePlotter = new QCheckBox(QStringLiteral("ﾏｽｶｰﾌﾞ・移動ﾏｽｶｰﾌﾞは別のﾌﾟﾘﾝﾀを使用する"));
   cmbPrns = new QComboBox;
@@ -161,6 +167,7 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   CenterOnScreen(this);
   const SysForm f = SysLoad(Prog());
   for (int i = 0; i < 6; ++i) txtPathSet[std::size_t(i)]->setText(f.Paths[std::size_t(i)]);
+  for (int i = 0; i < 4; ++i) txtDigiPath[std::size_t(i)]->setText(f.DigiPaths[std::size_t(i)]);
   for (int i = 0; i < 7; ++i) CmbComm[std::size_t(i)]->setCurrentIndex(f.Comm[std::size_t(i)]);
   CmbComm_Click();
   cmbPrns->setVisible(false);
@@ -181,11 +188,12 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
     cmbFonts->addItems(names);
     cmbFonts->setCurrentIndex(int(names.indexOf(f.FontName)));
   } else {
-    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ｺﾝﾄﾛｰﾙ ﾊﾟﾈﾙの[設定]-[ﾌﾟﾘﾝﾀ...]コマンドで、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
+    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
            MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
   }
   QApplication::restoreOverrideCursor();
   SSTab1->setCurrentIndex(0);
+  RefuseUnmappableIn(this);
 }
 
 void frmSystemSet::CmbComm_Click() { cmdStdset->setEnabled(SysStdSettings(CmbComm[0]->currentText()).has_value()); }
@@ -224,6 +232,7 @@ SysForm frmSystemSet::Form() const {
   SysForm f;
   for (int i = 0; i < 6; ++i) f.Paths[std::size_t(i)] = txtPathSet[std::size_t(i)]->text();
   for (int i = 0; i < 7; ++i) f.Comm[std::size_t(i)] = CmbComm[std::size_t(i)]->currentIndex();
+  for (int i = 0; i < 4; ++i) f.DigiPaths[std::size_t(i)] = txtDigiPath[std::size_t(i)]->text();
   f.UsePlotter = chkUsePlotter->isChecked();
   f.PlotterName = cmbPrns->currentText();
   f.FontName = cmbFonts->currentText();

@@ -28,6 +28,7 @@ public:
   std::array<QLabel*, 7> lblcomm;
   std::array<QComboBox*, 7> CmbComm;
   QPushButton* cmdStdset;
+  std::array<QLineEdit*, 4> txtDigiPath; // device path of each port
   std::array<QGroupBox*, 2> fraPrnset;
   QLabel* lblPrinter;
   QPushButton* cmdPrinterDEFSET;

@@ -98,15 +98,33 @@ bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString
     presetFromCurrent(qp, printer);
   } else {
     presetFromCurrent(qp, QString());
+    OfferPdfName(qp);
     QPrintDialog dialog(&qp, QApplication::activeWindow());
     dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
     if (dialog.exec() != QDialog::Accepted) return false;
+    RememberPdfName(qp);
   }
   QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, QApplication::activeWindow());
   progress.setWindowTitle(QStringLiteral("印刷中..."));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
   return PrintPages(qp, doc, first, last, &progress);
+}
+
+namespace {
+QString& lastPdfName() {
+  static QString name;
+  return name;
+}
+} // namespace
+
+void RememberPdfName(const QPrinter& printer) {
+  if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    lastPdfName() = printer.outputFileName();
+}
+
+void OfferPdfName(QPrinter& printer) {
+  if (!lastPdfName().isEmpty() && printer.outputFileName().isEmpty()) printer.setOutputFileName(lastPdfName());
 }
 
 void InstallOutputUi() {

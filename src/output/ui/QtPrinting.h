@@ -26,6 +26,12 @@ public:
 // Installs Qt's printers and the preview window for the program; called once at start.
 void InstallOutputUi();
 
+// The print dialog offers the PDF file chosen last while the program runs: a printer
+// accepted with PDF output and a file name is remembered; a printer about to be shown in
+// the dialog gets that name.
+void RememberPdfName(const QPrinter& printer);
+void OfferPdfName(QPrinter& printer);
+
 // The printer dialog, preset with the program's current printer. On OK the printer chosen
 // becomes the current printer, with the copies, duplex and orientation chosen; flags 64
 // (the print set-up form) leaves the page range out.

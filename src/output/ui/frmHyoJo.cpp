@@ -520,8 +520,12 @@ void frmHyoJo::applyForm(const HyoForm& f) {
   chkPlsOut->setChecked(f.chkPlsOut);
   if (Hyomode == u"DSK") chkPlsOut_Click();
   select(grpOutsel, f.optOutsel);
-  select(grpColumn1, f.OptColumn1);
-  select(grpColumn2, f.OptColumn2);
+  {
+    // Both lines as stored, even the same line for both sets: only the user's click couples them.
+    const QSignalBlocker quiet1(grpColumn1), quiet2(grpColumn2);
+    select(grpColumn1, f.OptColumn1);
+    select(grpColumn2, f.OptColumn2);
+  }
   for (int i = 1; i <= 2; ++i) chkColumn[i]->setChecked(f.chkColumn[i - 1]);
   for (int i = 0; i < 2; ++i) chkKouname[i]->setChecked(f.chkKouname[i]);
   select(grpKouname, f.optKouname);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,8 @@ SsGrid* itemGrid(const QString& name) {
   g->setColHidden(2, true);
   g->setColHidden(0, true);
   g->setLock(SsBlock(-1, -1), true);
+  // The names take the whole width of the list.
+  g->horizontalHeader()->setStretchLastSection(true);
   return g;
 }
 
@@ -245,6 +248,9 @@ void frmPrintOut::Form_Load() {
     sskub->setText(int(i), 1, r.KouData[i].KNAME);
     sskub->setComboCurSel(int(i), 2, int(r.KouData[i].KUBUN));
   }
+  // Item names whole, the class list over the rest of the width.
+  sskub->setColWidth(1, std::max(sskub->MaxTextColWidth(1), 8.0) + 1);
+  sskub->horizontalHeader()->setStretchLastSection(true);
 
   PrintOutState& out = PrintOut();
   if (out.PrnSheetName.isEmpty()) out.PrnSheetName = QStringLiteral("ﾃﾞｰﾀﾘｽﾄ");
@@ -475,7 +481,8 @@ void frmPrintOut::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) SetTopmost(this);
 }
 
-void frmPrintOut::closeEvent(QCloseEvent* event) {
+// Every way the dialog closes (its buttons, Esc, the title bar, the window manager) ends here.
+void frmPrintOut::done(int result) {
   SetNotTopmost(this);
   if (PrintOutHooks().QuickMenuShown && PrintOutHooks().QuickMenuShown() && PrintOutHooks().SetQuickMenuActive)
     PrintOutHooks().SetQuickMenuActive(true);
@@ -483,7 +490,7 @@ void frmPrintOut::closeEvent(QCloseEvent* event) {
     main_->setEnabled(true);
     main_->activateWindow();
   }
-  QDialog::closeEvent(event);
+  QDialog::done(result);
 }
 
 void frmPrintOut::cmdOkCancel_Click(int index) {
@@ -586,6 +593,8 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   SetTopmost(this);
   if (main_) main_->setEnabled(false);
   QApplication::restoreOverrideCursor();
+  // Whatever the sheet did (or did not), the status line is given back.
+  if (Hooks().ShowState) Hooks().ShowState({});
 
   if (chkOpenfile->isChecked() && wrote && (Prog().PrnDest == u"FILE" || Prog().PrnDest == u"DXF"))
     OpenWithDesktop(AddBackslash(GetDirName(PrintOut().Explor_Folder)));
@@ -602,5 +611,7 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
   if (mainWindow) mainWindow->setEnabled(false);
   dialog->show();
   dialog->raise();
+  dialog->activateWindow();
+  dialog->lstPrintout->setFocus();
   return dialog;
 }

@@ -59,6 +59,23 @@ QByteArray toCp932(const QString& text, QString* unmappable) {
   return out;
 }
 
+QString Cp932Unmappable(const QString& text) {
+  QString bad;
+  toCp932(text, &bad);
+  QString once;
+  for (qsizetype i = 0; i < bad.size(); ++i) {
+    const qsizetype n = bad[i].isHighSurrogate() && i + 1 < bad.size() ? 2 : 1;
+    const QStringView c = QStringView(bad).mid(i, n);
+    if (!once.contains(c)) once += c;
+    i += n - 1;
+  }
+  return once;
+}
+
+QString Cp932Refusal(const QString& unmappable) {
+  return QStringLiteral("「") + unmappable + QStringLiteral("」はシフトJISで表せない文字のため使用できません");
+}
+
 QString fromCp932(const QByteArray& bytes) {
   QStringDecoder decoder(kCodec);
   return decoder.decode(bytes);

@@ -11,6 +11,12 @@
 // `unmappable`, so a caller that writes a file can refuse or report it.
 QByteArray toCp932(const QString& text, QString* unmappable = nullptr);
 
+// The characters of the text that code page 932 cannot hold, each once, in order of first
+// appearance; empty when it holds them all.
+QString Cp932Unmappable(const QString& text);
+// The message that refuses such characters, naming them.
+QString Cp932Refusal(const QString& unmappable);
+
 // Decodes code-page-932 bytes; an invalid byte becomes U+FFFD.
 QString fromCp932(const QByteArray& bytes);
 

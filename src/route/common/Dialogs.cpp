@@ -85,8 +85,21 @@ std::optional<QString> FileOpenDialog(const QString& title, const QString& filte
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName,
                                       bool overwritePrompt) {
-  return fileDialogs().choose(
-      {FileRequest::Save, title, filter, initDir, fileName, overwritePrompt});
+  std::optional<QString> path =
+      fileDialogs().choose({FileRequest::Save, title, filter, initDir, fileName, overwritePrompt});
+  if (path && !path->isEmpty()) *path = WithDefaultExt(*path, filter);
+  return path;
+}
+
+QString WithDefaultExt(const QString& path, const QString& filter) {
+  const QString name = path.section(QLatin1Char('/'), -1);
+  if (name.isEmpty() || name.contains(QLatin1Char('.'))) return path;
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  if (parts.size() < 2) return path;
+  const QString pattern = parts[1].section(QLatin1Char(';'), 0, 0).trimmed();
+  if (!pattern.startsWith(QStringLiteral("*.")) || pattern.size() < 3 || pattern.indexOf(QLatin1Char('*'), 1) >= 0)
+    return path;
+  return path + pattern.mid(1);
 }
 
 bool OpenWithDesktop(const QString& path) { return desktop().open(path); }

@@ -93,8 +93,12 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
 
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {});
+// A chosen name without an extension gets the first pattern's extension of the filter.
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {},
                                       bool overwritePrompt = true);
+// The path with ".ext" of the filter's first pattern ("*.ext") added when its file name has no
+// extension; other paths unchanged.
+QString WithDefaultExt(const QString& path, const QString& filter);
 
 bool OpenWithDesktop(const QString& path);

@@ -1,8 +1,9 @@
 #include "route/common/Files.h"
 
-#include "route/common/Cp932.h"
+#include "route/common/TextLines.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -21,11 +22,11 @@ qsizetype lastMark(const QString& path) {
 }
 
 // Does the line hold the key before its first "="? Gives the text after that "=".
-std::optional<QString> valueOf(const QString& line, const QString& key) {
+std::optional<QString> valueOf(QStringView line, const QString& key) {
   const qsizetype k = line.indexOf(key, 0, Qt::CaseInsensitive);
   const qsizetype e = line.indexOf(u'=');
   if (k < 0 || e < 0 || k >= e) return std::nullopt;
-  return line.mid(e + 1);
+  return line.sliced(e + 1).toString();
 }
 
 } // namespace
@@ -57,9 +58,16 @@ QString GetFileName(const QString& path, int noExt) {
 }
 
 bool FileExists(const QString& path) {
-  if (path.isEmpty()) return false;
-  QFile file(NativePath(path));
-  return file.open(QIODevice::ReadOnly);
+  return FileProblem(path).isEmpty();
+}
+
+QString FileProblem(const QString& path) {
+  const QFileInfo info(NativePath(path));
+  if (path.isEmpty() || !info.exists()) return QStringLiteral("ファイルが見つかりません");
+  if (info.isDir()) return QStringLiteral("フォルダです");
+  if (!info.isFile()) return QStringLiteral("通常のファイルではありません");
+  if (!info.isReadable()) return QStringLiteral("ファイルを読む権限がありません");
+  return {};
 }
 
 namespace {
@@ -99,15 +107,15 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 
 std::optional<QString> ReadParamValue(const QString& path, const QString& key) {
   QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly) || file.atEnd()) return std::nullopt;
-  while (!file.atEnd()) {
-    QByteArray chunk = file.readLine();
-    if (file.error() != QFileDevice::NoError) return std::nullopt;
-    if (chunk.endsWith('\n')) chunk.chop(1);
-    if (chunk.endsWith('\r')) chunk.chop(1);
-    // A lone CR also ends a line.
-    for (const QByteArray& line : chunk.split('\r'))
-      if (auto value = valueOf(fromCp932(line), key)) return value;
-  }
-  return QString(kNoParam);
+  if (!FileExists(path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
+  std::optional<QString> found;
+  bool endsInLine = false;
+  const bool read = ForEachPiece(file, endsInLine, false, [&](QStringView piece) {
+    return ForEachLine(piece, [&](QStringView line) {
+      found = valueOf(line, key);
+      return !found;
+    });
+  });
+  if (found) return found;
+  return read ? std::optional<QString>(QString(kNoParam)) : std::nullopt;
 }

@@ -16,8 +16,11 @@ QString GetDirName(const QString& path);
 // The part after the last folder mark. With noExt = 1 the name is cut before its last "."
 // unless that point is the name's last character (".x" gives an empty text).
 QString GetFileName(const QString& path, int noExt = 0);
-// True when the file can be opened for reading (false for a folder or a missing file).
+// True for a regular file the user may read (false for a missing file, a folder, a FIFO or
+// a device). The file is never opened, so a FIFO cannot block the test.
 bool FileExists(const QString& path);
+// Why the path is not such a file, as a line for the user; empty when it is one.
+QString FileProblem(const QString& path);
 // Copies an existing file beside itself (or, with destDir, into that folder) under the name
 // with its extension replaced by newExt, replacing an existing copy. Returns 0 when the copy
 // was made or the file does not exist, -1 when the file name has no ".", otherwise the
@@ -29,5 +32,5 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 inline constexpr QChar kNoParam{u'\0'};
 // The text after the first "=" of the first line of a code-page-932 text file that holds the
 // key (any case) before that "=", unchanged; kNoParam when no line does. Empty (no value)
-// when the file cannot be read or is empty.
+// when the file is no regular file (FileExists), cannot be read or is empty.
 std::optional<QString> ReadParamValue(const QString& path, const QString& key);

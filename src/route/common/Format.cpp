@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -52,7 +53,7 @@ S delStr(const S& s, int pos, int count) {
 
 QString FormatNum(double v, Integer intDigits, Integer decimals) {
   if (intDigits >= 1 && std::fabs(v) >= std::pow(10.0, intDigits)) return numberText(v, 15);
-  const int d = std::max<int>(decimals, 0);
+  const int d = std::clamp<int>(decimals, 0, kMaxDecimals);
   const QString s = FmtNum(v, d);
   if (intDigits < 1) return s;
   return padLeft(s, d > 0 ? intDigits + 1 + d : intDigits);
@@ -62,19 +63,52 @@ QString FmtNumR(double v, Integer width, Integer decimals, bool plus) {
   double whole = std::nearbyint(v); // halves to the even neighbour
   if (whole == 0) whole = 0;
   const qsizetype len = QString::number(whole, 'f', 0).size();
-  const int d = std::max<int>(decimals, 0);
+  const int d = std::clamp<int>(decimals, 0, kMaxDecimals);
   const QString s = (plus && v > 0 ? QStringLiteral("+") : QString()) + FmtNum(v, d);
   const bool fits = d < 1 ? width >= len : width - d - 1 >= len;
   return fits ? padLeft(s, width) : s;
 }
 
 QString FmtNum(double v, Integer decimals) {
-  const int d = std::max<int>(decimals, 0);
-  double r = d <= 9 ? RoundByMode(v, static_cast<Integer>(40 + d)) : v;
-  if (r == 0) r = 0; // no "-0"
-  char text[400];
-  const auto end = std::to_chars(text, text + sizeof text, r, std::chars_format::fixed, d).ptr;
-  return QString::fromLatin1(text, end - text);
+  const int d = std::clamp<int>(decimals, 0, kMaxDecimals);
+  if (!std::isfinite(v)) return numberText(v, 15);
+  // The shortest decimal text that reads back as v, rounded at d decimals as written.
+  char sci[32];
+  const auto sciEnd = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific).ptr;
+  const char* const e = std::find(sci, sciEnd, 'e');
+  std::string digits(sci, sci + 1);
+  if (e > sci + 2) digits.append(sci + 2, std::size_t(e - sci - 2));
+  int exp10 = 0;
+  std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exp10);
+  // Digits before the point: exp10 + 1 (none or leading zeros when negative).
+  std::string whole, fraction;
+  const int point = exp10 + 1;
+  if (point <= 0) {
+    whole = "0";
+    fraction = std::string(std::size_t(-point), '0') + digits;
+  } else if (point >= int(digits.size())) {
+    whole = digits + std::string(std::size_t(point) - digits.size(), '0');
+  } else {
+    whole = digits.substr(0, std::size_t(point));
+    fraction = digits.substr(std::size_t(point));
+  }
+  const bool up = int(fraction.size()) > d && fraction[std::size_t(d)] >= '5';
+  fraction.resize(std::size_t(d), '0');
+  if (up) {
+    std::string all = whole + fraction;
+    auto i = all.rbegin();
+    for (; i != all.rend() && *i == '9'; ++i) *i = '0';
+    if (i == all.rend()) all.insert(all.begin(), '1');
+    else ++*i;
+    whole = all.substr(0, all.size() - fraction.size());
+    fraction = all.substr(whole.size());
+  }
+  const bool zero = std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; }) &&
+                    std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
+  std::string text = v < 0 && !zero ? "-" : "";
+  text += whole;
+  if (d > 0) text += '.' + fraction;
+  return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString KouValFmt(const RosData& ros, double v, Long item) {
@@ -126,7 +160,7 @@ QString TrimSpNul(const QString& text) {
   return trimWhere(text, [](QChar c) { return c == u' ' || c == u'\0'; });
 }
 
-double Val(QStringView text) {
+double Val(QStringView text, bool* outOfRange) {
   enum Stage { Start, Whole, Fraction, ExpStart, ExpSign, ExpDigits } stage = Start;
   QVarLengthArray<char, 64> number;
   bool digits = false;
@@ -153,8 +187,9 @@ double Val(QStringView text) {
     number.append(static_cast<char>(c));
   }
   double r = 0;
-  if (std::from_chars(number.data(), number.data() + number.size(), r).ec != std::errc()) return 0;
-  return r;
+  const std::errc ec = std::from_chars(number.data(), number.data() + number.size(), r).ec;
+  if (ec == std::errc::result_out_of_range && outOfRange) *outOfRange = true;
+  return ec == std::errc() ? r : 0;
 }
 
 bool IsNumeric(QStringView text) {

@@ -16,8 +16,13 @@ QString FormatNum(double v, Integer intDigits, Integer decimals);
 // carries a "+". A text that does not fit is returned whole, sign included.
 QString FmtNumR(double v, Integer width, Integer decimals, bool plus = false);
 
-// v with exactly the given decimals (none below 1) and at least one digit before the point,
-// rounded half away from zero.
+// The most decimals a figure is written with; a larger count writes this many.
+inline constexpr int kMaxDecimals = 255;
+
+// v with exactly the given decimals (none below 1, kMaxDecimals at most) and at least one
+// digit before the point. The shortest decimal text of v is rounded half away from zero at
+// those decimals, once: a value already rounded keeps its digits. Infinity and NaN give
+// "inf" and "nan".
 QString FmtNum(double v, Integer decimals);
 
 // v with the decimals KETA of the item (0 decimals for an item index below 1).
@@ -42,7 +47,8 @@ QString NulToSpace(const QString& text);
 QString TrimSpNul(const QString& text);
 
 // The leading number of a text, blanks, tabs and line feeds ignored; 0 when there is none.
-double Val(QStringView text);
+// A number beyond the range of a double also gives 0 and sets *outOfRange.
+double Val(QStringView text, bool* outOfRange = nullptr);
 // True when the whole text is one number: an optional sign, digits with at most one decimal
 // point (at least one digit) and an optional exponent, blanks allowed around it.
 bool IsNumeric(QStringView text);

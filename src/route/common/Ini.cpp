@@ -1,6 +1,7 @@
 #include "route/common/Ini.h"
 
 #include "route/common/Cp932.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 
 #include <QDir>
@@ -116,7 +117,12 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
     lines = splitLines(readAll(path, &ok));
     if (!ok) return false;
   }
-  const QByteArray entry = toCp932(key + u'=' + value);
+  QString unmappable;
+  const QByteArray entry = toCp932(key + u'=' + value, &unmappable);
+  if (!unmappable.isEmpty()) {
+    MsgBox(Cp932Refusal(Cp932Unmappable(unmappable)), MsgIcon::Critical);
+    return false;
+  }
   const Place at = find(lines, section, key);
   if (at.key >= 0)
     lines[at.key] = entry;

@@ -16,5 +16,7 @@ QString GetIni(const QString& file, const QString& section, const QString& key, 
 
 // Writes key=value into the section, creating the file, the section (at the end of the file)
 // or the key (after the section's last line) as needed. The file is replaced only once the
-// new one is written whole. False when it cannot be written or is marked read-only.
+// new one is written whole. False when it cannot be written or is marked read-only; a key or
+// value with a character code page 932 cannot hold is not written but refused in a message
+// box naming it.
 bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value);

@@ -26,9 +26,9 @@ bool isNumberPartChar(QChar c) {
   return (c >= u'0' && c <= u'9') || c == u' ' || c == u'\u3000';
 }
 
-// Full-width characters turned into their half-width forms (letters, digits, signs, the
-// ideographic blank and katakana, voiced ones into two characters).
-QString narrow(const QString& text) {
+} // namespace
+
+QString NarrowText(const QString& text) {
   static const QHash<char16_t, char16_t> halfKana = [] {
     QHash<char16_t, char16_t> map;
     for (char16_t c = 0xFF61; c <= 0xFF9F; ++c) {
@@ -62,8 +62,10 @@ QString narrow(const QString& text) {
   return out;
 }
 
+namespace {
+
 QString matchForm(const QString& text) {
-  return narrow(VTrim(text).toUpper());
+  return NarrowText(VTrim(text).toUpper());
 }
 
 } // namespace

@@ -10,6 +10,10 @@
 // characters, then the rest of the text (which starts at the first non-digit, non-blank).
 QString SokName_Make(const RosData& ros, const QString& prefix, const QString& text);
 
+// Full-width characters turned into their half-width forms (letters, digits, signs, the
+// ideographic blank and katakana, voiced ones into two characters).
+QString NarrowText(const QString& text);
+
 // The registered spelling of the first prefix that matches the typed text (trimmed,
 // upper-cased, narrowed) when its AUTOFIT is set; otherwise the text unchanged.
 QString SkmNameMatch(const RosData& ros, const QString& text);

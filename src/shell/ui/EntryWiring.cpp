@@ -1,5 +1,6 @@
 #include "shell/ui/EntryWiring.h"
 
+#include "digitizer/DigiState.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
 #include "entry/ui/frmMencho.h"
@@ -7,11 +8,15 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
+#include "shell/DigiMainHooks.h"
 #include "shell/MenuHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -41,9 +46,12 @@ void InstallEntryWindows(mfmMain& main) {
   e.SokuCommands = [m](bool on) {
     if (!m) return;
     for (QAction* a : {m->mnuWin_Monitor, m->mnuJusinSet, m->mnuReCalc, m->mnuSoku_Jogaiset[0],
-                       m->mnuSoku_Jogaiset[1], m->mnuSoku_Addline, m->mnuSoku_DelLine, m->tbButton(0, 8),
-                       m->tbButton(0, 9)})
+                       m->mnuSoku_Jogaiset[1], m->tbButton(0, 8), m->tbButton(0, 9)})
       a->setEnabled(on);
+    // No station is inserted or deleted while the monitor is open.
+    const bool lines = on && !m->mnuWin_Monitor->isChecked();
+    m->mnuSoku_Addline->setEnabled(lines);
+    m->mnuSoku_DelLine->setEnabled(lines);
   };
   e.PopupSokuMenu = [m](const QPoint& at) {
     if (m) m->SokuPopup(at);
@@ -69,6 +77,34 @@ void InstallEntryWindows(mfmMain& main) {
       SkmPaletWin().showWindow();
     else if (frmSkmPalet* p = SkmPaletLoaded())
       p->hideWindow();
+  };
+
+  // The monitor's and the digitizer's side of the main window.
+  DigiMainHooks& d = DigiMain();
+  d.DigiMenuEnabled = [m](bool on) {
+    if (m) m->mnuDigi->setEnabled(on);
+  };
+  d.SokuLineCommands = [m](bool on) {
+    if (!m) return;
+    m->mnuSoku_Addline->setEnabled(on);
+    m->mnuSoku_DelLine->setEnabled(on);
+  };
+  d.MonitorCheck = [m](bool on) {
+    if (m) m->mnuWin_Monitor->setChecked(on);
+  };
+  d.DigiKeyShow = [m](const QString& legend) {
+    if (!m) return;
+    m->lblDigiKey->setText(legend);
+    m->picDigiKey->show();
+  };
+  d.DigiKeyHide = [m] {
+    if (m) m->picDigiKey->hide();
+  };
+  DigiWinHooks& w = DigiWin();
+  w.MenchoRows = [] { return Long(MenchoWin().ss->MaxRows()); };
+  w.SetActCell = [](Long station, Long row) {
+    activeRow(SokKyoWin().ss, station, SokKyoWin().ss->ActiveCol());
+    activeRow(MenchoWin().ss, row, MenchoWin().ss->ActiveCol());
   };
 
   // The windows write their settings while the main window still holds them.

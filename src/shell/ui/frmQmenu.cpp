@@ -6,6 +6,7 @@
 #include "route/common/ui/WinPlace.h"
 #include "shell/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
+#include "route/common/ui/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -42,9 +43,12 @@ frmQmenu::frmQmenu(mfmMain* main) : QWidget(main, Qt::Tool | Qt::WindowCloseButt
     ++cell;
   }
   // Form_Load: the stored place, then the topmost band.
-  const QPoint twips = ReadQmenuPos(Prog().IniFile, main ? main->pos() * kTwips : QPoint());
-  move(twips / kTwips);
+  // Client-area positions, stored and restored alike, kept on a screen.
+  const QPoint twips = ReadQmenuPos(Prog().IniFile, main ? main->geometry().topLeft() * kTwips : QPoint());
+  // Placed once shown in the topmost band: changing the band of a window not yet shown
+  // recreates it and moves it by its frame.
   SetTopmost(this);
+  RestorePlace(this, QRect(twips / kTwips, size()));
 }
 
 void frmQmenu::Command1_Click(int index) {
@@ -96,7 +100,7 @@ bool frmQmenu::eventFilter(QObject* watched, QEvent* event) {
 void frmQmenu::closeEvent(QCloseEvent* event) {
   // Form_Unload: out of the topmost band, the place stored, the main window's mark cleared.
   SetNotTopmost(this);
-  WriteQmenuPos(Prog().IniFile, pos() * kTwips);
+  WriteQmenuPos(Prog().IniFile, geometry().topLeft() * kTwips);
   event->accept();
   if (main_) main_->mnuView_QMenu_Click();
 }

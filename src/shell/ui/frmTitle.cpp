@@ -26,7 +26,7 @@ frmTitle::frmTitle(mfmMain* main, const StartArgs& args)
   big.setBold(true);
   Label1->setFont(big);
   Label4 = new QLabel(QStringLiteral("土量計算システム"), this);
-  Label2[1] = new QLabel(QStringLiteral("for 32bit Windows "), this);
+  Label2[1] = new QLabel(QStringLiteral("for Linux "), this);
   Label2[0] = new QLabel(QStringLiteral("Version "), this);
   Label2[0]->setText(Label2[0]->text() + QStringLiteral("2.08c"));
   auto* layout = new QVBoxLayout(this);

@@ -33,7 +33,7 @@ frmVerInf::frmVerInf(QWidget* owner) : QDialog(owner) {
   imgIcon = new QLabel(this);
   imgIcon->setPixmap(icon.pixmap(32, 32));
   imgIcon->installEventFilter(this);
-  const char* texts[] = {"QX-MOK", "Version  ", "", "for 32bit Windows", "土量計算システム"};
+  const char* texts[] = {"QX-MOK", "Version  ", "", "for Linux", "土量計算システム"};
   for (int i = 0; i < 5; ++i) lblVerinf[std::size_t(i)] = new QLabel(QString::fromUtf8(texts[i]), this);
   QFont big = lblVerinf[0]->font();
   big.setPointSizeF(big.pointSizeF() * 1.6);

@@ -14,6 +14,7 @@
 #include "shell/ModeSwitch.h"
 #include "shell/ProgIni.h"
 #include "shell/ShellHooks.h"
+#include "route/common/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,7 +23,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -134,8 +137,8 @@ void mfmMain::firstRoute(const StartArgs& args) {
     LoadDefFile();
     return;
   }
-  if (!IsRosFile(path)) {
-    MsgBox(QStringLiteral("これはQX-MOKのファイルではありません"), MsgIcon::Exclamation);
+  if (const QString problem = RosFileProblem(path); !problem.isEmpty()) {
+    MsgBox(QStringLiteral("これはQX-MOKのファイルではありません\n") + problem, MsgIcon::Exclamation);
     LoadDefFile();
     return;
   }
@@ -147,6 +150,8 @@ void mfmMain::firstRoute(const StartArgs& args) {
   Prog().EditSokNo = 1;
   CallHook(Shell().SetKoumei);
   CallHook(Shell().MenChoEd, 1);
+  // The reader's own call came before the area window existed.
+  CallHook(Hooks().MenchoIpProtect);
   mnuWin_Mencho->setChecked(true);
 }
 
@@ -166,9 +171,13 @@ bool mfmMain::Load_ini() {
 void mfmMain::Save_ini() { ::Save_ini(Prog(), Prog().IniFile); }
 
 void mfmMain::SetMainWin() {
+  // The client area as stored, kept on a screen; the first start takes 80 % of the screen.
   const MainWinRect r = ReadMainWin(Prog().IniFile);
-  move(std::max<Long>(r.Left / kTwips, 0), std::max<Long>(r.Top / kTwips, 0));
-  resize(r.Width / kTwips, r.Height / kTwips);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (r.Stored)
+    RestorePlace(this, QRect(int(r.Left / kTwips), int(r.Top / kTwips), int(r.Width / kTwips), int(r.Height / kTwips)));
+  else if (screen)
+    setGeometry(FirstPlace(screen->availableGeometry()));
   if (r.LstWinState == 2)
     setWindowState(windowState() | Qt::WindowMaximized);
   else if (r.LstWinState != 1)
@@ -176,10 +185,17 @@ void mfmMain::SetMainWin() {
 }
 
 void mfmMain::storeRect() {
-  left_ = x() * kTwips;
-  top_ = y() * kTwips;
-  height_ = height() * kTwips;
-  width_ = width() * kTwips;
+  const QRect r = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  left_ = r.x() * kTwips;
+  top_ = r.y() * kTwips;
+  height_ = r.height() * kTwips;
+  width_ = r.width() * kTwips;
+}
+
+void mfmMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The window manager's frame is known only once the window is up.
+  QTimer::singleShot(200, this, [this] { KeepFrameOnScreen(this); });
 }
 
 void mfmMain::SaveMainWin() {

@@ -4,6 +4,7 @@
 #include "output/PrnLayer.h"
 #include "output/StyleFile.h"
 #include "output/TextOut.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
@@ -145,6 +146,12 @@ Integer Dat_TxtOut(Long first, Long last, const QString& file, Long itemsPerRow,
 }
 
 Integer Dat_PrintOut(Long first, Long last, const QString& file, Long itemsPerRow, Long rowsPerPage) {
+  // Blank rows alone give an empty list: refused as the volume calculation sheet refuses it.
+  if (GetMaxPjun(Ros(), 1) < 1) {
+    MsgBox(QStringLiteral("ﾃﾞｰﾀﾘｽﾄに出力する項目がありません"), MsgIcon::Exclamation, MsgButtons::Ok,
+           QStringLiteral("印刷"));
+    return 0;
+  }
   if (Prog().PrnDest == u"FILE") {
     Dat_TxtOut(first, last, file, itemsPerRow, rowsPerPage);
     return 0;

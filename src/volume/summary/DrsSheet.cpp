@@ -243,14 +243,9 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().DRS_PRN.PFILE);
   if (!ref) return 0;
-  if (ref->calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + ref->path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, kPrint);
-    return 0;
-  }
-  Integer layout = 0;
-  if (!StyleToInteger(ref->calcNo, layout) || layout < 10 || layout > 29) return 0;
-  DrsStyleValues().CALCNO = layout;
+  const std::optional<Integer> layout = VolDoc_CalcNo(*ref);
+  if (!layout || *layout < 10 || *layout > 29) return 0;
+  DrsStyleValues().CALCNO = *layout;
   return Drs_PrintDoc(ref->path, first, last);
 }
 

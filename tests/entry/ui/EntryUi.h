@@ -5,6 +5,7 @@
 #include "entry/ui/EntryHooks.h"
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
+#include "support/UiKeys.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -37,11 +38,5 @@ private:
   std::optional<ScriptedDialogsScope> scope_;
 };
 
-void key(QWidget* target, Qt::Key k, const QString& text = {});
-// The open editor of a grid, or null.
-QLineEdit* editor(SsGrid* grid);
-// Puts the cursor on a cell, opens its editor with F2, replaces the text when one is given
-// and ends the edit with a key.
-void edit(SsGrid* grid, int row, int col, std::optional<QString> text = std::nullopt, Qt::Key end = Qt::Key_Return);
 // Answers the next insert or delete dialog.
 void answerSokId(const QString& count, int option, bool ok = true);

@@ -32,6 +32,11 @@ TEST_F(KouSetDialog, OpensOnTheRouteItems) {
   auto d = open();
   SsGrid* ss = d->ss;
   EXPECT_EQ(ss->MaxRows(), 2);
+  // Each heading stands over its own column.
+  const std::pair<int, QString> heads[] = {{KouColName1, "項目名１"}, {KouColName2, "項目名２"}, {KouColShu, "種別"},
+                                           {KouColKub, "区分"},       {KouColKeta, "桁数"}};
+  for (const auto& [col, head] : heads)
+    EXPECT_EQ(ss->model()->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString(), head);
   EXPECT_EQ(ss->text(2, KouColName1), "B");
   EXPECT_EQ(ss->text(2, KouColShu), "法長");
   EXPECT_EQ(ss->text(2, KouColKub), "K2");

@@ -167,11 +167,14 @@ TEST_F(AreaWindow, ARouteReadTakesNoValuesOfTheRouteBefore) {
 }
 
 TEST(AreaWindowPlace, OpensInTheBottomRightCorner) {
+  // Created before the client area has its size, it is placed when it first shows.
   QMdiArea area;
-  area.resize(1200, 900);
-  area.show();
   EntryHook().Place = [&](QWidget* w) { area.addSubWindow(w); };
   frmMencho::SetKoumei();
+  MenchoWin().hideWindow();
+  area.resize(1200, 900);
+  area.show();
+  MenchoWin().showWindow();
   EXPECT_EQ(MenchoWin().frame()->geometry(), QRect(1200 - 293, 900 - 293, 293, 293));
   UnloadEntryWindows();
   EntryHook() = EntryHooks{};

@@ -62,9 +62,11 @@ TEST_F(SystemSetDialog, StandardSettingsOfTheChosenModel) {
   EXPECT_FALSE(d->cmdStdset->isEnabled());
   d->CmbComm[1]->setCurrentIndex(2);
   EXPECT_FALSE(d->cmdStdset->isEnabled());
+  d->txtDigiPath[2]->setText("/dev/serial/by-id/usb-tablet");
   d->cmdOkcansel[0]->click();
   EXPECT_EQ(Prog().DigiType, "武藤工業     TX-1500");
   EXPECT_EQ(Prog().DigiPort, "COM3:");
+  EXPECT_EQ(Prog().DigiPath[2], "/dev/serial/by-id/usb-tablet");
   EXPECT_EQ(Prog().DigiBps, 4800);
   EXPECT_EQ(Prog().DigiBit, 8);
   EXPECT_EQ(Prog().DigiStopBit, 1.0f);
@@ -113,7 +115,7 @@ TEST_F(SystemSetDialog, WithoutPrintersTheTextOutputOptionsKeepTheSettings) {
   printers.names.clear();
   printers.defaultName.clear();
   auto d = open();
-  EXPECT_EQ(messages(), QStringList{"ﾌﾟﾘﾝﾀが組み込まれていません。ｺﾝﾄﾛｰﾙ ﾊﾟﾈﾙの[設定]-[ﾌﾟﾘﾝﾀ...]コマンドで、ﾌﾟﾘﾝﾀを組み込んで下さい。"});
+  EXPECT_EQ(messages(), QStringList{"ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"});
   EXPECT_EQ(dialogs.messages[0].caption, "ｼｽﾃﾑ条件");
   EXPECT_EQ(d->cmbPrns->count(), 0);
   EXPECT_EQ(d->cmbFonts->count(), 0);

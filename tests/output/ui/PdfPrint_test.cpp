@@ -74,3 +74,19 @@ TEST_F(PdfPrintTest, APageRangePrintsThosePagesOnly) {
 }
 
 } // namespace
+
+TEST(PdfName, ThePrintDialogOffersThePdfChosenLast) {
+  QPrinter fresh;
+  OfferPdfName(fresh);
+  const QString before = fresh.outputFileName();
+  QPrinter chosen;
+  chosen.setOutputFormat(QPrinter::PdfFormat);
+  chosen.setOutputFileName(makeTempDir() + "/sheet.pdf");
+  RememberPdfName(chosen);
+  QPrinter paper; // a printer, no file: nothing to remember
+  RememberPdfName(paper);
+  QPrinter next;
+  OfferPdfName(next);
+  EXPECT_EQ(next.outputFileName(), chosen.outputFileName());
+  EXPECT_NE(before, chosen.outputFileName());
+}

@@ -101,10 +101,12 @@ TEST_F(HyoJo, ValueSetsKeepToDifferentLines) {
   Ros().DOR_PRN.KOUUPDOWN[1] = 1;
   Ros().DOR_PRN.KOUUPDOWN[2] = 1;
   auto d = open("DOR");
-  EXPECT_TRUE(d->OptColumn[1]->isChecked()); // set 2 decides: upper, so set 1 lower
+  EXPECT_TRUE(d->OptColumn[0]->isChecked()); // both upper, as stored
   EXPECT_TRUE(d->OptColumn[2]->isChecked());
-  d->OptColumn[0]->setChecked(true);
-  EXPECT_TRUE(d->OptColumn[3]->isChecked());
+  d->OptColumn[1]->setChecked(true); // a choice puts the other set on the other line
+  EXPECT_TRUE(d->OptColumn[2]->isChecked());
+  d->OptColumn[3]->setChecked(true);
+  EXPECT_TRUE(d->OptColumn[0]->isChecked());
   d->chkColumn[2]->setChecked(false);
   EXPECT_FALSE(d->OptColumn[2]->isEnabled());
   EXPECT_FALSE(d->OptColumn[3]->isEnabled());
@@ -210,6 +212,47 @@ TEST_F(HyoJo, ChoosingAStyleSetsTheOrientationItsNameTells) {
   d->cmdOkCancel_Click(0);
   EXPECT_EQ(Ros().DOR_PRN.PFILE, QStringLiteral("c.QXP"));
   EXPECT_EQ(Ros().DOR_PRN.ORIENT, 2);
+}
+
+TEST_F(HyoJo, AStoredStyleNotInstalledStaysShownUntilAnotherIsChosen) {
+  const QString dir = makeTempDir();
+  writeStyle(dir, "a.QXP", "DOR", QStringLiteral("標準"));
+  writeStyle(dir, "b.QXP", "DOR", QStringLiteral("罫線"));
+  Prog().Scrdir = dir;
+  Ros().DOR_PRN.PFILE = "gone.qxp";
+  {
+    auto d = open("DOR");
+    EXPECT_EQ(d->cmbPtype->currentText(), QStringLiteral("gone.qxp（見つかりません）"));
+    d->cmdOkCancel_Click(0); // an unedited OK changes nothing
+    EXPECT_EQ(Ros().DOR_PRN.PFILE, QStringLiteral("gone.qxp"));
+  }
+  auto d = open("DOR");
+  d->cmbPtype->setCurrentIndex(1);
+  d->cmbPtype->setCurrentIndex(0); // the first entry again: it is the choice
+  d->cmdOkCancel_Click(0);
+  EXPECT_EQ(Ros().DOR_PRN.PFILE, QStringLiteral("a.QXP"));
+  // Stored in another letter case, the installed style is the one shown.
+  Ros().DOR_PRN.PFILE = "B.qxp";
+  auto e = open("DOR");
+  EXPECT_EQ(e->cmbPtype->currentText(), QStringLiteral("罫線"));
+}
+
+TEST_F(HyoJo, ValueSetLinesShowAsStoredAndAClickStoresAChoice) {
+  Ros().DOR_PRN.KOUUPDOWN[1] = 1;
+  Ros().DOR_PRN.KOUUPDOWN[2] = 1;
+  {
+    auto d = open("DOR");
+    EXPECT_TRUE(d->OptColumn[0]->isChecked()); // set 1 上段
+    EXPECT_TRUE(d->OptColumn[2]->isChecked()); // set 2 上段
+    d->cmdOkCancel_Click(0);
+    EXPECT_EQ(Ros().DOR_PRN.KOUUPDOWN[1], 1);
+    EXPECT_EQ(Ros().DOR_PRN.KOUUPDOWN[2], 1);
+  }
+  auto d = open("DOR");
+  d->OptColumn[1]->click(); // set 1 下段: set 2 goes to 上段
+  d->cmdOkCancel_Click(0);
+  EXPECT_EQ(Ros().DOR_PRN.KOUUPDOWN[1], 2);
+  EXPECT_EQ(Ros().DOR_PRN.KOUUPDOWN[2], 1);
 }
 
 TEST_F(HyoJo, MassCurveStyleBringsItsPaperUnlessThePlotterIsUsed) {

@@ -95,6 +95,7 @@ protected:
     if (dialog) dialog->close();
     Sheets() = SheetEntries{};
     RunHooks() = PrintRunHooks{};
+    Hooks() = RosHooks{};
   }
 
   frmPrintOut* open() {
@@ -105,6 +106,11 @@ protected:
     dialog->lstPrintout->setCurrentItem(dialog->lstPrintout->findItems(sheet, Qt::MatchExactly).first());
   }
 
+  // Every hook a test installs, the route's included, is put back when it ends.
+  Restore<RosHooks> rosHooks_{Hooks()};
+  Restore<PrintRunHooks> runHooks_{RunHooks()};
+  Restore<PrintOutUiHooks> uiHooks_{PrintOutHooks()};
+  Restore<SheetEntries> sheets_{Sheets()};
   QWidget main;
   QPointer<frmPrintOut> dialog;
   ScriptedDialogs dialogs;
@@ -261,6 +267,29 @@ TEST_F(PrintOutDialog, RefusesARunWithoutItemsButKeepsTheClasses) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(PrintOutDialog, TwoClassesOfOneNameKeepTheItemOnItsOwn) {
+  Ros().KubData[2] = KubRec{QStringLiteral("土砂"), 0, QStringLiteral("1.2"), 0, 0};
+  Ros().KouData[1].KUBUN = 1;
+  open();
+  EXPECT_EQ(dialog->sskub->comboCurSel(1, 2), 1);
+  for (int run = 0; run < 2; ++run) dialog->cmdOkCancel_Click(2);
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(Ros().KouData[1].KUBUN, 1);
+}
+
+TEST_F(PrintOutDialog, ItemNamesShowWhole) {
+  Ros().KouData[1].KNAME = QStringLiteral("切土法面保護工");
+  open();
+  dialog->resize(900, 600);
+  dialog->SSTab1->setCurrentIndex(1);
+  QCoreApplication::processEvents();
+  for (SsGrid* g : {dialog->ssorg, dialog->ssud, dialog->sskub}) {
+    const int need = g->fontMetrics().horizontalAdvance(Ros().KouData[1].KNAME);
+    EXPECT_GE(g->columnWidth(0), need) << g->objectName().toStdString();
+  }
+  EXPECT_GT(dialog->ssorg->columnWidth(0), dialog->ssorg->viewport()->width() / 2);
+}
+
 TEST_F(PrintOutDialog, AsksBeforeTheCentroidSwitchApplies) {
   open();
   choose(QStringLiteral("土積計算表"));
@@ -331,7 +360,8 @@ TEST_F(PrintOutDialog, TextOutputChecksTheCountAndAsksForTheFile) {
   EXPECT_EQ(Ros().FILE_OUT[2][2], 40);
   EXPECT_EQ(dialog->lblOuttxt->text(), Prog().Txtdir + "/out.txt");
   EXPECT_EQ(commits, 2);
-  EXPECT_EQ(states, QStringList{QStringLiteral("出力中です。しばらくお待ち下さい")});
+  // The run gives the status line back, whether or not the sheet produced anything.
+  EXPECT_EQ(states, (QStringList{QStringLiteral("出力中です。しばらくお待ち下さい"), QString()}));
   EXPECT_TRUE(dialog->isEnabled());
   EXPECT_FALSE(main.isEnabled());
 }

@@ -36,6 +36,13 @@ TEST(Cp932, ReportsCharactersTheCodePageCannotHold) {
   EXPECT_EQ(bad, QString::fromUtf16(u"\u00E9\U0001F600"));
 }
 
+TEST(Cp932, NamesEachUnmappableCharacterOnce) {
+  const QString yoshi = QString::fromUtf16(u"\U00020BB7");
+  EXPECT_EQ(Cp932Unmappable(u"a"_qs + yoshi + u"漢\u00E9"_qs + yoshi + u"\u00E9"_qs), yoshi + u"\u00E9"_qs);
+  EXPECT_EQ(Cp932Unmappable(u"漢字 ｶﾅ ～−"_qs), QString());
+  EXPECT_EQ(Cp932Refusal(yoshi), u"「"_qs + yoshi + u"」はシフトJISで表せない文字のため使用できません"_qs);
+}
+
 TEST(Cp932, CountsBytes) {
   EXPECT_EQ(lenB(QStringLiteral("NO.1")), 4);
   EXPECT_EQ(lenB(QStringLiteral("ｸﾛｿｲﾄﾞ終")), 8);

@@ -5,6 +5,8 @@
 #include "support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 TEST(Files, PathPiecesReadBothFolderMarksAndGiveSlashes) {
@@ -38,6 +40,23 @@ TEST(Files, FileExistsOnlyForReadableFiles) {
   EXPECT_FALSE(FileExists(dir + "/none.MOK"));
   EXPECT_FALSE(FileExists(dir));
   EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST(Files, FifoAndDeviceAreNoFilesAndNeverBlock) {
+  const QString dir = makeTempDir();
+  const QString fifo = dir + "/x.MOK";
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // Opening the FIFO for reading would wait for a writer forever.
+  EXPECT_FALSE(FileExists(fifo));
+  EXPECT_EQ(CopyWithExt(fifo, "Bok"), 0);
+  EXPECT_FALSE(QFile::exists(dir + "/x.Bok"));
+  struct Case { QString path, problem; } cases[] = {
+      {fifo, "通常のファイルではありません"},
+      {"/dev/zero", "通常のファイルではありません"},
+      {dir, "フォルダです"},
+      {dir + "/none", "ファイルが見つかりません"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileProblem(c.path), c.problem) << c.path.toStdString();
 }
 
 TEST(Files, CopyWithExtTakesTheExtensionOfTheFileNameItself) {

@@ -168,3 +168,30 @@ TEST(CutFamily, CutsCharactersAndBytes) {
   EXPECT_EQ(MinInt(-2, 5), -2);
   EXPECT_EQ(MaxInt(-2, 5), 5);
 }
+
+TEST(FmtNum, RoundsOnceAtItsDecimals) {
+  // A value already rounded keeps its digits; no second rounding moves the last one.
+  EXPECT_EQ(FmtNum(1000000000.0001, 4), "1000000000.0001");
+  EXPECT_EQ(FmtNum(123456789012.51, 3), "123456789012.510");
+  EXPECT_EQ(FmtNum(123456789012.5, 3), "123456789012.500");
+  EXPECT_EQ(FmtNum(0.0049999, 2), "0.00");
+  EXPECT_EQ(FmtNum(1.005, 2), "1.01");
+  EXPECT_EQ(FmtNumR(1000000000.0001, 16, 4), blanks(1) + "1000000000.0001");
+  EXPECT_EQ(FormatNum(1000000000.0001, 10, 4), "1000000000.0001");
+}
+
+TEST(FmtNum, AnyDigitCountAndFiniteValueGiveDefinedText) {
+  const double big = 1e300;
+  const QString wide = FmtNum(big, 255);
+  ASSERT_EQ(wide.size(), 301 + 1 + 255);
+  EXPECT_TRUE(wide.startsWith("1" + QString(300, u'0') + "." + QString(255, u'0')));
+  EXPECT_EQ(FmtNum(-big, 255).size(), wide.size() + 1);
+  EXPECT_EQ(FmtNum(1.5, 500), FmtNum(1.5, kMaxDecimals));
+  EXPECT_EQ(FmtNum(std::numeric_limits<double>::max(), 0).size(), 309);
+  EXPECT_EQ(FmtNum(std::numeric_limits<double>::denorm_min(), 3), "0.000");
+  EXPECT_EQ(FmtNum(std::numeric_limits<double>::infinity(), 3), "inf");
+  EXPECT_EQ(FormatNum(-big, 500, 500).size(), 500 + 1 + kMaxDecimals);
+  EXPECT_EQ(FmtNumR(big, 3, 500, true).size(), 1 + 301 + 1 + kMaxDecimals);
+  for (const QString& s : {wide, FmtNum(1e-300, 255)})
+    EXPECT_TRUE(std::all_of(s.begin(), s.end(), [](QChar c) { return c == u'.' || c == u'-' || c.isDigit(); }));
+}

@@ -2,6 +2,7 @@
 
 #include "route/common/Cp932.h"
 #include "route/common/FileBytes.h"
+#include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -62,6 +63,16 @@ TEST_F(Ini, GetIniGivesAtMost254Bytes) {
   EXPECT_EQ(GetIni(path, "Long", "Wide", ""), wide.left(127));
   EXPECT_EQ(GetIni(path, "Long", "Odd", ""), odd.left(127));
   EXPECT_EQ(GetIni(path, "Long", "None", ascii), ascii.left(254));
+}
+
+TEST_F(Ini, PutIniRefusesACharacterTheCodePageCannotHold) {
+  ScriptedDialogs dialogs;
+  ScriptedDialogsScope scope(dialogs);
+  const QString folder = QString::fromUtf16(u"/home/\U0001F600/data");
+  EXPECT_FALSE(PutIni(path, "Etc", "Datdir", folder));
+  EXPECT_EQ(readBytes(path), kSettings); // no "?" in place of the folder's character
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, Cp932Refusal(QString::fromUtf16(u"\U0001F600")));
 }
 
 TEST_F(Ini, PutIniChangesOnlyItsLineAndKeepsTheRest) {

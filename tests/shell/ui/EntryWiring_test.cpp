@@ -28,14 +28,7 @@ protected:
     EntryHook() = EntryHooks{};
     RosData ros;
     InitRosData(ros);
-    ros.SOKCNT = 3;
-    ros.SokData.resize(4);
-    for (Long i = 1; i <= 3; ++i) {
-      ros.SokData[std::size_t(i)].NAME1 = "NO.";
-      ros.SokData[std::size_t(i)].NAME2 = QString::number(i - 1);
-      ros.SokData[std::size_t(i)].TANKYO = i == 1 ? "0" : "20";
-      ros.SokData[std::size_t(i)].TUIKYO = QString::number((i - 1) * 20);
-    }
+    addStations(ros, 3);
     ASSERT_TRUE(WriteRosFile(ros, dat + "r.MOK"));
     w = std::make_unique<mfmMain>(prog);
     InstallEntryWindows(*w);

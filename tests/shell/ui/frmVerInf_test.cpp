@@ -18,7 +18,7 @@ TEST(AboutBox, TextsAndTheHiddenShortcutsOnItsIcon) {
   EXPECT_EQ(box.windowTitle(), "ﾊﾞｰｼﾞｮﾝ情報");
   EXPECT_EQ(box.lblVerinf[0]->text(), "QX-MOK");
   EXPECT_EQ(box.lblVerinf[1]->text(), "Version  2.08c");
-  EXPECT_EQ(box.lblVerinf[3]->text(), "for 32bit Windows");
+  EXPECT_EQ(box.lblVerinf[3]->text(), "for Linux");
   EXPECT_EQ(box.lblVerinf[4]->text(), "土量計算システム");
   EXPECT_TRUE(box.cmdOk->isDefault());
   EXPECT_FALSE(box.imgIcon->pixmap().isNull());

@@ -413,7 +413,8 @@ TEST_F(MainMenus, QuickMenuOpensAtItsPlaceOnTopAndRunsTheMainCommands) {
   EXPECT_TRUE(q->isVisible());
   EXPECT_TRUE(topmost(q));
   EXPECT_EQ(q->windowTitle(), "簡易メニュー");
-  EXPECT_EQ(q->pos(), (w->pos() * 15 + QPoint(100, 100)) / 15); // 100 twips below and right
+  // 100 twips below and right of the main window, which is placed only after the quick menu.
+  EXPECT_EQ(q->geometry().topLeft(), QPoint(100, 100) / 15);
   EXPECT_EQ(q->Command1[3], nullptr);
   EXPECT_EQ(q->Command1[7], nullptr);
 
@@ -468,7 +469,7 @@ TEST_F(MainMenus, QuickMenuHintsEndAndClose) {
 
   // The close box stores the place and clears the mark.
   q->move(q->pos() + QPoint(20, 30));
-  const QPoint place = q->pos();
+  const QPoint place = q->geometry().topLeft();
   QPointer<frmQmenu> guard(q);
   q->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -479,7 +480,7 @@ TEST_F(MainMenus, QuickMenuHintsEndAndClose) {
   // Shown again, it loads at the stored place.
   w->mnuView_QMenu_Click();
   ASSERT_TRUE(quickMenu());
-  EXPECT_EQ(quickMenu()->pos(), place);
+  EXPECT_EQ(quickMenu()->geometry().topLeft(), place);
 
   dialogs.answers = {MsgAnswer::Ok, MsgAnswer::No};
   Prog().RosChanged = -1;

@@ -3,6 +3,10 @@
 #include "../ShellFixture.h"
 #include "route/common/Ini.h"
 #include "shell/InstanceLock.h"
+#include "route/common/ui/ScreenFit.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 
 #include <QLabel>
 #include <QMenu>
@@ -67,12 +71,14 @@ TEST_F(MainWindow, StartWithAnotherFileTellsSoAndStartsANewRoute) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("not a route\r\n");
   file.close();
-  for (const QString& p : {path, dat + "missing.MOK"}) {
+  const struct { QString path, reason; } cases[] = {
+      {path, "QX-MOKのデータファイルの見出し行がありません"}, {dat + "missing.MOK", "ファイルが見つかりません"}};
+  for (const auto& [p, reason] : cases) {
     dialogs.messages.clear();
     mfmMain w(prog);
     ASSERT_TRUE(w.MDIForm_Load(route(p)));
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, "これはQX-MOKのファイルではありません");
+    EXPECT_EQ(dialogs.messages[0].text, "これはQX-MOKのファイルではありません\n" + reason);
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(dialogs.messages[0].caption, kTitle);
     EXPECT_EQ(Prog().RosFileName, "");
@@ -123,6 +129,32 @@ TEST_F(MainWindow, ExitWithoutChangesWritesTheSettings) {
   EXPECT_EQ(GetIni(ini, "MainWin", "LstWinState", ""), "0");
   EXPECT_EQ(GetIni(ini, "AllWindow", "ToolBar", ""), "-1");
   EXPECT_EQ(GetIni(ini, "MainWin", "Width", "").toInt(), w.width() * 15);
+}
+
+TEST_F(MainWindow, PlacesItselfOnTheScreenAndStoresTheSamePlaceItRestores) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    // A fresh settings folder: 80 % of the screen, centred.
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+    w.show();
+    EXPECT_EQ(w.geometry(), FirstPlace(available));
+    w.setGeometry(available.left() + 30, available.top() + 40, 500, 300);
+    EXPECT_TRUE(w.close());
+  }
+  for (int start = 0; start < 3; ++start) { // no drift from one start to the next
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+    w.show();
+    EXPECT_EQ(w.geometry(), QRect(available.left() + 30, available.top() + 40, 500, 300));
+    EXPECT_TRUE(w.close());
+  }
+  // A place above or left of the screen comes back onto it.
+  ASSERT_TRUE(PutIni(ini, "MainWin", "Top", "-13500"));
+  ASSERT_TRUE(PutIni(ini, "MainWin", "Left", "-3000"));
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  EXPECT_EQ(w.geometry().topLeft(), QPoint(std::max(available.left(), 0), std::max(available.top(), 0)));
 }
 
 TEST_F(MainWindow, ExitWithChangesFollowsTheAnswer) {

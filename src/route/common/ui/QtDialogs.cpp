@@ -73,8 +73,14 @@ std::optional<QString> QtDialogs::choose(const FileRequest& request) {
   if (request.kind == FileRequest::Save) {
     const QFileDialog::Options options =
         request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    path = QFileDialog::getSaveFileName(dialogParent(), request.title, start, filter, nullptr,
+    QString selected;
+    path = QFileDialog::getSaveFileName(dialogParent(), request.title, start, filter, &selected,
                                         options);
+    // A name typed without an extension takes that of the filter shown, not the first one.
+    const QStringList parts = request.filter.split(QLatin1Char('|'));
+    const qsizetype shown = filter.split(QStringLiteral(";;")).indexOf(selected);
+    if (shown >= 0 && 2 * shown + 1 < parts.size())
+      path = WithDefaultExt(path, parts[2 * shown] + QLatin1Char('|') + parts[2 * shown + 1]);
   } else {
     path = QFileDialog::getOpenFileName(dialogParent(), request.title, start, filter);
   }

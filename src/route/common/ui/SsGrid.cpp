@@ -1,5 +1,6 @@
 #include "route/common/ui/SsGrid.h"
 
+#include "route/common/ui/Cp932Guard.h"
 #include "route/common/VirtualKey.h"
 
 #include <QApplication>
@@ -29,11 +30,15 @@ public:
       auto* combo = new QComboBox(parent);
       combo->addItems(m->comboList(row, col));
       combo->setEditable(m->comboEditable(row, col));
-      if (combo->lineEdit()) combo->lineEdit()->installEventFilter(const_cast<SsDelegate*>(this));
+      if (combo->lineEdit()) {
+        combo->lineEdit()->installEventFilter(const_cast<SsDelegate*>(this));
+        RefuseUnmappable(combo->lineEdit());
+      }
       editor = combo;
     } else {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
+      RefuseUnmappable(line);
       editor = line;
     }
     grid_->editorCreated(editor, index);
@@ -43,7 +48,7 @@ public:
   void setEditorData(QWidget* editor, const QModelIndex& index) const override {
     const QString text = index.data(Qt::EditRole).toString();
     if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-      combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly));
+      combo->setCurrentIndex(grid_->cells()->comboSel(index.row() + 1, index.column() + 1));
       if (combo->isEditable()) combo->setEditText(text);
     } else if (auto* line = qobject_cast<QLineEdit*>(editor)) {
       line->setText(text);
@@ -52,8 +57,13 @@ public:
 
   void setModelData(QWidget* editor, QAbstractItemModel* model,
                     const QModelIndex& index) const override {
-    if (auto* combo = qobject_cast<QComboBox*>(editor))
-      model->setData(index, combo->currentText(), Qt::EditRole);
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      // By position: two entries may read the same.
+      const int chosen = combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == combo->currentText()
+                             ? combo->currentIndex()
+                             : -1;
+      grid_->cells()->chooseCombo(index.row() + 1, index.column() + 1, chosen, combo->currentText());
+    }
     else if (auto* line = qobject_cast<QLineEdit*>(editor))
       model->setData(index, line->text(), Qt::EditRole);
   }
@@ -191,15 +201,12 @@ void SsGrid::setValue(int row, int col, const QString& value) {
   setText(row, col, value);
 }
 
-int SsGrid::comboCurSel(int row, int col) const {
-  if (model_->cellType(row, col) != SsCellType::ComboBox) return -1;
-  return int(model_->comboList(row, col).indexOf(text(row, col)));
-}
+int SsGrid::comboCurSel(int row, int col) const { return model_->comboSel(row, col); }
 
 void SsGrid::setComboCurSel(int row, int col, int index) {
-  if (model_->cellType(row, col) != SsCellType::ComboBox) return;
-  const QStringList items = model_->comboList(row, col);
-  setText(row, col, index >= 0 && index < items.size() ? items[index] : QString());
+  model_->setComboSel(row, col, index);
+  if (!redraw_ && editor_ && editIndex_.row() + 1 == row && editIndex_.column() + 1 == col)
+    delegate_->setEditorData(editor_, editIndex_);
 }
 
 void SsGrid::clearText(const SsBlock& block) {

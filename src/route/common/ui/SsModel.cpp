@@ -81,6 +81,7 @@ QString SsModel::text(int row, int col) const {
 
 void SsModel::setText(int row, int col, const QString& text) {
   if (!contains(row, col)) return;
+  attrs_[at(row, col)].sel = -1; // a text written selects by text
   QString& cell = texts_[at(row, col)];
   if (cell == text) return;
   cell = text;
@@ -136,6 +137,31 @@ SsCellType SsModel::cellType(int row, int col) const {
 QStringList SsModel::comboList(int row, int col) const {
   const quint32 id = contains(row, col) ? attrs_[at(row, col)].list : 0;
   return id ? lists_[id - 1].items : QStringList();
+}
+
+int SsModel::comboSel(int row, int col) const {
+  if (cellType(row, col) != SsCellType::ComboBox) return -1;
+  const QStringList items = comboList(row, col);
+  const int sel = attrs_[at(row, col)].sel;
+  if (sel >= 0 && sel < items.size() && items[sel] == text(row, col)) return sel;
+  return int(items.indexOf(text(row, col)));
+}
+
+void SsModel::setComboSel(int row, int col, int index) {
+  if (cellType(row, col) != SsCellType::ComboBox) return;
+  const QStringList items = comboList(row, col);
+  const bool valid = index >= 0 && index < items.size();
+  setText(row, col, valid ? items[index] : QString());
+  attrs_[at(row, col)].sel = valid ? index : -1;
+}
+
+void SsModel::chooseCombo(int row, int col, int index, const QString& text) {
+  if (!contains(row, col) || locked(row, col) || cellType(row, col) != SsCellType::ComboBox) return;
+  const int was = comboSel(row, col);
+  const QString before = this->text(row, col);
+  setText(row, col, text);
+  attrs_[at(row, col)].sel = index;
+  if (before != text || was != comboSel(row, col)) emit userEdited(row, col);
 }
 
 bool SsModel::comboEditable(int row, int col) const {

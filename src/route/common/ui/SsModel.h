@@ -40,6 +40,13 @@ public:
   SsCellType cellType(int row, int col) const;
   QStringList comboList(int row, int col) const;
   bool comboEditable(int row, int col) const;
+  // The entry a combo-box cell shows, by position: the one chosen last while its text still
+  // reads so (two entries may share a text), else the first entry with the cell's text; -1.
+  int comboSel(int row, int col) const;
+  // Selects an entry by position (-1: none), as the program's own write.
+  void setComboSel(int row, int col, int index);
+  // The user chose an entry (or typed a text, index -1) in the cell's editor.
+  void chooseCombo(int row, int col, int index, const QString& text);
 
   // Over a block; a block of every row also applies to the rows added later.
   void setLocked(const SsBlock& block, bool locked);
@@ -75,6 +82,7 @@ private:
     QRgb back = 0; // 0: the palette's colour
     QRgb fore = 0;
     quint32 list = 0; // combo list number, 0: none
+    qint32 sel = -1;  // combo entry chosen last, by position
     SsCellType type = SsCellType::Edit;
     bool locked = false;
   };

@@ -336,6 +336,35 @@ TEST_F(Grid, ComboBoxCells) {
   EXPECT_TRUE(g.cells()->comboList(2, 2).isEmpty());
 }
 
+TEST_F(Grid, ComboEntriesThatReadTheSameKeepTheirPosition) {
+  g.setComboList(SsBlock(-1, 2), {QStringLiteral("土砂"), QStringLiteral("土砂"), QStringLiteral("岩")});
+  g.setComboCurSel(1, 2, 1);
+  EXPECT_EQ(g.comboCurSel(1, 2), 1);
+  EXPECT_EQ(g.value(1, 2), QStringLiteral("1"));
+  g.setText(1, 2, QStringLiteral("岩")); // a write of another text selects by text
+  EXPECT_EQ(g.comboCurSel(1, 2), 2);
+  g.setText(1, 2, QStringLiteral("土砂"));
+  EXPECT_EQ(g.comboCurSel(1, 2), 0);
+
+  // Chosen in the editor: the second of the two, announced as a change though the text stays.
+  g.setComboCurSel(2, 2, 0);
+  g.setActiveCell(2, 2);
+  Events ev(g);
+  g.setEditMode(true);
+  auto* combo = editor<QComboBox>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentIndex(), 0);
+  combo->setCurrentIndex(1);
+  g.setEditMode(false);
+  EXPECT_EQ(g.comboCurSel(2, 2), 1);
+  EXPECT_EQ(ev.log.filter(QStringLiteral("change ")), QStringList{QStringLiteral("change 2,2")});
+  g.setEditMode(true);
+  combo = editor<QComboBox>();
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentIndex(), 1); // the editor opens on the entry chosen
+  g.setEditMode(false);
+}
+
 TEST_F(Grid, RowActionsKeepTheRowCount) {
   for (int r = 1; r <= 5; ++r) {
     g.setText(r, 1, QString::number(r));

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# A new user's first route, driven through the real program under Xvfb with xdotool: a new
+# route from Default.Din, three stations and one item's areas typed, Save As without an
+# extension, one more value saved with Ctrl+S while its editor is still open, quit without a
+# question; started again on the saved file, the volume calculation sheet written as text
+# and compared with the fixture, Esc in the output dialog, and the main window still takes
+# input. Run inside an X display: firstuse.sh PROGRAM WORKDIR FIXTURE
+set -u
+program=$1 work=$2 fixture=$3
+fail() { echo "first use: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+# Starts the program and waits for its main window; sets pid and win.
+start() {
+  "$program" /NOT "$@" &
+  pid=$!
+  win=""
+  for _ in $(seq 100); do
+    win=$(xdotool search --name "^QX-MOK" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
+    sleep 0.2
+  done
+  [ -n "$win" ] || fail "main window did not appear"
+  sleep 1.5
+  xdotool windowfocus --sync "$win" 2>/dev/null
+}
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
+# Waits for a window whose name matches, then gives it the keyboard.
+dialog() {
+  local d=""
+  for _ in $(seq 50); do
+    d=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) && [ -n "$d" ] && break
+    sleep 0.2
+  done
+  [ -n "$d" ] || fail "no window \"$1\""
+  xdotool windowfocus --sync "$d" 2>/dev/null
+  sleep 0.5
+}
+ended() {
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && fail "$1"
+  wait "$pid"
+  pid=""
+}
+
+start
+# The station window: three stations, Enter moving from cell to cell.
+keys alt+w 1
+for line in "NO. 0 0" "NO. 1 20" "NO. 2 20"; do
+  for field in $line; do typed "$field"; keys Return; done
+done
+# The area window takes the keyboard when the menu brings it forward.
+keys ctrl+F1
+typed "12.5+3.25"
+keys Return
+keys ctrl+a
+dialog "名前を付けて保存"
+typed "$work/test2"
+keys Return
+sleep 1
+xdotool windowfocus --sync "$win" 2>/dev/null
+typed "7"
+keys ctrl+s
+sleep 1
+keys alt+f x
+ended "the program asked a question at exit"
+[ -f "$work/test2.MOK" ] || fail "Save As did not write test2.MOK"
+
+start "$work/test2.MOK"
+keys ctrl+p
+dialog "印刷"
+# The sheet list has the keyboard: the second sheet, then the tab bar to the text tab.
+keys Down shift+Tab Right Right Right Return
+dialog "名前を付けて保存"
+typed "$work/dor.txt"
+keys Return
+sleep 1
+keys Return # "テキスト出力が正常に行われました"
+dialog "印刷"
+keys Escape
+xdotool windowfocus --sync "$win" 2>/dev/null
+keys alt+f x
+sleep 1
+keys alt+n # the output run marked the route: not saved
+ended "the main window took no input after Esc in the output dialog"
+[ -f "$work/dor.txt" ] || fail "the sheet was not written"
+cmp "$work/dor.txt" "$fixture" || fail "the sheet differs from $fixture"
+echo "first use: route typed, saved, reopened and its sheet written as expected"

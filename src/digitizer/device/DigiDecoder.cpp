@@ -1,0 +1,146 @@
+#include "digitizer/device/DigiDecoder.h"
+
+#include "digitizer/device/DigiWords.h"
+#include "route/common/Format.h"
+
+#include <cmath>
+
+void DigiDecoder::feed(QByteArrayView bytes) {
+  if (device_ && device_->Format == 15) {
+    // This device's line feeds carry nothing: they are dropped as they arrive.
+    for (char c : bytes)
+      if (c != '\n') buf_.append(c);
+  } else {
+    buf_.append(bytes);
+  }
+  if (running_) return;
+  running_ = true;
+  while (device_) {
+    const Step s = step();
+    if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
+    if (s.rearm) sink_.Rearm();
+    if (!s.more) break;
+  }
+  buf_.remove(0, pos_);
+  pos_ = 0;
+  running_ = false;
+}
+
+void DigiDecoder::clear() {
+  buf_.clear();
+  pos_ = 0;
+}
+
+DigiDecoder::Step DigiDecoder::step() {
+  if (size() == 0) return device_->Format <= 5 || device_->Format == 24 ? Step{false, nullptr, true} : Step{};
+  switch (device_->Format) {
+  case 1: return format1();
+  case 2: return format2();
+  case 3: return format3();
+  case 4: return format4();
+  case 5: return format5();
+  case 6: return format6();
+  case 7: return format7();
+  case 8: return format8to10('1', '2', '3', '4');
+  case 9: return format8to10('2', '3', '4', '5');
+  case 10: return format8to10('1', '2', '3', '4');
+  case 11: return format11();
+  case 12: return format12();
+  case 13: return format13();
+  case 14: return format14();
+  case 15: return format15();
+  case 16: return format16();
+  case 17: return format17();
+  case 18: return format18();
+  case 19: return format19();
+  case 20: return format20to21(true);
+  case 21: return format20to21(false);
+  case 22: return format22();
+  case 23: return format23();
+  case 24: return format24();
+  default: return {};
+  }
+}
+
+qsizetype DigiDecoder::find(char c, qsizetype from, qsizetype to) const {
+  const qsizetype end = to < 0 ? size() : std::min(to, size());
+  if (from > end) return 0;
+  const char* base = buf_.constData() + pos_;
+  const void* hit = std::memchr(base + from - 1, c, std::size_t(end - from + 1));
+  return hit ? static_cast<const char*>(hit) - base + 1 : 0;
+}
+
+qsizetype DigiDecoder::find(QByteArrayView s, qsizetype from, qsizetype to) const {
+  const qsizetype end = to < 0 ? size() : std::min(to, size());
+  if (from > end) return 0;
+  const qsizetype i = bytes(from, end).indexOf(s);
+  return i < 0 ? 0 : from + i;
+}
+
+QByteArrayView DigiDecoder::bytes(qsizetype from, qsizetype to) const {
+  if (to < from) return {};
+  return QByteArrayView(buf_.constData() + pos_ + from - 1, to - from + 1);
+}
+
+bool DigiDecoder::startsWith(QByteArrayView s, qsizetype recordLen) const {
+  return recordLen >= s.size() && bytes(1, s.size()) == s;
+}
+
+bool DigiDecoder::number(qsizetype from, qsizetype to, double scale, double& v) const {
+  bool outOfRange = false;
+  v = Val(QString::fromLatin1(bytes(from, to)), &outOfRange) * scale;
+  return !outOfRange && std::isfinite(v);
+}
+
+qsizetype DigiDecoder::crOrLf(qsizetype& takeLen) const {
+  const qsizetype cr = find('\r'), lf = find('\n');
+  const qsizetype p = cr && lf ? std::min(cr, lf) : std::max(cr, lf);
+  // A CR LF or LF CR pair ends one record; a terminator further on belongs to a later one.
+  takeLen = p && std::max(cr, lf) == p + 1 ? p + 1 : p;
+  return p;
+}
+
+DigiDecoder::Step DigiDecoder::axisValue(double v, qsizetype takeLen, bool firstIsX) {
+  take(takeLen);
+  double& first = firstIsX ? rawX_ : rawY_;
+  double& second = firstIsX ? rawY_ : rawX_;
+  if (axisY_) {
+    second = v;
+    axisY_ = false;
+    return {true, &DigiWordDatain()};
+  }
+  first = v;
+  axisY_ = true;
+  return {true, &DigiWordNone()};
+}
+
+DigiDecoder::Step DigiDecoder::word(const QString& w, qsizetype takeLen, bool resetAxis) {
+  take(takeLen);
+  if (resetAxis) axisY_ = false;
+  return {true, &w};
+}
+
+DigiDecoder::Step DigiDecoder::drop(qsizetype takeLen, bool resetAxis) {
+  take(takeLen);
+  if (resetAxis) axisY_ = false;
+  return {true};
+}
+
+void DigiDecoder::seikoBinDecode() {
+  const auto b = [&](int i) { return int(static_cast<unsigned char>(at(i))); };
+  if (device_->Format == 13) {
+    const auto coord = [&](int i) {
+      const double v = ((b(i) % 32) + (b(i + 1) % 32) * 32 + (b(i + 2) % 32) * 1024 + (b(i + 3) % 16) * 32768) * 0.0125;
+      return b(i + 3) % 32 >= 16 ? v - 6553.6 : v;
+    };
+    rawX_ = coord(3);
+    rawY_ = coord(7);
+  } else if (device_->Format == 14) {
+    const auto coord = [&](int i) {
+      const double v = ((b(i) % 64) + (b(i + 1) % 64) * 64 + (b(i + 2) % 32) * 4096) * 0.025;
+      return b(i + 2) % 64 >= 32 ? v - 3276.8 : v;
+    };
+    rawX_ = coord(3);
+    rawY_ = coord(6);
+  }
+}

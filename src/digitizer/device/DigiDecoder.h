@@ -1,0 +1,100 @@
+#pragma once
+// The record decoder of the digitizer's serial input: bytes in, command words and points out,
+// one record at a time, by the record format of the chosen device.
+#include "digitizer/device/DigiDevices.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// Where decoded records go.
+class DigiRecordSink {
+public:
+  virtual ~DigiRecordSink() = default;
+  // One record: the command word ("datain", "back", "hend", "kend" or "") and the coordinates
+  // in millimetres on the drawing. Only "datain" promises fresh coordinates; otherwise those of
+  // an earlier record stay. Returns before the next record is cut.
+  virtual void DataIn(const QString& cmdWord, double rawX, double rawY) = 0;
+  // The device asks to be sent its initialisation or prompt again.
+  virtual void Rearm() = 0;
+};
+
+class DigiDecoder {
+public:
+  explicit DigiDecoder(DigiRecordSink& sink) : sink_(sink) {}
+
+  // The device whose records are cut; null ("なし"): bytes are kept and nothing is decoded.
+  void setDevice(const DigiDevice* device) { device_ = device; }
+  const DigiDevice* device() const { return device_; }
+
+  // Appends received bytes and hands over every complete record. A call made while records
+  // are being handed over only appends; the running call handles those bytes in turn.
+  void feed(QByteArrayView bytes);
+  // Empties the buffer of bytes not yet cut into records.
+  void clear();
+  // The next number record opens a point (formats that send a point as two records).
+  void resetAxis() { axisY_ = false; }
+
+  QByteArray pending() const { return buf_.mid(pos_); }
+  QChar nextAxis() const { return axisY_ ? u'Y' : u'X'; }
+  double rawX() const { return rawX_; }
+  double rawY() const { return rawY_; }
+
+  // Result of looking at the start of the buffer once.
+  struct Step {
+    bool more = false;            // look again
+    const QString* word = nullptr; // hand over this word
+    bool rearm = false;
+  };
+
+private:
+  Step step();
+  Step format1();
+  Step format2();
+  Step format3();
+  Step format4();
+  Step format5();
+  Step format6();
+  Step format7();
+  Step format8to10(char point, char back, char kend, char hend);
+  Step format11();
+  Step format12();
+  Step format13();
+  Step format14();
+  Step format15();
+  Step format16();
+  Step format17();
+  Step format18();
+  Step format19();
+  Step format20to21(bool plan);
+  Step format22();
+  Step format23();
+  Step format24();
+
+  // Buffer access, positions counted from 1 at the first byte not yet taken.
+  qsizetype size() const { return buf_.size() - pos_; }
+  char at(qsizetype i) const { return buf_.at(pos_ + i - 1); }
+  qsizetype find(char c, qsizetype from = 1, qsizetype to = -1) const;
+  qsizetype find(QByteArrayView s, qsizetype from = 1, qsizetype to = -1) const;
+  QByteArrayView bytes(qsizetype from, qsizetype to) const;
+  bool startsWith(QByteArrayView s, qsizetype recordLen) const;
+  void take(qsizetype n) { pos_ += std::min(n, size()); }
+  // The number field of bytes from..to times scale; false when it does not fit a double.
+  bool number(qsizetype from, qsizetype to, double scale, double& v) const;
+  // The terminator CR or LF of formats 14 and 23: its position, and how many bytes to take.
+  qsizetype crOrLf(qsizetype& takeLen) const;
+  // Two-record points: the first value opens the point, the second completes it.
+  Step axisValue(double v, qsizetype takeLen, bool firstIsX);
+  Step word(const QString& w, qsizetype takeLen, bool resetAxis = false);
+  // Takes a record that gives nothing to hand over, and looks again.
+  Step drop(qsizetype takeLen, bool resetAxis = false);
+  void seikoBinDecode();
+
+  DigiRecordSink& sink_;
+  const DigiDevice* device_ = nullptr;
+  QByteArray buf_;
+  qsizetype pos_ = 0;
+  bool axisY_ = false;
+  bool running_ = false;
+  double rawX_ = 0, rawY_ = 0;
+};

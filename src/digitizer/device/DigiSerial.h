@@ -1,0 +1,57 @@
+#pragma once
+// The digitizer port: opening, closing and initialising the device over a serial line, its
+// button legend, and the received bytes cut into records and handed to the reading.
+#include "digitizer/device/DigiDecoder.h"
+#include "digitizer/device/DigiLine.h"
+
+#include <QObject>
+#include <functional>
+
+// Where each decoded record goes: before the call the reading state holds DigiCmdWord and,
+// for "datain", DigiRawX and DigiRawY. The reading fills it; empty, records are dropped.
+struct DigiSerialHooks {
+  std::function<void()> Digi_DataIn;
+};
+DigiSerialHooks& DigiSerialHook();
+
+class DigiSerial : public QObject, private DigiRecordSink {
+public:
+  // Communication error codes of the serial control that the line reports.
+  enum : int { ReadFailed = 1006, WriteFailed = 1010, LineFailed = 1011 };
+
+  explicit DigiSerial(DigiLine& line, QObject* parent = nullptr);
+
+  // The port's operations; their outcome is the reading state's DigiPortOK.
+  void DigiOpen();
+  void DigiClose();
+  void DigiInit();
+  void DigiBtnHelp();
+
+  // Events of the line.
+  void Received();
+  void CommError(int code);
+  // The device went away (cable pulled): the port is closed and the user told.
+  void LineLost();
+
+  const DigiDecoder& decoder() const { return decoder_; }
+
+private:
+  void DataIn(const QString& cmdWord, double rawX, double rawY) override;
+  void Rearm() override;
+  void emptyBuffer();
+  void portErrorBox();
+
+  DigiLine& line_;
+  DigiDecoder decoder_;
+  bool handling_ = false;
+};
+
+// Fills the port hooks (DigiPort()) with a DigiSerial over the line for as long as the returned
+// object lives.
+class DigiSerialInstall {
+public:
+  explicit DigiSerialInstall(DigiSerial& serial);
+  ~DigiSerialInstall();
+  DigiSerialInstall(const DigiSerialInstall&) = delete;
+  DigiSerialInstall& operator=(const DigiSerialInstall&) = delete;
+};

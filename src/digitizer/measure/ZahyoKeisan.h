@@ -1,0 +1,19 @@
+#pragma once
+// The area or length of the stroke being read: points 1..DigiPtNo of stroke DigiStrokeNo of
+// the current item side, every coordinate rounded half up to ZAKETA decimals first.
+#include "route/RosData.h"
+
+#include <QString>
+#include <optional>
+
+struct DigiStateRec;
+
+// "MENSEKI": the area of the closed figure (0 below 3 points), its running sum rounded to
+// 2 × ZAKETA decimals after every term; "NORISIKI": the length of the open line (0 below 2
+// points). Unless AFTERRUD is set the area is rounded once, the length after every segment,
+// to the item's decimals. Any other kind gives 0. Nullopt, with nothing changed, when the
+// position lies outside the route or the closing term of an area holds a Y that is not a number.
+std::optional<double> ZahyoKeisan(const RosData& ros, const DigiStateRec& digi, const QString& kind);
+
+// The same on the running program's route and reading state.
+std::optional<double> ZahyoKeisan(const QString& kind);

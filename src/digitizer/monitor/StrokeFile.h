@@ -1,0 +1,30 @@
+#pragma once
+// The stroke files beside the route data file (".DZ1" value set 1, ".DZ2" value set 2): for
+// every station a line "S" & station, then for each item with strokes "X" & item, one line of
+// X texts per stroke, "Y" & item and one line of Y texts per stroke; texts joined by ",",
+// CR LF line ends, code page 932.
+#include "route/RosData.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Writes the strokes of value set `side` to the file at path. A file that cannot be written
+// is reported in the writer's Retry/Cancel box; after Cancel whatever stood at path is left
+// untouched. Strokes without points are left out. True when the file was written.
+bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
+
+// Reads the stroke file at path into value set `side`: 0 when it was read to its end, else a
+// non-zero error number with nothing changed. Lines addressing a station or item outside the
+// route change nothing; item sides the file does not mention keep their strokes.
+int LoadZahyo(RosData& ros, const QString& path, Integer side);
+
+// The reading of a stroke file's contents (code page 932) into value set `side`.
+void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
+
+// The reader on the running program's route; redraws station 1, row 1 when the monitor is open.
+int LoadZahyo(const QString& path, Integer side);
+
+// A number read from the start of a text as the stroke files read it: blanks, tabs and line
+// feeds skipped, an optional sign, digits with one point and an exponent ("E" or "D"), or a
+// whole number after "&H" (hexadecimal) or "&O" (octal); 0 when the text holds none.
+double StrokeVal(QStringView text);

@@ -1,0 +1,54 @@
+#pragma once
+// Walking the lines of a code-page-932 text file in time linear in its size, whatever the
+// length of its lines.
+#include "route/UiYield.h"
+#include "route/common/Cp932.h"
+
+#include <QFile>
+#include <QStringView>
+#include <algorithm>
+
+// Calls f for every line of the text; lines end with CR LF, CR or LF. False as soon as f
+// returns false.
+template <typename F>
+bool ForEachLine(QStringView text, F f) {
+  while (!text.isEmpty()) {
+    qsizetype end = 0;
+    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
+    if (!f(text.first(end))) return false;
+    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
+    text = text.sliced(std::min(end + 1, text.size()));
+  }
+  return true;
+}
+
+// Reads the file in pieces that end with a line feed (never inside a character of code page
+// 932) and hands each piece, decoded, to f. Only each new block is searched for a line
+// feed, so a long line costs no more than short ones. False when the file is empty or
+// cannot be read, or as soon as f returns false; endsInLine tells whether the file's last
+// line has no ending. With yield the user interface handles its events between blocks.
+template <typename F>
+bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
+  constexpr qint64 kBlock = 1 << 16;
+  QByteArray pending;
+  bool any = false;
+  endsInLine = false;
+  for (;;) {
+    if (yield) UiYield(256);
+    // No larger than what is left, so a small file never costs a full block.
+    const QByteArray block = file.read(std::clamp<qint64>(file.bytesAvailable(), 1, kBlock));
+    if (file.error() != QFileDevice::NoError) return false;
+    const bool end = block.isEmpty();
+    if (!end) endsInLine = !block.endsWith('\n') && !block.endsWith('\r');
+    any = any || !end;
+    const qsizetype lastFeed = block.lastIndexOf('\n');
+    const qsizetype cut = end ? pending.size() + block.size() : lastFeed < 0 ? 0 : pending.size() + lastFeed + 1;
+    pending += block;
+    if (cut > 0) {
+      if (!f(fromCp932(pending.first(cut)))) return false;
+      pending.remove(0, cut);
+    }
+    if (end) return any;
+  }
+}
+

@@ -1,0 +1,13 @@
+#pragma once
+// The entries of the coordinate list and the centroid sheet from the output dialog: text
+// output for "FILE", otherwise the printed sheet of the style PFILE names when its CALCNO is 1.
+// Both always cover every station of the route and return 0.
+#include "route/RosData.h"
+
+#include <QString>
+
+Integer Zlt_PrintOut(float first, float last, const QString& file);
+Integer Jsk_PrintOut(float first, float last, const QString& file);
+
+// Puts both entries into the output dialog's sheet entries.
+void ZltJsk_Install();

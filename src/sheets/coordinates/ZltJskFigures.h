@@ -1,0 +1,32 @@
+#pragma once
+// What the coordinate list and the centroid sheet walk: every station of the route, the rows
+// of the area grid with the items the item map gives them, and the value set being entered.
+#include "route/RosData.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Rebuilds the item map from the area grid and returns the item of each row (elements
+// 1..rows, element 0 unused, -1 for a row without an item).
+std::vector<Long> ZltJsk_Rows();
+
+// The side of the value set being entered of item k at station s; nullptr when the route holds
+// no such cell (a row without an item, a station without a cell for it).
+const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k);
+
+// Writes the lines of a text output with its completion message; the status text is cleared
+// in every outcome. -1 when written, 0 when given up after a file error.
+Integer ZltJsk_WriteText(const QString& file, const QStringList& lines);
+
+// A coordinate text rounded half up to ZAKETA decimals as plain decimal text; nothing for a
+// text that does not begin with a number.
+std::optional<QString> ZltJsk_Coord(const RosData& ros, const QString& text);
+
+// The centroid sheet's area or length of item k at station s: the value set being entered, or
+// the one MENBA names when that holds no number; DANKETA decimals, or the item's own with
+// DANKKOU not 0.
+QString Jsk_AreaText(const RosData& ros, Long s, Long k);
+// A centroid coordinate rounded to JCZUSIKETA decimals in a field of MaxUpKeta integer digits.
+QString Jsk_CentroidText(const RosData& ros, const QString& text);

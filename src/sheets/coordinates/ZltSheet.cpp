@@ -1,0 +1,99 @@
+#include "sheets/coordinates/ZltSheet.h"
+
+#include "output/PrevHost.h"
+#include "output/PrnLayer.h"
+#include "route/RosHooks.h"
+#include "route/common/Format.h"
+#include "route/common/Lookups.h"
+#include "sheets/coordinates/ZltJskFigures.h"
+#include "sheets/coordinates/ZltJskStyle.h"
+#include "volume/VolDoc.h"
+
+#include <functional>
+
+namespace {
+
+// Calls `stroke` for every stroke with points, in the list's order.
+void ForEachStroke(const RosData& ros, const std::vector<Long>& rows,
+                   const std::function<void(Long s, Long k, const StrokeRec& stroke)>& stroke) {
+  for (Long s = 1; s <= ros.SOKCNT; ++s)
+    for (size_t r = 1; r < rows.size(); ++r) {
+      const MenchoSide* side = ZltJsk_Side(ros, s, rows[r]);
+      if (!side) continue;
+      const Long n = std::min<Long>(side->STROKECNT, Long(side->STROKE.size()) - 1);
+      for (Long t = 1; t <= n; ++t)
+        if (side->STROKE[t].PNTCNT >= 1) stroke(s, rows[r], side->STROKE[t]);
+    }
+}
+
+Long pointCount(const StrokeRec& stroke) { return std::min<Long>(stroke.PNTCNT, Long(stroke.PNT.size()) - 1); }
+
+} // namespace
+
+QStringList Zlt_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
+  const QString D = TxtDelim();
+  QStringList lines;
+  ForEachStroke(ros, rows, [&](Long s, Long k, const StrokeRec& stroke) {
+    const SokRec& st = ros.SokData[s];
+    lines << TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2));
+    lines << QString::number(k) + D + TxtQuote(GetKouPrnName(ros, k, 6));
+    lines << TxtQuote(QStringLiteral("No.")) + D + TxtQuote(QStringLiteral("X")) + D + TxtQuote(QStringLiteral("Y"));
+    for (Long p = 1; p <= pointCount(stroke); ++p) {
+      QString line = QString::number(p);
+      // A coordinate that is not a number is left out together with its separator.
+      for (const QString& c : {stroke.PNT[p].X, stroke.PNT[p].Y})
+        if (const auto text = ZltJsk_Coord(ros, c)) line += D + *text;
+      lines << line;
+    }
+  });
+  return lines;
+}
+
+Integer Zlt_TxtOut(const QString&, float, float, const QString& file) {
+  return ZltJsk_WriteText(file, Zlt_TxtLines(Ros(), ZltJsk_Rows()));
+}
+
+Integer Zlt_PrintDoc(const QString& path, float, float) {
+  const RosData& ros = Ros();
+  const std::vector<Long> rows = ZltJsk_Rows();
+  ZltJskStyle& st = ZltJskStyleValues();
+  if (!ZltJsk_ReadPara(path, st) || !st.SCALE.usable()) {
+    VolDoc_StyleReadFailed();
+    return 0;
+  }
+  const ZltPrn& prn = ros.ZLT_PRN;
+  if (!VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+                     st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR}))
+    return 0;
+  const Long perPage = std::max<Long>(st.TENPERPAGE, 1);
+  const float xX = st.TENNOLENGTH + st.TENXLENGTH, xY = xX + st.TENYLENGTH;
+  Long line = 1, page = 1;
+  // A page is begun when a line needs it, so a last page filled exactly has none after it.
+  const auto next = [&] {
+    if (line > perPage) {
+      line = 1;
+      PrnTarget().NewPage();
+      PrevPageInit();
+      VolDoc_PageState(++page);
+    }
+    return double(line++);
+  };
+  ForEachStroke(ros, rows, [&](Long s, Long k, const StrokeRec& stroke) {
+    PrnText(0, next(), ros.SokData[s].NAME1 + ros.SokData[s].NAME2);
+    const double y = next();
+    PrnText(0, y, QString::number(k));
+    PrnText(st.KONOLENGTH, y, GetKouPrnName(ros, k, 6));
+    const double yc = next();
+    PrnText(0, yc, QStringLiteral("No."));
+    PrnTextCenter(st.TENNOLENGTH, yc, QStringLiteral("X"), st.TENXLENGTH);
+    PrnTextCenter(xX, yc, QStringLiteral("Y"), st.TENYLENGTH);
+    for (Long p = 1; p <= pointCount(stroke); ++p) {
+      const double yp = next();
+      PrnText(0, yp, QStringLiteral("%1").arg(p, 4, 10, QChar(u'0')));
+      if (const auto x = ZltJsk_Coord(ros, stroke.PNT[p].X)) PrnTextRight(xX, yp, *x);
+      if (const auto yv = ZltJsk_Coord(ros, stroke.PNT[p].Y)) PrnTextRight(xY, yp, *yv);
+    }
+  });
+  VolDoc_End(page);
+  return 0;
+}

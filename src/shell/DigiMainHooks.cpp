@@ -1,0 +1,6 @@
+#include "shell/DigiMainHooks.h"
+
+DigiMainHooks& DigiMain() {
+  static DigiMainHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,204 @@
+#include "digitizer/device/DigiDecoder.h"
+
+#include "digitizer/device/DigiRecordLog.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Example {
+  int device;
+  QByteArray bytes;
+  QStringList log;
+};
+
+std::string text(const QStringList& log) { return log.join(" | ").toStdString(); }
+
+QStringList decode(int device, const QByteArray& bytes, qsizetype chunk = 0) {
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(device));
+  if (!chunk) d.feed(bytes);
+  for (qsizetype i = 0; chunk && i < bytes.size(); i += chunk) d.feed(bytes.mid(i, chunk));
+  return sink.log;
+}
+
+QStringList withoutRearms(QStringList log) {
+  log.removeAll("R");
+  return log;
+}
+
+QByteArray hex(const char* text) { return QByteArray::fromHex(text); }
+
+// Example records of every format, each with the records' words and points.
+const std::vector<Example>& examples() {
+  static const std::vector<Example> list{
+      {1, "+000001234.50\r+000000567.25\rTT\r", {"-", "datain 1234.5 567.25", "kend", "R"}},
+      {2, "+000001234.50+000000567.25\rST\rCE\r", {"datain 1234.5 567.25", "hend", "back", "R"}},
+      {3, "X1.5\rY0.25\rF1\r", {"-", "datain 1500 250", "back", "R"}},
+      {4, "0123456\r-012345\rF2\r/\r", {"-", "datain 1234.56 -123.45", "hend", "back", "R"}},
+      {5, "01234.56\r-0123.45\r1\r", {"-", "datain 1234.56 -123.45", "kend", "R"}},
+      {6, "0123456\r0004500\rZ\rC\rD\r", {"-", "datain 1234.56 45", "back", "kend", "hend", "R"}},
+      {7, "12345\r12345#\rAK99AK98AK66\r", {"-", "datain 123.45 -123.45", "kend", "hend", "back", "-"}},
+      {8, "000100.00000200.002\r" + QByteArray(18, '0') + "1\r", {"datain 200 100", "back"}},
+      {9, "000100.00000200.002\r" + QByteArray(18, '0') + "4\r", {"datain 100 200", "kend"}},
+      {10, "112345,67890\r\n1123456,789012\r\n3\r\n2\r\n4\r\n",
+       {"datain 678.9 123.45", "datain 7890.12 1234.56", "kend", "back", "hend"}},
+      {12, "0012345,0067890,,2\r\n0000000,0000000,,3\r\n", {"datain 678.9 123.45", "back"}},
+      {14, "0012345,0067890,,1\r\n0000000,0000000,,4\r\n", {"datain 678.9 123.45", "hend"}},
+      {16, "12.5,30.0,1\r\n0,0,8\r\n5,5,2\r\n", {"datain 3 1.25", "hend", "back"}},
+      {18, "400,800,1\r\n400,800,4\r\n", {"datain 20 10", "kend"}},
+      {20, "400,800,\x03", {"datain 20 10", "R"}},
+      {21, "400,800,\x03", {"datain 8 4", "R"}},
+      {22, "@C" + hex("44404040") + hex("40414050") + "\rA" + QByteArray(9, '@') + "\r@B" + QByteArray(8, '@') + "\r",
+       {"datain 0.05 -6553.2", "kend"}},
+      {24, hex("1a03404060414040") + "\r" + hex("1a02404040404040") + "\n", {"datain -3276.8 0.025", "kend"}},
+      {28, "A,31234567890\r\nA,2\r\nA,0\r\nA,3123456789012\r\n", {"datain 678.9 123.45", "kend", "back", "datain 7890.12 1234.56"}},
+      {30, "X000123.45,000067.89\r\nB\r\n", {"datain 123.45 67.89", "back", "kend", "hend"}},
+      {33, "\x02" "C0100002000\x03\x02" "80000000000\x03", {"datain 20 40", "kend"}},
+      {34, "012345,067890,3\r000000,000000,2\r", {"datain 678.9 123.45", "kend"}},
+      {35, "X123.45, Y567.8\r\n\r\n", {"datain 567.8 123.45"}},
+      {36, "Y 123.45mm\r\nX 678.90mm\r\n", {"datain 678.9 123.45"}},
+      {37, "X 0001234.5670mm\r\nY 0000567.8900mm\r\n", {"datain 1234.567 567.89"}},
+      {38, "200000012340000005678\r3" + QByteArray(20, '0') + "\r", {"datain 567.8 123.4", "kend"}},
+      {39, "200000012340000005678\r4" + QByteArray(20, '0') + "\r", {"datain 123.4 567.8", "hend"}},
+      {40, "X0000123.45,0000678.90\rX0000123.45,,0000678.90\r\n000012345,000067890\n",
+       {"datain 678.9 123.45", "datain 678.9 123.45", "datain 678.9 123.45"}},
+      {41, "\x02" "61.5\x03\x02" "20\x03\r\n\x02S\x03\n", {"datain 123 40", "kend", "R"}},
+  };
+  return list;
+}
+
+} // namespace
+
+TEST(DigiDecoder, EveryFormatDecodesItsExamples) {
+  QSet<int> formats;
+  for (const Example& e : examples()) {
+    EXPECT_EQ(text(decode(e.device, e.bytes)), text(e.log)) << "device " << e.device;
+    formats << digiDevice(e.device)->Format;
+  }
+  EXPECT_EQ(formats.size(), 24);
+}
+
+TEST(DigiDecoder, RecordsSplitAcrossReadsAreNeitherLostNorMerged) {
+  for (const Example& e : examples())
+    for (qsizetype chunk : {1, 2, 3, 5, 7}) {
+      EXPECT_EQ(text(withoutRearms(decode(e.device, e.bytes, chunk))), text(withoutRearms(e.log)))
+          << "device " << e.device << " chunk " << chunk;
+    }
+}
+
+// Bytes that form no record, and numbers beyond a double, are dropped alone: the valid
+// records behind them still arrive.
+TEST(DigiDecoder, BadRecordsAreDroppedAlone) {
+  const std::vector<Example> cases{
+      {2, "12345\r+000001234.50+000000567.25\r", {"-", "datain 1234.5 567.25", "R"}},
+      {2, "1E999        +000000567.25\rTT\r", {"kend", "R"}},
+      {1, "+1E999       \r+000000001.00\r+000000002.00\r", {"-", "datain 1 2", "R"}},
+      {1, "+000000001.00\r+1E999       \r+000000003.00\r+000000004.00\r", {"-", "-", "datain 3 4", "R"}},
+      {8, "1\r" + QByteArray(18, '0') + "4\r", {"kend"}},
+      {16, "no comma\r\n12.5,30.0,1\r\n", {"datain 3 1.25"}},
+      {16, "1E999,1,1\r\n12.5,30.0,1\r\n", {"datain 3 1.25"}},
+      {20, "400800\x03" "400,800,\x03", {"datain 20 10", "R"}},
+      {22, "@C@@\r@C" + hex("44404040") + hex("40414050") + "\r", {"datain 0.05 -6553.2"}},
+      {24, "\r\n" + hex("1a03404060414040") + "\r\n\r" + hex("1a02404040404040") + "\n\r", {"datain -3276.8 0.025", "kend"}},
+      {24, hex("1a03404060414040") + "\r" + hex("1a03404060414040") + "\r" + hex("1a02404040404040") + "\r",
+       {"datain -3276.8 0.025", "datain -3276.8 0.025", "kend"}},
+      {28, "ZZ\r\nA,2\r\n", {"kend"}},
+      {30, "QX000123.45,000067.89\r\n", {"datain 123.45 67.89"}},
+      {33, "zz\x03\x02" "C01000020\x03junk\x02" "C0100002000\x03", {"datain 20 40"}},
+      {35, "Q1 Y2\r\n\r\nX12 3\r\n\r\nX123.45, Y567.8\r\n\r\n", {"datain 567.8 123.45"}},
+      {36, "Z 1mm\r\nY 123.45mm\r\nX 678.90mm\r\n", {"datain 678.9 123.45"}},
+      {40, "X0000123.45;0000678.900\r000012345,000067890\n", {"datain 678.9 123.45"}},
+      {40, "000012345,000067890\r\n000012345,000067890\n\r000012345,000067890\r",
+       {"datain 678.9 123.45", "datain 678.9 123.45", "datain 678.9 123.45"}},
+      {41, "junk\n\x02" "1\x03\n\x02S\x03\n", {"kend", "R"}},
+      {41, "xx\x02" "61.5\x03\x02" "20\x03\n", {"datain 123 40", "R"}},
+  };
+  for (const Example& e : cases) EXPECT_EQ(text(decode(e.device, e.bytes)), text(e.log)) << "device " << e.device;
+}
+
+TEST(DigiDecoder, TwoRecordPoints) {
+  // A number record of the wrong length, and "CE" between the two numbers, start the point anew.
+  EXPECT_EQ(text(decode(1, "+00000001.00\r+000000001.00\r+000000002.00\r")), "- | - | datain 1 2 | R");
+  EXPECT_EQ(text(decode(1, "+000000001.00\rCE\r+000000003.00\r+000000004.00\r")), "- | back | - | datain 3 4 | R");
+  // "#" makes a value negative, "-" does not; a key word removes the incomplete record in
+  // front of it, but a complete record in front is handled first.
+  EXPECT_EQ(text(decode(7, "12345\r-12345\r")), "- | datain 123.45 123.45");
+  EXPECT_EQ(text(decode(7, "12345\r12AK66")), "- | back");
+  EXPECT_EQ(text(decode(7, "12345\r67890\rAK66")), "- | datain 123.45 678.9 | back");
+  EXPECT_EQ(text(decode(7, "AK66\r12345\rAK99")), "back | - | - | kend");
+  // Formats 20 and 21 hand over nothing for the first record of a point.
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(36));
+  d.feed("Y 123.45mm\r\n");
+  EXPECT_TRUE(sink.log.isEmpty());
+  EXPECT_EQ(d.rawY(), 123.45);
+  EXPECT_EQ(d.nextAxis(), u'Y');
+  d.setDevice(digiDevice(37));
+  d.resetAxis();
+  d.feed("X 0001234.5670mm\r\n");
+  EXPECT_TRUE(sink.log.isEmpty());
+  EXPECT_EQ(d.rawX(), 1234.567);
+  // The axis survives between reads; a reset (port opened, communication error) drops the half point.
+  d.resetAxis();
+  d.feed("Y 0000567.8900mm\r\n");
+  EXPECT_TRUE(sink.log.isEmpty());
+  EXPECT_EQ(d.rawX(), 567.89);
+}
+
+TEST(DigiDecoder, CoordinatesOfKeyRecordsAreStored) {
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(16));
+  d.feed("12.5,30.0,3\r\n");
+  EXPECT_EQ(text(sink.log), "-");
+  EXPECT_DOUBLE_EQ(d.rawY(), 1.25);
+  EXPECT_DOUBLE_EQ(d.rawX(), 3.0);
+}
+
+TEST(DigiDecoder, SingleByteKeysAndGarbage) {
+  EXPECT_EQ(text(decode(30, "\r\nB?X000123.45,000067.89\r\n")), "kend | hend | back | datain 123.45 67.89");
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(30));
+  d.feed("X000123.45,0000");
+  EXPECT_EQ(d.pending(), "X000123.45,0000");
+  d.clear();
+  EXPECT_EQ(d.pending(), "");
+}
+
+TEST(DigiDecoder, OneRecordAtATime) {
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(30));
+  // Bytes that arrive while a record is being handled wait for it, then follow in order.
+  bool nested = false;
+  sink.onDataIn = [&] {
+    if (nested) return;
+    nested = true;
+    d.feed("\n");
+    sink.log << "after";
+  };
+  d.feed("B\r");
+  EXPECT_EQ(text(sink.log), "back | after | kend | hend");
+  // A clear during a hand-over (a communication error) ends the loop.
+  sink.log.clear();
+  sink.onDataIn = [&] { d.clear(); };
+  d.feed("BBB");
+  EXPECT_EQ(text(sink.log), "back");
+  EXPECT_EQ(d.pending(), "");
+}
+
+TEST(DigiDecoder, NoDeviceKeepsTheBytes) {
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.feed("B\r\n");
+  EXPECT_TRUE(sink.log.isEmpty());
+  EXPECT_EQ(d.pending(), "B\r\n");
+  d.setDevice(digiDevice(30));
+  d.feed("");
+  EXPECT_EQ(text(sink.log), "back | kend | hend");
+}

@@ -1,0 +1,204 @@
+// The stroke files: the writer byte by byte, the reader's edge cases, failures of both.
+#include "../DigiFixture.h"
+
+#include "digitizer/monitor/StrokeFile.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class StrokeFiles : public DigiTest {
+protected:
+  void SetUp() override {
+    DigiTest::SetUp();
+    dir = makeTempDir();
+  }
+  QByteArray saved(const RosData& ros, Integer v) {
+    const QString path = dir + "/r.DZ1";
+    EXPECT_TRUE(SaveZahyo(ros, path, v));
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  QString file(const QByteArray& bytes) {
+    const QString path = dir + QStringLiteral("/in%1.DZ1").arg(++files);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+  }
+  // Reads the text (lines joined by CR LF) into a fresh route of 2 stations and 2 items.
+  RosData read(const QByteArray& text) {
+    RosData ros = route(2, {1, 3});
+    EXPECT_EQ(LoadZahyo(ros, file(text), 1), 0);
+    return ros;
+  }
+  QString dir;
+  int files = 0;
+};
+
+} // namespace
+
+TEST_F(StrokeFiles, TheWriterWritesStationsItemsAndBothCoordinateParts) {
+  RosData ros = route(2, {1, 1, 1, 1, 3});
+  setStrokes(ros, 1, 2, 1, {{{"10.5", "100"}, {"11.25", "101"}, {"12", "102.5"}}, {{"20", "200"}, {"21", "201"}}});
+  setStrokes(ros, 1, 5, 1, {{{" 3", "7 "}, {"4", "8"}, {"5", "9"}}});
+  setStrokes(ros, 2, 1, 2, {{{"1", "1"}}}); // the other value set
+  EXPECT_EQ(saved(ros, 1), "S1\r\nX2\r\n10.5,11.25,12\r\n20,21\r\nY2\r\n100,101,102.5\r\n200,201\r\n"
+                           "X5\r\n3,4,5\r\nY5\r\n7,8,9\r\nS2\r\n");
+  EXPECT_EQ(saved(ros, 2), "S1\r\nS2\r\nX1\r\n1\r\nY1\r\n1\r\n");
+  EXPECT_EQ(saved(route(0, {1}), 1), "");
+}
+
+TEST_F(StrokeFiles, StrokesWithoutPointsAreLeftOut) {
+  RosData ros = route(1, {1, 1});
+  setStrokes(ros, 1, 1, 1, {{}, {{"1", "2"}}, {}});
+  setStrokes(ros, 1, 2, 1, {{}}); // nothing to write: no head lines either
+  EXPECT_EQ(saved(ros, 1), "S1\r\nX1\r\n1\r\nY1\r\n2\r\n");
+}
+
+TEST_F(StrokeFiles, WrittenStrokesComeBackTheSame) {
+  RosData ros = route(3, {1, 3, 5});
+  Stroke long99;
+  for (int p = 1; p <= 99; ++p) long99.emplace_back(QString::number(p * 0.125), QString::number(-p));
+  setStrokes(ros, 1, 1, 1, {{{"1.5", "2"}}, {{"0", "-0.001"}, {"1E-05", "1.5E+15"}}, long99});
+  setStrokes(ros, 3, 2, 1, {{{"123456.789", "0.333"}, {"7", "8"}}});
+  setStrokes(ros, 2, 3, 2, {{{"4", "5"}}});
+  ros.SokData[1].MENCHO[1].SIDE[1].STROKE[1].JUSIN = {"103", "4"};
+  const QString path = dir + "/t.DZ1", path2 = dir + "/t.DZ2";
+  ASSERT_TRUE(SaveZahyo(ros, path, 1));
+  ASSERT_TRUE(SaveZahyo(ros, path2, 2));
+  RosData back = route(3, {1, 3, 5});
+  back.SokData[1].MENCHO[1].SIDE[1].STROKE.assign(2, StrokeRec{});
+  back.SokData[1].MENCHO[1].SIDE[1].STROKE[1].JUSIN = {"103", "4"};
+  ASSERT_EQ(LoadZahyo(back, path, 1), 0);
+  ASSERT_EQ(LoadZahyo(back, path2, 2), 0);
+  for (Long i = 1; i <= 3; ++i)
+    for (Long k = 1; k <= 3; ++k)
+      for (Integer v = 1; v <= 2; ++v) EXPECT_EQ(strokesOf(back, i, k, v), strokesOf(ros, i, k, v)) << i << k << v;
+  EXPECT_EQ(side(back, 1, 1, 1).STROKE[1].JUSIN, (PointRec{"103", "4"}));
+}
+
+TEST_F(StrokeFiles, ListLinesReadTheirValues) {
+  struct Case {
+    QByteArray list;
+    Stroke points;
+  } cases[] = {
+      {"1.5,2.5,", {{"1.5", "1.5"}, {"2.5", "2.5"}}}, // a trailing comma adds nothing
+      {",,", {{"0", "0"}, {"0", "0"}}},
+      {"1,,2", {{"1", "1"}, {"0", "0"}, {"2", "2"}}},
+      {" 12.50 , -3 ", {{"12.5", "12.5"}, {"-3", "-3"}}},
+      {"1e3,2D-2,&H1F,&o17,x", {{"1000", "1000"}, {"0.02", "0.02"}, {"31", "31"}, {"15", "15"}, {"0", "0"}}},
+  };
+  for (const Case& c : cases) {
+    const RosData ros = read("S1\r\nX1\r\n" + c.list + "\r\nY1\r\n" + c.list + "\r\n");
+    EXPECT_EQ(strokesOf(ros, 1, 1, 1), std::vector<Stroke>{c.points}) << c.list.constData();
+  }
+}
+
+TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
+  const QByteArray head = "1,2\r\nX1\r\n9\r\nY1\r\n9\r\n"; // before any station line
+  const RosData ros = read(head + "S0\r\nX1\r\n9\r\nY1\r\n9\r\n" // station 0
+                                  "S3\r\nX1\r\n9\r\nY1\r\n9\r\n" // beyond the last station
+                                  "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: still station 3
+                                  "S1\r\nX3\r\n9\r\nY3\r\n9\r\n" // beyond the last item
+                                  "S2\r\nX2\r\n5\r\nY2\r\n6\r\n");
+  EXPECT_EQ(ros, [] {
+    RosData expected = route(2, {1, 3});
+    setStrokes(expected, 2, 2, 1, {{{"5", "6"}}});
+    return expected;
+  }());
+}
+
+TEST_F(StrokeFiles, BlankAndLowerCaseLinesAndCrAloneEndingLines) {
+  // Lower-case letters start list lines, whose first value then reads as 0.
+  const RosData ros = read("\r\nS1\r\n   \r\nX1\rs1,2\r\n\r\nx3\r\nY1\r\n5,6\r\ny7\r\nS2");
+  EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"0", "5"}, {"2", "6"}}, {{"0", "0"}}}));
+}
+
+TEST_F(StrokeFiles, MismatchedPartsStayWithinThePointsAndStrokesHeld) {
+  // An X part without a Y line leaves the stroke count as it was.
+  RosData ros = read("S1\r\nX1\r\n1,2\r\n");
+  EXPECT_EQ(side(ros, 1, 1, 1).STROKECNT, 0);
+  // Fewer Y values than X values: the smaller count; more: the extra ones are dropped.
+  ros = read("S1\r\nX1\r\n1,2,3\r\n4,5\r\nY1\r\n7\r\n8,9,10\r\n11\r\n");
+  EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"1", "7"}}, {{"4", "8"}, {"5", "9"}}}));
+  // A Y head line with no X part before it, and more Y lists than strokes.
+  ros = read("S1\r\nY1\r\n1\r\n2\r\nS2\r\nX1\r\n1\r\n2\r\nY1\r\n3\r\n4\r\n5\r\nS1\r\nY1\r\n");
+  EXPECT_TRUE(side(ros, 1, 1, 1).STROKE.empty());
+  EXPECT_EQ(side(ros, 1, 1, 1).STROKECNT, 0);
+  EXPECT_EQ(strokesOf(ros, 2, 1, 1), (std::vector<Stroke>{{{"1", "3"}}, {{"2", "4"}}}));
+  // List lines after a station line but before its head line go nowhere.
+  ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\nS2\r\n3\r\n");
+  EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"1", "2"}}}));
+  EXPECT_TRUE(side(ros, 2, 1, 1).STROKE.empty());
+}
+
+TEST_F(StrokeFiles, AnItemSideTheFileMentionsIsReplacedOthersKeepTheirStrokes) {
+  RosData ros = route(2, {1, 3});
+  setStrokes(ros, 1, 1, 1, {{{"1", "1"}, {"2", "2"}, {"3", "3"}}, {{"4", "4"}}});
+  setStrokes(ros, 2, 2, 1, {{{"9", "9"}}});
+  ASSERT_EQ(LoadZahyo(ros, file("S1\r\nX1\r\n5,6\r\nY1\r\n7,8\r\n"), 1), 0);
+  EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"5", "7"}, {"6", "8"}}}));
+  EXPECT_EQ(side(ros, 1, 1, 1).STROKE.size(), 2u);
+  EXPECT_EQ(strokesOf(ros, 2, 2, 1), (std::vector<Stroke>{{{"9", "9"}}}));
+}
+
+TEST_F(StrokeFiles, AFileThatCannotBeReadChangesNothing) {
+  RosData ros = route(1, {1});
+  setStrokes(ros, 1, 1, 1, {{{"1", "1"}}});
+  const RosData before = ros;
+  EXPECT_NE(LoadZahyo(ros, dir + "/missing.DZ1", 1), 0);
+  EXPECT_NE(LoadZahyo(ros, dir, 1), 0); // a folder
+  EXPECT_EQ(ros, before);
+  EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(StrokeFiles, AFileThatCannotBeWrittenIsReportedAndNeverHalfReplaced) {
+  RosData ros = route(1, {1});
+  setStrokes(ros, 1, 1, 1, {{{"1", "1"}}});
+  // The folder is missing: Cancel gives up with nothing written.
+  dialogs.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(SaveZahyo(ros, dir + "/sub/r.DZ1", 1));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+  EXPECT_EQ(dialogs.messages[0].caption, Prog().AppTitle);
+  EXPECT_FALSE(QFile::exists(dir + "/sub/r.DZ1"));
+  // Retry once the cause is gone writes the whole file.
+  struct MakeFolderThenRetry : MessageBoxes {
+    QString folder;
+    MsgAnswer show(const MsgRequest&) override {
+      QDir().mkpath(folder);
+      return MsgAnswer::Retry;
+    }
+  } fix;
+  fix.folder = dir + "/sub";
+  {
+    DialogsScope scope(&fix, &dialogs, &dialogs);
+    EXPECT_TRUE(SaveZahyo(ros, dir + "/sub/r.DZ1", 1));
+  }
+  QFile f(dir + "/sub/r.DZ1");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "S1\r\nX1\r\n1\r\nY1\r\n1\r\n");
+}
+
+TEST_F(StrokeFiles, ReadingRedrawsTheOpenMonitor) {
+  Ros() = route(1, {1});
+  identityMap(1);
+  RecordingSurface pic;
+  Digi().MonPic = &pic;
+  bool open = false;
+  Hooks().MonitorMenuChecked = [&] { return open; };
+  const QString path = file("S1\r\nX1\r\n1,2\r\nY1\r\n3,4\r\n");
+  ASSERT_EQ(LoadZahyo(path, 1), 0);
+  EXPECT_TRUE(pic.ops.isEmpty());
+  open = true;
+  ASSERT_EQ(LoadZahyo(path, 1), 0);
+  EXPECT_EQ(pic.drawn(), QStringList({"pset 3 1", "lineto 4 2"})); // the last stroke left open
+  pic.ops.clear();
+  EXPECT_NE(LoadZahyo(dir + "/none", 1), 0);
+  EXPECT_TRUE(pic.ops.isEmpty());
+}

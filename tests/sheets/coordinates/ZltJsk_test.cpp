@@ -1,0 +1,320 @@
+#include "digitizer/DigiState.h"
+#include "output/PrintRun.h"
+#include "route/RosHooks.h"
+#include "route/common/Cp932.h"
+#include "sheets/coordinates/JskSheet.h"
+#include "sheets/coordinates/ZltJskEntry.h"
+#include "sheets/coordinates/ZltJskStyle.h"
+#include "sheets/coordinates/ZltSheet.h"
+#include "volume/DrsDatRoute.h"
+#include "volume/VolDocFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace testroute;
+
+namespace {
+
+// A route whose item `k` is shown on area-grid row `row`, with strokes added point by point.
+struct Figures {
+  static Long item(RosData& r, Integer row, const QString& name) {
+    const Long k = addItem(r, ShuCut, 0, 0, name);
+    r.KouData[k].YJUN = row;
+    return k;
+  }
+  static StrokeRec& stroke(RosData& r, Long st, Long k, Integer set = 1) {
+    MenchoSide& m = side(r, st, k, set);
+    if (m.STROKE.empty()) m.STROKE.resize(1);
+    m.STROKE.emplace_back().PNT.resize(1);
+    m.STROKECNT = Long(m.STROKE.size() - 1);
+    return m.STROKE.back();
+  }
+  static void point(StrokeRec& s, const QString& x, const QString& y) {
+    s.PNT.push_back({x, y});
+    s.PNTCNT = Long(s.PNT.size() - 1);
+  }
+};
+
+class CoordinateSheets : public VolDocFixture {
+protected:
+  Long rows = 1;
+  std::function<Long()> savedRows;
+
+  void SetUp() override {
+    VolDocFixture::SetUp();
+    savedRows = DigiWin().MenchoRows;
+    DigiWin().MenchoRows = [this] { return rows; };
+    Ros() = make();
+    Ros().IPMENCHO = 1;
+    Ros().ZAKETA = 3;
+    Ros().DANKETA = 2;
+    Ros().JCZUSIKETA = 3;
+    Ros().JUKEI = 1;
+    Prog().MaxUpKeta = 6;
+    Prog().StrDquo = 0;
+    Prog().Datakugiri = 0;
+    addPrefix(Ros(), "NO.", 2);
+  }
+  void TearDown() override {
+    DigiWin().MenchoRows = savedRows;
+    VolDocFixture::TearDown();
+  }
+  // Station "NO." 5 at index 1; item 3 of the route on row 1.
+  Long exampleItem() {
+    addStation(Ros(), "NO.", "5", "20");
+    Figures::item(Ros(), 0, "A");
+    Figures::item(Ros(), 0, "B");
+    return Figures::item(Ros(), 1, u"切土"_qs);
+  }
+  static QString readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? fromCp932(f.readAll()) : QString();
+  }
+  QString outFile() const { return QDir(Prog().Scrdir).filePath("out.txt"); }
+  void zltStyle(const QStringList& extra = {}) {
+    style("z.qxp", QStringList{"CALCNO=1", "ORGPAPERSIZE=9", "SCALE=0,0,60,20", "KONOLENGTH=4", "TENNOLENGTH=8",
+                               "TENXLENGTH=16", "TENYLENGTH=16", "FONTNOMALSIZE=10"} +
+                       extra);
+    Ros().ZLT_PRN.PFILE = "z.qxp";
+  }
+  void jskStyle(const QStringList& extra = {}) {
+    style("j.qxp", QStringList{"CALCNO=1", "ORGPAPERSIZE=9", "SCALE=0,0,80,20", "SOKMEILENGTH=12", "KOUNOLENGTH=5",
+                               "KOUMEILENGTH=16", "MENLENGTH=12", "JUSINLLENGTH=12", "JUSINPLENGTH=12",
+                               "FONTNOMALSIZE=9", "SOKMEI_MID=S", "KOUNO_MID=N", "KOUMEI_MID=K", "MENCHO_MID=M",
+                               "JUSINP_MID=P", "JUSINL_MID=L", "KOUNO_ON=1"} +
+                       extra);
+    Ros().JSK_PRN.PFILE = "j.qxp";
+  }
+};
+
+} // namespace
+
+TEST_F(CoordinateSheets, StyleReaderTakesPaddedKeysAndKeepsWhatALineCannotSet) {
+  ZltJskStyle st;
+  const struct {
+    QString line;
+    Integer tenPerPage;
+  } cases[] = {
+      {"TENPERPAGE          =45", 45},
+      {"tenperpage          =12.5", 12},
+      {"TENPERPAGE          =13.5", 14},
+      {"TENPERPAGE          =99999", 14}, // beyond the field: unchanged
+      {"TENPERPAGE=7", 14},                 // the key is not in columns 1-20
+      {"TENPERPAGE          =abc", 0},
+  };
+  const QString path = QDir(Prog().Scrdir).filePath("s.qxp");
+  for (const auto& c : cases) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(toCp932(c.line + "\r\nSOKMEI_MID          =測点  \r\n"));
+    f.close();
+    ASSERT_TRUE(ZltJsk_ReadPara(path, st));
+    EXPECT_EQ(st.TENPERPAGE, c.tenPerPage) << c.line.toStdString();
+    EXPECT_EQ(st.SOKMEI_MID, u"測点  "_qs);
+  }
+  EXPECT_FALSE(ZltJsk_ReadPara(path + "-missing", st));
+}
+
+TEST_F(CoordinateSheets, CoordinateListTextHasABlockPerStrokeWithPoints) {
+  const Long k = exampleItem();
+  StrokeRec& s1 = Figures::stroke(Ros(), 1, k);
+  Figures::point(s1, "12.3456", "-3.2");
+  Figures::point(s1, "5.0005", "7.000");
+  Figures::stroke(Ros(), 1, k); // no points: no block
+  Figures::point(Figures::stroke(Ros(), 1, k), "0.25", "abc"); // a coordinate that is no number is left out
+  Figures::point(Figures::stroke(Ros(), 1, k, 2), "9", "9");    // the other value set is not listed
+  const QStringList expected{u"\"NO. 5\""_qs, u"3,\"切土\""_qs, "\"No.\",\"X\",\"Y\"", "1,12.346,-3.2", "2,5.001,7",
+                             u"\"NO. 5\""_qs, u"3,\"切土\""_qs, "\"No.\",\"X\",\"Y\"", "1,0.25"};
+  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k}), expected);
+
+  Prog().StrDquo = 1;
+  Prog().Datakugiri = 2;
+  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k})[2], "No.XY");
+  Prog().Datakugiri = 1;
+  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k})[3], "1\t12.346\t-3.2");
+
+  Ros().IPMENCHO = 2;
+  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k}).size(), 4u);
+  EXPECT_TRUE(Zlt_TxtLines(Ros(), {-1, -1}).isEmpty()); // a row without an item lists nothing
+}
+
+TEST_F(CoordinateSheets, CoordinateListTextFollowsTheAreaGridRowsAndCoversEveryStation) {
+  addStations(Ros(), 3);
+  const Long a = Figures::item(Ros(), 1, "A"), b = Figures::item(Ros(), 3, "B"), c = Figures::item(Ros(), 4, "C");
+  for (Long st = 1; st <= 3; ++st)
+    for (Long k : {a, b, c}) Figures::point(Figures::stroke(Ros(), st, k), "1", "2");
+  rows = 3;
+  Ros().ZLT_PRN.PFILE.clear(); // text output needs no style
+  Prog().PrnDest = "FILE";
+  Zlt_PrintOut(2, 2, outFile());
+  const QStringList lines = readFile(outFile()).split("\r\n");
+  EXPECT_EQ(lines.size(), 3 * 2 * 4 + 1); // items of orders 1 and 3 at all three stations
+  EXPECT_EQ(lines[0], "\"NO. 0\"");
+  EXPECT_EQ(lines[5], QString::number(b) + ",\"B\"");
+  EXPECT_FALSE(readFile(outFile()).contains("\"C\""));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(u"テキスト出力が正常に行われました"_qs));
+}
+
+TEST_F(CoordinateSheets, CentroidSheetTextHasAValueAndCentroidPerItemSide) {
+  const Long k = exampleItem();
+  setValue(Ros(), 1, k, 1, "12.3456");
+  Figures::point(Figures::stroke(Ros(), 1, k), "1", "1");
+  Figures::stroke(Ros(), 1, k); // one line per item side, whatever its strokes
+  Ros().SokData[1].MENCHO[k].SIDE[1].STROKE[1].JUSIN = {"1.5", "-3.2106"};
+  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k}),
+            (QStringList{u"\"測点名\",\"項目No.\",\"項目名\",\"面積\",\"重心（横）\""_qs,
+                         u"\"NO. 5\", 3,切土,12.35,    -3.211"_qs}));
+  Ros().JUKEI = 2;
+  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k})[1], u"\"NO. 5\", 3,切土,12.35,    -3.211,     1.500"_qs);
+
+  // The value of the set MENBA names when the shown one holds no number; the item's decimals
+  // with DANKKOU not 0; a centroid never computed reads 0.
+  setValue(Ros(), 1, k, 1, "");
+  setValue(Ros(), 1, k, 2, "7.46");
+  Ros().MENBA = 1;
+  Ros().DANKKOU = 1;
+  Ros().KouData[k].KETA = 1;
+  Ros().SokData[1].MENCHO[k].SIDE[1].STROKE[1].JUSIN = {};
+  Prog().StrDquo = 1;
+  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k})[1], u"NO. 5, 3,切土,7.5,     0.000,     0.000"_qs);
+  Ros().IPMENCHO = 2; // no strokes in the second value set
+  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k}).size(), 1u);
+}
+
+TEST_F(CoordinateSheets, PrintedCoordinateListPlacesColumnsAndBreaksPagesOnlyWhenALineNeedsIt) {
+  const Long k = exampleItem();
+  StrokeRec& s = Figures::stroke(Ros(), 1, k);
+  for (int p = 0; p < 7; ++p) Figures::point(s, "12.3456", "-3.21"); // 3 + 7 = 10 lines
+  zltStyle({"TENPERPAGE=10"});
+  QStringList states;
+  const auto saved = Hooks().ShowState;
+  Hooks().ShowState = [&](const QString& t) { states << t; };
+  Zlt_PrintOut(1, 1, {});
+  Hooks().ShowState = saved;
+  ASSERT_EQ(shownPages, 1); // a page filled exactly is not followed by an empty one
+  EXPECT_EQ(find(1, "NO.5")[0].y, 1);
+  EXPECT_EQ(find(1, "3")[0].y, 2);
+  EXPECT_EQ(find(1, u"切土"_qs)[0].x, 4);
+  EXPECT_EQ(find(1, "No.")[0].y, 3);
+  EXPECT_EQ(find(1, "0001")[0].y, 4);
+  EXPECT_EQ(find(1, "0007")[0].y, 10);
+  EXPECT_EQ(find(1, "12.346").size(), 7u);
+  EXPECT_FALSE(states.contains("002Page"));
+
+  Figures::point(Figures::stroke(Ros(), 1, k), "1", "2"); // 4 lines more
+  states.clear();
+  Hooks().ShowState = [&](const QString& t) { states << t; };
+  Zlt_PrintOut(1, 1, {});
+  Hooks().ShowState = saved;
+  ASSERT_EQ(shownPages, 2);
+  EXPECT_EQ(find(2, "NO.5")[0].y, 1);
+  EXPECT_EQ(find(2, "0001")[0].y, 4);
+  EXPECT_TRUE(states.contains("002Page"));
+  EXPECT_EQ(states.back(), QString());
+}
+
+TEST_F(CoordinateSheets, PrintedCentroidSheetHasColumnsByStyleAndACaptionOnEveryPageWithRows) {
+  const Long k = exampleItem();
+  setValue(Ros(), 1, k, 1, "12.3456");
+  Figures::point(Figures::stroke(Ros(), 1, k), "1", "1");
+  Ros().SokData[1].MENCHO[k].SIDE[1].STROKE[1].JUSIN = {"1.5", "-3.2106"};
+  Ros().JUKEI = 2;
+  jskStyle({"DANPERPAGE=1"});
+  Jsk_PrintOut(1, 1, {});
+  ASSERT_EQ(shownPages, 1);
+  EXPECT_EQ(find(1, "NO.5")[0].y, 1);
+  EXPECT_EQ(find(1, "3")[0].x, 12);
+  EXPECT_EQ(find(1, u"切土"_qs)[0].x, 17);
+  EXPECT_EQ(find(1, "S").size(), 1u);
+  EXPECT_EQ(find(1, "L").size(), 1u);
+  EXPECT_EQ(find(1, "    -3.211").size(), 1u);
+  EXPECT_EQ(find(1, "     1.500").size(), 1u);
+  EXPECT_GT(renderPage1("centroid-sheet"), 0);
+
+  // Without the item-number column and the elevation, four rows on pages of three.
+  jskStyle({"DANPERPAGE=3", "KOUNO_ON=0"});
+  Ros().JUKEI = 1;
+  addStations(Ros(), 3);
+  for (Long st = 2; st <= 4; ++st) Figures::point(Figures::stroke(Ros(), st, k), "1", "1");
+  Jsk_PrintOut(1, 1, {});
+  ASSERT_EQ(shownPages, 2);
+  EXPECT_EQ(find(1, u"切土"_qs)[0].x, 12);
+  EXPECT_TRUE(find(1, "N").empty());
+  EXPECT_TRUE(find(1, "L").empty());
+  EXPECT_EQ(find(1, "S").size(), 1u);
+  EXPECT_EQ(find(2, "S").size(), 1u);
+  EXPECT_EQ(find(2, "NO.3").size(), 1u); // the station at index 4
+}
+
+TEST_F(CoordinateSheets, NothingToListGivesOneEmptyPage) {
+  exampleItem();
+  jskStyle();
+  Jsk_PrintOut(1, 1, {});
+  ASSERT_EQ(shownPages, 1);
+  EXPECT_TRUE(texts(1).empty());
+
+  rows = 0; // no items in the area grid: one message, an empty list
+  zltStyle();
+  Zlt_PrintOut(1, 1, {});
+  EXPECT_EQ(shownPages, 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.contains(u"使用項目が設定されていません"_qs));
+}
+
+TEST_F(CoordinateSheets, EntriesRefuseMissingOrUnusableStylesAndIgnoreOtherLayouts) {
+  exampleItem();
+  const struct {
+    const char* what;
+    std::function<void()> set;
+    QString message;
+  } cases[] = {
+      {"no style", [] { Ros().ZLT_PRN.PFILE.clear(); }, u"様式"_qs},
+      {"missing file", [] { Ros().ZLT_PRN.PFILE = "gone.qxp"; }, u"パラメータファイル読み込み時に異常が発生しました"_qs},
+      {"no SCALE", [this] { style("n.qxp", {"CALCNO=1", "TENPERPAGE=10"}); Ros().ZLT_PRN.PFILE = "n.qxp"; },
+       u"パラメータファイル読み込み時に異常が発生しました"_qs},
+      {"CALCNO 2", [this] { style("c.qxp", {"CALCNO=2", "SCALE=0,0,60,20"}); Ros().ZLT_PRN.PFILE = "c.qxp"; }, QString()},
+  };
+  for (const auto& c : cases) {
+    dialogs.messages.clear();
+    ZltJskStyleValues() = {};
+    c.set();
+    Zlt_PrintOut(1, 1, {});
+    SCOPED_TRACE(c.what);
+    expectNothing(c.message);
+  }
+}
+
+TEST_F(CoordinateSheets, TextOutputGivenUpLeavesNoFile) {
+  const Long k = exampleItem();
+  Figures::point(Figures::stroke(Ros(), 1, k), "1", "1");
+  const QString file = QDir(Prog().Scrdir).filePath("missing/out.txt");
+  dialogs.answers = {MsgAnswer::Cancel};
+  EXPECT_EQ(Jsk_TxtOut({}, 1, 1, file), 0);
+  EXPECT_FALSE(QFile::exists(file));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(Prog().PrnDest, "DSP");
+}
+
+TEST_F(CoordinateSheets, InstalledStylesDrawBothSheets) {
+  const Long k = exampleItem();
+  Figures::point(Figures::stroke(Ros(), 1, k), "12.3456", "-3.21");
+  for (const char* name : {"zlt01.qxp", "jsk01.qxp"}) installStyle(name);
+  Ros().ZLT_PRN.PFILE = "zlt01.qxp";
+  Ros().JSK_PRN.PFILE = "jsk01.qxp";
+  ZltJsk_Install();
+  PrintOut().ExitPrintOut = 0;
+  float first = 1, last = 1;
+  Sheets().Zlt_PrintOut(first, last, {});
+  EXPECT_EQ(shownPages, 1);
+  EXPECT_EQ(find(1, "12.346").size(), 1u);
+  EXPECT_GT(renderPage1("coordinate-list"), 0);
+  shownPages = -1;
+  Sheets().Jsk_PrintOut(first, last, {});
+  EXPECT_EQ(shownPages, 1);
+  EXPECT_EQ(find(1, u"重心（横）"_qs).size(), 1u);
+  Sheets().Zlt_PrintOut = {};
+  Sheets().Jsk_PrintOut = {};
+  EXPECT_TRUE(dialogs.messages.empty());
+}

@@ -1,0 +1,213 @@
+// The program's windows wired as main() wires them, driven as a new user drives them: typed
+// values that must reach the file and the sheets, and dialogs that must give the main window
+// back.
+#include "../ShellFixture.h"
+#include "entry/Mencho.h"
+#include "entry/ui/EntryHooks.h"
+#include "entry/ui/EntryWindows.h"
+#include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSokKyo.h"
+#include "output/PrintRun.h"
+#include "output/ui/frmPrintOut.h"
+#include "route/RosFileRead.h"
+#include "route/RosOpen.h"
+#include "route/common/ui/SsGrid.h"
+#include "shell/MenuHooks.h"
+#include "shell/ui/EntryWiring.h"
+#include "shell/ui/mfmMain.h"
+#include "support/UiKeys.h"
+#include "volume/calc_sheet/DorPrintOut.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The real main window and entry windows on a route of three stations with the installed
+// basic conditions' items (切土 in row 1).
+class FirstUse : public ShellFixture {
+protected:
+  std::unique_ptr<mfmMain> w;
+  QString path;
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    QFile::remove(testWinDir() + "/QXWINMOK.INI");
+    Shell() = ShellHooks{};
+    MenuHook() = MenuHooks{};
+    EntryHook() = EntryHooks{};
+    RunHooks() = PrintRunHooks{};
+    Sheets() = SheetEntries{};
+    PrintOut() = PrintOutState{};
+    Dor_InstallEntry();
+    RosData ros;
+    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 3);
+    path = dat + "r.MOK";
+    ASSERT_TRUE(WriteRosFile(ros, path));
+    start(path);
+  }
+  void TearDown() override {
+      UnloadEntryWindows();
+    w.reset();
+    MenuHook() = MenuHooks{};
+    EntryHook() = EntryHooks{};
+    RunHooks() = PrintRunHooks{};
+    Sheets() = SheetEntries{};
+    ShellFixture::TearDown();
+  }
+  void start(const QString& route) {
+    UnloadEntryWindows();
+    w.reset();
+    w = std::make_unique<mfmMain>(prog);
+    InstallEntryWindows(*w);
+    ASSERT_TRUE(w->MDIForm_Load({true, route}));
+    w->show();
+    QCoreApplication::processEvents();
+  }
+  // Types a value into the area window and leaves its editor open.
+  void typeArea(int row, int col, const QString& text) {
+    frmMencho* m = MenchoLoaded();
+    ASSERT_TRUE(m);
+    m->ss->setActiveCell(row, col);
+    key(m->ss, Qt::Key_F2);
+    QLineEdit* e = editor(m->ss);
+    ASSERT_TRUE(e);
+    e->clear();
+    QTest::keyClicks(e, text);
+    ASSERT_TRUE(m->ss->isEditing());
+  }
+  static QString storedArea(const QString& file, Long station, Long row, Integer side) {
+    RosData ros;
+    if (!ReadRosFile(ros, file, {}, false)) return "<unreadable>";
+    return MenchoValue(ros, station, row, side);
+  }
+};
+
+} // namespace
+
+TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
+  struct Way { const char* name; std::function<void()> save; } ways[] = {
+      {"menu", [this] { w->mnuFile_Save->trigger(); }},
+      {"tool bar", [this] { w->tbToolBar_ButtonClick("上書き保存"); }},
+      {"quick menu", [this] { w->run({Cmd::Save}); }},
+      {"save as", [this] {
+         dialogs.paths.push_back(path);
+         w->mnuFile_Add->trigger();
+       }},
+      {"exit prompt", [this] {
+         dialogs.answers.push_back(MsgAnswer::Yes);
+         w->close();
+       }},
+  };
+  int n = 40;
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    start(path);
+    typeArea(1, 1, QString::number(++n));
+    // Enter keeps the value in the window until a commit; the prompt of Exit needs the mark.
+    if (std::string(way.name) == "exit prompt") key(editor(MenchoLoaded()->ss), Qt::Key_Return);
+    way.save();
+    EXPECT_EQ(storedArea(path, 1, 1, 1), QString::number(n) + ".00");
+    EXPECT_EQ(Prog().RosChanged, 0);
+  }
+  // Exit right after a save asks nothing.
+  start(path);
+  dialogs.messages.clear();
+  typeArea(1, 1, "7");
+  key(editor(MenchoLoaded()->ss), Qt::Key_Return);
+  dialogs.paths.push_back(dat + "test2");
+  w->mnuFile_Add->trigger();
+  EXPECT_EQ(Prog().RosFileName, dat + "test2.MOK");
+  EXPECT_TRUE(w->close());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(storedArea(dat + "test2.MOK", 1, 1, 1), "7.00");
+}
+
+TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWindowBack) {
+  typeArea(1, 1, "12.5+3.25");
+  QPointer<frmPrintOut> d = OpenPrintOut(w.get());
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(w->isEnabled());
+  d->lstPrintout->setCurrentRow(1);
+  ASSERT_EQ(d->lstPrintout->currentItem()->text(), "土量計算表");
+  const QString text = dat + "dor.txt";
+  dialogs.paths.push_back(text);
+  d->cmdOkCancel_Click(3);
+  QFile file(text);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray written = file.readAll();
+  EXPECT_TRUE(written.contains("15.75")) << written.toStdString();
+  EXPECT_EQ(MenchoValue(Ros(), 1, 1, 1), "15.75");
+  // Esc closes the dialog as キャンセル does.
+  key(d, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!d || !d->isVisible()); // closed, and deleted once events ran
+  EXPECT_TRUE(w->isEnabled());
+
+  // A block of the station grid preselects the dialog's stations.
+  SsGrid* sok = SokKyoLoaded()->ss;
+  sok->setActiveCell(2, 1);
+  QTest::mouseClick(sok->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                    sok->visualRect(sok->model()->index(3, 1)).center());
+  d = OpenPrintOut(w.get());
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->cmbPout[0]->currentIndex(), 1);
+  EXPECT_EQ(d->cmbPout[1]->currentIndex(), 2);
+  d->close();
+  EXPECT_TRUE(w->isEnabled());
+}
+
+TEST_F(FirstUse, TheAreaWindowProtectsTheOtherValueSetFromTheStart) {
+  frmMencho* m = MenchoLoaded();
+  ASSERT_TRUE(m && m->shown());
+  EXPECT_EQ(Ros().IPMENCHO, 1);
+  EXPECT_FALSE(m->ss->Lock(1, 1));
+  EXPECT_TRUE(m->ss->Lock(1, 2));
+  EXPECT_EQ(m->ss->BackColor(1, 2), QColor(192, 192, 192));
+  // The first click on the 変更後 heading switches the value set.
+  QTest::mouseClick(m->ss->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(m->ss->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+  EXPECT_EQ(Ros().IPMENCHO, 2);
+  EXPECT_TRUE(m->ss->Lock(1, 1));
+  EXPECT_FALSE(m->ss->Lock(1, 2));
+}
+
+TEST_F(FirstUse, ANewRouteHasItsAreaWindowHiddenUntilTheMenuBringsItWithTheKeyboard) {
+  QFile::remove(init + "Default.Din");
+  ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/INIT/Default.Din", init + "Default.Din"));
+  start("");
+  frmMencho* m = MenchoLoaded();
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->shown());
+  EXPECT_FALSE(w->mnuWin_Mencho->isChecked());
+  // Stations typed into the station window.
+  SsGrid* sok = SokKyoLoaded()->ss;
+  for (int r = 1; r <= 3; ++r) {
+    for (int col = 1; col <= 3; ++col) edit(sok, r, col);
+    key(sok, Qt::Key_Up);
+    key(sok, Qt::Key_Down);
+  }
+  ASSERT_EQ(Ros().SOKCNT, 3);
+  sok->setActiveCell(1, 1);
+  QApplication::setActiveWindow(w.get());
+  w->mnuWin_Mencho->trigger();
+  EXPECT_TRUE(m->shown());
+  EXPECT_EQ(QApplication::focusWidget(), m->ss);
+  // Placed in the bottom right corner of the main window's client area.
+  const QRect place = m->frame()->geometry();
+  const QSize client = w->mdiArea()->viewport()->size();
+  EXPECT_NEAR(place.right(), client.width() - 1, 2);
+  EXPECT_NEAR(place.bottom(), client.height() - 1, 2);
+  typeArea(1, 1, "3");
+  key(editor(m->ss), Qt::Key_Return);
+  m->MenChoSv(Prog().EditSokNo);
+  EXPECT_EQ(MenchoValue(Ros(), 1, 1, 1), "3.00");
+}
