@@ -70,10 +70,18 @@ TEST_F(IdoMcvPrevTest, PagesAndCounting) {
   const McvPrevPages first = run(1);
   EXPECT_EQ(first.pageCounter, 2);
   EXPECT_FALSE(empty());
-  // Page 1: stations 1..10, one dot and nine connecting lines.
+  // Page 1: stations 1..10, one dot (balance 1: 9 mm, the zero line lying at 10 mm) and
+  // nine connecting lines.
+  const auto dotY = [&] {
+    const Page& items = pic.Doc().pages.at(0);
+    return std::find_if(items.begin(), items.end(), [](const PageItem& i) { return i.kind == PageItem::Circle; })->y1;
+  };
   EXPECT_EQ(count(PageItem::Circle), 1);
+  EXPECT_DOUBLE_EQ(dotY(), MmToTwip(9));
   run(2);
-  EXPECT_EQ(count(PageItem::Circle), 1); // station 10 again, then 11
+  // Station 10 begins page 2 at its balance of 10, counted once.
+  EXPECT_EQ(count(PageItem::Circle), 1);
+  EXPECT_DOUBLE_EQ(dotY(), MmToTwip(0));
   in.value3 = QStringLiteral("1000");    // the range fits one page at this scale
   EXPECT_EQ(run(99999).pageCount, 1);
 }
