@@ -11,6 +11,9 @@
 #include "sheets/coordinates/ZltJskEntry.h"
 #include "sheets/masscurve/McvOutput.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "sheets/movement/IKeiOut.h"
+#include "sheets/movement/ISyuOut.h"
+#include "sheets/movement/IdoMcvPrev.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
@@ -45,6 +48,9 @@ int main(int argc, char** argv) {
   InstallImportHooks();
   InstallCondDialogs();
   Ido_InstallHooks();
+  IKei_Install();
+  ISyu_Install();
+  IdoMcv_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   InstallIdoWiring(window);

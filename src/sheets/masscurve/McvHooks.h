@@ -25,7 +25,10 @@ struct IdoMcvProvider {
   // The movement mass curve's usable length of the distance axis and height of the volume
   // axis, millimetres.
   std::function<double()> UsableLength, UsableHeight;
-  // Draws the movement mass curve's preview (first, last, requested page) like McvPrev.
-  std::function<McvPrevPages(PrintControl& pic, Long first, Long last, Long page, const McvPrevInput& in)> IdoMcvPrev;
+  // Draws the movement mass curve's preview (first, last, requested page) like McvPrev, with
+  // the dialog's copy of the movement style.
+  std::function<McvPrevPages(PrintControl& pic, const McvStyle& style, Long first, Long last, Long page,
+                             const McvPrevInput& in)>
+      IdoMcvPrev;
 };
 IdoMcvProvider& IdoMcv();

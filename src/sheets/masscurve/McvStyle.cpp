@@ -122,7 +122,10 @@ bool Plot_ReadPara(const QString& path, McvStyle& copy, const std::function<void
       .add("XTMAR", copy.XTMAR)
       .add("XWIDTH", copy.XWIDTH)
       .add("XHEIGHT", copy.XHEIGHT)
-      .add("XEDAT1", copy.XEDAT1);
+      .add("XSTRT", copy.XSTRT)
+      .add("XSTRM", copy.XSTRM)
+      .add("XEDAT1", copy.XEDAT1)
+      .add("FONTSMALLESIZE", copy.FONTSMALLESIZE);
   addCommonKeys(keys, copy);
   if (!keys.read(path)) return false;
   if (dxfMode()) Prn().DxfOriginY = 0;

@@ -26,6 +26,7 @@ struct McvStyle {
   float SLDTOP = 0, SLDLFT = 0, SLDRGT = 0;
   // Read by the dialog's reader for the movement preview.
   float XLMAR = 0, XTMAR = 0, XWIDTH = 0, XHEIGHT = 0;
+  double XSTRT = 0, XSTRM = 0; // the first block's left edge and the gap between blocks
   QString XEDAT1;
 };
 

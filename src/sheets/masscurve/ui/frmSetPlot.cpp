@@ -377,7 +377,7 @@ McvPrevPages frmSetPlot::preview(Long page) {
   in.value3 = lblDatPlot[3]->text();
   McvPrevPages r;
   if (P_pap == u"IDO_MCV") {
-    if (IdoMcv().IdoMcvPrev) r = IdoMcv().IdoMcvPrev(pic, P_st, P_ed, page, in);
+    if (IdoMcv().IdoMcvPrev) r = IdoMcv().IdoMcvPrev(pic, copy_, P_st, P_ed, page, in);
   } else {
     r = McvPrev(pic, Ros(), copy_, DHeight, DWidth, Mcv().McvRuiVol, P_st, P_ed, page, in);
   }

@@ -205,7 +205,7 @@ TEST_F(SetPlotTest, MovementModeTakesTheProvider) {
   IdoMcv().UsableLength = [] { return 500.0; };
   IdoMcv().UsableHeight = [] { return 100.0; };
   Long previewedPage = 0;
-  IdoMcv().IdoMcvPrev = [&](PrintControl&, Long first, Long last, Long page, const McvPrevInput&) {
+  IdoMcv().IdoMcvPrev = [&](PrintControl&, const McvStyle&, Long first, Long last, Long page, const McvPrevInput&) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(last, 16);
     previewedPage = page;

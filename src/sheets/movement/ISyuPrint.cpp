@@ -1,0 +1,117 @@
+#include "sheets/movement/ISyuPrint.h"
+
+#include "movement/IdoKouVol.h"
+#include "output/PrevHost.h"
+#include "output/PrnLayer.h"
+#include "route/RosHooks.h"
+#include "route/common/Format.h"
+#include "sheets/movement/ISyuCalc.h"
+#include "sheets/movement/ISyuStyle.h"
+#include "volume/VolDoc.h"
+
+namespace {
+
+class ISyuPages : public ISyuListing {
+public:
+  explicit ISyuPages(const ISyuStyle& st) : st(st), ros(Ros()), rows(st.UNDOPERPAGE1), left(rows), top(st.UNDOTOP1) {}
+
+  Integer page = 1;
+
+  void head(Long start, Long end) {
+    font(st.FONTLARGESIZE);
+    PrnTextCenter(st.HYODAILEFT, st.HYODAITOP, ros.ISYUKEI_PRN.HYODAI, st.HYODAILENGTH);
+    font(st.FONTNORMALSIZE);
+    PrnText(st.ROSMEI.LEFT, st.ROSMEI.TOP, st.ROSMEI.STR + ros.RosInf.ROSNAME);
+    PrnText(st.SOKMEI.LEFT, st.SOKMEI.TOP,
+            st.SOKMEI.STR + QStringLiteral(" ( ") + Ido_SokName(ros, start) + QStringLiteral("～ ") + Ido_SokName(ros, end) +
+                u')');
+    const ISyuSum s = ISyu_SumSet(ros, Ido(), start, end, false, 0);
+    const auto kyori = [&](const ISyuLine& l, double v) {
+      PrnText(l.LEFT, l.TOP, l.STR);
+      PrnTextRight(l.LEFT + l.LENGTH, l.TOP, FmtNumR(v, 0, ros.SOKKETA) + u' ' + st.METERSTR);
+    };
+    kyori(st.TUIKYO, s.Tuikyo);
+    kyori(st.NOKUI, Val(ros.AUTOKUIKYO));
+    const bool cubic = st.METERRSTR == u"m3";
+    for (const auto& [l, v] : {std::pair{&st.KIRIG, s.Kiri}, std::pair{&st.MORIG, s.Mori}, std::pair{&st.TENRYU, s.Tenryu},
+                               std::pair{&st.JUNMORI, s.Junmori}, std::pair{&st.SUTEDO, s.Sutedo}}) {
+      PrnText(l->LEFT, l->TOP, l->STR);
+      const QString value = FmtNumR(v, 0, ros.DORKETA) + u' ';
+      if (!cubic) {
+        PrnTextRight(l->LEFT + l->LENGTH, l->TOP, value + st.METERRSTR);
+        continue;
+      }
+      PrnTextRight(l->LEFT + l->LENGTH, l->TOP, value + u'm');
+      font(st.FONTRIPPOUSIZE);
+      PrnTarget().Text(QStringLiteral("3")); // where the value ended
+      font(st.FONTNORMALSIZE);
+    }
+  }
+
+private:
+  const ISyuStyle& st;
+  const RosData& ros;
+  double rows;
+  Long left;
+  double top;
+
+  static void font(Integer size) { PrnTarget().FontSize = size; }
+  double y(float t) const { return top + t + (rows - double(left)); }
+  void advance(Long n) {
+    left -= n;
+    if (left > 0) return;
+    PrnTarget().NewPage();
+    ++page;
+    VolDoc_PageState(page);
+    PrevPageInit();
+    top = st.UNDOTOP;
+    rows = st.UNDOPERPAGE;
+    left = st.UNDOPERPAGE;
+  }
+  void labelled(const ISyuLine& l, const QString& value) const {
+    PrnText(l.LEFT, y(l.TOP), l.STR);
+    PrnTextRight(l.LEFT + l.LENGTH, y(l.TOP), value);
+  }
+
+  void method(const QString& name) override {
+    PrnText(st.UNDOM1.LEFT, y(st.UNDOM1.TOP), st.UNDOM1.STR + u'（' + name + u'）');
+    advance(1);
+  }
+  void kyoriClass(const ISyuKyoriRec& c) override {
+    labelled(st.UNDOMK, FmtNumR(c.Kyori, 0, ros.SOKKETA) + u' ' + st.METERSTR);
+    if (st.UNDOMK.TOP != st.UNDOMD.TOP) advance(1);
+    labelled(st.UNDOMD, FmtNumR(c.Ryo, 0, ros.DORKETA));
+    advance(1);
+  }
+  void group(double volume, double product, double average) override {
+    PrnText(st.UNGOU.LEFT, y(st.UNGOU.TOP), st.UNGOU.STR);
+    PrnTextRight(st.UNGOU.LEFT + st.UNGOU.LENGTH, y(st.UNGOU.TOP), FmtNumR(volume, 0, ros.DORKETA));
+    advance(1);
+    labelled(st.KYODOG, FmtNumR(product, 0, ros.DORKETA));
+    if (st.KYODOG.TOP != st.HEIUN.TOP) advance(1);
+    labelled(st.HEIUN, FmtNumR(average, 0, ros.SOKKETA) + u' ' + st.METERSTR);
+    advance(2);
+  }
+};
+
+} // namespace
+
+Integer ISyu_Prn(const QString& path, Long start, Long end) {
+  const ISyuStyle& st = ISyuStyleValues();
+  if (!ISyu_ReadPara(path)) {
+    VolDoc_StyleReadFailed();
+    return 0;
+  }
+  const IdoSheetPrn& prn = Ros().ISYUKEI_PRN;
+  // The summary's font sizes are not scaled by the paper: the style counts as drawn for it.
+  const std::optional<float> ratio =
+      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, prn.PAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+                    float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR});
+  if (!ratio) return 0;
+  ISyuPages pages(st);
+  VolDoc_PageState(1);
+  pages.head(start, end);
+  ISyu_Walk(Ros(), ISyu_KyoriSet(Ros(), Ido(), start, end), pages);
+  VolDoc_End(pages.page);
+  return 0;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The printed movement summary: the head with the totals on the first page, then the haul
+// listing by haul method, row by row over as many pages as it needs.
+#include "route/RosData.h"
+
+#include <QString>
+
+// Draws the summary of stations start..end with the style file at path; always 0.
+Integer ISyu_Prn(const QString& path, Long start, Long end);
