@@ -14,8 +14,9 @@ namespace {
 
 bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 
-// The keys both readers fill the same way.
-void addCommonKeys(StyleKeys& keys, McvStyle& s) {
+} // namespace
+
+void McvAddCommonKeys(StyleKeys& keys, McvStyle& s) {
   keys.add("ORGPAPERSIZE", s.ORGPAPERSIZE)
       .add("ORGORIENT", s.ORGORIENT)
       .add("TLMAR", s.TLMAR)
@@ -51,12 +52,8 @@ void addCommonKeys(StyleKeys& keys, McvStyle& s) {
       .add("SLDRGT", s.SLDRGT);
 }
 
-// A text-height key: the style's own value, and in DXF mode the writer's height of its class.
-std::function<void(const QString&)> sizeKey(float& field, double& dxfSize) {
-  return [&field, &dxfSize](const QString& v) {
-    if (StyleToSingle(v, field) && dxfMode()) dxfSize = field;
-  };
-}
+namespace {
+
 
 // A paper-size key: the writer's paper in DXF mode, else the style's own value.
 std::function<void(const QString&)> paperKey(float& field, double& dxfPaper) {
@@ -69,6 +66,36 @@ std::function<void(const QString&)> paperKey(float& field, double& dxfPaper) {
 }
 
 } // namespace
+
+namespace {
+
+// A text-height key: the style's own value, and in DXF mode the writer's height of its class.
+std::function<void(const QString&)> sizeKey(float& field, double& dxfSize) {
+  return [&field, &dxfSize](const QString& v) {
+    if (StyleToSingle(v, field) && dxfMode()) dxfSize = field;
+  };
+}
+
+} // namespace
+
+void McvAddSizeKeys(StyleKeys& keys, McvStyle& s) {
+  DxfState& dxf = Dxf();
+  keys.add("DXFLARGESIZE", sizeKey(s.DXFLARGESIZE, dxf.DxfSizeL))
+      .add("DXFSMALLESIZE", sizeKey(s.DXFSMALLESIZE, dxf.DxfSizeS))
+      .add("DXFNOMALSIZE", sizeKey(s.DXFNOMALSIZE, dxf.DxfSizeN))
+      .add("FONTLARGESIZE", sizeKey(s.FONTLARGESIZE, dxf.DxfSizeL))
+      .add("FONTSMALLESIZE", sizeKey(s.FONTSMALLESIZE, dxf.DxfSizeS))
+      .add("FONTNOMALSIZE", sizeKey(s.FONTNOMALSIZE, dxf.DxfSizeN));
+}
+
+std::function<void(const QString&)> McvDeviceKey(const QString& styleName, Integer& result) {
+  return [&styleName, &result](const QString& v) {
+    if (dxfMode() || Prog().UsePlotter == -1 || v != u"PLT") return;
+    const QString text = QStringLiteral("現在設定されている様式は ") + styleName +
+                         QStringLiteral("です\nこの様式ではプリンタに正常に出力できない場合があります");
+    if (MsgBox(text, MsgIcon::Exclamation, MsgButtons::OkCancel, Prog().AppTitle) == MsgAnswer::Cancel) result = 2;
+  };
+}
 
 McvStyle& McvStyleValues() {
   static McvStyle values;
@@ -87,24 +114,13 @@ Integer McvReadParam(const QString& path) {
   StyleKeys keys;
   keys.add("PAPERHEIGHT", paperKey(s.PAPERHEIGHT, dxf.DxfPaperH))
       .add("STYLENAME", s.STYLENAME)
-      .add("DEVICE",
-           [&](const QString& v) {
-             if (dxfMode() || Prog().UsePlotter == -1 || v != u"PLT") return;
-             const QString text = QStringLiteral("現在設定されている様式は ") + s.STYLENAME +
-                                  QStringLiteral("です\nこの様式ではプリンタに正常に出力できない場合があります");
-             if (MsgBox(text, MsgIcon::Exclamation, MsgButtons::OkCancel, Prog().AppTitle) == MsgAnswer::Cancel)
-               result = 2;
-           })
+      .add("DEVICE", McvDeviceKey(s.STYLENAME, result))
       .add("PAPERWIDTH", paperKey(s.PAPERWIDTH, dxf.DxfPaperW))
       .add("PAPERNAME", s.PAPERNAME)
       .add("PLOTWIDTH", [](const QString& v) { StyleToInteger(v, Ros().MCV_PRN.PLOTWIDTH); })
-      .add("DXFLARGESIZE", sizeKey(s.DXFLARGESIZE, dxf.DxfSizeL))
-      .add("DXFSMALLESIZE", sizeKey(s.DXFSMALLESIZE, dxf.DxfSizeS))
-      .add("DXFNOMALSIZE", sizeKey(s.DXFNOMALSIZE, dxf.DxfSizeN))
-      .add("FONTLARGESIZE", sizeKey(s.FONTLARGESIZE, dxf.DxfSizeL))
-      .add("FONTSMALLESIZE", sizeKey(s.FONTSMALLESIZE, dxf.DxfSizeS))
-      .add("FONTNOMALSIZE", sizeKey(s.FONTNOMALSIZE, dxf.DxfSizeN));
-  addCommonKeys(keys, s);
+;
+  McvAddSizeKeys(keys, s);
+  McvAddCommonKeys(keys, s);
   if (!keys.read(path)) return 0;
   if (dxfMode()) Prn().DxfOriginY = 0;
   return result;
@@ -126,7 +142,7 @@ bool Plot_ReadPara(const QString& path, McvStyle& copy, const std::function<void
       .add("XSTRM", copy.XSTRM)
       .add("XEDAT1", copy.XEDAT1)
       .add("FONTSMALLESIZE", copy.FONTSMALLESIZE);
-  addCommonKeys(keys, copy);
+  McvAddCommonKeys(keys, copy);
   if (!keys.read(path)) return false;
   if (dxfMode()) Prn().DxfOriginY = 0;
   return true;

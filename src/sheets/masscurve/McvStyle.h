@@ -30,6 +30,17 @@ struct McvStyle {
   QString XEDAT1;
 };
 
+class StyleKeys;
+// Binds the layout keys both mass curves share (band, frame, axes, gauge, band texts).
+void McvAddCommonKeys(StyleKeys& keys, McvStyle& s);
+
+// Binds the FONT and DXF text-size keys: the style's own values, and in DXF mode the DXF
+// writer's height of each class (the later line of a class wins).
+void McvAddSizeKeys(StyleKeys& keys, McvStyle& s);
+// The DEVICE key: "PLT" off the DXF path and without a plotter in use warns with the style
+// name held at that line; Cancel sets result to 2.
+std::function<void(const QString&)> McvDeviceKey(const QString& styleName, Integer& result);
+
 // The values of the output run; they live for the whole program run and each read overwrites
 // only the keys its file gives.
 McvStyle& McvStyleValues();
