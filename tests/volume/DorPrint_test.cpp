@@ -143,6 +143,37 @@ TEST_F(DorPrintTest, RuledLayoutRulesAndCaptions) {
   }
 }
 
+// Measured with the fonts the page is drawn in: every figure stays inside its column and ends
+// clear of the rule to its right, by at least a third of a digit.
+TEST_F(DorPrintTest, RuledFiguresStayClearOfTheColumnRules) {
+  stations(3, 5);
+  ros.SokData.back().MENCHO[1].SIDE[1].VALUE = QStringLiteral("88888.888");
+  for (const char* file : {"dor11.qxp", "dor12.qxp"}) {
+    SCOPED_TRACE(file);
+    style(QString::fromUtf8(file));
+    print(1, 3);
+    std::vector<double> rules; // x of the vertical rules, twips
+    for (const PageItem& it : doc().pages[0]) {
+      if (it.kind == PageItem::Line && it.x1 == it.x2) rules.push_back(it.x1);
+      if (it.kind == PageItem::Box) rules.insert(rules.end(), {it.x1, it.x2});
+    }
+    int figures = 0;
+    for (const PrintedText& t : PageTexts(doc(), 1)) {
+      if (t.Text.isEmpty() || !(t.Text[0].isDigit() || t.Text[0] == u'-')) continue;
+      const QFontMetricsF fm = DocFontMetrics(t.Font);
+      const double end = t.X + fm.horizontalAdvance(t.Text);
+      double next = 1e9;
+      for (double x : rules) {
+        if (x > t.X && x < next) next = x;
+        EXPECT_FALSE(x > t.X && x < end) << t.Text.toStdString() << " crosses the rule at " << x;
+      }
+      EXPECT_GE(next - end, fm.horizontalAdvance(QLatin1Char('0')) / 3) << t.Text.toStdString() << " at " << t.X;
+      ++figures;
+    }
+    EXPECT_GT(figures, 30);
+  }
+}
+
 TEST_F(DorPrintTest, ValueSetsOnTheirLines) {
   item(QStringLiteral("切土"), ShuCut, 1);
   no(0, {}, {{"10", "10"}});

@@ -229,3 +229,32 @@ TEST_F(Forms, TheInstalledFormStyleRenders) {
     EXPECT_GT(renderPage1(QStringLiteral("dor21-%1").arg(shu)), 1000);
   }
 }
+
+namespace {
+
+// Measured with the fonts the page is drawn in: no rule runs through a station name of the
+// installed form 14, the dotted middle line of a slot included.
+TEST_F(Forms, NoRuleCrossesAStationNameOfTheInstalledForm14) {
+  installStyle("dor21.qxp");
+  Ros().DOR_PRN.PFILE = QStringLiteral("dor21.qxp");
+  Ros().DOR_PRN.ORIENT = 1;
+  route({"20", "20", "20", "20"}, ShuCut, {"1.5", "2.5", "3.5", "4"});
+  run(1, 4);
+  ASSERT_EQ(shownPages, 1);
+  int names = 0;
+  for (const PrintedText& t : PageTexts(doc(), 1)) {
+    if (!t.Text.startsWith(QStringLiteral("NO."))) continue;
+    ++names;
+    const QFontMetricsF fm = DocFontMetrics(t.Font);
+    const double right = t.X + fm.horizontalAdvance(t.Text), bottom = t.Y + fm.height();
+    for (const PageItem& it : doc().pages[0]) {
+      if (it.kind != PageItem::Line || it.y1 != it.y2) continue;
+      if (std::max(it.x1, it.x2) <= t.X || std::min(it.x1, it.x2) >= right) continue;
+      EXPECT_FALSE(it.y1 > t.Y && it.y1 < bottom)
+          << t.Text.toStdString() << " from " << t.Y << " to " << bottom << ", rule at " << it.y1;
+    }
+  }
+  EXPECT_EQ(names, 6); // three intervals, two names each
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
@@ -127,7 +128,9 @@ void frmKouSet::Kub_Sheet_Set() {
   }
   sskub->setLock(SsBlock(-1, -1), true);
   sskub->setColHidden(0, true);
-  for (int c = 1; c <= 2; ++c) sskub->setColWidth(c, std::max(sskub->MaxTextColWidth(c), 4.0));
+  // Names whole with a character to spare, the rates over the rest of the list's width.
+  for (int c = 1; c <= 2; ++c) sskub->setColWidth(c, std::max(sskub->MaxTextColWidth(c), 4.0) + 1);
+  sskub->horizontalHeader()->setStretchLastSection(true);
 }
 
 void frmKouSet::ss_LeaveCell(int, int, int, int newRow, bool&) {

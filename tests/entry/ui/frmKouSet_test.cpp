@@ -7,6 +7,9 @@
 #include "route/common/ui/SsGrid.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QPushButton>
 #include <memory>
 
@@ -183,4 +186,21 @@ TEST_F(KouSetDialog, ARequestWhileOpenOpensNothingAndTheRectangleIsKept) {
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(GetIni(Prog().IniFile, "KousetWin", "Left", ""), "450");
   EXPECT_EQ(GetIni(Prog().IniFile, "KousetWin", "Top", ""), "675");
+}
+
+TEST_F(KouSetDialog, ClassNamesShowWholeWhereTheListHasRoom) {
+  CondRoute(Ros(), 2, 2, 1);
+  Ros().KubData[1].DKNAME = QStringLiteral("切土（軟岩）");
+  Ros().KubData[2].DKNAME = QStringLiteral("盛土路体");
+  auto d = open();
+  d->resize(900, 500);
+  QCoreApplication::processEvents();
+  SsGrid* g = d->sskub;
+  const int margin = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+  for (int r = 1; r <= 2; ++r) {
+    const QString name = g->text(r, 1);
+    EXPECT_GE(g->columnWidth(0), g->fontMetrics().horizontalAdvance(name) + margin) << name.toStdString();
+  }
+  // The columns fill the list; the names take what is spare.
+  EXPECT_GE(g->columnWidth(0) + g->columnWidth(1), g->viewport()->width() - 1);
 }

@@ -9,6 +9,12 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,3 +191,68 @@ TEST_F(PreviewTest, AWorkFileThatCannotBeReadShowsAnEmptyPreview) {
 }
 
 } // namespace
+
+// The scroll bars move the page as the wheel does: the thumb at the top while the top
+// shows, the thumb dragged right shows the right part of the page.
+TEST_F(PreviewTest, TheScrollBarsShowThePartOfThePageTheirThumbsStandFor) {
+  frmprev f;
+  open(f, 1);
+  for (int i = 0; i < 4; ++i) f.p_mnu3_Click(6); // 200 %: the page overflows both ways
+  QCoreApplication::processEvents();
+  auto* area = f.findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  QWidget* page = area->widget();
+  QScrollBar* h = area->horizontalScrollBar();
+  QScrollBar* v = area->verticalScrollBar();
+  ASSERT_GT(h->maximum(), 0);
+  ASSERT_GT(v->maximum(), 0);
+  EXPECT_EQ(v->value(), v->minimum());
+  EXPECT_EQ(h->value(), h->minimum());
+
+  // What the screen shows of the viewport against the page drawn at the part the bars stand for.
+  auto shows = [&](int x, int y) {
+    QCoreApplication::processEvents();
+    const QRect port = area->viewport()->rect();
+    const QPoint at = area->viewport()->mapTo(&f, QPoint(0, 0));
+    const QImage screen = f.screen()->grabWindow(f.winId(), at.x(), at.y(), port.width(), port.height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    const QImage want = page->grab(QRect(QPoint(x, y), port.size())).toImage().convertToFormat(QImage::Format_RGB32);
+    if (screen.size() != want.size()) return false;
+    qsizetype differ = 0;
+    for (int r = 0; r < screen.height(); ++r)
+      for (int c = 0; c < screen.width(); ++c) differ += screen.pixel(c, r) != want.pixel(c, r);
+    return differ * 50 < qsizetype(screen.width()) * screen.height(); // dash phases may differ by strip
+  };
+  EXPECT_EQ(page->pos(), QPoint(0, 0));
+  EXPECT_TRUE(shows(0, 0));
+
+  // Drag the horizontal thumb to the right end.
+  QStyleOptionSlider opt;
+  opt.initFrom(h);
+  opt.orientation = Qt::Horizontal;
+  opt.minimum = h->minimum();
+  opt.maximum = h->maximum();
+  opt.sliderPosition = opt.sliderValue = h->value();
+  opt.pageStep = h->pageStep();
+  opt.singleStep = h->singleStep();
+  const QRect thumb = h->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, h);
+  QTest::mousePress(h, Qt::LeftButton, {}, thumb.center());
+  for (int x = thumb.center().x() + 7; x < h->width(); x += 7) { // in small steps: strips are repainted
+    QTest::mouseMove(h, QPoint(x, thumb.center().y()));
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(shows(h->value(), 0));
+  QTest::mouseMove(h, QPoint(h->width() + 50, thumb.center().y()));
+  QTest::mouseRelease(h, Qt::LeftButton, {}, QPoint(h->width() + 50, thumb.center().y()));
+  EXPECT_EQ(h->value(), h->maximum());
+  EXPECT_EQ(page->x(), -h->maximum());
+  EXPECT_TRUE(shows(h->maximum(), 0));
+
+  for (int y = 0; y <= v->maximum(); y += 9) v->setValue(y);
+  v->setValue(v->maximum());
+  EXPECT_EQ(page->y(), -v->maximum());
+  EXPECT_TRUE(shows(h->maximum(), v->maximum()));
+  v->setValue(v->minimum());
+  EXPECT_TRUE(shows(h->maximum(), 0));
+}
