@@ -21,10 +21,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -50,9 +55,9 @@ protected:
     PrintOutHooks() = savedPrint_;
     ReadingTest::TearDown();
   }
-  // Two stations with a cut area and a slope length, the digitizer on, equal scales.
-  static RosData readable(Long stations = 2) {
-    RosData ros = route(stations, {ShuCut, ShuSlope});
+  // Stations with a cut area and a slope length (or the kinds given), the digitizer on, equal scales.
+  static RosData readable(Long stations = 2, const std::vector<Integer>& kinds = {ShuCut, ShuSlope}) {
+    RosData ros = route(stations, kinds);
     ros.DIGIUSE = 1;
     ros.XSCALE = ros.YSCALE = 100;
     ros.DANKETA = 2;
@@ -60,7 +65,8 @@ protected:
     ros.JUKEI = 0;
     return ros;
   }
-  void open(RosData ros) {
+  // `realPort` keeps the port operations of the area window's serial port.
+  void open(RosData ros, bool realPort = false) {
     ASSERT_TRUE(WriteRosFile(ros, dat + "r.MOK"));
     w = std::make_unique<mfmMain>(prog);
     InstallEntryWindows(*w);
@@ -74,7 +80,7 @@ protected:
     Prog().DigiType = QStringLiteral("テスト機");
     Prog().DigiKmode = 2;
     // The port's operations left empty: the port counts as ready without a device.
-    DigiPort() = DigiPortHooks{};
+    if (!realPort) DigiPort() = DigiPortHooks{};
   }
   static void skset(QDialog* d, bool ok) {
     auto* s = qobject_cast<frmSkset*>(d);
@@ -269,6 +275,91 @@ TEST_F(ReadStart, AStartOnTheEntryRowReadsStationOne) {
   for (auto [x, y] : {std::pair{0, 0}, {0, 10}, {10, 10}}) record("datain", x, y);
   key(Qt::Key_K);
   EXPECT_EQ(Val(cell(1, 3)), 0.5);
+}
+
+// The same start over a pair of pseudo-terminals made by socat: the program's serial port on
+// one end, the test playing an XLC digitizer on the other.
+class ReadStartOverPty : public ReadStart {
+protected:
+  void SetUp() override {
+    const QString socatPath = QStandardPaths::findExecutable("socat");
+    if (socatPath.isEmpty()) GTEST_SKIP() << "socat is not installed";
+    ReadStart::SetUp();
+    const QString dir = makeTempDir();
+    programEnd_ = dir + "/digi";
+    const QString deviceEnd = dir + "/device";
+    socat_.start(socatPath, {"pty,raw,echo=0,link=" + programEnd_, "pty,raw,echo=0,link=" + deviceEnd});
+    ASSERT_TRUE(socat_.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(programEnd_) && QFileInfo::exists(deviceEnd); }, 5000));
+    device.setPortName(deviceEnd);
+    ASSERT_TRUE(device.open(QIODevice::ReadWrite));
+  }
+  void TearDown() override {
+    if (socat_.state() == QProcess::NotRunning) return;
+    ReadStart::TearDown(); // closes the program's port with the area window
+    device.close();
+    socat_.terminate(); // by its process id
+    socat_.waitForFinished(5000);
+  }
+  // The program's port on COM2:, its device path the program's end of the pair.
+  void usePort() {
+    Prog().DigiPort = "COM2:";
+    Prog().DigiPath[1] = programEnd_;
+    Prog().DigiCheck = "なし";
+    Prog().DigiFlow = "なし";
+    Prog().DigiBps = 9600, Prog().DigiParity = "なし", Prog().DigiBit = 8, Prog().DigiStopBit = 1;
+    Prog().DigiType = QStringLiteral("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+  }
+  // What the device receives until it holds `expected` bytes (or three seconds have passed).
+  QByteArray deviceReads(qsizetype expected) {
+    QByteArray got;
+    (void)QTest::qWaitFor([&] {
+      got += device.readAll();
+      return got.size() >= expected;
+    }, 3000);
+    return got;
+  }
+  // The device sends one record; the test waits until `done` holds.
+  void deviceSends(const QByteArray& record, const std::function<bool()>& done) {
+    device.write(record);
+    ASSERT_TRUE(device.waitForBytesWritten(1000));
+    EXPECT_TRUE(QTest::qWaitFor(done, 3000)) << record.toStdString();
+  }
+
+  QSerialPort device;
+
+private:
+  QProcess socat_;
+  QString programEnd_;
+};
+
+TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
+  open(readable(2, {ShuCut}), true);
+  ASSERT_TRUE(DigiPort().DigiOpen);
+  usePort();
+  {
+    ModalActor actor([](QDialog* d) { skset(d, true); });
+    w->mnuWin_Monitor_Click();
+  }
+  ASSERT_TRUE(MonitorLoaded());
+  EXPECT_TRUE(MonitorLoaded()->shown());
+  const DigiStateRec& d = Digi();
+  ASSERT_EQ(d.DigiPortOK, -1);
+  EXPECT_EQ(deviceReads(17), "N21\rO2\rHM100\rR10B");
+
+  // A 30 × 40 mm rectangle (in 0.01 mm, Y before X) at 1/100: 3 × 4 m. "4" ends the stroke.
+  int points = 0;
+  for (const char* rec : {"100000,00000\r\n", "104000,00000\r\n", "104000,03000\r\n", "100000,03000\r\n"}) {
+    ++points;
+    deviceSends(rec, [&] { return d.DigiPtNo == points; });
+  }
+  deviceSends("4\r\n", [&] { return !cell(1, 3).isEmpty(); });
+  EXPECT_EQ(Val(cell(1, 3)), 12);
+  EXPECT_EQ(cell(1, 1), "    12.00");
+  // "3" ends the item, the last one: the reading moves on to station 2 with the area kept.
+  deviceSends("3\r\n", [&] { return d.DigiSokNo == 2; });
+  EXPECT_EQ(Prog().EditSokNo, 2);
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
 }
 
 } // namespace
