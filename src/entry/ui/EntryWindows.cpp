@@ -1,5 +1,6 @@
 #include "entry/ui/EntryWindows.h"
 
+#include "entry/ui/ChildWindow.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/frmMencho.h"
 #include "entry/ui/frmSkmPalet.h"
@@ -15,26 +16,6 @@ QPointer<frmSokKyo> sokKyo;
 QPointer<frmMencho> mencho;
 QPointer<frmSkmPalet> skmPalet;
 
-template <typename W>
-W& load(QPointer<W>& slot) {
-  if (!slot) {
-    slot = new W();
-    CallHook(EntryHook().Place, static_cast<QWidget*>(slot.data()));
-    slot->attachFrame();
-    slot->Form_Load();
-  }
-  return *slot;
-}
-
-template <typename W>
-void unload(QPointer<W>& slot) {
-  if (!slot) return;
-  slot->Form_Unload();
-  QWidget* frame = slot->frame();
-  delete frame;
-  slot = nullptr;
-}
-
 bool checked(const std::function<bool()>& mark, EntryForm* window) {
   if (mark) return mark();
   return window && window->shown();
@@ -42,19 +23,19 @@ bool checked(const std::function<bool()>& mark, EntryForm* window) {
 
 } // namespace
 
-frmSokKyo& SokKyoWin() { return load(sokKyo); }
-frmMencho& MenchoWin() { return load(mencho); }
-frmSkmPalet& SkmPaletWin() { return load(skmPalet); }
+frmSokKyo& SokKyoWin() { return LoadChild(sokKyo); }
+frmMencho& MenchoWin() { return LoadChild(mencho); }
+frmSkmPalet& SkmPaletWin() { return LoadChild(skmPalet); }
 frmSokKyo* SokKyoLoaded() { return sokKyo; }
 frmMencho* MenchoLoaded() { return mencho; }
 frmSkmPalet* SkmPaletLoaded() { return skmPalet; }
 
-void UnloadSkmPalet() { unload(skmPalet); }
+void UnloadSkmPalet() { UnloadChild(skmPalet); }
 
 void UnloadEntryWindows() {
-  unload(skmPalet);
-  unload(mencho);
-  unload(sokKyo);
+  UnloadChild(skmPalet);
+  UnloadChild(mencho);
+  UnloadChild(sokKyo);
 }
 
 bool MenchoShown() { return checked(EntryHook().MenchoChecked, mencho); }

@@ -1,6 +1,7 @@
 #include "movement/ui/IdoWindows.h"
 
 #include "entry/CondHooks.h"
+#include "entry/ui/ChildWindow.h"
 #include "entry/ui/EntryHooks.h"
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoDialogsUi.h"
@@ -28,27 +29,8 @@ QPointer<frmMcv> mcv;
 bool mcvReopen = false; // the mode switch closed the quick curve; it opens again with the windows
 
 template <typename W>
-W& load(QPointer<W>& slot) {
-  if (!slot) {
-    slot = new W();
-    CallHook(EntryHook().Place, static_cast<QWidget*>(slot.data()));
-    slot->attachFrame();
-    slot->Form_Load();
-  }
-  return *slot;
-}
-
-template <typename W>
-void unload(QPointer<W>& slot) {
-  if (!slot) return;
-  slot->Form_Unload();
-  delete slot->frame();
-  slot = nullptr;
-}
-
-template <typename W>
 W& shown(QPointer<W>& slot) {
-  W& w = load(slot);
+  W& w = LoadChild(slot);
   w.showWindow();
   return w;
 }
@@ -60,9 +42,9 @@ IdoMainHooks& IdoMain() {
   return hooks;
 }
 
-frmsok& SokWin() { return load(sok); }
-frmkou& KouWin() { return load(kou); }
-frmnaiyo& NaiWin() { return load(nai); }
+frmsok& SokWin() { return LoadChild(sok); }
+frmkou& KouWin() { return LoadChild(kou); }
+frmnaiyo& NaiWin() { return LoadChild(nai); }
 frmsok* SokLoaded() { return sok; }
 frmkou* KouLoaded() { return kou; }
 frmnaiyo* NaiLoaded() { return nai; }
@@ -77,12 +59,12 @@ void IdoWindowsLoad() {
 
 void IdoWindowsUnload() {
   if (mcv) {
-    unload(mcv);
+    UnloadChild(mcv);
     mcvReopen = true;
   }
-  unload(kou);
-  unload(nai);
-  unload(sok);
+  UnloadChild(kou);
+  UnloadChild(nai);
+  UnloadChild(sok);
 }
 
 void ZFShow(bool on) {
@@ -90,7 +72,7 @@ void ZFShow(bool on) {
     shown(zf);
     return;
   }
-  unload(zf);
+  UnloadChild(zf);
   CallHook(IdoMain().ZanFusoUncheck);
 }
 
@@ -99,7 +81,7 @@ void McvShow(bool on) {
     shown(mcv);
     return;
   }
-  unload(mcv);
+  UnloadChild(mcv);
   mcvReopen = false;
   CallHook(IdoMain().QMvUncheck);
 }
@@ -113,7 +95,7 @@ void InstallIdoWindows() {
   s.IdoWindowsLoad = IdoWindowsLoad;
   s.IdoWindowsUnload = IdoWindowsUnload;
   s.ZanFusoLoad = [] { shown(zf); };
-  s.ZanFusoUnload = [] { unload(zf); };
+  s.ZanFusoUnload = [] { UnloadChild(zf); };
   s.KouReadOnly = [] { KouWin().ss->setEditTriggers(QAbstractItemView::NoEditTriggers); };
   s.sok_setsok = [] { SokWin().setsok(); };
   s.SpreadVisible = [](bool on) {
