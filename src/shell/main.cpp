@@ -14,6 +14,7 @@
 #include "sheets/movement/IKeiOut.h"
 #include "sheets/movement/ISyuOut.h"
 #include "sheets/movement/IdoMcvPrev.h"
+#include "sheets/movement/IMcvPrn.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   IKei_Install();
   ISyu_Install();
   IdoMcv_Install();
+  IMcv_Install();
   mfmMain window(QCoreApplication::applicationDirPath());
   InstallEntryWindows(window);
   InstallIdoWiring(window);

@@ -28,38 +28,29 @@ void verticalText(bool on, const QString& dxfClass = QStringLiteral("NORMAL")) {
   }
 }
 
-struct BandRows {
-  double y0, yT, width, yB, yZ;
-};
-
-BandRows rows(const McvStyle& st) {
+double zeroLevel(const McvFrame& f) {
   const McvScaleState& sc = McvScale();
-  BandRows r;
-  r.y0 = float(st.PRMAR);
-  r.yT = r.y0 + st.PWIDTH + st.PLMAR - st.TLMAR;
-  r.width = st.SOKMEILENGTH + st.SOKKYOLENGTH2 + st.RUILENGTH;
-  r.yB = r.y0 + st.PWIDTH - st.SLMAR;
-  r.yZ = r.yB - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
-  return r;
+  return f.scaleBottom - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
 }
 
-void captions(const McvStyle& st, const BandRows& r) {
-  const double rowEdge[3] = {r.yT, r.yT - st.SOKMEILENGTH, r.yT - st.SOKMEILENGTH - st.SOKKYOLENGTH2};
+void captions(const McvStyle& st, const McvFrame& f) {
+  const double y0 = f.bandBottom;
+  const double rowEdge[3] = {y0, y0 - st.SOKMEILENGTH, y0 - st.SOKMEILENGTH - st.SOKKYOLENGTH2};
   verticalText(true);
   if (dxfMode()) {
     const double x = st.TTMAR + st.SLDTOP + st.MIDL1 / 2;
-    PrnText(x, rowEdge[0], QStringLiteral("     測点番号"));
-    PrnText(x, rowEdge[1], QStringLiteral("  追加距離"));
-    PrnText(x, rowEdge[2], QStringLiteral("  累加土量"));
+    const int blanks[3] = {5, 2, 2};
+    for (int k = 0; k < 3; ++k) PrnText(x, rowEdge[k], QString(blanks[k], u' ') + f.captions.value(k));
   } else {
     PrintControl& vp = PrnTarget();
-    vp.FontSize = st.FONTNOMALSIZE;
+    vp.FontSize = st.FONTNOMALSIZE * f.fontRate;
     const double h = mm(vp.TextHeight(QStringLiteral("|")));
     const double x = st.TTMAR + (st.MIDL1 - h) / 2 + st.SLDTOP;
-    const QString text[3] = {QStringLiteral("測点番号"), QStringLiteral("追加距離"), QStringLiteral("累加土量")};
     const double rowH[3] = {st.SOKMEILENGTH, st.SOKKYOLENGTH2, st.RUILENGTH};
-    for (int k = 0; k < 3; ++k)
-      PrnText(x, rowEdge[k] - (rowH[k] - mm(vp.TextWidth(text[k]))) / 2, text[k]);
+    for (int k = 0; k < 3; ++k) {
+      const QString text = f.captions.value(k);
+      PrnText(x, rowEdge[k] - (rowH[k] - mm(vp.TextWidth(text))) / 2, text);
+    }
   }
   verticalText(false);
 }
@@ -69,7 +60,7 @@ void edgeTicks(const McvStyle& st, double y) {
   PrnLine(st.PTMAR + st.PHEIGHT, y, st.PTMAR + st.PHEIGHT - st.MWIDTH, y);
 }
 
-void scale(const McvStyle& st, const BandRows& r) {
+void scale(const McvStyle& st, const McvFrame& f) {
   const McvScaleState& sc = McvScale();
   if (!(sc.McvPitch > 0) || !(sc.McvYScale > 0)) return;
   double u = 0, hh = 0;
@@ -83,7 +74,7 @@ void scale(const McvStyle& st, const BandRows& r) {
   for (long long k = 0; k <= steps; ++k) {
     const double v = double(k) * sc.McvPitch;
     const double w = sc.McvScaleBottom + double(k) * sc.McvPitch;
-    const double y = r.yB - RoundByMode(v * 1000 / sc.McvYScale, 43);
+    const double y = f.scaleBottom - RoundByMode(v * 1000 / sc.McvYScale, 43);
     if (w != 0) {
       PrnLine(st.PTMAR + st.STMAR1, y, st.PTMAR + st.STMAR2, y);
       edgeTicks(st, y);
@@ -96,21 +87,21 @@ void scale(const McvStyle& st, const BandRows& r) {
   }
 }
 
-void gauge(const McvStyle& st, const BandRows& r) {
+void gauge(const McvStyle& st, const McvFrame& f) {
   if (st.GAGEON == 0) return;
   const McvScaleState& sc = McvScale();
-  const double gx = st.GAGEY, gy = r.y0 + st.GAGEX;
+  const double gx = st.GAGEY, gy = f.gaugeY;
   const QString t1 = st.SCALESP + VTrim(QVariant(sc.McvYScale));
   const QString t2 = st.SCALESP + VTrim(QVariant(sc.McvXScale));
   if (dxfMode()) {
     verticalText(true, QStringLiteral("SMALL"));
     PrnText(gx, gy, t1);
     verticalText(false, QStringLiteral("SMALL"));
-    PrnText(gx, gy + Dxf().DxfTextS + 0.25, t2);
+    PrnText(gx, gy + Dxf().DxfTextS + f.dxfGaugeGap, t2);
     SetFontClass(QStringLiteral("NORMAL"));
   } else {
     PrintControl& vp = PrnTarget();
-    vp.FontSize = st.FONTSMALLESIZE;
+    vp.FontSize = st.FONTSMALLESIZE * f.fontRate;
     const double h = mm(vp.TextHeight(QStringLiteral(" ")));
     const double w1 = mm(vp.TextWidth(t1));
     verticalText(true);
@@ -118,7 +109,7 @@ void gauge(const McvStyle& st, const BandRows& r) {
     verticalText(false);
     const double w2 = mm(vp.TextWidth(t2));
     PrnText(gx + (st.GAGELNG - w2) / 2, gy, t2);
-    vp.FontSize = st.FONTNOMALSIZE;
+    vp.FontSize = st.FONTNOMALSIZE * f.fontRate;
   }
   PrnLine(gx, gy, gx + st.GAGELNG, gy);
   PrnLine(gx, gy, gx, gy - st.GAGELNG);
@@ -151,24 +142,67 @@ void SpreadLabels(std::vector<double>& P, double G) {
   }
 }
 
-void McvDrawBand() {
-  const McvStyle& st = McvStyleValues();
-  const BandRows r = rows(st);
+McvFrame McvFrameOf(const McvStyle& st) {
+  McvFrame f;
+  const double y0 = float(st.PRMAR);
+  f.bandBottom = y0 + st.PWIDTH + st.PLMAR - st.TLMAR;
+  f.scaleBottom = y0 + st.PWIDTH - st.SLMAR;
+  f.axisFrom = f.scaleBottom;
+  f.axisTo = f.scaleBottom - st.DWIDTH;
+  f.frameTop = y0;
+  f.frameBottom = y0 + st.PWIDTH;
+  f.gaugeY = y0 + st.GAGEX;
+  f.dxfGaugeGap = 0.25;
+  f.captions = {QStringLiteral("測点番号"), QStringLiteral("追加距離"), QStringLiteral("累加土量")};
+  return f;
+}
+
+void McvDrawFrame(const McvStyle& st, const McvFrame& f) {
+  const double y0 = f.bandBottom, H = st.SOKMEILENGTH + st.SOKKYOLENGTH2 + st.RUILENGTH;
   SetLineWidth(2);
-  PrnBox(st.TTMAR, r.yT, st.TTMAR + st.THEIGHT, r.yT - r.width);
+  PrnBox(st.TTMAR, y0, st.TTMAR + st.THEIGHT, y0 - H);
   SetLineWidth(1);
-  for (const double y : {r.yT - st.SOKMEILENGTH, r.yT - st.SOKMEILENGTH - st.SOKKYOLENGTH2})
+  for (const double y : {y0 - st.SOKMEILENGTH, y0 - st.SOKMEILENGTH - st.SOKKYOLENGTH2})
     PrnLine(st.TTMAR, y, st.TTMAR + st.THEIGHT, y);
-  PrnLine(st.TTMAR + st.MIDL1, r.yT, st.TTMAR + st.MIDL1, r.yT - r.width);
-  captions(st, r);
-  PrnLine(st.PTMAR + st.STMAR2, r.yB, st.PTMAR + st.STMAR2, r.yB - st.DWIDTH);
-  PrnLine(st.PTMAR + st.STMAR1, r.yZ, st.PTMAR + st.PHEIGHT - st.SDMAR, r.yZ);
-  edgeTicks(st, r.yZ);
-  scale(st, r);
-  gauge(st, r);
+  PrnLine(st.TTMAR + st.MIDL1, y0, st.TTMAR + st.MIDL1, y0 - H);
+  captions(st, f);
+  const double yZ = zeroLevel(f);
+  PrnLine(st.PTMAR + st.STMAR2, f.axisFrom, st.PTMAR + st.STMAR2, f.axisTo);
+  PrnLine(st.PTMAR + st.STMAR1, yZ, st.PTMAR + st.PHEIGHT - st.SDMAR, yZ);
+  edgeTicks(st, yZ);
+  scale(st, f);
+  gauge(st, f);
   SetLineWidth(2);
-  PrnBox(st.PTMAR, r.y0 + st.PWIDTH, st.PTMAR + st.PHEIGHT, r.y0);
+  PrnBox(st.PTMAR, f.frameBottom, st.PTMAR + st.PHEIGHT, f.frameTop);
   SetLineWidth(1);
+}
+
+void McvStationTicks(const McvStyle& st, double x, double bottom, double top, double zeroY) {
+  PrnLine(x, bottom, x, bottom - st.MWIDTH);
+  PrnLine(x, top, x, top + st.MWIDTH);
+  PrnLine(x, zeroY - st.MWIDTH, x, zeroY + st.MWIDTH);
+}
+
+bool McvMarker::draw(double x, double y, bool pointDrawn) {
+  switch (type) {
+  case 0:
+    PrnCircle(x, y, dxfMode() ? 0.01 : 0.1);
+    return true;
+  case 1:
+    PrnLine(x, y - half, x, y + half);
+    PrnLine(x - half, y, x + half, y);
+    return true;
+  case 2:
+    if (pointDrawn)
+      PrnLine(prevX, prevY, x, y);
+    else
+      PrnCircle(x, y, 0);
+    prevX = x;
+    prevY = y;
+    return true;
+  default:
+    return pointDrawn;
+  }
 }
 
 namespace {
@@ -179,9 +213,8 @@ QString bandField(const QString& text, double length) {
   return c > 0 ? (QString(15, u' ') + text.trimmed() + QStringLiteral("  ")).right(c) : QString();
 }
 
-void writeLabels(const McvStyle& st, const std::vector<McvLabel>& labels) {
-  const BandRows r = rows(st);
-  const double yS = r.yT - st.SLDLFT;
+void writeLabels(const McvStyle& st, const McvFrame& f, const std::vector<McvLabel>& labels) {
+  const double yS = f.bandBottom - st.SLDLFT;
   const size_t n = labels.size();
   if (n == 0) return;
   if (n == 1) {
@@ -191,7 +224,7 @@ void writeLabels(const McvStyle& st, const std::vector<McvLabel>& labels) {
     return;
   }
   const double F = labels.front().x, L = labels.back().x;
-  const double B = st.FONTNOMALSIZE;
+  const double B = dxfMode() ? st.FONTNOMALSIZE : st.FONTNOMALSIZE * f.fontRate;
   double G = B * kPointMm;
   double size = B;
   if (G * double(n) >= L - F) {
@@ -224,14 +257,14 @@ void writeLabels(const McvStyle& st, const std::vector<McvLabel>& labels) {
       PrnText(x, yd + mm(vp.TextWidth(labels[k].kyori + u' ')) + 1, labels[k].kyori);
       PrnText(x, yv + mm(vp.TextWidth(labels[k].ruiVol + u' ')) + 1, labels[k].ruiVol);
     }
-    vp.FontSize = st.FONTNOMALSIZE;
+    vp.FontSize = st.FONTNOMALSIZE * f.fontRate;
   }
   verticalText(false);
 }
 
 } // namespace
 
-void McvDrawLabels() {
-  writeLabels(McvStyleValues(), McvLabels());
-  McvLabels().clear();
+void McvDrawLabels(const McvStyle& st, const McvFrame& f, std::vector<McvLabel>& labels) {
+  writeLabels(st, f, labels);
+  labels.clear();
 }

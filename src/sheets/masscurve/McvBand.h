@@ -2,8 +2,13 @@
 // What the mass-curve drawing puts on a finished page: the page furniture (station band with
 // its captions, volume axis with its scale, zero line, gauge, plot frame) and the station
 // texts of the page, spread apart so that neighbouring texts do not overlap.
+#include "route/RosData.h"
+
 #include <QString>
+#include <QStringList>
 #include <vector>
+
+struct McvStyle;
 
 struct McvLabel {
   double x = 0;      // the station's x on the page
@@ -19,7 +24,37 @@ std::vector<McvLabel>& McvLabels();
 // are done; the first and last stay within [first, last] of the original bounds.
 void SpreadLabels(std::vector<double>& pos, double gap);
 
-// Draws the page furniture of the current page.
-void McvDrawBand();
-// Draws the texts of McvLabels(), then empties it.
-void McvDrawLabels();
+// Where the page furniture lies, in sheet millimetres; each mass curve places it its own way.
+struct McvFrame {
+  double bandBottom = 0;           // lower edge of the station band
+  double axisFrom = 0, axisTo = 0; // ends of the volume axis
+  double scaleBottom = 0;          // level of the lowest scale value
+  double frameTop = 0, frameBottom = 0;
+  double gaugeY = 0;               // corner of the scale gauge
+  double dxfGaugeGap = 0;          // extra room above the gauge's DXF distance-scale text
+  QStringList captions;            // the band's rows, bottom up
+  float fontRate = 1;              // factor on the printer's font sizes
+};
+
+// The mass curve's frame.
+McvFrame McvFrameOf(const McvStyle& st);
+
+// Draws the page furniture of the current page. It leaves line width 1, the normal font size
+// (times fontRate), text angle 0 and in DXF the normal class without a rotation group.
+void McvDrawFrame(const McvStyle& st, const McvFrame& f);
+// Draws the band texts of a page, then empties them.
+void McvDrawLabels(const McvStyle& st, const McvFrame& f, std::vector<McvLabel>& labels);
+
+// The three ticks of a station: up from the plot frame's lower edge, down from its top and
+// across the zero line.
+void McvStationTicks(const McvStyle& st, double x, double bottom, double top, double zeroY);
+
+// The mark of a station's point by the marker kind: 0 a dot, 1 a cross of arms `half` long,
+// 2 a line from the page's previous point (a dot for its first); other kinds mark nothing.
+struct McvMarker {
+  Integer type = 0;
+  double half = 0;
+  double prevX = 0, prevY = 0;
+  // Whether the page has a point now.
+  bool draw(double x, double y, bool pointDrawn);
+};

@@ -41,7 +41,7 @@ public:
     y0_ = float(st.PRMAR);
     yZ_ = y0_ + st.PWIDTH - st.SLMAR - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
     xA_ = st.PTMAR + st.STMAR2 + st.DTMAR;
-    half_ = ros.MCV_PRN.PLOTWIDTH / 2.0;
+    marker_ = {ros.MCV_PRN.PLOTTYPE, ros.MCV_PRN.PLOTWIDTH / 2.0};
     kyori_ = PrintOut().TuikyoInit;
   }
 
@@ -55,32 +55,9 @@ public:
     const double x = xA_ + offset;
     const double y = yZ_ - RoundByMode(ruiVol(i) * 1000 / sc.McvYScale,
                                        Integer(ros_.DORRUD * 10 + ros_.DORKETA));
-    PrnLine(x, y0_ + st.PWIDTH, x, y0_ + st.PWIDTH - st.MWIDTH);
-    PrnLine(x, y0_, x, y0_ + st.MWIDTH);
-    PrnLine(x, yZ_ - st.MWIDTH, x, yZ_ + st.MWIDTH);
+    McvStationTicks(st, x, y0_ + st.PWIDTH, y0_, yZ_);
     SetLineStyle(0);
-    switch (ros_.MCV_PRN.PLOTTYPE) {
-    case 0:
-      PrnCircle(x, y, dxfMode() ? 0.01 : 0.1);
-      pointDrawn = true;
-      break;
-    case 1:
-      PrnLine(x, y - half_, x, y + half_);
-      PrnLine(x - half_, y, x + half_, y);
-      pointDrawn = true;
-      break;
-    case 2:
-      if (pointDrawn)
-        PrnLine(prevX_, prevY_, x, y);
-      else
-        PrnCircle(x, y, 0);
-      pointDrawn = true;
-      prevX_ = x;
-      prevY_ = y;
-      break;
-    default:
-      break;
-    }
+    pointDrawn = marker_.draw(x, y, pointDrawn);
     if (restart) {
       kyori_ = startKyori_;
     } else {
@@ -96,9 +73,10 @@ public:
   }
 
   bool pageEnd() override {
-    McvDrawBand();
+    const McvStyle& st = McvStyleValues();
+    McvDrawFrame(st, McvFrameOf(st));
     ++page_;
-    McvDrawLabels();
+    McvDrawLabels(st, McvFrameOf(st), McvLabels());
     if (dxfMode()) {
       if (DxfClose() != -1 || DxfOpen(file_, page_) != -1) {
         failed_ = true;
@@ -126,9 +104,9 @@ private:
 
   const RosData& ros_;
   QString file_;
-  double y0_ = 0, yZ_ = 0, xA_ = 0, half_ = 0;
+  double y0_ = 0, yZ_ = 0, xA_ = 0;
+  McvMarker marker_;
   double kyori_ = 0, startKyori_ = -1;
-  double prevX_ = 0, prevY_ = 0;
   Long page_ = 1;
   bool failed_ = false;
 };
@@ -194,8 +172,8 @@ bool McvDraw(Long first, Long last, const QString& file) {
     return true;
   }
   if (r.pointDrawn) {
-    McvDrawLabels();
-    McvDrawBand();
+    McvDrawLabels(st, McvFrameOf(st), McvLabels());
+    McvDrawFrame(st, McvFrameOf(st));
     ++page;
   }
   McvLabels().clear();

@@ -54,6 +54,7 @@ McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHand
     }
     if (pointDrawn) offset += s;
     if (d == 0 && i != setup.first && ros.KEIHOU == 1) {
+      handler.notPlaced(i, pointDrawn);
       ++i;
       continue;
     }

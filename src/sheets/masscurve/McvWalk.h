@@ -20,6 +20,8 @@ public:
   virtual bool cancelled() { return false; }
   // A station passed over; `running` is its single distance d.
   virtual void passOver(Long /*station*/, double /*d*/) {}
+  // A station at the distance of the one before with the average end area method: not placed.
+  virtual void notPlaced(Long /*station*/, bool /*pointDrawn*/) {}
   // A station placed at `offset` millimetres from the start of the page's station axis.
   // `restart`: it is the last station of the page before, placed again. pointDrawn tells
   // whether the page has a point already; the result whether it has one now.

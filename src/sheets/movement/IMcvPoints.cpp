@@ -38,17 +38,24 @@ BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Lon
   return c;
 }
 
-std::vector<HeikoLineRec> IMcv_HeikoLines(const BalanceCurve& curve, const HeikouData& d,
-                                          const std::function<void()>& yield) {
-  std::vector<HeikoLineRec> lines;
+void IMcv_Chords(const BalanceCurve& curve, const HeikouData& d, const std::function<void()>& yield,
+                 const IMcvChordFn& found) {
   for (Integer kind = 1; kind <= 2; ++kind) {
     for (Long g = 1; g <= d.HeikoSegCnt && g < Long(d.HeikoSeg.size()); ++g) {
       const HeikoSegRec& seg = d.HeikoSeg[std::size_t(g)];
       if (kind == 2 && !(seg.ADDKYORI > 0)) continue;
       const double t = kind == 1 ? seg.KYORI : seg.KYORI + seg.ADDKYORI;
       if (const std::optional<BalanceChordHit> hit = BalanceChord(curve, seg.SOK_LOW, seg.SOK_HIGH, t, yield))
-        lines.push_back({hit->xStart, hit->xEnd, hit->level, kind, hit->ptStart, hit->ptEnd, t});
+        found(kind, seg, *hit, t);
     }
   }
+}
+
+std::vector<HeikoLineRec> IMcv_HeikoLines(const BalanceCurve& curve, const HeikouData& d,
+                                          const std::function<void()>& yield) {
+  std::vector<HeikoLineRec> lines;
+  IMcv_Chords(curve, d, yield, [&](Integer kind, const HeikoSegRec&, const BalanceChordHit& hit, double t) {
+    lines.push_back({hit.xStart, hit.xEnd, hit.level, kind, hit.ptStart, hit.ptEnd, t});
+  });
   return lines;
 }

@@ -31,7 +31,13 @@ double IMcv_StationBalance(const RosData& ros, const IdoState& st, Long s);
 // The curve points IMcvPt of first..last; a station the curve passes over keeps the balance.
 BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Long last);
 
-// The balance lines of the segments: every average line in segment order, then every
-// maximum line. `yield` runs at every step of the search.
+// Searches the chords of the segments: every average line (kind 1) in segment order, then
+// every maximum line (kind 2) of the segments that have one, and hands each one found to
+// `found` with its segment and wanted length. `yield` runs at every step of the search.
+using IMcvChordFn = std::function<void(Integer kind, const HeikoSegRec& seg, const BalanceChordHit& hit, double length)>;
+void IMcv_Chords(const BalanceCurve& curve, const HeikouData& d, const std::function<void()>& yield,
+                 const IMcvChordFn& found);
+
+// The balance lines of the segments, in the order IMcv_Chords finds them.
 std::vector<HeikoLineRec> IMcv_HeikoLines(const BalanceCurve& curve, const HeikouData& d,
                                           const std::function<void()>& yield = {});

@@ -1,0 +1,238 @@
+#include "sheets/movement/IMcvPrn.h"
+
+#include "movement/IdoAuto.h"
+#include "movement/IdoState.h"
+#include "movement/balance/HeikouCalc.h"
+#include "movement/balance/McalSheet.h"
+#include "output/DxfWriter.h"
+#include "output/PrevHost.h"
+#include "output/PrintRun.h"
+#include "output/PrnLayer.h"
+#include "route/RosHooks.h"
+#include "route/common/Dialogs.h"
+#include "route/common/Format.h"
+#include "route/common/Lookups.h"
+#include "route/common/Rounding.h"
+#include "route/common/WaitSec.h"
+#include "sheets/masscurve/McvPlotter.h"
+#include "sheets/masscurve/McvWalk.h"
+#include "sheets/movement/IMcvLines.h"
+#include "sheets/movement/IMcvOutput.h"
+#include "sheets/movement/IMcvPoints.h"
+#include "volume/VolDoc.h"
+
+#include <optional>
+
+namespace {
+
+bool dxfMode() { return Prog().PrnDest == u"DXF"; }
+
+void dxfFailed() {
+  CallHook(Hooks().ShowState, QString());
+  MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+}
+
+// The stations of the pages: their ticks, points and band texts, and at the end of each page
+// the band, the axes and the balance lines that meet it.
+class IMcvPages : public McvWalkHandler {
+public:
+  IMcvPages(const RosData& ros, const IdoState& st, const IMcvStyleRec& s, const IMcvPageGeom& g,
+            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const QString& file, Long first, Integer plotType)
+      : ros_(ros), st_(st), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), file_(file),
+        first_(first), pageFirst_(first), dor_(Integer(ros.DORRUD * 10 + ros.DORKETA)),
+        sok_(Integer(40 + ros.SOKKETA)), marker_{plotType, g.half} {}
+
+  bool cancelled() override { return cancelled_ = VolDoc_Cancelled(); }
+
+  void passOver(Long, double d) override { addKyori(d); }
+
+  void notPlaced(Long i, bool pointDrawn) override { addBalance(i, false, pointDrawn); }
+
+  bool place(Long i, double offset, double d, bool restart, bool pointDrawn) override {
+    addBalance(i, restart, pointDrawn);
+    const double x = g_.IMcvStartX + offset;
+    const double y = g_.IMcvZeroY - RoundByMode(rui_ * 1000 * (1 / McvScale().McvYScale), dor_);
+    McvStationTicks(s_, x, g_.frameBottom, g_.IMcvOrgY, g_.IMcvZeroY);
+    SetLineStyle(0);
+    pointDrawn = marker_.draw(x, y, pointDrawn);
+    if (restart) {
+      kyori_ = savedKyori_;
+    } else {
+      addKyori(d);
+      savedKyori_ = kyori_;
+    }
+    lastDrawn_ = i;
+    const SokRec& sok = ros_.SokData[std::size_t(i)];
+    labels_.push_back({x, SokName_Make(ros_, sok.NAME1, sok.NAME2), FmtNum(RoundByMode(kyori_, sok_), ros_.SOKKETA),
+                       FmtNum(RoundByMode(rui_, dor_), ros_.DORKETA)});
+    return pointDrawn;
+  }
+
+  bool pageEnd() override {
+    IMcv_Jiku(s_, g_);
+    ++page_;
+    McvDrawLabels(s_, frame_, labels_);
+    IMcv_DrawLines(lines_, curve_, pageFirst_, lastDrawn_, ros_, s_, g_);
+    if (dxfMode()) {
+      if (DxfClose() != -1 || DxfOpen(file_, page_) != -1) {
+        failed_ = true;
+        return false;
+      }
+      SetFontClass(QStringLiteral("NORMAL"));
+    } else {
+      PrintControl& vp = PrnTarget();
+      vp.NewPage();
+      vp.FontName = Prog().PrnFontName;
+      vp.FontSize = s_.FONTNOMALSIZE * g_.IMcvFontRate;
+    }
+    PrevPageInit();
+    VolDoc_PageState(page_);
+    pageFirst_ = lastDrawn_;
+    return true;
+  }
+
+  // The last page: its band, axes and balance lines when a station was drawn on it.
+  void lastPage(bool pointDrawn) {
+    if (dxfMode())
+      SetFontClass(QStringLiteral("NORMAL"));
+    else
+      PrnTarget().FontSize = s_.FONTNOMALSIZE * g_.IMcvFontRate;
+    if (!pointDrawn) return;
+    McvDrawLabels(s_, frame_, labels_);
+    IMcv_Jiku(s_, g_);
+    IMcv_DrawLines(lines_, curve_, pageFirst_, lastDrawn_, ros_, s_, g_);
+    ++page_;
+  }
+
+  Long page() const { return page_; }
+  bool failed() const { return failed_; }
+  bool wasCancelled() const { return cancelled_; }
+
+private:
+  // The station's balance and its waste and net fill; a page's restart station counts once.
+  void addBalance(Long i, bool restart, bool pointDrawn) {
+    if ((i == first_ && !restart) || pointDrawn) rui_ += IMcv_StationBalance(ros_, st_, i);
+  }
+  void addKyori(double d) { kyori_ = RoundByMode(kyori_ + RoundByMode(d, 48), sok_); }
+
+  const RosData& ros_;
+  const IdoState& st_;
+  const IMcvStyleRec& s_;
+  const IMcvPageGeom& g_;
+  const McvFrame frame_;
+  const BalanceCurve& curve_;
+  const std::vector<IMcvLineRec>& lines_;
+  const QString file_;
+  const Long first_;
+  Long pageFirst_, lastDrawn_ = -1;
+  const Integer dor_, sok_;
+  McvMarker marker_;
+  std::vector<McvLabel> labels_;
+  double rui_ = 0, kyori_ = 0, savedKyori_ = -1;
+  Long page_ = 1;
+  bool failed_ = false, cancelled_ = false;
+};
+
+// Offers the balance-line table; a DXF run previews it.
+void offerTable(const RosData& ros) {
+  if (Heikou().McalAreaCnt <= 0 || ros.IMACV_PRN.MVCALON == 0) return;
+  if (MsgBox(QStringLiteral("引き続き、平衡線計算表を出力します\n"), MsgIcon::Information, MsgButtons::OkCancel,
+             QStringLiteral("平衡線計算表出力")) != MsgAnswer::Ok)
+    return;
+  QString& dest = Prog().PrnDest;
+  const bool dxf = dest == u"DXF";
+  if (dxf) dest = QStringLiteral("DSP");
+  Mcal_PrintDoc(ros);
+  if (dxf) dest = QStringLiteral("DXF");
+}
+
+} // namespace
+
+Integer IMcv_Prn(Long first, Long last, const QString& file) {
+  const RosData& ros = Ros();
+  const IdoState& st = Ido();
+  ProgState& prog = Prog();
+  IMcvStyleRec& s = IMcvStyle();
+  const McvScaleState& sc = McvScale();
+  prog.PrnSokSt = first;
+  prog.PrnSokEd = last;
+  // The dialog confirms only positive scales and a lowest value of 0 or below.
+  if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0) || !(sc.McvPitch > 0) || sc.McvScaleBottom > 0) return -1;
+  const Integer plotType = ros.IDO_PRN.PLOTTYPE >= 0 && ros.IDO_PRN.PLOTTYPE <= 2 ? ros.IDO_PRN.PLOTTYPE : 0;
+  const McvWalkSetup setup{first, last, sc.McvXScale, s.DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
+  if (const Long stuck = McvStuckStation(ros, setup, plotType)) {
+    McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
+    return -1;
+  }
+  const IMcvPageGeom g = IMcv_Geometry(s, sc, ros.IDO_PRN.PLOTWIDTH);
+  VolDoc_PageState(1);
+  s.XSTRT = IMcvXstrtInit();
+  std::optional<QString> plotterDevice;
+  if (dxfMode()) {
+    if (DxfOpen(file, 1) != -1) {
+      dxfFailed();
+      return -1;
+    }
+    SetScaleUnit();
+    SetFontClass(QStringLiteral("NORMAL"));
+  } else {
+    PrintControl& vp = PrevVp();
+    Prn().PrnTarget = &vp;
+    vp.Preview = prog.PrnDest != u"PRN";
+    if (prog.UsePlotter != 0) {
+      MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") + s.STYLENAME,
+             MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
+      plotterDevice = PlotterSetup(vp, s.PAPERNAME);
+      if (!plotterDevice) {
+        CallHook(Hooks().ShowState, QString());
+        return -1;
+      }
+    } else {
+      vp.Action(PrintControl::ActStartDoc);
+      SetPaper(ros.IMACV_PRN.PAPERSIZE, 1);
+    }
+    vp.FontName = prog.PrnFontName;
+    vp.FontSize = s.FONTNOMALSIZE * g.IMcvFontRate;
+    SetScaleMm();
+  }
+  Prn().PrnOffsetX = ros.IMACV_PRN.LFTMAR;
+  Prn().PrnOffsetY = ros.IMACV_PRN.TOPMAR;
+  PrevPageInit();
+
+  HeikouBlockStyle block = IMcvBlockStyle(s, g.IMcvOrgX, g.IMcvOrgY, g.IMcvFontRate);
+  HeikouCalc(ros, st, IdoKyoriSwitches(prog, QStringLiteral("移動ﾏｽｶｰﾌﾞ")), first, last, block);
+  s.XSTRT = block.XSTRT;
+  const BalanceCurve curve = IMcv_Points(ros, st, first, last);
+  const std::vector<IMcvLineRec> lines =
+      IMcv_LinePrep(curve, Heikou(), ros.IDO_PRN.HEIKO1DS, ros.IDO_PRN.HEIKO2DS, DoEvents);
+
+  SetLineStyle(0); // the first ticks come before the first marker sets it
+  IMcvPages pages(ros, st, s, g, curve, lines, file, first, plotType);
+  const McvWalkResult r = McvWalk(ros, setup, pages);
+  if (pages.failed()) {
+    dxfFailed();
+    return -1;
+  }
+  if (!pages.wasCancelled()) pages.lastPage(r.pointDrawn);
+  const Long pageCount = pages.page() - 1;
+  if (dxfMode() || pages.wasCancelled())
+    CallHook(Hooks().ShowState, QString());
+  else
+    VolDoc_End(pageCount);
+  offerTable(ros);
+  if (dxfMode()) {
+    if (DxfClose() != -1) {
+      dxfFailed();
+      return -1;
+    }
+    MsgBox(QStringLiteral("ＤＸＦ出力が正常に行われました\nファイル名は ") + file + QStringLiteral(" です"),
+           MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
+    PrintOut().Explor_Folder = file;
+  }
+  if (plotterDevice) PlotterRestore(PrevVp(), *plotterDevice);
+  return -1;
+}
+
+void IMcv_Install() {
+  Sheets().IMcv_Out = [](Long& first, Long& last, const QString&) { return IMcv_OutRun(first, last, IMcv_Prn); };
+}
