@@ -8,7 +8,6 @@ namespace {
 
 bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 
-
 // A paper key: the DXF writer's paper in DXF mode, otherwise ignored.
 std::function<void(const QString&)> paperKey(double& dxfPaper) {
   return [&dxfPaper](const QString& v) {
@@ -47,8 +46,7 @@ Integer IMcv_ReadPara(const QString& path) {
       .add("XEDAT2", s.XEDAT2)
       .add("XEDAT3", s.XEDAT3)
       .add("MATERSTR", s.MATERSTR)
-      .add("XHEIGHT", s.XHEIGHT)
-;
+      .add("XHEIGHT", s.XHEIGHT);
   McvAddSizeKeys(keys, s);
   McvAddCommonKeys(keys, s);
   if (!keys.read(path)) return 0;
