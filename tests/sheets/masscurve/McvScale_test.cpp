@@ -80,6 +80,17 @@ TEST(SpreadLabels, CrowdedLabelsMoveApartWithinTheirNeighboursAndBounds) {
   EXPECT_NEAR(std::remainder(p[1] - 50, 0.2), 0, 1e-9);
 }
 
+TEST(SpreadLabels, WorkedExamples) {
+  std::vector<double> p{10, 10.5, 20};
+  SpreadLabels(p, 2); // eight passes
+  EXPECT_EQ(p[0], 10);
+  EXPECT_NEAR(p[1], 12.1, 1e-9);
+  EXPECT_EQ(p[2], 20);
+  p = {10, 11}; // neither can move
+  SpreadLabels(p, 2);
+  EXPECT_EQ(p, (std::vector<double>{10, 11}));
+}
+
 TEST(SpreadLabels, ACrowdThatCannotBeResolvedEndsAfterThePassLimit) {
   std::vector<double> p{0, 0.1, 0.2, 0.3};
   SpreadLabels(p, 5);

@@ -3,6 +3,7 @@
 #include "movement/IdoState.h"
 #include "movement/balance/HeikouData.h"
 #include "output/FakePrinters.h"
+#include "output/PageRender.h"
 #include "sheets/masscurve/McvPlotter.h"
 #include "sheets/movement/IMcvLines.h"
 #include "sheets/movement/IMcvOutput.h"
@@ -254,6 +255,19 @@ TEST_F(IMcvPrnTest, BalanceLinesCutAtEachPage) {
   }
   EXPECT_TRUE(levelLines(4, y).empty());
   EXPECT_FALSE(horizontal(doc(), 4).contains(u"80.00"_qs));
+
+  // Rendered, page 2 shows the dashed line between its stations and nothing above the curve.
+  const QImage image = RenderPageImage(doc(), 2, 100);
+  const auto px = [](double mm) { return int(std::lround(mm * 100 / 25.4)); };
+  int dark = 0;
+  for (int x = px(x0 + 1); x < px(x0 + 39); ++x) {
+    int lum = 255;
+    for (int r = px(y) - 1; r <= px(y) + 1; ++r) lum = std::min(lum, qGray(image.pixel(x, r)));
+    dark += lum < 230 ? 1 : 0;
+  }
+  EXPECT_GT(dark, 20);
+  EXPECT_LT(dark, px(38)); // dashed, not solid
+  EXPECT_EQ(qGray(image.pixel(px(x0 + 20), px(g.IMcvZeroY - 45))), 255);
 
   // Dots or crosses at the ends instead of the line; the texts stay.
   ros.IDO_PRN.PLOTTYPE = 0;
