@@ -355,7 +355,9 @@ TEST_F(IMcvPrnTest, TheBalanceLineTableIsOffered) {
     dialogs.answers = {c.ok ? MsgAnswer::Ok : MsgAnswer::Cancel};
     IMcv_Prn(1, 9, {});
     EXPECT_EQ(messageTexts(), c.mvcalon ? QStringList{offer} : QStringList{});
-    if (c.mvcalon) EXPECT_EQ(dialogs.messages[0].caption, u"平衡線計算表出力"_qs);
+    if (c.mvcalon) {
+      EXPECT_EQ(dialogs.messages[0].caption, u"平衡線計算表出力"_qs);
+    }
     ASSERT_EQ(previews.size(), c.previews);
     EXPECT_EQ(previews[0], 4);
   }
