@@ -1,5 +1,6 @@
 #include "output/DxfWriter.h"
 
+#include "DxfAudit.h"
 #include "FileSizeLimit.h"
 #include "TestSheet.h"
 #include "output/PrnLayer.h"
@@ -254,18 +255,13 @@ TEST_F(DxfTest, EzdxfReadsAndAuditsEveryPageClean) {
                           dir + QStringLiteral("/sheet_3.dxf")};
   for (const QString& f : files) ASSERT_TRUE(QFile::exists(f)) << f.toStdString();
 
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"),
-               QStringList{QStringLiteral(QXMOK_SOURCE_DIR "/tests/output/dxf_audit.py")} + files);
-  if (!python.waitForStarted()) GTEST_SKIP() << "/usr/bin/python3 is not available";
-  ASSERT_TRUE(python.waitForFinished(120000));
-  if (python.exitCode() == 2) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardOutput().toStdString()
-                                  << python.readAllStandardError().toStdString();
-  const QList<QByteArray> reports = python.readAllStandardOutput().trimmed().split('\n');
-  ASSERT_EQ(reports.size(), files.size());
-  for (int i = 0; i < reports.size(); ++i) {
-    const QJsonObject r = QJsonDocument::fromJson(reports[i]).object();
+  const DxfAuditResult audit = DxfAudit(files);
+  if (!audit.skip.isEmpty()) GTEST_SKIP() << audit.skip.toStdString();
+  ASSERT_TRUE(audit.failure.isEmpty()) << audit.failure.toStdString();
+  const std::vector<QByteArray>& reports = audit.raw;
+  ASSERT_EQ(reports.size(), size_t(files.size()));
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const QJsonObject& r = audit.reports[i];
     SCOPED_TRACE(r.value(QStringLiteral("file")).toString().toStdString());
     EXPECT_EQ(r.value(QStringLiteral("version")).toString(), u"AC1009");
     EXPECT_EQ(r.value(QStringLiteral("errors")).toInt(), 0) << reports[i].toStdString();
@@ -273,7 +269,7 @@ TEST_F(DxfTest, EzdxfReadsAndAuditsEveryPageClean) {
     const QJsonArray texts = r.value(QStringLiteral("texts")).toArray();
     ASSERT_FALSE(texts.isEmpty());
     const QJsonObject title = texts.first().toObject();
-    EXPECT_EQ(title.value(QStringLiteral("text")).toString(), TestSheetTitle(i + 1));
+    EXPECT_EQ(title.value(QStringLiteral("text")).toString(), TestSheetTitle(int(i) + 1));
     EXPECT_DOUBLE_EQ(title.value(QStringLiteral("x")).toDouble(), 25);
     EXPECT_DOUBLE_EQ(title.value(QStringLiteral("y")).toDouble(), 210 - 18);
     EXPECT_DOUBLE_EQ(title.value(QStringLiteral("height")).toDouble(), 5);

@@ -1,24 +1,20 @@
 #include "sheets/masscurve/McvDraw.h"
 
-#include "output/DxfWriter.h"
-#include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
-#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/RosHooks.h"
 #include "route/common/Rounding.h"
 #include "sheets/accumulation/McvData.h"
 #include "sheets/masscurve/McvBand.h"
-#include "sheets/masscurve/McvPlotter.h"
+#include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvScale.h"
 #include "sheets/masscurve/McvStyle.h"
 #include "sheets/masscurve/McvWalk.h"
 #include "volume/VolDoc.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -30,12 +26,10 @@ double ruiVol(Long i) {
   return i >= 0 && size_t(i) < v.size() ? v[size_t(i)] : 0.0;
 }
 
-void dxfFailed() { MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle); }
-
 // Places the stations, marks them and fills the band's label table; finishes the pages.
 class Drawing : public McvWalkHandler {
 public:
-  Drawing(const RosData& ros, const QString& file) : ros_(ros), file_(file) {
+  Drawing(const RosData& ros, const McvDoc& doc) : ros_(ros), doc_(doc) {
     const McvStyle& st = McvStyleValues();
     const McvScaleState& sc = McvScale();
     y0_ = float(st.PRMAR);
@@ -77,21 +71,8 @@ public:
     McvDrawFrame(st, McvFrameOf(st));
     ++page_;
     McvDrawLabels(st, McvFrameOf(st), McvLabels());
-    if (dxfMode()) {
-      if (DxfClose() != -1 || DxfOpen(file_, page_) != -1) {
-        failed_ = true;
-        return false;
-      }
-      SetFontClass(QStringLiteral("NORMAL"));
-    } else {
-      PrintControl& vp = PrnTarget();
-      vp.NewPage();
-      vp.FontName = Prog().PrnFontName;
-      vp.FontSize = McvStyleValues().FONTNOMALSIZE;
-    }
-    PrevPageInit();
-    VolDoc_PageState(page_);
-    return true;
+    failed_ = !McvDocNextPage(doc_, page_, st.FONTNOMALSIZE);
+    return !failed_;
   }
 
   Long page() const { return page_; }
@@ -103,7 +84,7 @@ private:
   }
 
   const RosData& ros_;
-  QString file_;
+  const McvDoc& doc_;
   double y0_ = 0, yZ_ = 0, xA_ = 0;
   McvMarker marker_;
   double kyori_ = 0, startKyori_ = -1;
@@ -127,48 +108,19 @@ bool McvDraw(Long first, Long last, const QString& file) {
     return true;
   }
   VolDoc_PageState(1);
-  std::optional<QString> plotterDevice;
-  if (dxfMode()) {
-    if (DxfOpen(file, 1) != -1) {
-      CallHook(Hooks().ShowState, QString());
-      dxfFailed();
-      return true;
-    }
-    SetScaleUnit();
-    SetFontClass(QStringLiteral("NORMAL"));
-  } else {
-    PrintControl& vp = PrevVp();
-    Prn().PrnTarget = &vp;
-    vp.Preview = prog.PrnDest != u"PRN";
-    if (prog.UsePlotter != 0) {
-      MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") +
-                 st.STYLENAME,
-             MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
-      plotterDevice = PlotterSetup(vp, st.PAPERNAME);
-      if (!plotterDevice) {
-        CallHook(Hooks().ShowState, QString());
-        return true;
-      }
-    } else {
-      vp.Action(PrintControl::ActStartDoc);
-      SetPaper(ros.MCV_PRN.PAPERSIZE, 1);
-    }
-    vp.FontName = prog.PrnFontName;
-    vp.FontSize = st.FONTNOMALSIZE;
-    SetScaleMm();
-  }
+  McvDoc doc{file, {}};
+  if (!McvDocStart(doc, st.STYLENAME, st.PAPERNAME, ros.MCV_PRN.PAPERSIZE, st.FONTNOMALSIZE)) return true;
   PrevPageInit();
   SetLineStyle(0); // the ticks come before the first marker sets it
   Prn().PrnOffsetX = ros.MCV_PRN.LFTMAR;
   Prn().PrnOffsetY = ros.MCV_PRN.TOPMAR;
   McvLabels().clear();
-  Drawing drawing(ros, file);
+  Drawing drawing(ros, doc);
   const McvWalkResult r = McvWalk(ros, setup, drawing);
   Long page = drawing.page();
   if (drawing.failed()) {
     McvLabels().clear();
-    CallHook(Hooks().ShowState, QString());
-    dxfFailed();
+    McvDxfFailed();
     return true;
   }
   if (r.pointDrawn) {
@@ -179,16 +131,10 @@ bool McvDraw(Long first, Long last, const QString& file) {
   McvLabels().clear();
   if (dxfMode()) {
     CallHook(Hooks().ShowState, QString());
-    if (DxfClose() != -1) {
-      dxfFailed();
-      return true;
-    }
-    MsgBox(QStringLiteral("ＤＸＦ出力が正常に行われました\nファイル名は ") + file + QStringLiteral(" です"),
-           MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
-    PrintOut().Explor_Folder = file;
+    McvDxfFinish(doc);
     return true;
   }
   VolDoc_End(page - 1);
-  if (plotterDevice) PlotterRestore(PrevVp(), *plotterDevice);
+  McvDocRestore(doc);
   return true;
 }

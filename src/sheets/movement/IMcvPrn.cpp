@@ -4,8 +4,6 @@
 #include "movement/IdoState.h"
 #include "movement/balance/HeikouCalc.h"
 #include "movement/balance/McalSheet.h"
-#include "output/DxfWriter.h"
-#include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
@@ -14,6 +12,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
 #include "route/common/WaitSec.h"
+#include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvPlotter.h"
 #include "sheets/masscurve/McvWalk.h"
 #include "sheets/movement/IMcvLines.h"
@@ -27,18 +26,13 @@ namespace {
 
 bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 
-void dxfFailed() {
-  CallHook(Hooks().ShowState, QString());
-  MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
-}
-
 // The stations of the pages: their ticks, points and band texts, and at the end of each page
 // the band, the axes and the balance lines that meet it.
 class IMcvPages : public McvWalkHandler {
 public:
   IMcvPages(const RosData& ros, const IdoState& st, const IMcvStyleRec& s, const IMcvPageGeom& g,
-            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const QString& file, Long first, Integer plotType)
-      : ros_(ros), st_(st), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), file_(file),
+            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const McvDoc& doc, Long first, Integer plotType)
+      : ros_(ros), st_(st), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), doc_(doc),
         first_(first), pageFirst_(first), dor_(Integer(ros.DORRUD * 10 + ros.DORKETA)),
         sok_(Integer(40 + ros.SOKKETA)), marker_{plotType, g.half} {}
 
@@ -73,22 +67,9 @@ public:
     ++page_;
     McvDrawLabels(s_, frame_, labels_);
     IMcv_DrawLines(lines_, curve_, pageFirst_, lastDrawn_, ros_, s_, g_);
-    if (dxfMode()) {
-      if (DxfClose() != -1 || DxfOpen(file_, page_) != -1) {
-        failed_ = true;
-        return false;
-      }
-      SetFontClass(QStringLiteral("NORMAL"));
-    } else {
-      PrintControl& vp = PrnTarget();
-      vp.NewPage();
-      vp.FontName = Prog().PrnFontName;
-      vp.FontSize = s_.FONTNOMALSIZE * g_.IMcvFontRate;
-    }
-    PrevPageInit();
-    VolDoc_PageState(page_);
+    failed_ = !McvDocNextPage(doc_, page_, s_.FONTNOMALSIZE * g_.IMcvFontRate);
     pageFirst_ = lastDrawn_;
-    return true;
+    return !failed_;
   }
 
   // The last page: its band, axes and balance lines when a station was drawn on it.
@@ -122,7 +103,7 @@ private:
   const McvFrame frame_;
   const BalanceCurve& curve_;
   const std::vector<IMcvLineRec>& lines_;
-  const QString file_;
+  const McvDoc& doc_;
   const Long first_;
   Long pageFirst_, lastDrawn_ = -1;
   const Integer dor_, sok_;
@@ -167,34 +148,9 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   const IMcvPageGeom g = IMcv_Geometry(s, sc, ros.IDO_PRN.PLOTWIDTH);
   VolDoc_PageState(1);
   s.XSTRT = IMcvXstrtInit();
-  std::optional<QString> plotterDevice;
-  if (dxfMode()) {
-    if (DxfOpen(file, 1) != -1) {
-      dxfFailed();
-      return -1;
-    }
-    SetScaleUnit();
-    SetFontClass(QStringLiteral("NORMAL"));
-  } else {
-    PrintControl& vp = PrevVp();
-    Prn().PrnTarget = &vp;
-    vp.Preview = prog.PrnDest != u"PRN";
-    if (prog.UsePlotter != 0) {
-      MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") + s.STYLENAME,
-             MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
-      plotterDevice = PlotterSetup(vp, s.PAPERNAME);
-      if (!plotterDevice) {
-        CallHook(Hooks().ShowState, QString());
-        return -1;
-      }
-    } else {
-      vp.Action(PrintControl::ActStartDoc);
-      SetPaper(ros.IMACV_PRN.PAPERSIZE, 1);
-    }
-    vp.FontName = prog.PrnFontName;
-    vp.FontSize = s.FONTNOMALSIZE * g.IMcvFontRate;
-    SetScaleMm();
-  }
+  McvDoc doc{file, {}};
+  if (!McvDocStart(doc, s.STYLENAME, s.PAPERNAME, ros.IMACV_PRN.PAPERSIZE, s.FONTNOMALSIZE * g.IMcvFontRate))
+    return -1;
   Prn().PrnOffsetX = ros.IMACV_PRN.LFTMAR;
   Prn().PrnOffsetY = ros.IMACV_PRN.TOPMAR;
   PrevPageInit();
@@ -207,10 +163,10 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
       IMcv_LinePrep(curve, Heikou(), ros.IDO_PRN.HEIKO1DS, ros.IDO_PRN.HEIKO2DS, DoEvents);
 
   SetLineStyle(0); // the first ticks come before the first marker sets it
-  IMcvPages pages(ros, st, s, g, curve, lines, file, first, plotType);
+  IMcvPages pages(ros, st, s, g, curve, lines, doc, first, plotType);
   const McvWalkResult r = McvWalk(ros, setup, pages);
   if (pages.failed()) {
-    dxfFailed();
+    McvDxfFailed();
     return -1;
   }
   if (!pages.wasCancelled()) pages.lastPage(r.pointDrawn);
@@ -220,16 +176,8 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   else
     VolDoc_End(pageCount);
   offerTable(ros);
-  if (dxfMode()) {
-    if (DxfClose() != -1) {
-      dxfFailed();
-      return -1;
-    }
-    MsgBox(QStringLiteral("ＤＸＦ出力が正常に行われました\nファイル名は ") + file + QStringLiteral(" です"),
-           MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
-    PrintOut().Explor_Folder = file;
-  }
-  if (plotterDevice) PlotterRestore(PrevVp(), *plotterDevice);
+  if (dxfMode()) McvDxfFinish(doc);
+  McvDocRestore(doc);
   return -1;
 }
 

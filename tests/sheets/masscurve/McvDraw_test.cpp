@@ -1,5 +1,6 @@
 #include "McvFixture.h"
 
+#include "output/DxfAudit.h"
 #include "output/FakePrinters.h"
 #include "sheets/masscurve/McvDraw.h"
 #include "sheets/masscurve/McvPlotter.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
@@ -260,20 +260,16 @@ TEST_F(McvDxfTest, OneFilePerPageReadBackWithEzdxf) {
   EXPECT_EQ(PrintOut().Explor_Folder, file);
   EXPECT_TRUE(previews.empty());
 
-  QProcess python;
-  python.start(QStringLiteral("/usr/bin/python3"),
-               QStringList{QStringLiteral(QXMOK_SOURCE_DIR "/tests/output/dxf_audit.py")} + files);
-  if (!python.waitForStarted()) GTEST_SKIP() << "/usr/bin/python3 is not available";
-  ASSERT_TRUE(python.waitForFinished(120000));
-  if (python.exitCode() == 2) GTEST_SKIP() << "/usr/bin/python3 cannot import ezdxf";
-  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardOutput().toStdString();
-  const QList<QByteArray> reports = python.readAllStandardOutput().trimmed().split('\n');
-  ASSERT_EQ(reports.size(), 3);
+  const DxfAuditResult audit = DxfAudit(files);
+  if (!audit.skip.isEmpty()) GTEST_SKIP() << audit.skip.toStdString();
+  ASSERT_TRUE(audit.failure.isEmpty()) << audit.failure.toStdString();
+  const std::vector<QByteArray>& reports = audit.raw;
+  ASSERT_EQ(reports.size(), 3u);
   for (int i = 0; i < 3; ++i) {
-    const QJsonObject r = QJsonDocument::fromJson(reports[i]).object();
+    const QJsonObject& r = audit.reports[size_t(i)];
     SCOPED_TRACE(i);
-    EXPECT_EQ(r.value("errors").toInt(), 0) << reports[i].toStdString();
-    EXPECT_EQ(r.value("fixes").toInt(), 0) << reports[i].toStdString();
+    EXPECT_EQ(r.value("errors").toInt(), 0) << reports[size_t(i)].toStdString();
+    EXPECT_EQ(r.value("fixes").toInt(), 0) << reports[size_t(i)].toStdString();
     QStringList texts;
     QJsonObject caption;
     for (const QJsonValue& t : r.value("texts").toArray()) {

@@ -1,0 +1,77 @@
+#include "sheets/masscurve/McvDoc.h"
+
+#include "output/DxfWriter.h"
+#include "output/PrevHost.h"
+#include "output/PrintRun.h"
+#include "output/PrnLayer.h"
+#include "route/RosHooks.h"
+#include "route/common/Dialogs.h"
+#include "sheets/masscurve/McvPlotter.h"
+#include "volume/VolDoc.h"
+
+bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName, Integer paperSize,
+                 double fontSize) {
+  ProgState& prog = Prog();
+  if (prog.PrnDest == u"DXF") {
+    if (DxfOpen(doc.file, 1) != -1) {
+      McvDxfFailed();
+      return false;
+    }
+    SetScaleUnit();
+    SetFontClass(QStringLiteral("NORMAL"));
+    return true;
+  }
+  PrintControl& vp = PrevVp();
+  Prn().PrnTarget = &vp;
+  vp.Preview = prog.PrnDest != u"PRN";
+  if (prog.UsePlotter != 0) {
+    MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") + styleName,
+           MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
+    doc.plotterDevice = PlotterSetup(vp, paperName);
+    if (!doc.plotterDevice) {
+      CallHook(Hooks().ShowState, QString());
+      return false;
+    }
+  } else {
+    vp.Action(PrintControl::ActStartDoc);
+    SetPaper(paperSize, 1);
+  }
+  vp.FontName = prog.PrnFontName;
+  vp.FontSize = fontSize;
+  SetScaleMm();
+  return true;
+}
+
+bool McvDocNextPage(const McvDoc& doc, Long page, double fontSize) {
+  if (Prog().PrnDest == u"DXF") {
+    if (DxfClose() != -1 || DxfOpen(doc.file, page) != -1) return false;
+    SetFontClass(QStringLiteral("NORMAL"));
+  } else {
+    PrintControl& vp = PrnTarget();
+    vp.NewPage();
+    vp.FontName = Prog().PrnFontName;
+    vp.FontSize = fontSize;
+  }
+  PrevPageInit();
+  VolDoc_PageState(page);
+  return true;
+}
+
+void McvDocRestore(const McvDoc& doc) {
+  if (doc.plotterDevice) PlotterRestore(PrevVp(), *doc.plotterDevice);
+}
+
+void McvDxfFailed() {
+  CallHook(Hooks().ShowState, QString());
+  MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+}
+
+void McvDxfFinish(const McvDoc& doc) {
+  if (DxfClose() != -1) {
+    McvDxfFailed();
+    return;
+  }
+  MsgBox(QStringLiteral("ＤＸＦ出力が正常に行われました\nファイル名は ") + doc.file + QStringLiteral(" です"),
+         MsgIcon::Information, MsgButtons::Ok, Prog().AppTitle);
+  PrintOut().Explor_Folder = doc.file;
+}
