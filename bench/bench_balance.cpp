@@ -7,7 +7,6 @@
 #include "output/PrnLayer.h"
 #include "route/RosData.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -59,12 +58,3 @@ void BM_HeikouCalc(benchmark::State& state) {
 BENCHMARK(BM_HeikouCalc)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

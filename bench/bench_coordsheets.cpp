@@ -8,7 +8,6 @@
 #include "sheets/coordinates/ZltSheet.h"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -113,12 +112,3 @@ void BM_CentroidSheetDocument(benchmark::State& state) {
 BENCHMARK(BM_CentroidSheetDocument)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

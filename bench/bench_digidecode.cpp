@@ -61,4 +61,3 @@ void BM_DigiDecode(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_DigiDecode)->ArgName("format")->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

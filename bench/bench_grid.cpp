@@ -2,7 +2,7 @@
 // its columns.
 #include "route/common/ui/SsGrid.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
@@ -84,12 +84,3 @@ void BM_GridFitColumns(benchmark::State& state) {
 BENCHMARK(BM_GridFitColumns)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -9,7 +9,6 @@
 #include "sheets/masscurve/McvScale.h"
 #include "sheets/masscurve/McvStyle.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -94,12 +93,3 @@ void BM_McvQuickPreviewCount(benchmark::State& state) {
 BENCHMARK(BM_McvQuickPreviewCount)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -12,7 +12,6 @@
 #include "sheets/movement/IMcvOutput.h"
 #include "sheets/movement/IMcvPrn.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -94,12 +93,3 @@ void BM_IMcvDxfPages(benchmark::State& state) {
 BENCHMARK(BM_IMcvDxfPages)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -7,7 +7,6 @@
 #include "movement/KubList.h"
 #include "MoveBenchRoute.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -69,11 +68,3 @@ void BM_UkeListAllStations(benchmark::State& state) {
 BENCHMARK(BM_UkeListAllStations)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

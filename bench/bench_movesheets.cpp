@@ -12,7 +12,6 @@
 #include "sheets/movement/ISyuOut.h"
 #include "sheets/movement/IdoMcvPrev.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -126,12 +125,3 @@ void BM_MassCurvePreview(benchmark::State& state) {
 BENCHMARK(BM_MassCurvePreview)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

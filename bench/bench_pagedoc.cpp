@@ -3,7 +3,6 @@
 #include "output/PageRender.h"
 #include "output/PrintControl.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -91,12 +90,3 @@ void BM_LoadWorkFile(benchmark::State& state) {
 BENCHMARK(BM_LoadWorkFile)->Arg(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -28,4 +28,3 @@ void BM_CleanDbl(benchmark::State& state) {
 
 BENCHMARK(BM_RoundByMode)->ArgName("code")->Arg(42)->Arg(52)->Arg(62)->Arg(92)->Arg(2)->Arg(48);
 BENCHMARK(BM_CleanDbl);
-BENCHMARK_MAIN();
