@@ -74,7 +74,7 @@ void DskPrintPages::row(Long slot) {
   const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
   if (calc.noStake(calc.n)) lastAuto = name;
   const Integer updown = ros.DSK_PRN.SOKUPDOWN;
-  if ((updown == 3 || updown == 4) && DskPlusName(name)) {
+  if ((updown == 3 || updown == 4) && IsPlusName(name)) {
     if (st.PLSPLS == 0) {
       PrnText(st.SLDLFT, y1, lastAuto);
       PrnText(st.SLDLFT, y2, name);

@@ -59,7 +59,7 @@ void JdorDoc::pageNumber() const {
 
 void JdorDoc::stationName(Integer r, const QString& name) {
   const double upper = y(r) + st.SLDTOP1;
-  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && JdorIsPlus(name)) {
+  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
     if (st.PLSPLS == 0) {
       PrnText(st.SLDLFT, upper, names.lastNo);
       PrnText(st.SLDLFT, upper + 1, name);

@@ -9,18 +9,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-bool plusName(const QString& name) {
-  for (QChar c : name) {
-    if (c == u' ') continue;
-    return c == u'+';
-  }
-  return false;
-}
-
-} // namespace
-
 double IdoSheet_ClassSum(const RosData& ros, const IdoState& st, Long i, Integer col, Integer stage) {
   const Long count = col == 1 ? st.IdoKiriCnt : st.IdoMoriCnt;
   double sum = 0;
@@ -49,7 +37,7 @@ std::optional<IKeiRow> IKeiWalk::visit(Long i) {
   IKeiRow r;
   r.station = i;
   r.name = SokName_Make(ros, rec.NAME1, rec.NAME2);
-  r.plus = plusName(r.name);
+  r.plus = IsPlusName(r.name);
   if (i != first) {
     r.d = single;
     if (!plsout) r.d += carried;
