@@ -61,6 +61,20 @@ QString VolDoc_RouteLine(const RosData& ros, Long first, Long last) {
          name(last) + u')';
 }
 
+void VolDoc_StationName(double x, double y1, double y2, Integer sokUpdown, Integer plspls, const QString& lastNo,
+                        const QString& name) {
+  if ((sokUpdown == 3 || sokUpdown == 4) && IsPlusName(name)) {
+    if (plspls == 0) {
+      PrnText(x, y1, lastNo);
+      PrnText(x, y2, name);
+    } else if (plspls == 1) {
+      PrnText(x, y1, lastNo.trimmed() + name);
+    }
+  } else if (sokUpdown >= 1 && sokUpdown <= 4) {
+    PrnText(x, sokUpdown % 2 == 1 ? y1 : y2, name);
+  }
+}
+
 std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile) {
   if (pfile.isEmpty()) {
     MsgNoYosiki();
