@@ -94,10 +94,14 @@ void VolDoc_StyleReadFailed() {
          QStringLiteral("印刷"));
 }
 
+void VolDoc_StyleFaulty(const QString& path) {
+  MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
+         MsgButtons::Ok, QStringLiteral("印刷"));
+}
+
 std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref) {
   if (ref.calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + ref.path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, QStringLiteral("印刷"));
+    VolDoc_StyleFaulty(ref.path);
     return std::nullopt;
   }
   Integer layout = 0;

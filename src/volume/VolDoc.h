@@ -59,3 +59,7 @@ std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref);
 
 // "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
 void VolDoc_StyleReadFailed();
+
+// "パラメータファイル " & path & " に誤りがあります" (exclamation, caption "印刷"): a style
+// without CALCNO, or one whose values leave no room to lay the sheet out.
+void VolDoc_StyleFaulty(const QString& path);
