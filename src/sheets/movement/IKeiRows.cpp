@@ -5,6 +5,7 @@
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
+#include "volume/IntervalRule.h"
 
 #include <algorithm>
 #include <utility>
@@ -29,7 +30,7 @@ IKeiWalk::IKeiWalk(const RosData& ros, IdoState& st, Long first, Long last, doub
 
 std::optional<IKeiRow> IKeiWalk::visit(Long i) {
   const SokRec& rec = ros.SokData[std::size_t(i)];
-  const double single = RoundByMode(Val(rec.TANKYO), Integer(40 + ros.SOKKETA));
+  const double single = Dor_IntervalDistance(ros, i, first);
   if (!plsout && Ido_NoKuiIndex(st, i) <= 0) {
     carried = i == first ? 0 : carried + single;
     return std::nullopt;
