@@ -61,6 +61,20 @@ QString VolDoc_RouteLine(const RosData& ros, Long first, Long last) {
          name(last) + u')';
 }
 
+void VolDoc_StationName(double x, double y1, double y2, Integer sokUpdown, Integer plspls, const QString& lastNo,
+                        const QString& name) {
+  if ((sokUpdown == 3 || sokUpdown == 4) && IsPlusName(name)) {
+    if (plspls == 0) {
+      PrnText(x, y1, lastNo);
+      PrnText(x, y2, name);
+    } else if (plspls == 1) {
+      PrnText(x, y1, lastNo.trimmed() + name);
+    }
+  } else if (sokUpdown >= 1 && sokUpdown <= 4) {
+    PrnText(x, sokUpdown % 2 == 1 ? y1 : y2, name);
+  }
+}
+
 std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile) {
   if (pfile.isEmpty()) {
     MsgNoYosiki();
@@ -80,10 +94,14 @@ void VolDoc_StyleReadFailed() {
          QStringLiteral("印刷"));
 }
 
+void VolDoc_StyleFaulty(const QString& path) {
+  MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
+         MsgButtons::Ok, QStringLiteral("印刷"));
+}
+
 std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref) {
   if (ref.calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + ref.path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, QStringLiteral("印刷"));
+    VolDoc_StyleFaulty(ref.path);
     return std::nullopt;
   }
   Integer layout = 0;

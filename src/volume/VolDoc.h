@@ -36,6 +36,13 @@ void VolDoc_End(Long pageCount);
 // a plus station's name preceded by that of the nearest No. stake before it.
 QString VolDoc_RouteLine(const RosData& ros, Long first, Long last);
 
+// A station's name on a printed sheet: on the upper line y1 for SOKUPDOWN 1 and 3, on the
+// lower line y2 for 2 and 4, nowhere otherwise. With 3 or 4 a plus station goes with lastNo,
+// the name of the last No. stake: lastNo above the name for PLSPLS 0, the two joined on the
+// upper line for PLSPLS 1, nothing for any other PLSPLS.
+void VolDoc_StationName(double x, double y1, double y2, Integer sokUpdown, Integer plspls, const QString& lastNo,
+                        const QString& name);
+
 // The style file a sheet's PFILE names and the text of its CALCNO line (kNoParam when the
 // file has none). Empty after a report: MsgNoYosiki when PFILE is empty, the read-failure
 // message when the file cannot be read.
@@ -52,3 +59,7 @@ std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref);
 
 // "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
 void VolDoc_StyleReadFailed();
+
+// "パラメータファイル " & path & " に誤りがあります" (exclamation, caption "印刷"): a style
+// without CALCNO, or one whose values leave no room to lay the sheet out.
+void VolDoc_StyleFaulty(const QString& path);

@@ -121,6 +121,13 @@ QString GetLastAutoSok(const RosData& ros, Long n) {
   return QString();
 }
 
+bool IsPlusName(const QString& name) {
+  for (QChar c : name) {
+    if (c != u' ') return c == u'+';
+  }
+  return false;
+}
+
 Long GetKouByYjun(const RosData& ros, Long n) {
   for (Long i = 1; i <= itemCount(ros); ++i) {
     if (ros.KouData[i].YJUN == n) return i;

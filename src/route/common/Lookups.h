@@ -21,6 +21,9 @@ QString SkmNameMatch(const RosData& ros, const QString& text);
 // The printed name of the last station before station n with the No.-stake prefix, or "".
 QString GetLastAutoSok(const RosData& ros, Long n);
 
+// Whether a printed station name stands for a plus station: its first non-blank character is "+".
+bool IsPlusName(const QString& name);
+
 // The first item shown in area/length grid row n, or -1.
 Long GetKouByYjun(const RosData& ros, Long n);
 

@@ -20,11 +20,3 @@ QString DskKubName(const RosData& ros, Long kub) {
   if (kub < 1 || kub >= Long(ros.KubData.size())) return {};
   return RTrimBlanks(ros.KubData[std::size_t(kub)].DKNAME);
 }
-
-bool DskPlusName(const QString& name) {
-  for (QChar c : name) {
-    if (c == u' ') continue;
-    return c == u'+';
-  }
-  return false;
-}

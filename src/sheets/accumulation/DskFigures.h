@@ -14,5 +14,3 @@ QString DskCut12(double v, Integer decimals);
 QString DskRateText(const QString& ritu, bool rates);
 // A class name without trailing blanks.
 QString DskKubName(const RosData& ros, Long kub);
-// Whether a station name stands for a plus station (its first non-blank character is "+").
-bool DskPlusName(const QString& name);

@@ -100,13 +100,10 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
 
   Integer calcNo = -1;
   if (!text) {
-    const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
-    if (!value || *value == QString(kNoParam)) {
-      refuse(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation);
-      return 0;
-    }
-    StyleToInteger(*value, calcNo);
-    if (calcNo < 0 || calcNo > 29) return 0;
+    const QString value = ReadParamValue(path, QStringLiteral("CALCNO")).value_or(QString(kNoParam));
+    const std::optional<Integer> layout = VolDoc_CalcNo({path, value});
+    if (!layout || *layout < 0 || *layout > 29) return 0;
+    calcNo = *layout;
   }
   if (ros.JUDOR_PRN.JUSIN_TYPE != 0) {
     if (const std::optional<Long> bad = Jusin_KyoriCalc(ros, first, last, kind)) {

@@ -74,16 +74,7 @@ void DskPrintPages::row(Long slot) {
   const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
   if (calc.noStake(calc.n)) lastAuto = name;
   const Integer updown = ros.DSK_PRN.SOKUPDOWN;
-  if ((updown == 3 || updown == 4) && DskPlusName(name)) {
-    if (st.PLSPLS == 0) {
-      PrnText(st.SLDLFT, y1, lastAuto);
-      PrnText(st.SLDLFT, y2, name);
-    } else if (st.PLSPLS == 1) {
-      PrnText(st.SLDLFT, y1, lastAuto.trimmed() + name);
-    }
-  } else if (updown >= 1 && updown <= 4) {
-    PrnText(st.SLDLFT, updown % 2 == 1 ? y1 : y2, name);
-  }
+  VolDoc_StationName(st.SLDLFT, y1, y2, updown, st.PLSPLS, lastAuto, name);
   if (updown >= 1 && updown <= 4) {
     const double yL = updown % 2 == 1 ? y1 : y2;
     PrnTextRight(float(lay.kyori.right() - st.SLDRGT), yL, FmtNumR(calc.DskRowKyori, 8, ros.SOKKETA).trimmed());

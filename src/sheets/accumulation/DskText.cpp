@@ -92,7 +92,7 @@ private:
     const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
     if (calc.noStake(calc.n)) lastAuto = name;
     QString up, low;
-    if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && DskPlusName(name)) {
+    if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
       const QString joined = lastAuto.trimmed() + name;
       const bool upper = !m1 || prn.SOKUPDOWN == 3;
       up = F(upper ? joined : QString());

@@ -59,18 +59,7 @@ void JdorDoc::pageNumber() const {
 
 void JdorDoc::stationName(Integer r, const QString& name) {
   const double upper = y(r) + st.SLDTOP1;
-  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && JdorIsPlus(name)) {
-    if (st.PLSPLS == 0) {
-      PrnText(st.SLDLFT, upper, names.lastNo);
-      PrnText(st.SLDLFT, upper + 1, name);
-    } else if (st.PLSPLS == 1) {
-      PrnText(st.SLDLFT, upper, names.lastNo.trimmed() + name);
-    }
-  } else if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) {
-    PrnText(st.SLDLFT, upper, name);
-  } else if (prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4) {
-    PrnText(st.SLDLFT, upper + 1, name);
-  }
+  VolDoc_StationName(st.SLDLFT, upper, upper + 1, prn.SOKUPDOWN, st.PLSPLS, names.lastNo, name);
 }
 
 // captionUp: how many lines above the reference line the row stands when the station names

@@ -12,9 +12,3 @@ QString JdorStakeNames::take(const RosData& ros, Long st) {
     lastNo = name;
   return name;
 }
-
-bool JdorIsPlus(const QString& name) {
-  qsizetype i = 0;
-  while (i < name.size() && name[i] == u' ') ++i;
-  return i < name.size() && name[i] == u'+';
-}

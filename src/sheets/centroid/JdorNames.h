@@ -12,6 +12,3 @@ struct JdorStakeNames {
   // The name of station st; a No. stake becomes the last No. stake.
   QString take(const RosData& ros, Long st);
 };
-
-// A plus station's name: its leading blanks removed, it begins with "+".
-bool JdorIsPlus(const QString& name);

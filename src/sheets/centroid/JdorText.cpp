@@ -132,7 +132,7 @@ void TxtWriter::run(Long first, Long last) {
       if (rowsLeft == 0) rowsLeft = S;
       if (rowsLeft == S) Jdor_TxtHeader();
       const QString name = names.take(ros, st);
-      if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && JdorIsPlus(name)) {
+      if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
         l1 << TxtQuote(names.lastNo.trimmed() + name);
         l2 << E;
       } else if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) {

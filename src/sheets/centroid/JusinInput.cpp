@@ -18,8 +18,7 @@ QString JusinRCell(const RosData& ros, const QString& jusinR) {
 QString JusinXCell(const QString& stored) { return IsNumeric(stored) ? FormatNum(Val(stored), 0, 3) : QString(); }
 
 QString JusinCheckCell(const RosData& ros, const QString& text, bool radius) {
-  if (IsNumeric(text)) return FormatNum(Val(text), 0, radius ? ros.JHANKETA : 3);
-  return radius && isMark(text) ? text : QString();
+  return radius ? JusinRCell(ros, text) : JusinXCell(text);
 }
 
 std::optional<JusinRRefusal> JusinCheckR(const QStringList& radii) {

@@ -45,7 +45,7 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
   McvStyle& st = McvStyleValues();
   McvDerive(st);
   if (!(st.DHEIGHT > 0) || !(st.DWIDTH > 0)) {
-    McvStyleFaulty(path);
+    VolDoc_StyleFaulty(path);
     return 0;
   }
   McvData& mcv = Mcv();

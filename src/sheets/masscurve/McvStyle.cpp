@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
+#include "volume/VolDoc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -159,15 +160,10 @@ void McvDerive(McvStyle& s) {
   s.DWIDTH = McvUsableHeight(s);
 }
 
-void McvStyleFaulty(const QString& path) {
-  MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-         MsgButtons::Ok, QStringLiteral("印刷"));
-}
-
 std::optional<Long> McvLayoutNumber(const QString& path) {
   const std::optional<QString> v = ReadParamValue(path, QStringLiteral("CALCNO"));
   if (!v || *v == QString(kNoParam)) {
-    McvStyleFaulty(path);
+    VolDoc_StyleFaulty(path);
     return std::nullopt;
   }
   const double n = std::nearbyint(Val(*v));

@@ -60,10 +60,6 @@ double McvUsableHeight(const McvStyle& s);
 // Replaces DHEIGHT and DWIDTH by the usable length and height.
 void McvDerive(McvStyle& s);
 
-// "パラメータファイル " path " に誤りがあります" (caption "印刷"): a style without CALCNO, or
-// one whose plot frame leaves no room to draw in.
-void McvStyleFaulty(const QString& path);
-
-// The layout number of the style: CALCNO rounded to a whole number, or empty after the
-// message when the key is missing.
+// The layout number of the style: CALCNO rounded to a whole number, or empty after
+// VolDoc_StyleFaulty when the key is missing.
 std::optional<Long> McvLayoutNumber(const QString& path);

@@ -4,11 +4,7 @@
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
-
-double McvSingleDistance(const RosData& ros, Long station, Long first) {
-  if (station == first) return 0;
-  return RoundByMode(Val(ros.SokData[station].TANKYO), Integer(40 + ros.SOKKETA));
-}
+#include "volume/IntervalRule.h"
 
 McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHandler& handler) {
   const QString noPrefix = ros.AUTOSKMIDX >= 0 && ros.AUTOSKMIDX < Long(ros.SkmData.size())
@@ -26,7 +22,7 @@ McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHand
       break;
     }
     const SokRec& sok = ros.SokData[i];
-    const double d = McvSingleDistance(ros, i, setup.first);
+    const double d = Dor_IntervalDistance(ros, i, setup.first);
     if (setup.PLSOUT == 0 && sok.NAME1.toUpper() != noPrefix && i != setup.last) {
       if (pointDrawn) offset += d * 1000 / setup.xScale;
       handler.passOver(i, d);

@@ -36,10 +36,6 @@ struct McvWalkResult {
   bool pointDrawn = false; // the last page has a point
 };
 
-// The single distance of a station in a range: 0 for the first, otherwise TANKYO rounded
-// with 40 + SOKKETA; a blank or non-numeric distance counts as 0.
-double McvSingleDistance(const RosData& ros, Long station, Long first);
-
 McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHandler& handler);
 
 // The station at which the walk would find no room, or 0. Stations are marked as the

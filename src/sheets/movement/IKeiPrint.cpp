@@ -112,16 +112,7 @@ private:
     framePending = false;
     top = T(st.SOKPERPAGE - B);
     const float l = st.SOKMEILEFT + st.SLDLFT;
-    if ((updown == 3 || updown == 4) && row.plus) {
-      if (st.PLSPLS == 0) {
-        PrnText(l, line(1), walk.lastAuto);
-        PrnText(l, line(2), row.name);
-      } else if (st.PLSPLS == 1) {
-        PrnText(l, line(1), walk.lastAuto.trimmed() + row.name);
-      }
-    } else if (nameLine() > 0) {
-      PrnText(l, line(nameLine()), row.name);
-    }
+    VolDoc_StationName(l, line(1), line(2), updown, st.PLSPLS, walk.lastAuto, row.name);
     if (nameLine() > 0) right(st.SOKKYOLEFT, st.SOKKYOLENGTH, st.SLDRGT, line(nameLine()), walk.kyoriText(row.d));
     right(st.KIRILEFT, st.KIRILENGTH, st.SLDRGT, line(1), walk.rawText(row.rawCut));
     right(st.KIRILEFT, st.KIRILENGTH, st.SLDRGT, line(2), walk.corrText(row.cut));

@@ -5,21 +5,10 @@
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
+#include "volume/IntervalRule.h"
 
 #include <algorithm>
 #include <utility>
-
-namespace {
-
-bool plusName(const QString& name) {
-  for (QChar c : name) {
-    if (c == u' ') continue;
-    return c == u'+';
-  }
-  return false;
-}
-
-} // namespace
 
 double IdoSheet_ClassSum(const RosData& ros, const IdoState& st, Long i, Integer col, Integer stage) {
   const Long count = col == 1 ? st.IdoKiriCnt : st.IdoMoriCnt;
@@ -41,7 +30,7 @@ IKeiWalk::IKeiWalk(const RosData& ros, IdoState& st, Long first, Long last, doub
 
 std::optional<IKeiRow> IKeiWalk::visit(Long i) {
   const SokRec& rec = ros.SokData[std::size_t(i)];
-  const double single = RoundByMode(Val(rec.TANKYO), Integer(40 + ros.SOKKETA));
+  const double single = Dor_IntervalDistance(ros, i, first);
   if (!plsout && Ido_NoKuiIndex(st, i) <= 0) {
     carried = i == first ? 0 : carried + single;
     return std::nullopt;
@@ -49,7 +38,7 @@ std::optional<IKeiRow> IKeiWalk::visit(Long i) {
   IKeiRow r;
   r.station = i;
   r.name = SokName_Make(ros, rec.NAME1, rec.NAME2);
-  r.plus = plusName(r.name);
+  r.plus = IsPlusName(r.name);
   if (i != first) {
     r.d = single;
     if (!plsout) r.d += carried;

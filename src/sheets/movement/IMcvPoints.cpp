@@ -2,6 +2,7 @@
 
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
+#include "volume/IntervalRule.h"
 
 bool IMcv_PassOver(const RosData& ros, Long s, Long last) {
   if (ros.DSK_PRN.PLSOUT != 0 || s == last) return false;
@@ -29,7 +30,7 @@ BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Lon
   const Integer code = Integer(40 + ros.SOKKETA);
   double D = 0, V = 0;
   for (Long s = first; s <= last; ++s) {
-    const double d = s == first ? 0 : RoundByMode(Val(ros.SokData[std::size_t(s)].TANKYO), code);
+    const double d = Dor_IntervalDistance(ros, s, first);
     D = RoundByMode(D + d, code);
     if (!IMcv_PassOver(ros, s, last)) V += IMcv_StationBalance(ros, st, s);
     c.dist.push_back(D);

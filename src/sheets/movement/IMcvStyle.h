@@ -9,7 +9,6 @@
 struct IMcvStyleRec : McvStyle {
   QString SOKMEIMID, SOKKYOMID2, RUIKAMID;  // captions of the band's three rows
   QString XEDAT2, XEDAT3, MATERSTR, SCALE;  // texts of the balance-line blocks
-  double XSTRT = 0, XSTRM = 0;              // first block's offset and the gap between blocks
 };
 
 // The values of the output run; each read overwrites only the keys its file gives.

@@ -14,8 +14,7 @@ std::optional<IdoSheetStyleRef> IdoSheet_StyleRef(const QString& pfile) {
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(pfile);
   if (!ref) return std::nullopt;
   if (ref->calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + ref->path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, QStringLiteral("印刷"));
+    VolDoc_StyleFaulty(ref->path);
     return std::nullopt;
   }
   IdoSheetStyleRef out{ref->path, 0};

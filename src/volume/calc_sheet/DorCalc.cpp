@@ -128,12 +128,7 @@ void DorCalc::forPrinted(const std::function<void(Integer col, const DorCell& c,
   }
 }
 
-bool DorCalc::plusStation() const {
-  for (QChar ch : name) {
-    if (ch != u' ') return ch == u'+';
-  }
-  return false;
-}
+bool DorCalc::plusStation() const { return IsPlusName(name); }
 
 void DorCalc::clearPage() {
   pageDistance = 0;

@@ -5,6 +5,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/MsgNoYosiki.h"
+#include "volume/VolDoc.h"
 #include "volume/calc_sheet/DorPara.h"
 #include "volume/calc_sheet/DorPrint.h"
 #include "volume/calc_sheet/DorTxtOut.h"
@@ -25,8 +26,7 @@ Integer Dor_PrintOut(Long first, Long last, const QString& file, Long perGroup, 
     return 0;
   }
   if (*calcNo == QString(kNoParam)) {
-    MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, caption);
+    VolDoc_StyleFaulty(path);
     return 0;
   }
   Integer& no = DorParams().CALCNO;

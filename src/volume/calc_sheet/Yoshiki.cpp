@@ -13,8 +13,7 @@ bool Yosiki_ReadPara(const RosData& ros, const QString& path, Integer YosikiNo) 
     return false;
   }
   if (para.KOUPERPAGE < 1 || para.SOKPERPAGE < 6) {
-    MsgBox(QStringLiteral("パラメータファイル ") + path + QStringLiteral(" に誤りがあります"), MsgIcon::Exclamation,
-           MsgButtons::Ok, QStringLiteral("印刷"));
+    VolDoc_StyleFaulty(path);
     return false;
   }
   return true;
