@@ -32,6 +32,6 @@ QString IdoSokCell(const RosData& ros, Long station, int col);
 // The lateral centroid Y of the item side in stroke 1 (value set 1 or 2); 0 when missing.
 double J_Data(const RosData& ros, Long station, Long item, Integer set);
 
-// Items shown in the item window: movement order above 0 and neither slope length nor base
-// width.
+// Items shown in the item window and taking part in the class lists: movement order above 0
+// and neither slope length nor base width.
 bool IdoKouShown(const KouRec& k);

@@ -1,6 +1,7 @@
 #include "movement/KubList.h"
 
 #include "movement/IdoKouVol.h"
+#include "movement/IdoText.h"
 #include "route/KubRitu.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Rounding.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-bool takesPart(const KouRec& kou) { return kou.IDOPJUN > 0 && kou.SHU != ShuSlope && kou.SHU != ShuBase; }
 
 // One build of the lists from the items' movement order; false when no class has an item.
 bool buildLists(const RosData& ros, IdoState& st) {
@@ -23,7 +22,7 @@ bool buildLists(const RosData& ros, IdoState& st) {
     KubKouRec& list = st.KubKouList[size_t(k)];
     for (Long l = 1; l <= kous; ++l) {
       const KouRec& kou = ros.KouData[size_t(l)];
-      if (!takesPart(kou) || kou.KUBUN + 1 != k) continue;
+      if (!IdoKouShown(kou) || kou.KUBUN + 1 != k) continue;
       st.IdoKubErr = 0;
       if (list.CNT == 0) {
         const Integer column = ros.KubData[size_t(k)].SHU == 0 ? 1 : ros.KubData[size_t(k)].SHU == 1 ? 2 : 0;

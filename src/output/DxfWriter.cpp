@@ -3,13 +3,12 @@
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <cerrno>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -45,9 +44,7 @@ void flush() {
   Writer& w = writer();
   if (w.err == DxfErrIo) w.pending.clear();
   if (w.pending.isEmpty()) return;
-  errno = 0;
-  if (w.file->write(w.pending) != w.pending.size())
-    writeFailed(errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : w.file->errorString());
+  if (const QString why = WriteWhole(*w.file, w.pending); !why.isEmpty()) writeFailed(why);
   w.pending.clear();
 }
 

@@ -4,10 +4,9 @@
 #include "route/RosData.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 
 #include <QSaveFile>
-#include <cerrno>
-#include <system_error>
 
 namespace {
 constexpr qsizetype kChunk = 64 * 1024; // characters encoded and written at a time
@@ -27,9 +26,7 @@ void TextOut::flush() {
     error_ = Cp932Refusal(Cp932Unmappable(unmappable));
     return;
   }
-  errno = 0;
-  if (file_.write(bytes) != bytes.size())
-    error_ = errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : file_.errorString();
+  error_ = WriteWhole(file_, bytes);
   pending_.clear();
 }
 

@@ -85,6 +85,19 @@ void EntryForm::saveWinRect(const QString& file, const QString& section) const {
   put("Width", r.Width);
 }
 
+void EntryForm::loadWinPos(const QString& file, const QString& section) {
+  const double top = std::max(IniVal(file, section, QStringLiteral("Top"), QStringLiteral("0")), 0.0);
+  const double left = std::max(IniVal(file, section, QStringLiteral("Left"), QStringLiteral("0")), 0.0);
+  frame()->adjustSize();
+  frame()->move(qRound(left / kTwipsPerPixel), qRound(top / kTwipsPerPixel));
+}
+
+void EntryForm::saveWinPos(const QString& file, const QString& section) const {
+  const TwipsRect r = winRect();
+  PutIni(file, section, QStringLiteral("Top"), QString::number(qRound(r.Top)));
+  PutIni(file, section, QStringLiteral("Left"), QString::number(qRound(r.Left)));
+}
+
 void EntryForm::loadColWidths(const QString& file, const QString& section, int lastCol) {
   for (int c = 0; c <= lastCol; ++c)
     focusGrid()->setColWidth(c, std::max(IniVal(file, section, QStringLiteral("ColWidth%1").arg(c), QStringLiteral("10")), 1.0));

@@ -44,6 +44,10 @@ public:
   // ("ColWidth0" to "ColWidth" & lastCol, at least 1, 10 when missing) in a profile file.
   void loadWinRect(const QString& file, const QString& section, const TwipsRect& def);
   void saveWinRect(const QString& file, const QString& section) const;
+  // The place alone ("Top", "Left", at least 0, 0 when missing) of a window that keeps the
+  // size of its contents.
+  void loadWinPos(const QString& file, const QString& section);
+  void saveWinPos(const QString& file, const QString& section) const;
   void loadColWidths(const QString& file, const QString& section, int lastCol);
   void saveColWidths(const QString& file, const QString& section, int lastCol) const;
 

@@ -3,7 +3,6 @@
 #include "movement/ui/IdoWindows.h"
 #include "movement/ui/frmsok.h"
 #include "route/RosHooks.h"
-#include "route/common/Ini.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QCloseEvent>
@@ -108,19 +107,9 @@ void frmMcv::Pic_MouseDown(int button) {
   mv_draw(to);
 }
 
-void frmMcv::GetWindow() {
-  const QString& ini = Prog().IniFile;
-  const double top = std::max(IniVal(ini, kSection, QStringLiteral("Top"), QStringLiteral("0")), 0.0);
-  const double left = std::max(IniVal(ini, kSection, QStringLiteral("Left"), QStringLiteral("0")), 0.0);
-  frame()->adjustSize();
-  frame()->move(qRound(left / kTwipsPerPixel), qRound(top / kTwipsPerPixel));
-}
+void frmMcv::GetWindow() { loadWinPos(Prog().IniFile, kSection); }
 
-void frmMcv::SaveWindow() {
-  const TwipsRect r = winRect();
-  PutIni(Prog().IniFile, kSection, QStringLiteral("Top"), QString::number(qRound(r.Top)));
-  PutIni(Prog().IniFile, kSection, QStringLiteral("Left"), QString::number(qRound(r.Left)));
-}
+void frmMcv::SaveWindow() { saveWinPos(Prog().IniFile, kSection); }
 
 bool frmMcv::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Pic && event->type() == QEvent::Paint) {

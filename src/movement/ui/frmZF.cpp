@@ -6,7 +6,6 @@
 #include "movement/ui/frmsok.h"
 #include "route/RosHooks.h"
 #include "route/common/Format.h"
-#include "route/common/Ini.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QFont>
@@ -77,19 +76,9 @@ void frmZF::PrnData() {
     if (i >= 1 && i < Long(values[k]->size())) lbl1[size_t(k)]->setText(IdoVolText(ros, (*values[k])[size_t(i)]));
 }
 
-void frmZF::GetWindow() {
-  const QString& ini = Prog().IniFile;
-  const double top = std::max(IniVal(ini, kSection, QStringLiteral("Top"), QStringLiteral("0")), 0.0);
-  const double left = std::max(IniVal(ini, kSection, QStringLiteral("Left"), QStringLiteral("0")), 0.0);
-  frame()->adjustSize();
-  frame()->move(qRound(left / kTwipsPerPixel), qRound(top / kTwipsPerPixel));
-}
+void frmZF::GetWindow() { loadWinPos(Prog().IniFile, kSection); }
 
-void frmZF::SaveWindow() {
-  const TwipsRect r = winRect();
-  PutIni(Prog().IniFile, kSection, QStringLiteral("Top"), QString::number(qRound(r.Top)));
-  PutIni(Prog().IniFile, kSection, QStringLiteral("Left"), QString::number(qRound(r.Left)));
-}
+void frmZF::SaveWindow() { saveWinPos(Prog().IniFile, kSection); }
 
 void frmZF::mouseMoveEvent(QMouseEvent* event) {
   CallHook(Hooks().ShowState, QStringLiteral("移動前・後の残土・不足土の土量を表示します"));

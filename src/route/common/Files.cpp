@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -103,6 +104,12 @@ int CopyWithExt(const QString& path, const QString& newExt) {
 
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir) {
   return copyWithExt(path, newExt, &destDir);
+}
+
+QString WriteWhole(QIODevice& file, const QByteArray& bytes) {
+  errno = 0;
+  if (file.write(bytes) == bytes.size()) return {};
+  return errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : file.errorString();
 }
 
 std::optional<QString> ReadParamValue(const QString& path, const QString& key) {

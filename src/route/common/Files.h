@@ -1,10 +1,12 @@
 #pragma once
-// Path pieces, the file-exists test, the backup copy under another extension and the key
-// lookup in key=value text files. Paths are read with "/" or "\" as the folder mark and
-// given back with "/".
+// Path pieces, the file-exists test, the backup copy under another extension, a checked
+// write and the key lookup in key=value text files. Paths are read with "/" or "\" as the
+// folder mark and given back with "/".
 #include <QChar>
 #include <QString>
 #include <optional>
+
+class QIODevice;
 
 // The path with every "\" turned into "/".
 QString NativePath(const QString& path);
@@ -27,6 +29,10 @@ QString FileProblem(const QString& path);
 // system's error number of the failed copy.
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
+
+// Writes the bytes to the open file: empty, or why the write fell short (the system's
+// reason when it gave one, else the file's error text).
+QString WriteWhole(QIODevice& file, const QByteArray& bytes);
 
 // What ReadParamValue gives when no line holds the key: a text of this one character.
 inline constexpr QChar kNoParam{u'\0'};
