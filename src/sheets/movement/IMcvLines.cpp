@@ -26,7 +26,6 @@ void IMcv_DrawLines(const std::vector<IMcvLineRec>& lines, const BalanceCurve& c
                     const RosData& ros, const IMcvStyleRec& s, const IMcvPageGeom& g) {
   const McvScaleState& sc = McvScale();
   const bool dxf = Prog().PrnDest == u"DXF";
-  const Integer plotType = ros.IDO_PRN.PLOTTYPE >= 0 && ros.IDO_PRN.PLOTTYPE <= 2 ? ros.IDO_PRN.PLOTTYPE : 0;
   const Integer dor = Integer(ros.DORRUD * 10 + ros.DORKETA);
   const double dp = curve.D(p), dq = curve.D(q);
   const auto mmX = [&](double d) { return g.IMcvStartX + RoundByMode((d - dp) * 1000 * (1 / sc.McvXScale), 43); };
@@ -34,13 +33,13 @@ void IMcv_DrawLines(const std::vector<IMcvLineRec>& lines, const BalanceCurve& c
     if (!RangeCheck(p, q, r.PTSTART, r.PTEND, 1) || r.LENGTH == 0) continue;
     const double y = g.IMcvZeroY - RoundByMode(r.LEVEL * 1000 * (1 / sc.McvYScale), dor);
     const double x1 = mmX(std::max(r.XSTART, dp)), x2 = mmX(std::min(r.XEND, dq));
-    if (plotType == 2) {
+    if (g.plotType == 2) {
       SetLineStyle(std::abs(r.STYLE) - 1);
       PrnLine(x1, y, x2, y);
     } else {
       SetLineStyle(0);
       for (const double x : {x1, x2}) {
-        if (plotType == 0) {
+        if (g.plotType == 0) {
           PrnCircle(x, y, 0.1);
           PrnCircle(x, y, 0);
         } else {

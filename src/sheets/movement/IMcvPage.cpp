@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-IMcvPageGeom IMcv_Geometry(const IMcvStyleRec& s, const McvScaleState& sc, Integer plotWidth) {
+IMcvPageGeom IMcv_Geometry(const IMcvStyleRec& s, const McvScaleState& sc, Integer plotType, Integer plotWidth) {
   IMcvPageGeom g;
   g.IMcvOrgX = 0;
   g.IMcvOrgY = float(s.PRMAR);
@@ -16,6 +16,7 @@ IMcvPageGeom IMcv_Geometry(const IMcvStyleRec& s, const McvScaleState& sc, Integ
   g.IMcvFontRate = 1.0f;
   g.frameBottom = g.IMcvOrgY + s.PWIDTH + s.XWIDTH + g.IMcvShiftY;
   g.half = plotWidth / 2.0;
+  g.plotType = plotType >= 0 && plotType <= 2 ? plotType : 0;
   return g;
 }
 

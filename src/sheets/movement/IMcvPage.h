@@ -14,10 +14,11 @@ struct IMcvPageGeom {
   float IMcvFontRate = 1;           // factor on the printer's font sizes
   double frameBottom = 0;           // lower edge of the plot frame
   double half = 0;                  // half the marker size
+  Integer plotType = 0;             // marker kind 0 to 2; any other kind draws as 0
 };
 
-// The values of a pass from the style, the confirmed scale and the marker size.
-IMcvPageGeom IMcv_Geometry(const IMcvStyleRec& s, const McvScaleState& sc, Integer plotWidth);
+// The values of a pass from the style, the confirmed scale and the marker kind and size.
+IMcvPageGeom IMcv_Geometry(const IMcvStyleRec& s, const McvScaleState& sc, Integer plotType, Integer plotWidth);
 
 // Where the page furniture lies.
 McvFrame IMcv_Frame(const IMcvStyleRec& s, const IMcvPageGeom& g);

@@ -31,12 +31,12 @@ bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 class IMcvPages : public McvWalkHandler {
 public:
   IMcvPages(const RosData& ros, const IdoState& st, const IMcvStyleRec& s, const IMcvPageGeom& g,
-            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const McvDoc& doc, Long first, Integer plotType)
+            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const McvDoc& doc, Long first)
       : ros_(ros), st_(st), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), doc_(doc),
         first_(first), pageFirst_(first), dor_(Integer(ros.DORRUD * 10 + ros.DORKETA)),
-        sok_(Integer(40 + ros.SOKKETA)), marker_{plotType, g.half} {}
+        sok_(Integer(40 + ros.SOKKETA)), marker_{g.plotType, g.half} {}
 
-  bool cancelled() override { return cancelled_ = VolDoc_Cancelled(); }
+  bool cancelled() override { return VolDoc_Cancelled(); }
 
   void passOver(Long, double d) override { addKyori(d); }
 
@@ -67,9 +67,8 @@ public:
     ++page_;
     McvDrawLabels(s_, frame_, labels_);
     IMcv_DrawLines(lines_, curve_, pageFirst_, lastDrawn_, ros_, s_, g_);
-    failed_ = !McvDocNextPage(doc_, page_, s_.FONTNOMALSIZE * g_.IMcvFontRate);
     pageFirst_ = lastDrawn_;
-    return !failed_;
+    return McvDocNextPage(doc_, page_, s_.FONTNOMALSIZE * g_.IMcvFontRate);
   }
 
   // The last page: its band, axes and balance lines when a station was drawn on it.
@@ -86,8 +85,6 @@ public:
   }
 
   Long page() const { return page_; }
-  bool failed() const { return failed_; }
-  bool wasCancelled() const { return cancelled_; }
 
 private:
   // The station's balance and its waste and net fill; a page's restart station counts once.
@@ -111,7 +108,6 @@ private:
   std::vector<McvLabel> labels_;
   double rui_ = 0, kyori_ = 0, savedKyori_ = -1;
   Long page_ = 1;
-  bool failed_ = false, cancelled_ = false;
 };
 
 // Offers the balance-line table; a DXF run previews it.
@@ -139,13 +135,12 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   prog.PrnSokEd = last;
   // The dialog confirms only positive scales and a lowest value of 0 or below.
   if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0) || !(sc.McvPitch > 0) || sc.McvScaleBottom > 0) return -1;
-  const Integer plotType = ros.IDO_PRN.PLOTTYPE >= 0 && ros.IDO_PRN.PLOTTYPE <= 2 ? ros.IDO_PRN.PLOTTYPE : 0;
+  const IMcvPageGeom g = IMcv_Geometry(s, sc, ros.IDO_PRN.PLOTTYPE, ros.IDO_PRN.PLOTWIDTH);
   const McvWalkSetup setup{first, last, sc.McvXScale, s.DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
-  if (const Long stuck = McvStuckStation(ros, setup, plotType)) {
+  if (const Long stuck = McvStuckStation(ros, setup, g.plotType)) {
     McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
     return -1;
   }
-  const IMcvPageGeom g = IMcv_Geometry(s, sc, ros.IDO_PRN.PLOTWIDTH);
   VolDoc_PageState(1);
   s.XSTRT = IMcvXstrtInit();
   McvDoc doc{file, {}};
@@ -163,15 +158,16 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
       IMcv_LinePrep(curve, Heikou(), ros.IDO_PRN.HEIKO1DS, ros.IDO_PRN.HEIKO2DS, DoEvents);
 
   SetLineStyle(0); // the first ticks come before the first marker sets it
-  IMcvPages pages(ros, st, s, g, curve, lines, doc, first, plotType);
+  IMcvPages pages(ros, st, s, g, curve, lines, doc, first);
   const McvWalkResult r = McvWalk(ros, setup, pages);
-  if (pages.failed()) {
+  if (r.status == McvWalkResult::Stopped) { // the next page's DXF file could not be opened
     McvDxfFailed();
     return -1;
   }
-  if (!pages.wasCancelled()) pages.lastPage(r.pointDrawn);
+  const bool cancelled = r.status == McvWalkResult::Cancelled;
+  if (!cancelled) pages.lastPage(r.pointDrawn);
   const Long pageCount = pages.page() - 1;
-  if (dxfMode() || pages.wasCancelled())
+  if (dxfMode() || cancelled)
     CallHook(Hooks().ShowState, QString());
   else
     VolDoc_End(pageCount);

@@ -114,7 +114,7 @@ TEST_F(IMcvPrnTest, PageValuesFromTheStyle) {
   // I_MCV21: PRMAR 15, PWIDTH 150, SLMAR 10, XWIDTH 20, XLMAR 240, PLMAR 75, PTMAR 30,
   // STMAR2 30, DTMAR 5.
   confirm(1000, 10000, 100, 400, -300);
-  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), 4);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 4);
   EXPECT_EQ(g.IMcvOrgX, 0);
   EXPECT_EQ(g.IMcvOrgY, 15);
   EXPECT_EQ(g.IMcvShiftY, 15);
@@ -130,7 +130,7 @@ TEST_F(IMcvPrnTest, PageValuesFromTheStyle) {
   EXPECT_EQ(f.captions, (QStringList{u"測　点"_qs, u"距　離"_qs, u"累加土量"_qs}));
   // A plot area that reaches below the text strip is not shifted.
   IMcvStyle().XLMAR = 100;
-  EXPECT_EQ(IMcv_Geometry(IMcvStyle(), McvScale(), 4).IMcvShiftY, 0);
+  EXPECT_EQ(IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 4).IMcvShiftY, 0);
 }
 
 TEST_F(IMcvPrnTest, AxesCaptionsScaleAndGauge) {
@@ -145,7 +145,7 @@ TEST_F(IMcvPrnTest, AxesCaptionsScaleAndGauge) {
   EXPECT_EQ(values.value(9), u"1/1000");
   const QStringList up = vertical(doc(), 1);
   EXPECT_EQ(up.mid(up.indexOf(u"測　点"_qs), 4), (QStringList{u"測　点"_qs, u"距　離"_qs, u"累加土量"_qs, "1/10000"}));
-  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), 2);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 2);
   // At the zero level: the zero line and its two frame marks only.
   EXPECT_EQ(levelLines(1, g.IMcvZeroY).size(), 3u);
   // At -100: the short tick and two frame marks.
@@ -175,7 +175,7 @@ TEST_F(IMcvPrnTest, PagesOverlapByOneStationCountedOnce) {
   EXPECT_EQ(states[2], u"003Page");
   EXPECT_TRUE(states.back().isEmpty());
   // Each station has three ticks and a cross; the restart station is drawn at the page's start.
-  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), 2);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 2);
   const auto at = [&](double x) {
     return [x](const PageItem& it) { return it.kind == PageItem::Line && std::abs(it.x1 - MmToTwip(x)) < 1 && it.x1 == it.x2; };
   };
@@ -236,7 +236,7 @@ TEST_F(IMcvPrnTest, BalanceLinesCutAtEachPage) {
   IMcv_Prn(1, 9, {});
   ASSERT_EQ(doc().PageCount(), 4);
   ASSERT_GE(Heikou().HeikoSegCnt, 1);
-  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), 2);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 2);
   const double y = g.IMcvZeroY - 25, x0 = g.IMcvStartX;
   const struct {
     int page;
@@ -325,7 +325,7 @@ TEST_F(IMcvPrnTest, LineSearchAndStyles) {
   std::vector<IMcvLineRec> styled = lines;
   styled[0].STYLE = 6;
   styled[1].LENGTH = 0; // never drawn
-  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), 2);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, 2);
   IMcv_DrawLines(styled, curve, 1, 9, ros, IMcvStyle(), g);
   const auto lineStyles = [&] {
     std::vector<int> out;
