@@ -51,7 +51,7 @@ private:
     }
   };
   const QString delim = TxtDelim();
-  Line l1{delim}, l2{delim};
+  Line l1{delim, {}}, l2{delim, {}};
 
   void write() {
     for (Line* l : {&l1, &l2}) {

@@ -125,9 +125,10 @@ TEST_F(IMcvStyleTest, PlotterLayoutWarning) {
     const Integer r = IMcv_ReadPara(imcv({{"DEVICE", QString::fromLatin1(c.device)}}));
     EXPECT_EQ(r, c.warned ? 2 : -1);
     ASSERT_EQ(dialogs.messages.size(), c.warned ? 1u : 0u);
-    if (c.warned)
+    if (c.warned) {
       EXPECT_EQ(dialogs.messages[0].text,
                 u"現在設定されている様式は 移動マスカーブ A3横です\nこの様式ではプリンタに正常に出力できない場合があります");
+    }
   }
   // Cancel at the first of two warnings and OK at the second still ends the run.
   Prog().PrnDest = QStringLiteral("PRN");
