@@ -10,7 +10,8 @@
 
 namespace {
 constexpr quint32 kMagic = 0x51585044; // "QXPD"
-constexpr quint16 kVersion = 1;
+constexpr quint16 kVersion = 2;
+constexpr quint32 kEndMark = 0xFFFFFFFF; // stands where the next page's item count would
 constexpr qint64 kMinItemBytes = 46; // kind, style, font, angle and five doubles
 constexpr double kMaxPageTwips = 1440.0 * 200; // a page of 5 metres
 } // namespace
@@ -46,29 +47,42 @@ void AppendPageItem(QByteArray& bytes, const PageItem& it) {
   qToBigEndian<quint16>(it.text.utf16(), it.text.size(), bytes.data() + at);
 }
 
+QByteArray PageDocHead() {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << kMagic << kVersion;
+  return bytes;
+}
+
+void AppendPage(QByteArray& bytes, const Page& page) {
+  char count[4];
+  qToBigEndian(quint32(page.size()), count);
+  bytes.append(count, 4);
+  for (const PageItem& it : page) AppendPageItem(bytes, it);
+}
+
+QByteArray PageDocTail(const PageDoc& doc) {
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out << kEndMark << qint32(doc.Papersize) << quint8(doc.Orientation) << doc.PageSize;
+  out << quint32(doc.fonts.size());
+  for (const DocFont& f : doc.fonts) out << f.Name << f.Size << f.Underline;
+  return bytes;
+}
+
 bool PageDoc::save(const QString& path) const {
   // The document is put together in memory a page at a time and written unbuffered, so
   // that a write that falls short (a full disk) is seen before the file is put in place.
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  QByteArray bytes;
-  QDataStream out(&bytes, QIODevice::WriteOnly);
-  auto flush = [&] {
-    const bool written = file.write(bytes) == bytes.size();
-    out.device()->seek(0);
-    bytes.resize(0);
-    return written;
-  };
-  out << kMagic << kVersion << qint32(Papersize) << quint8(Orientation) << PageSize;
-  out << quint32(fonts.size());
-  for (const DocFont& f : fonts) out << f.Name << f.Size << f.Underline;
-  out << quint32(pages.size());
+  QByteArray bytes = PageDocHead();
   for (const Page& page : pages) {
-    out << quint32(page.size());
-    for (const PageItem& it : page) AppendPageItem(bytes, it);
-    if (!flush()) return false;
+    AppendPage(bytes, page);
+    if (file.write(bytes) != bytes.size()) return false;
+    bytes.resize(0);
   }
-  return out.status() == QDataStream::Ok && flush() && file.commit();
+  bytes = PageDocTail(*this);
+  return file.write(bytes) == bytes.size() && file.commit();
 }
 
 bool PageDoc::load(const QString& path) {
@@ -81,6 +95,26 @@ bool PageDoc::load(const QString& path) {
   if (magic != kMagic || version != kVersion) return false;
 
   PageDoc doc;
+  quint32 items = 0;
+  quint16 mostFont = 0; // the highest font index a text uses, checked against the fonts at the end
+  bool texts = false;
+  for (in >> items; items != kEndMark && in.status() == QDataStream::Ok; in >> items) {
+    Page& page = doc.pages.emplace_back();
+    // A damaged count must not reserve more than the file can hold.
+    page.reserve(std::min<qint64>(items, file.bytesAvailable() / kMinItemBytes));
+    for (quint32 i = 0; i < items && in.status() == QDataStream::Ok; ++i) {
+      PageItem& it = page.emplace_back();
+      quint8 kind = 0;
+      in >> kind >> it.penStyle >> it.font >> it.angle >> it.x1 >> it.y1 >> it.x2 >> it.y2 >> it.penWidth;
+      if (kind > PageItem::Circle || it.penStyle > 5) return false;
+      it.kind = static_cast<PageItem::Kind>(kind);
+      if (it.kind == PageItem::Text) {
+        in >> it.text;
+        mostFont = std::max(mostFont, it.font);
+        texts = true;
+      }
+    }
+  }
   qint32 paper = 0;
   quint8 orient = 0;
   quint32 count = 0;
@@ -95,26 +129,7 @@ bool PageDoc::load(const QString& path) {
     in >> f.Name >> f.Size >> f.Underline;
     doc.fonts.push_back(f);
   }
-  in >> count;
-  for (quint32 p = 0; p < count && in.status() == QDataStream::Ok; ++p) {
-    quint32 items = 0;
-    in >> items;
-    Page& page = doc.pages.emplace_back();
-    // A damaged count must not reserve more than the file can hold.
-    page.reserve(std::min<qint64>(items, file.bytesAvailable() / kMinItemBytes));
-    for (quint32 i = 0; i < items && in.status() == QDataStream::Ok; ++i) {
-      PageItem& it = page.emplace_back();
-      quint8 kind = 0;
-      in >> kind >> it.penStyle >> it.font >> it.angle >> it.x1 >> it.y1 >> it.x2 >> it.y2 >> it.penWidth;
-      if (kind > PageItem::Circle || it.penStyle > 5) return false;
-      it.kind = static_cast<PageItem::Kind>(kind);
-      if (it.kind == PageItem::Text) {
-        in >> it.text;
-        if (it.font >= doc.fonts.size()) return false;
-      }
-    }
-  }
-  if (in.status() != QDataStream::Ok || !in.atEnd()) return false;
+  if (in.status() != QDataStream::Ok || !in.atEnd() || (texts && mostFont >= doc.fonts.size())) return false;
   *this = std::move(doc);
   return true;
 }

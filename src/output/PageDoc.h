@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QSizeF>
 #include <QString>
+#include <deque>
 #include <vector>
 
 struct DocFont {
@@ -36,12 +37,18 @@ using Page = std::vector<PageItem>;
 // Appends one item in the work file's form (as QDataStream writes it).
 void AppendPageItem(QByteArray& bytes, const PageItem& item);
 
+// The work file: its head, each page with its item count, then the end mark, the paper and
+// the fonts, so that pages can be written while the next ones are still being drawn.
+QByteArray PageDocHead();
+void AppendPage(QByteArray& bytes, const Page& page);
+QByteArray PageDocTail(const struct PageDoc& doc);
+
 struct PageDoc {
   int Papersize = 9;
   PaperOrient Orientation = PaperOrient::Portrait;
   QSizeF PageSize = PageTwips(QPageSize(QPageSize::A4), PaperOrient::Portrait); // twips, turned
   std::vector<DocFont> fonts;
-  std::vector<Page> pages;
+  std::deque<Page> pages; // a page stays where it is while later pages are added
 
   int fontIndex(const DocFont& font); // adds the font when it is new
   int PageCount() const { return static_cast<int>(pages.size()); }

@@ -12,6 +12,8 @@ std::function<void(double)>& showHandler() {
 
 PrintControl& PrevVp() {
   static PrintControl vp;
+  static const bool workFile = (vp.setWorkFile(PrevWorkFile()), true);
+  Q_UNUSED(workFile);
   return vp;
 }
 

@@ -18,13 +18,19 @@ quint8 styleCode(int style) { return style >= 0 && style <= 5 ? static_cast<quin
 void PrintControl::Action(int code) {
   switch (code) {
   case ActStartDoc:
+    stream_.reset();
     doc_.pages.assign(1, Page());
     doc_.fonts.clear();
     open_ = true;
+    if (!workFile_.isEmpty()) stream_ = std::make_unique<PageStream>(workFile_);
     break;
   case ActEndDoc:
     if (!open_) break;
     open_ = false;
+    if (stream_) {
+      stream_->add(doc_.pages.back());
+      stream_->end(doc_);
+    }
     if (!Preview && Printers()) Printers()->Print(doc_, 1, doc_.PageCount(), Device());
     break;
   case ActPrintPage:
@@ -41,18 +47,30 @@ void PrintControl::Action(int code) {
 }
 
 void PrintControl::NewPage() {
-  if (open_) doc_.pages.emplace_back();
+  if (!open_) return;
+  if (stream_) stream_->add(doc_.pages.back());
+  doc_.pages.emplace_back();
 }
 
 void PrintControl::KillDoc() {
+  stream_.reset();
   doc_.pages.clear();
   doc_.fonts.clear();
   open_ = false;
 }
 
-bool PrintControl::SaveDoc(const QString& path) const { return doc_.save(path); }
+bool PrintControl::SaveDoc(const QString& path) {
+  if (stream_ && stream_->ended() && stream_->path() == path) {
+    const bool kept = stream_->keep();
+    stream_.reset();
+    return kept;
+  }
+  if (stream_ && stream_->path() == path) stream_.reset(); // one writer for a file
+  return doc_.save(path);
+}
 
 bool PrintControl::LoadDoc(const QString& path) {
+  stream_.reset();
   if (!doc_.load(path)) return false;
   open_ = false;
   return true;
@@ -149,7 +167,7 @@ double PrintControl::measure(const QString& text, const DocFont& font) const {
   double w = 0;
   if (entry->plain) {
     for (QChar c : text) {
-      if (c.unicode() >= 128) return DocFontMetrics(font).horizontalAdvance(text);
+      if (c.unicode() >= 128) return shapedWidth(*entry, text);
       w += entry->advance[c.unicode()];
     }
     return w;
@@ -158,10 +176,19 @@ double PrintControl::measure(const QString& text, const DocFont& font) const {
   qsizetype prev = -1;
   for (QChar c : text) {
     const qsizetype k = kFigureChars.indexOf(c);
-    if (k < 0) return DocFontMetrics(font).horizontalAdvance(text);
+    if (k < 0) return shapedWidth(*entry, text);
     w += entry->advance[c.unicode()] + (prev >= 0 ? entry->figureKern[prev][k] : 0);
     prev = k;
   }
+  return w;
+}
+
+double PrintControl::shapedWidth(Advances& entry, const QString& text) {
+  constexpr qsizetype kMemoTexts = 4096; // station names and free texts come and go
+  if (const auto it = entry.shaped.constFind(text); it != entry.shaped.cend()) return *it;
+  if (entry.shaped.size() >= kMemoTexts) entry.shaped.clear();
+  const double w = DocFontMetrics(entry.font).horizontalAdvance(text);
+  entry.shaped.insert(text, w);
   return w;
 }
 

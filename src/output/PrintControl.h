@@ -4,9 +4,12 @@
 // being drawn, in twips from the paper's top-left corner. Ending a document that is not
 // kept for the preview prints it on the control's device.
 #include "output/PageDoc.h"
+#include "output/PageStream.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 class PrintControl {
@@ -18,9 +21,12 @@ public:
   void Action(int code);
   void NewPage();
   void KillDoc(); // discards the document in progress
-  bool SaveDoc(const QString& path) const;
+  // Saving to the work file waits for the pages written while the document was drawn.
+  bool SaveDoc(const QString& path);
   bool LoadDoc(const QString& path);
   const PageDoc& Doc() const { return doc_; }
+  // The work file each document is written to while it is drawn, until SaveDoc keeps it.
+  void setWorkFile(const QString& path) { workFile_ = path; }
   bool Preview = false;
 
   // Paper of the document: a Windows paper code and the orientation. A code without a
@@ -79,13 +85,18 @@ private:
     std::array<double, 128> advance{};
     // Kerning between the characters of figures, pair by pair (kFigureChars order).
     std::array<std::array<double, 16>, 16> figureKern{};
+    // Widths of the texts that had to be shaped: captions and headings repeat on every page.
+    QHash<QString, double> shaped;
   };
   mutable std::vector<Advances> advances_;
   mutable QString lastText_; // the text measured last, its font and width
   mutable DocFont lastFont_;
   mutable double lastWidth_ = 0;
   double measure(const QString& text, const DocFont& font) const;
+  static double shapedWidth(Advances& entry, const QString& text);
   bool open_ = false;
+  QString workFile_;
+  std::unique_ptr<PageStream> stream_;
   QString device_;
   int previewPage_ = 1;
   double zoom_ = 100;
