@@ -99,7 +99,8 @@ void frmMencho::MenChoEd(Long editSokNo) {
   const RosData& ros = Ros();
   {
     const RedrawOff off(ss);
-    ss->clearText(SsBlock(1, 1, ros.KOUCNT, 4));
+    // The rows only: a block up to row 0 would clear the headings.
+    if (ss->MaxRows() >= 1) ss->clearText(SsBlock(1, 1, ss->MaxRows(), 4));
     const MenchoTexts texts = ::MenChoEd(ros, editSokNo, ss->MaxRows());
     for (Long r = 1; r <= ss->MaxRows(); ++r) {
       ss->setText(r, 3, texts[std::size_t(r)][1]);
@@ -107,10 +108,17 @@ void frmMencho::MenChoEd(Long editSokNo) {
     }
     Refresh_Sheet();
   }
-  loaded_ = true;
+  // The caption names the station only while there is one to show.
+  loaded_ = editSokNo >= 1 && editSokNo <= ros.SOKCNT;
+  if (!loaded_) {
+    ShowNoStation();
+    return;
+  }
   const SsGrid* sok = SokKyoWin().ss;
   setWindowTitle(MenchoCaption(editSokNo, ros.SOKCNT, sok->text(editSokNo, ColName1), sok->text(editSokNo, ColName2)));
 }
+
+void frmMencho::ShowNoStation() { setWindowTitle(QStringLiteral("面積・長さ")); }
 
 bool frmMencho::gridOpen() const { return ss->isEnabledTo(this); }
 

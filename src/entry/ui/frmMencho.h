@@ -37,8 +37,11 @@ public:
   // committed until MenChoEd loads one.
   void dropStation() { loaded_ = false; }
   bool stationLoaded() const { return loaded_; }
-  // Loads a station into the grid and names it in the caption.
+  // Loads a station into the grid and names it in the caption; a station that does not
+  // exist loads blanks and leaves the caption without a station.
   void MenChoEd(Long editSokNo);
+  // The caption of a window that shows no station.
+  void ShowNoStation();
   void SetMenchoWin();
   void SaveMenchoWin();
   // Next and previous station.

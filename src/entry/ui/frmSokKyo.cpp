@@ -80,7 +80,9 @@ void frmSokKyo::IpProtect() {
 
 void frmSokKyo::mencho_Gray() {
   frmMencho* m = MenchoLoaded();
-  if (!m || !m->gridOpen()) return;
+  if (!m) return;
+  m->ShowNoStation();
+  if (!m->gridOpen()) return;
   m->ss->clearText(SsBlock(-1, -1));
   m->ss->setBackColor(SsBlock(-1, -1), kGrey);
   m->ss->setEnabled(false);
@@ -150,7 +152,6 @@ void frmSokKyo::Sokcng(bool noMonitorMove) {
   m.MenChoSv(edit);
   edit = ss->ActiveRow();
   if (edit > ros.SOKCNT) {
-    m.setWindowTitle(QStringLiteral("面積・長さ"));
     mencho_Gray();
     return;
   }

@@ -27,7 +27,8 @@ public:
   bool AddRow();
   // Locks and greys the column groups that the input switches close.
   void IpProtect();
-  // Clears, greys and disables the area window's grid; this window takes the focus.
+  // Clears, greys and disables the area window's grid, its caption naming no station; this
+  // window takes the focus.
   void mencho_Gray();
   // Rewrites station rows from the route (never the entry row).
   void Refresh_Sheet(std::optional<Long> r1 = std::nullopt, std::optional<Long> r2 = std::nullopt);

@@ -4,6 +4,7 @@
 #include "movement/ui/frmkou.h"
 #include "movement/ui/frmsok.h"
 #include "route/RosData.h"
+#include "route/RosHooks.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 
 frmScrSet::frmScrSet(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("表示設定"));
+  setMouseTracking(true);
   auto* grid = new QGridLayout(this);
   auto* fraSok = new QGroupBox(QStringLiteral("測点・距離"), this);
   auto* sokBox = new QVBoxLayout(fraSok);
@@ -55,6 +57,11 @@ void frmScrSet::cmdOkcansel_Click(int index) {
   } else {
     reject();
   }
+}
+
+void frmScrSet::mouseMoveEvent(QMouseEvent* event) {
+  CallHook(Hooks().ShowState, QStringLiteral("測点・土量ウィンドウの項目の表示・非表示を選択します"));
+  QDialog::mouseMoveEvent(event);
 }
 
 void ShowScrSet(QWidget* parent) {

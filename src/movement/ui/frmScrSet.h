@@ -15,6 +15,10 @@ public:
 
   // 0 OK: the switches from the boxes, applied to the windows; 1 Cancel.
   void cmdOkcansel_Click(int index);
+
+protected:
+  // Tells on the status line what the dialog is for.
+  void mouseMoveEvent(QMouseEvent* event) override;
 };
 
 // Shows the dialog modally.

@@ -43,6 +43,7 @@ void frmnaiyo::NaiSheetSet() {
   ss->setColWidth(1, 3);
   ss->setColWidth(2, 15);
   ss->setColWidth(3, 10);
+  ss->setColAlign(3, Qt::AlignRight);
 }
 
 void frmnaiyo::Form_Load() { GetNaiWindow(); }

@@ -73,6 +73,7 @@ void frmsok::ss3_settei() {
   const char16_t* heads[] = {u"    ", u"測点１", u"測点２", u"単距離", u"R"};
   for (int c = 0; c <= 4; ++c) ss->setText(0, c, QString::fromUtf16(heads[c]));
   for (int c = 1; c <= 4; ++c) ss->setColWidth(c, 8);
+  ss->setColsFrozen(2);
   ss->setBackColor(SsBlock(-1, 1, -1, 2), kGrey);
   ss->setForeColor(SsBlock(-1, 1, -1, 2), kBlack);
 }
@@ -127,7 +128,6 @@ void frmsok::Sok_Window_Set() {
   for (int c = 5; c <= 4 + st.IdoKubCnt; ++c) {
     const auto [k, cut] = classAt(st, c);
     ss->setText(0, c, IdoKubHead(ros, k, cut));
-    ss->setColWidth(c, ss->MaxTextColWidth(c) + 2);
   }
   ss->setColWidth(0, ss->MaxTextColWidth(0));
   ViewCol();
@@ -143,6 +143,8 @@ void frmsok::Kub_Data_set() {
     for (Long s = 1; s <= ros.SOKCNT; ++s)
       ss->setText(int(s), c, FmtNumR(st.IdoKubVol.value(s, k, ros.USEMENCHO, 2), 0, ros.DORKETA));
   }
+  // Each class column fits its heading and its volumes, once they are in.
+  for (int c = 5; c <= 4 + st.IdoKubCnt; ++c) ss->setColWidth(c, ss->MaxTextColWidth(c) + 2);
 }
 
 int frmsok::zanCol() const { return ss->MaxCols() - 2; }

@@ -18,7 +18,8 @@ QString JusinRCell(const RosData& ros, const QString& jusinR) {
 QString JusinXCell(const QString& stored) { return IsNumeric(stored) ? FormatNum(Val(stored), 0, 3) : QString(); }
 
 QString JusinCheckCell(const RosData& ros, const QString& text, bool radius) {
-  return radius ? JusinRCell(ros, text) : JusinXCell(text);
+  if (radius) return JusinRCell(ros, text);
+  return isMark(text) ? text : JusinXCell(text);
 }
 
 std::optional<JusinRRefusal> JusinCheckR(const QStringList& radii) {

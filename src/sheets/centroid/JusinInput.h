@@ -16,7 +16,8 @@ QString JusinRCell(const RosData& ros, const QString& jusinR);
 QString JusinXCell(const QString& stored);
 
 // A cell the user has edited: numbers are formatted (the radius with JHANKETA decimals, an
-// offset with 3); the radius cell keeps a radius mark; any other text is cleared.
+// offset with 3); a radius mark stays as typed, in an item column too; any other text is
+// cleared.
 QString JusinCheckCell(const RosData& ros, const QString& text, bool radius);
 
 // What a column of radius cells lacks before it can be stored.

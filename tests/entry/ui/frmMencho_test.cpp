@@ -193,3 +193,38 @@ TEST_F(EntryUi, AFreshAreaWindowCommitsNothing) {
   EXPECT_EQ(Prog().EditSokNo, 2);
   EXPECT_EQ(Ros().SokData[1].MENCHO[1].SIDE[1].VALUE, "4");
 }
+
+TEST_F(EntryUi, HeadingsStayAfterARouteWithoutItems) {
+  Ros().KOUCNT = 0;
+  Ros().KouData.resize(1);
+  frmMencho& m = mencho();
+  Ros() = entryRoute();
+  frmMencho::SetKoumei();
+  m.MenChoEd(1);
+  ASSERT_EQ(m.ss->MaxRows(), 2);
+  for (int c = 0; c <= 2; ++c)
+    EXPECT_EQ(m.ss->cells()->headerData(c - 1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              (QStringList{"", "変更前", "変更後"}[c]))
+        << c;
+  EXPECT_EQ(m.ss->text(0, 0), "項目名");
+}
+
+TEST_F(EntryUi, TheCaptionNamesAStationWhileTheWindowShowsOne) {
+  SsGrid* g = sok().ss;
+  frmMencho& m = mencho();
+  EXPECT_EQ(m.windowTitle(), "面積・長さ"); // no station yet
+  for (int r = 1; r <= 2; ++r)
+    for (int col = 1; col <= 3; ++col) edit(g, r, col);
+  ASSERT_EQ(Ros().SOKCNT, 2);
+  g->setActiveCell(2, 1);
+  key(g, Qt::Key_Up);
+  key(g, Qt::Key_Down);
+  key(g, Qt::Key_Up);
+  EXPECT_EQ(m.windowTitle(), "面積・長さ [1/2] : NO.0");
+  // Every station deleted (the empty row with them): no station to name.
+  answerSokId(QStringLiteral("3"), 1);
+  sok().Insert_DelLine();
+  ASSERT_EQ(Ros().SOKCNT, 0);
+  EXPECT_EQ(m.windowTitle(), "面積・長さ");
+  EXPECT_FALSE(m.ss->isEnabled());
+}

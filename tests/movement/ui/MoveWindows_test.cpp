@@ -24,10 +24,15 @@
 #include "shell/ui/IdoWiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTableView>
 
 namespace {
 
@@ -226,6 +231,49 @@ TEST_F(MoveWindows, TheDisplaySettingsShowAndHideColumns) {
   for (int c : {5, 6, 7}) EXPECT_TRUE(sokGrid()->ColHidden(c)) << c;
   for (int c : {3, 4, 8, 9}) EXPECT_FALSE(sokGrid()->ColHidden(c)) << c;
   EXPECT_TRUE(kouGrid()->ColHidden(2));
+}
+
+TEST_F(MoveWindows, TheDisplaySettingsTellTheirUseOnTheStatusLine) {
+  enter(threeClasses());
+  frmScrSet dlg;
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), dlg.mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(&dlg, &move);
+  EXPECT_EQ(w->sbStatusBar->text(), "測点・土量ウィンドウの項目の表示・非表示を選択します");
+}
+
+TEST_F(MoveWindows, NamesStayInViewClassColumnsFitAndVolumesAlignRight) {
+  MoveRoute r = threeClasses();
+  r.ros.SokData[2].IDOFUNO = -1;
+  Ido_SagyoAdd(r.ros, 2, ActNetFill, 0, 0, 5.5);
+  enter(r);
+  SsGrid* ss = sokGrid();
+  // The two name columns are frozen, with their grey and the boundary line.
+  ASSERT_EQ(ss->ColsFrozen(), 2);
+  QTableView* names = ss->frozenView();
+  ASSERT_TRUE(names);
+  for (int c = 0; c < ss->MaxCols(); ++c) EXPECT_EQ(names->isColumnHidden(c), c >= 2) << c;
+  EXPECT_TRUE(names->isRowHidden(4)); // the row after the last station
+  SokLoaded()->resize(150, 200);
+  QCoreApplication::processEvents();
+  ss->horizontalScrollBar()->setValue(ss->horizontalScrollBar()->maximum());
+  EXPECT_GT(ss->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(ss->indexAt(QPoint(2, 2)).column(), 0);
+  EXPECT_EQ(ss->cells()->line(2, 1, SsEdge::Bottom), QColor(255, 0, 0));
+
+  // Each class column fits its heading and its volumes, plus 2.
+  for (int c = 5; c <= 7; ++c) {
+    EXPECT_GE(ss->ColWidth(c), ss->MaxTextColWidth(c) + 2 - 1e-9) << c;
+    EXPECT_GT(ss->ColWidth(c), 6) << c; // "100.000", "20.000"
+  }
+
+  // The operation list shows its volumes right-aligned.
+  ss->setActiveCell(2, 1);
+  SokLoaded()->ss_KeyUp(13, 0);
+  const SsModel* list = naiGrid()->cells();
+  EXPECT_EQ(naiGrid()->text(1, 3), "5.500");
+  EXPECT_TRUE(list->data(list->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_FALSE(list->data(list->index(0, 1), Qt::TextAlignmentRole).isValid());
 }
 
 TEST_F(MoveWindows, UnusableStationsAreHiddenAndPagingPassesOverThem) {

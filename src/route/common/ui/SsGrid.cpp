@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <climits>
@@ -26,6 +28,8 @@ public:
     const SsModel* m = grid_->cells();
     const int row = index.row() + 1;
     const int col = index.column() + 1;
+    // A frozen cell is edited where the frozen view shows it.
+    if (grid_->frozenWidth() > 0 && index.column() < grid_->frozenCols_) parent = grid_->frozen_->viewport();
     QWidget* editor;
     if (m->cellType(row, col) == SsCellType::ComboBox) {
       auto* combo = new QComboBox(parent);
@@ -39,6 +43,7 @@ public:
     } else {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
+      if (const Qt::Alignment align = m->colAlign(col)) line->setAlignment(align);
       RefuseUnmappable(line);
       editor = line;
     }
@@ -252,10 +257,12 @@ bool SsGrid::RowHidden(int row) const {
 }
 
 void SsGrid::setRowHidden(int row, bool hidden) {
-  if (row == 0)
+  if (row == 0) {
     horizontalHeader()->setHidden(hidden);
-  else if (row >= 1 && row <= MaxRows())
+    updateGeometries();
+  } else if (row >= 1 && row <= MaxRows()) {
     QTableView::setRowHidden(row - 1, hidden);
+  }
 }
 
 int SsGrid::pixels(double width) const { return int(std::lround(width * charWidth_)) + pad_; }
@@ -264,6 +271,7 @@ void SsGrid::applyColWidth(int col) {
   const int px = pixels(colWidths_[std::size_t(col)]);
   if (col == 0) {
     verticalHeader()->setFixedWidth(px);
+    updateGeometries();
     return;
   }
   const bool was = std::exchange(settingWidths_, true);
@@ -304,13 +312,26 @@ double SsGrid::MaxTextColWidth(int col) const {
     }
     widest = std::max(widest, width);
   }
-  return widest / charWidth_;
+  return col == 0 ? widest / charWidth_ : std::max(widest / charWidth_, headingWidth(col));
+}
+
+double SsGrid::headingWidth(int col) const {
+  const QHeaderView* header = horizontalHeader();
+  if (header->isHidden()) return 0;
+  // The heading needs its text and the header's margins; the cells' padding is part of every
+  // column width already.
+  QStyleOptionHeader opt;
+  opt.initFrom(header);
+  opt.text = model_->headerData(col - 1, Qt::Horizontal, Qt::DisplayRole).toString();
+  const int px = header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+  return std::max(0, px - pad_) / charWidth_;
 }
 
 void SsGrid::updateFontMetrics() {
   const QFontMetricsF fm(font());
   charWidth_ = std::max<qreal>(1, fm.horizontalAdvance(QLatin1Char('0')));
   verticalHeader()->setDefaultSectionSize(int(std::ceil(fm.height())) + 6);
+  if (frozen_) frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
   pad_ = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
   for (std::size_t c = 0; c < colWidths_.size(); ++c)
     applyColWidth(int(c));
@@ -617,10 +638,152 @@ void SsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool SsGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport()) {
+  if (frozen_ && watched == frozen_->viewport()) {
+    // The frozen view's mouse acts on the grid, at the same place of the grid's viewport.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+      const auto* e = static_cast<QMouseEvent*>(event);
+      const QPointF at = viewport()->mapFrom(this, frozen_->viewport()->mapTo(this, e->position()));
+      QMouseEvent copy(e->type(), at, e->scenePosition(), e->globalPosition(), e->button(), e->buttons(),
+                       e->modifiers(), e->pointingDevice());
+      QCoreApplication::sendEvent(viewport(), &copy);
+      return true;
+    }
+    case QEvent::Wheel: QCoreApplication::sendEvent(viewport(), event); return true;
+    default: return false;
+    }
+  }
+  if (watched == horizontalHeader()->viewport() || watched == verticalHeader()->viewport() ||
+      (frozen_ && watched == frozen_->horizontalHeader()->viewport())) {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease ||
         event->type() == QEvent::MouseMove)
       emitMouse(watched, static_cast<QMouseEvent*>(event));
   }
   return QTableView::eventFilter(watched, event);
+}
+
+// Frozen columns
+
+void SsGrid::setColsFrozen(int count) {
+  frozenCols_ = std::max(count, 0);
+  if (frozenCols_ > 0 && !frozen_) makeFrozenView();
+  // Scrolled by pixels, the first scrolled column can lie right beside the frozen ones.
+  setHorizontalScrollMode(frozenCols_ > 0 ? ScrollPerPixel : ScrollPerItem);
+  if (frozen_) syncFrozenCols();
+}
+
+void SsGrid::makeFrozenView() {
+  frozen_ = new QTableView(this);
+  frozen_->setModel(model_);
+  frozen_->setSelectionModel(selectionModel());
+  // A delegate of its own: it paints like the grid's and never edits.
+  frozen_->setItemDelegate(new SsDelegate(this));
+  frozen_->setFocusPolicy(Qt::NoFocus);
+  frozen_->setFrameShape(QFrame::NoFrame);
+  frozen_->setEditTriggers(NoEditTriggers);
+  frozen_->setAutoScroll(false);
+  frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  frozen_->setVerticalScrollMode(verticalScrollMode());
+  frozen_->verticalHeader()->hide();
+  frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+  frozen_->viewport()->installEventFilter(this);
+  frozen_->viewport()->setMouseTracking(true);
+  QHeaderView* head = frozen_->horizontalHeader();
+  head->viewport()->installEventFilter(this);
+  head->viewport()->setMouseTracking(true);
+  for (int r = 0; r < model_->rowCount(); ++r) frozen_->setRowHidden(r, isRowHidden(r));
+
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+  connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+  // Row heights follow the grid's; a height of 0 is a hidden row.
+  connect(verticalHeader(), &QHeaderView::sectionResized, frozen_, [this](int section, int, int size) {
+    frozen_->setRowHidden(section, size == 0);
+    if (size > 0) frozen_->setRowHeight(section, size);
+  });
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section) {
+    if (section < frozenCols_) syncFrozenCols();
+  });
+  connect(model_, &QAbstractItemModel::columnsInserted, this, &SsGrid::syncFrozenCols);
+  connect(model_, &QAbstractItemModel::columnsRemoved, this, &SsGrid::syncFrozenCols);
+  // The frozen headings: a drag resizes the grid's column, a click selects and reports it.
+  connect(head, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    if (!syncingFrozen_) horizontalHeader()->resizeSection(section, size);
+  });
+  connect(head, &QHeaderView::sectionPressed, this, &QTableView::selectColumn);
+  connect(head, &QHeaderView::sectionClicked, this, [this](int section) { emit click(section + 1, 0); });
+  connect(head, &QHeaderView::sectionDoubleClicked, this, [this](int section) { emit dblClick(section + 1, 0); });
+}
+
+void SsGrid::syncFrozenCols() {
+  if (!frozen_) return;
+  const bool was = std::exchange(syncingFrozen_, true);
+  for (int c = 0; c < model_->columnCount(); ++c) {
+    const bool hide = c >= frozenCols_ || isColumnHidden(c);
+    frozen_->setColumnHidden(c, hide);
+    if (!hide) frozen_->setColumnWidth(c, columnWidth(c));
+  }
+  syncingFrozen_ = was;
+  placeFrozenView();
+}
+
+int SsGrid::frozenWidth() const {
+  if (!frozen_ || frozen_->isHidden()) return 0;
+  return frozen_->width();
+}
+
+void SsGrid::placeFrozenView() {
+  if (!frozen_) return;
+  int width = 0;
+  for (int c = 0; c < std::min(frozenCols_, model_->columnCount()); ++c)
+    if (!isColumnHidden(c)) width += columnWidth(c);
+  frozen_->setVisible(width > 0);
+  const QHeaderView* head = horizontalHeader();
+  frozen_->horizontalHeader()->setVisible(!head->isHidden());
+  frozen_->horizontalHeader()->setFixedHeight(head->height());
+  const QRect vp = viewport()->geometry();
+  const int top = head->isHidden() ? vp.top() : head->geometry().top();
+  frozen_->setGeometry(vp.left(), top, std::min(width, vp.width()), vp.bottom() + 1 - top);
+}
+
+void SsGrid::updateGeometries() {
+  QTableView::updateGeometries();
+  placeFrozenView();
+}
+
+QModelIndex SsGrid::indexAt(const QPoint& point) const {
+  if (point.x() >= 0 && point.x() < frozenWidth()) {
+    const int row = rowAt(point.y());
+    const int col = frozen_->columnAt(point.x());
+    return row < 0 || col < 0 ? QModelIndex() : model_->index(row, col);
+  }
+  return QTableView::indexAt(point);
+}
+
+QRect SsGrid::visualRect(const QModelIndex& index) const {
+  QRect r = QTableView::visualRect(index);
+  if (index.isValid() && index.column() < frozenCols_ && frozenWidth() > 0) r.translate(horizontalOffset(), 0);
+  return r;
+}
+
+void SsGrid::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  const int frozen = frozenWidth();
+  if (frozen == 0 || !index.isValid()) {
+    QTableView::scrollTo(index, hint);
+    return;
+  }
+  QScrollBar* bar = horizontalScrollBar();
+  const int x = bar->value();
+  QTableView::scrollTo(index, hint);
+  if (index.column() < frozenCols_) {
+    bar->setValue(x); // only the rows scroll
+    return;
+  }
+  // A column scrolled in from the left comes out from under the frozen ones.
+  const int left = columnViewportPosition(index.column());
+  if (left < frozen) bar->setValue(bar->value() - (frozen - left));
 }

@@ -86,9 +86,20 @@ public:
   bool RowHidden(int row) const;
   void setRowHidden(int row, bool hidden);
 
+  // Horizontal alignment of a column's data cells.
+  Qt::Alignment ColAlign(int col) const { return model_->colAlign(col); }
+  void setColAlign(int col, Qt::Alignment align) { model_->setColAlign(col, align); }
+
+  // Frozen columns: data columns 1..count stay in view when the grid scrolls sideways. A
+  // second view over the same cells shows them over the scrolled part, with their colours,
+  // lines, hidden rows and selection; its mouse acts on the grid as over any other cell.
+  int ColsFrozen() const { return frozenCols_; }
+  void setColsFrozen(int count);
+  QTableView* frozenView() const { return frozen_; }
+
   // Column widths in characters of the grid's font ('0' wide). setColWidth fails (false) for
   // a column outside 0..MaxCols. MaxTextColWidth is the width that the widest text of the
-  // column's data rows (the row headers for column 0) needs.
+  // column's data rows and its heading (the row headers for column 0) needs.
   double ColWidth(int col) const;
   bool setColWidth(int col, double width);
   double MaxTextColWidth(int col) const;
@@ -125,6 +136,11 @@ public:
   // Typing on a cell edits it; it never jumps to a matching cell.
   void keyboardSearch(const QString&) override {}
 
+  // Frozen cells lie where the frozen view shows them.
+  QModelIndex indexAt(const QPoint& point) const override;
+  QRect visualRect(const QModelIndex& index) const override;
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 signals:
   // A user's edit changed the cell (typed text committed, check box toggled, entry chosen).
   void change(int col, int row);
@@ -160,6 +176,7 @@ protected:
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void updateGeometries() override;
 
 private:
   friend class SsDelegate;
@@ -180,6 +197,11 @@ private:
   void applyColWidth(int col);
   void updateFontMetrics();
   void setCurrentCell(const QModelIndex& index);
+  void makeFrozenView();
+  void syncFrozenCols();
+  void placeFrozenView();
+  int frozenWidth() const;
+  double headingWidth(int col) const;
 
   SsModel* model_;
   SsDelegate* delegate_;
@@ -199,4 +221,7 @@ private:
   std::optional<QPoint> dragFrom_;
   QPoint dragStart_;
   bool dragging_ = false;
+  QTableView* frozen_ = nullptr;
+  int frozenCols_ = 0;
+  bool syncingFrozen_ = false;
 };

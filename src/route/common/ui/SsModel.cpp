@@ -22,7 +22,7 @@ bool SsModel::isChecked(const QString& text) {
 }
 
 SsModel::SsModel(QObject* parent)
-    : QAbstractTableModel(parent), texts_(1), attrs_(1), colDefaults_(1) {}
+    : QAbstractTableModel(parent), texts_(1), attrs_(1), colDefaults_(1), aligns_(1) {}
 
 bool SsModel::contains(int row, int col) const {
   return row >= 0 && row <= rows_ && col >= 0 && col <= cols_;
@@ -58,6 +58,7 @@ void SsModel::setMaxCols(int cols) {
   else
     beginRemoveColumns({}, cols, cols_ - 1);
   colDefaults_.resize(std::size_t(cols + 1));
+  aligns_.resize(std::size_t(cols + 1));
   std::vector<QString> texts(std::size_t(rows_ + 1) * std::size_t(cols + 1));
   std::vector<Attr> attrs(texts.size());
   const int keep = std::min(cols, cols_) + 1;
@@ -218,6 +219,16 @@ void SsModel::setComboList(const SsBlock& block, const QStringList& items, bool 
   });
 }
 
+Qt::Alignment SsModel::colAlign(int col) const {
+  return col >= 1 && col <= cols_ ? aligns_[std::size_t(col)] : Qt::Alignment();
+}
+
+void SsModel::setColAlign(int col, Qt::Alignment align) {
+  if (col < 1 || col > cols_ || aligns_[std::size_t(col)] == align) return;
+  aligns_[std::size_t(col)] = align;
+  changed(1, col, rows_, col);
+}
+
 void SsModel::resetRow(int row) {
   std::fill(texts_.begin() + at(row, 0), texts_.begin() + at(row, cols_) + 1, QString());
   std::copy(colDefaults_.begin(), colDefaults_.end(), attrs_.begin() + at(row, 0));
@@ -280,6 +291,10 @@ QVariant SsModel::data(const QModelIndex& index, int role) const {
     return isChecked(text) ? Qt::Checked : Qt::Unchecked;
   case Qt::BackgroundRole: return a.back ? QVariant(QColor::fromRgb(a.back)) : QVariant();
   case Qt::ForegroundRole: return a.fore ? QVariant(QColor::fromRgb(a.fore)) : QVariant();
+  case Qt::TextAlignmentRole: {
+    const Qt::Alignment align = aligns_[std::size_t(col)];
+    return align ? QVariant(int(align | Qt::AlignVCenter)) : QVariant();
+  }
   default: return {};
   }
 }

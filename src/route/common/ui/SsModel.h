@@ -57,6 +57,10 @@ public:
   void setCellType(const SsBlock& block, SsCellType type);
   void setComboList(const SsBlock& block, const QStringList& items, bool editable);
 
+  // Horizontal alignment of a column's data cells (0: the view's own, left).
+  Qt::Alignment colAlign(int col) const;
+  void setColAlign(int col, Qt::Alignment align);
+
   // Lines drawn along an edge of the cells of a block; an invalid colour removes them. The
   // lines stay with their positions until the rows are emptied (row count 0).
   void setLine(const SsBlock& block, SsEdge edge, const QColor& color);
@@ -115,6 +119,7 @@ private:
   std::vector<QString> texts_; // (rows_ + 1) * (cols_ + 1), row by row
   std::vector<Attr> attrs_;
   std::vector<Attr> colDefaults_; // attributes of rows added later, by column
+  std::vector<Qt::Alignment> aligns_; // by column
   std::vector<ComboList> lists_;
   QHash<QString, quint32> listIds_;
   QHash<quint64, QRgb> lines_;

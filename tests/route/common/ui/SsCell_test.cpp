@@ -97,8 +97,11 @@ TEST(SsAutoColWidth, WalksTheColumnsUpToTheLastOrColumn31) {
     SsAutoColWidth(g);
     EXPECT_NEAR(g.ColWidth(1), 6, 0.05) << cols;
     const int last = std::min(cols, 31);
-    for (int c = 2; c <= last; ++c)
-      EXPECT_DOUBLE_EQ(g.ColWidth(c), 2) << cols << " col " << c;
+    // The empty columns fit their headings of one or two letters.
+    for (int c = 2; c <= last; ++c) {
+      EXPECT_GE(g.ColWidth(c), 2) << cols << " col " << c;
+      EXPECT_LT(g.ColWidth(c), 4) << cols << " col " << c;
+    }
     for (int c = last + 1; c <= cols; ++c)
       EXPECT_DOUBLE_EQ(g.ColWidth(c), 20) << cols << " col " << c;
   }

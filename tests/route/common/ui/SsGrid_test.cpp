@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <gtest/gtest.h>
 
 namespace {
@@ -450,7 +452,6 @@ TEST_F(Grid, ColumnWidthsInCharacterUnits) {
   g.setText(2, 3, QStringLiteral("0000"));
   g.setText(4, 3, QStringLiteral("00"));
   EXPECT_NEAR(g.MaxTextColWidth(3), 4, 0.05);
-  EXPECT_DOUBLE_EQ(g.MaxTextColWidth(1), 0);
   EXPECT_GT(g.columnWidth(1), g.columnWidth(0)); // 10 characters against the default 8
 
   int changed = 0;
@@ -503,4 +504,145 @@ TEST_F(Grid, LinesAreKeptByCellAndClearedWithTheRows) {
   g.setMaxRows(0);
   g.setMaxRows(5);
   EXPECT_FALSE(g.cells()->line(2, 1, SsEdge::Bottom).isValid());
+}
+
+TEST_F(Grid, AColumnFittedToItsWidestTextFitsItsHeading) {
+  g.setText(0, 2, QStringLiteral("区分率"));
+  g.setText(1, 2, QStringLiteral("0.9"));
+  g.setColWidth(2, g.MaxTextColWidth(2));
+  const QHeaderView* head = g.horizontalHeader();
+  const int heading = head->fontMetrics().horizontalAdvance(QStringLiteral("区分率")) +
+                      2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+  EXPECT_GE(g.columnWidth(1), heading);
+  // A long text still decides.
+  g.setText(2, 2, QStringLiteral("0000000000000000"));
+  EXPECT_NEAR(g.MaxTextColWidth(2), 16, 0.05);
+  // Without headings only the texts count.
+  g.setText(2, 2, QString());
+  g.setRowHidden(0, true);
+  EXPECT_LT(g.MaxTextColWidth(2), 3);
+}
+
+TEST_F(Grid, ColumnAlignmentIsTheCellsAlignmentRole) {
+  g.setColAlign(3, Qt::AlignRight);
+  g.setText(2, 3, QStringLiteral("40.000"));
+  const int align = g.cells()->data(at(2, 3), Qt::TextAlignmentRole).toInt();
+  EXPECT_TRUE(align & Qt::AlignRight);
+  EXPECT_TRUE(align & Qt::AlignVCenter);
+  EXPECT_FALSE(g.cells()->data(at(2, 2), Qt::TextAlignmentRole).isValid());
+  g.setMaxRows(8); // rows added later too
+  EXPECT_TRUE(g.cells()->data(at(8, 3), Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_EQ(g.ColAlign(3), Qt::AlignRight);
+  g.setActiveCell(2, 3);
+  g.setEditMode(true);
+  ASSERT_TRUE(editor());
+  EXPECT_TRUE(editor()->alignment() & Qt::AlignRight);
+}
+
+namespace {
+
+// A grid wider than its window with two frozen name columns, as the station window of
+// movement mode has them, scrolled all the way to the right.
+class FrozenGrid : public Grid {
+protected:
+  FrozenGrid() {
+    g.setMaxCols(20);
+    g.setMaxRows(60);
+    for (int c = 1; c <= 20; ++c) g.setColWidth(c, 10);
+    g.setColsFrozen(2);
+    g.setBackColor(SsBlock(-1, 1, -1, 2), grey);
+    g.cells()->setLine(SsBlock(2, 1, 2, 20), SsEdge::Bottom, Qt::red);
+    g.setRowHidden(4, true);
+    QCoreApplication::processEvents();
+    f = g.frozenView();
+    g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+  }
+  // A mouse event at a point of the frozen view's viewport.
+  void mouse(QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton) {
+    QMouseEvent e(type, QPointF(p), f->viewport()->mapToGlobal(QPointF(p)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->viewport(), &e);
+  }
+  QPoint frozenCell(int row, int col) { return f->visualRect(at(row, col)).center(); }
+  const QColor grey{192, 192, 192};
+  QTableView* f = nullptr;
+};
+
+} // namespace
+
+TEST_F(FrozenGrid, TheNameColumnsStayInViewWithTheirColoursLinesAndHiddenRows) {
+  ASSERT_TRUE(f);
+  ASSERT_TRUE(f->isVisible());
+  ASSERT_GT(g.horizontalScrollBar()->value(), g.columnWidth(0) + g.columnWidth(1));
+  // Over the left of the viewport, showing columns 1 and 2 only.
+  EXPECT_EQ(f->mapTo(&g, QPoint(0, 0)).x(), g.viewport()->x());
+  EXPECT_EQ(f->viewport()->mapTo(&g, QPoint(0, 0)), g.viewport()->mapTo(&g, QPoint(0, 0)));
+  EXPECT_EQ(f->width(), g.columnWidth(0) + g.columnWidth(1));
+  for (int c = 0; c < 20; ++c) EXPECT_EQ(f->isColumnHidden(c), c >= 2) << c;
+  EXPECT_EQ(g.indexAt(QPoint(2, 5)).column(), 0);
+  EXPECT_EQ(g.indexAt(QPoint(f->width() - 2, 5)).column(), 1);
+  EXPECT_GT(g.indexAt(QPoint(f->width() + 2, 5)).column(), 2);
+  EXPECT_EQ(g.visualRect(at(1, 2)).left(), f->visualRect(at(1, 2)).left());
+
+  // What it draws: the grey and the red line of row 2; row 4 hidden.
+  const QImage shown = f->viewport()->grab().toImage();
+  EXPECT_EQ(shown.pixelColor(frozenCell(3, 1)), grey);
+  const QRect line = f->visualRect(at(2, 2));
+  EXPECT_EQ(shown.pixelColor(line.center().x(), line.bottom()), QColor(Qt::red));
+  EXPECT_TRUE(f->isRowHidden(3));
+  g.setRowHidden(4, false);
+  g.setRowHidden(5, true);
+  EXPECT_FALSE(f->isRowHidden(3));
+  EXPECT_TRUE(f->isRowHidden(4));
+  EXPECT_EQ(f->rowHeight(3), g.rowHeight(3));
+
+  // The rows scroll together.
+  g.verticalScrollBar()->setValue(20);
+  EXPECT_EQ(f->rowAt(0), g.rowAt(0));
+  EXPECT_EQ(f->horizontalHeader()->height(), g.horizontalHeader()->height());
+}
+
+TEST_F(FrozenGrid, ItsMouseActsOnTheGridAndItsCellsKeepTheGridsBehaviour) {
+  QStringList log;
+  QObject::connect(&g, &SsGrid::click, [&log](int c, int r) { log << QStringLiteral("click %1,%2").arg(c).arg(r); });
+  QObject::connect(&g, &SsGrid::mouseDown, [&log](int b, int, int x, int) {
+    log << QStringLiteral("down %1 %2").arg(b).arg(x < 0 ? "outside" : "inside");
+  });
+  QObject::connect(&g, &SsGrid::dragDropBlock, [&log](int c, int r, int nc, int nr) {
+    log << QStringLiteral("drop %1,%2>%3,%4").arg(c).arg(r).arg(nc).arg(nr);
+  });
+  mouse(QEvent::MouseButtonPress, frozenCell(3, 2));
+  mouse(QEvent::MouseButtonRelease, frozenCell(3, 2), Qt::NoButton);
+  EXPECT_EQ(log, (QStringList{"down 1 inside", "click 2,3"}));
+  EXPECT_EQ(g.ActiveRow(), 3);
+  EXPECT_EQ(g.ActiveCol(), 2);
+  EXPECT_GT(g.horizontalScrollBar()->value(), 0); // the scrolled part stays where it was
+
+  // A block dragged from a frozen cell onto a scrolled one.
+  log.clear();
+  g.setAllowDragDrop(true);
+  const int lastShown = g.columnAt(g.viewport()->width() - 5);
+  const QPoint target = g.visualRect(at(6, lastShown + 1)).center();
+  mouse(QEvent::MouseButtonPress, frozenCell(3, 2));
+  mouse(QEvent::MouseMove, target);
+  mouse(QEvent::MouseButtonRelease, target, Qt::NoButton);
+  EXPECT_EQ(log.last(), QStringLiteral("drop 2,3>%1,6").arg(lastShown + 1));
+
+  // A cell scrolled in from the left comes out from under the frozen columns.
+  g.setActiveCell(3, 3);
+  EXPECT_GE(g.columnViewportPosition(2), f->width());
+  // A frozen cell moves only the rows.
+  const int x = g.horizontalScrollBar()->value();
+  g.setActiveCell(50, 1);
+  EXPECT_EQ(g.horizontalScrollBar()->value(), x);
+  EXPECT_GT(g.verticalScrollBar()->value(), 0);
+
+  // Its editor opens where the frozen view shows the cell.
+  g.setEditMode(true);
+  auto* line = f->viewport()->findChild<QLineEdit*>();
+  ASSERT_TRUE(line);
+  EXPECT_TRUE(f->visualRect(at(50, 1)).contains(line->geometry().center()));
+  line->setText(QStringLiteral("NO.9"));
+  g.setEditMode(false);
+  EXPECT_EQ(g.text(50, 1), "NO.9");
 }

@@ -95,7 +95,8 @@ TEST_F(CentroidWindow, EditedCellsAreFormattedOrCleared) {
     QString shown;
   };
   for (const Case& c : {Case{2, "12.3456", "12.35"}, Case{3, "1.5", "1.500"}, Case{2, "xyz", ""},
-                        Case{2, "ｸﾛｿｲﾄﾞ終", u"ｸﾛｿｲﾄﾞ終"_qs}, Case{3, "ｸﾛｿｲﾄﾞ終", ""}}) {
+                        Case{2, "ｸﾛｿｲﾄﾞ終", u"ｸﾛｿｲﾄﾞ終"_qs}, Case{3, "ｸﾛｿｲﾄﾞ終", u"ｸﾛｿｲﾄﾞ終"_qs},
+                        Case{4, "単ｶｰﾌﾞ始", u"単ｶｰﾌﾞ始"_qs}, Case{4, "単ｶｰﾌﾞ", ""}}) {
     edit(*w, 1, c.col, QString::fromUtf8(c.typed));
     EXPECT_EQ(w->ss->text(1, c.col), c.shown) << c.typed;
   }
