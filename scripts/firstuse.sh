@@ -7,6 +7,7 @@
 # input. Run inside an X display: firstuse.sh PROGRAM WORKDIR FIXTURE
 set -u
 program=$1 work=$2 fixture=$3
+source "$(dirname "$0")/xwait.sh"
 fail() { echo "first use: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
 # Starts the program and waits for its main window; sets pid and win.
@@ -26,11 +27,8 @@ keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 # Waits for a window whose name matches, then gives it the keyboard.
 dialog() {
-  local d=""
-  for _ in $(seq 50); do
-    d=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -n 1) && [ -n "$d" ] && break
-    sleep 0.2
-  done
+  local d
+  d=$(wait_win "$1")
   [ -n "$d" ] || fail "no window \"$1\""
   xdotool windowfocus --sync "$d" 2>/dev/null
   sleep 0.5

@@ -37,3 +37,10 @@ echo "program started and ended normally and wrote its settings"
 work=$(mktemp -d)
 QXMOK_WINDIR="$work" timeout 240 xvfb-run -a -n $((100 + ($$ + 400) % 800)) \
   bash "$root/scripts/firstuse.sh" "$program" "$work" "$root/tests/shell/fixtures/firstuse_dor.txt"
+
+# The same program under a window manager, on fresh settings, with a route whose movement
+# mass curve offers the balance-line table.
+wmwork=$(mktemp -d)
+sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
+QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24" \
+  bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"

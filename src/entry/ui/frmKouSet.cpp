@@ -4,6 +4,7 @@
 #include "entry/ui/frmKjset.h"
 #include "route/RosValue.h"
 #include "route/common/Dialogs.h"
+#include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QApplication>
@@ -213,6 +214,7 @@ void ShowKouSet(QWidget* parent) {
   if (g_open) return;
   g_open = true;
   frmKouSet dialog(parent);
+  NormalPointer normal;
   dialog.exec();
   g_open = false;
 }

@@ -14,7 +14,6 @@
 #include "shell/MenuHooks.h"
 #include "shell/ShellHooks.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -94,9 +93,9 @@ void ShowRosSet(QWidget* parent) {
 
 void InstallCondDialogs() {
   MenuHooks& menu = MenuHook();
-  menu.ShowRosSet = [] { ShowRosSet(QApplication::activeWindow()); };
-  menu.ShowKeiJo = [](int tab) { ShowKeiJo(QApplication::activeWindow(), tab); };
-  menu.ShowKouSet = [] { ShowKouSet(QApplication::activeWindow()); };
-  EntryHook().ShowIpset = [](int tab) { ShowIpset(QApplication::activeWindow(), tab); };
+  menu.ShowRosSet = [] { ShowRosSet(DialogOwner()); };
+  menu.ShowKeiJo = [](int tab) { ShowKeiJo(DialogOwner(), tab); };
+  menu.ShowKouSet = [] { ShowKouSet(DialogOwner()); };
+  EntryHook().ShowIpset = [](int tab) { ShowIpset(DialogOwner(), tab); };
   PrintOutHooks().ShowSystemSet = [](QWidget* owner, int tab) { ShowSystemSet(owner, tab); };
 }

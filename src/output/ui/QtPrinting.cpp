@@ -3,8 +3,9 @@
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/ui/frmprev.h"
+#include "route/common/ui/NormalPointer.h"
+#include "route/common/ui/WinPlace.h"
 
-#include <QApplication>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -99,12 +100,13 @@ bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString
   } else {
     presetFromCurrent(qp, QString());
     OfferPdfName(qp);
-    QPrintDialog dialog(&qp, QApplication::activeWindow());
+    QPrintDialog dialog(&qp, DialogOwner());
     dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+    NormalPointer normal;
     if (dialog.exec() != QDialog::Accepted) return false;
     RememberPdfName(qp);
   }
-  QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, QApplication::activeWindow());
+  QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
   progress.setWindowTitle(QStringLiteral("印刷中..."));
   progress.setWindowModality(Qt::WindowModal);
   progress.setMinimumDuration(0);
@@ -131,8 +133,9 @@ void InstallOutputUi() {
   static QtPrinterHost host;
   SetPrinterHost(&host);
   SetPrevShowHandler([](double PCNT) {
-    frmprev window(QApplication::activeWindow());
+    frmprev window(DialogOwner());
     window.PCNT = PCNT;
+    NormalPointer normal;
     window.exec();
   });
 }

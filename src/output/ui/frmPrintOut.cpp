@@ -478,7 +478,9 @@ void frmPrintOut::cmdoptKeiset_Click() {
 
 void frmPrintOut::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) SetTopmost(this);
+  // A run disables the dialog: it stays out of the topmost band until the sheet is done, so
+  // that the sheet's questions, dialogs and preview come to the front.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isEnabled()) SetTopmost(this);
 }
 
 // Every way the dialog closes (its buttons, Esc, the title bar, the window manager) ends here.

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -95,6 +96,12 @@ bool frmQmenu::eventFilter(QObject* watched, QEvent* event) {
       if (Command1[std::size_t(i)] == watched) Command1_MouseMove(i);
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void frmQmenu::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The window manager's frame is known only once the window is up.
+  QTimer::singleShot(200, this, [this] { KeepFrameOnScreen(this); });
 }
 
 void frmQmenu::closeEvent(QCloseEvent* event) {

@@ -114,6 +114,8 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
     return false;
   }
   SetMainWin();
+  // The quick menu's first place is taken from the main window's, so it comes once that is placed.
+  if (qmenuAtStart_) mnuView_QMenu_Click();
   prog.ModeCode = QStringLiteral("DOR");
   SetMode(QStringLiteral("DOR"));
   setEnabled(false);
@@ -164,7 +166,7 @@ bool mfmMain::Load_ini() {
   // The start runs each bar command once, which turns these marks into the stored states.
   mnuView_Bar[0]->setChecked(!bars.ToolBar);
   mnuView_Bar[1]->setChecked(!bars.StatusBar);
-  if (bars.QMenu) mnuView_QMenu_Click();
+  qmenuAtStart_ = bars.QMenu;
   return true;
 }
 

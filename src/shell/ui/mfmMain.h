@@ -160,4 +160,5 @@ private:
   QHash<QString, QAction*> entries_;     // every entry by MenuKey
   std::array<std::vector<QAction*>, 2> tbButtons_;
   QActionGroup* winList_ = nullptr;      // the child windows listed in 処理(&W)
+  bool qmenuAtStart_ = false;            // the settings show the quick menu at start
 };

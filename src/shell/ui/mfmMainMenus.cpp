@@ -12,6 +12,7 @@
 #include "shell/MenuHooks.h"
 #include "shell/ShellHooks.h"
 #include "shell/WinCmd.h"
+#include "shell/ui/ToolFaces.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/frmRosInf.h"
 #include "shell/ui/frmVerInf.h"
@@ -22,7 +23,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolBar>
 
@@ -30,23 +30,6 @@ namespace {
 
 // The internet shortcut of the help menu, kept in the program folder.
 const QString kWebShortcut = QStringLiteral("QX-MOK.html");
-
-// A tool-bar icon: the first two characters of the button's text on a plain face.
-QIcon buttonIcon(const QString& key) {
-  QPixmap pixmap(32, 24);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QColor(96, 96, 96));
-  p.setBrush(QColor(240, 240, 232));
-  p.drawRoundedRect(QRectF(0.5, 0.5, 31, 23), 3, 3);
-  QFont font = p.font();
-  font.setPixelSize(12);
-  p.setFont(font);
-  p.setPen(Qt::black);
-  p.drawText(pixmap.rect(), Qt::AlignCenter, key.left(2));
-  return QIcon(pixmap);
-}
 
 } // namespace
 
@@ -121,7 +104,7 @@ void mfmMain::buildToolBars() {
   for (int bar = 0; bar < 2; ++bar) {
     for (const ToolButtonDef& def : ToolBarDef(bar)) {
       QAction* a = def.key.isEmpty() ? tbToolBar[std::size_t(bar)]->addSeparator()
-                                     : tbToolBar[std::size_t(bar)]->addAction(buttonIcon(def.key), def.key);
+                                     : tbToolBar[std::size_t(bar)]->addAction(ToolFace(def.key), def.key);
       if (!def.key.isEmpty()) {
         a->setToolTip(def.key);
         connect(a, &QAction::triggered, this, [this, key = def.key] { tbToolBar_ButtonClick(key); });

@@ -6,6 +6,7 @@
 #include "output/ui/frmPrintOut.h"
 #include "support/TestEnv.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QPushButton>
@@ -95,4 +96,29 @@ TEST_F(RosSetDialog, InstallFillsTheOpeners) {
   EntryHook().ShowIpset(2);
   EXPECT_EQ(tab, 2);
   EntryHook() = EntryHooks{};
+}
+
+TEST_F(RosSetDialog, OpenedFromTheQuickMenuItTakesInput) {
+  // The quick menu is a tool window of the main window and is disabled while the launcher is
+  // open: the launcher must not be its child.
+  QWidget main;
+  QWidget quick(&main, Qt::Tool);
+  PrintOutHooks().SetQuickMenuActive = [&quick](bool on) { quick.setEnabled(on); };
+  main.show();
+  quick.show();
+  quick.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &quick);
+  InstallCondDialogs();
+  bool live = false, quickOff = false;
+  ModalProbe probe([&](QDialog* d) {
+    auto* launcher = qobject_cast<frmRosSet*>(d);
+    live = launcher && launcher->isEnabled() && launcher->cmdRosset[1]->isEnabled();
+    quickOff = !quick.isEnabled();
+  });
+  MenuHook().ShowRosSet();
+  EXPECT_EQ(probe.count, 1);
+  EXPECT_TRUE(live);
+  EXPECT_TRUE(quickOff);
+  EXPECT_TRUE(quick.isEnabled());
 }

@@ -22,6 +22,7 @@
 #include "route/common/ui/SsGrid.h"
 #include "shell/MenuHooks.h"
 #include "shell/ui/IdoWiring.h"
+#include "support/PointerProbe.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -406,4 +407,18 @@ TEST_F(MoveWindows, TheSampleRouteRunsThroughEveryMovementCommand) {
   EXPECT_FALSE(SokLoaded());
   EXPECT_FALSE(ZFLoaded());
   EXPECT_FALSE(McvLoaded());
+}
+
+TEST_F(MoveWindows, TheItemsDialogOfTheLengthItemRefusalWaitsWithTheNormalPointer) {
+  MoveRoute r = threeClasses();
+  r.item(ShuSlope, 0, 5);
+  clearPointer();
+  PointerProbe probe; // closes the items dialog and the output-order dialog it goes on to
+  enter(r);
+  ASSERT_FALSE(probe.seen.empty());
+  for (const auto& during : probe.seen) EXPECT_TRUE(during.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr); // the mode switch has ended its hourglass
+  QStringList told;
+  for (const MsgRequest& m : dialogs.messages) told << m.text;
+  EXPECT_TRUE(told.contains("移動計算では法長・敷幅の項目は使用できません\n項目の出力順を再度設定して下さい"));
 }

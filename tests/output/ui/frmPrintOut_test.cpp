@@ -509,3 +509,24 @@ TEST_F(PrintOutDialog, NeverPassesStationZeroNorAClassTheListDoesNotOffer) {
   dialog->cmdOkCancel_Click(2);
   EXPECT_EQ(Ros().KouData[2].KUBUN, 1);
 }
+
+TEST_F(PrintOutDialog, ARunKeepsTheDialogOutOfTheTopmostBandWhenItIsActivated) {
+  open();
+  main.show();
+  bool active = false, enabled = true, topmost = true;
+  onCall = [&] {
+    // A window manager hands the activation back to the dialog when a box of the sheet closes.
+    main.activateWindow();
+    QApplication::processEvents();
+    dialog->activateWindow();
+    QApplication::processEvents();
+    active = dialog->isActiveWindow();
+    enabled = dialog->isEnabled();
+    topmost = dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+  };
+  dialog->cmdOkCancel_Click(2);
+  EXPECT_TRUE(active);
+  EXPECT_FALSE(enabled);
+  EXPECT_FALSE(topmost);
+  EXPECT_TRUE(dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}

@@ -4,6 +4,8 @@
 #include "../TestSheet.h"
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
+#include "output/ui/QtPrinting.h"
+#include "support/PointerProbe.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -255,4 +257,20 @@ TEST_F(PreviewTest, TheScrollBarsShowThePartOfThePageTheirThumbsStandFor) {
   EXPECT_TRUE(shows(h->maximum(), v->maximum()));
   v->setValue(v->minimum());
   EXPECT_TRUE(shows(h->maximum(), 0));
+}
+
+TEST_F(PreviewTest, ARunsPreviewWaitsWithTheNormalPointer) {
+  writeWork(2);
+  PrinterHost* host = Printers();
+  InstallOutputUi();
+  clearPointer();
+  QApplication::setOverrideCursor(Qt::WaitCursor); // the run's hourglass
+  PointerProbe probe;
+  PrevShow(2);
+  ASSERT_EQ(probe.seen.size(), 1u);
+  EXPECT_TRUE(probe.seen[0].empty());
+  EXPECT_EQ(pointerStack(), std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  clearPointer();
+  SetPrevShowHandler(nullptr);
+  SetPrinterHost(host);
 }

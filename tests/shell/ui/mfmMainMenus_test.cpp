@@ -413,8 +413,9 @@ TEST_F(MainMenus, QuickMenuOpensAtItsPlaceOnTopAndRunsTheMainCommands) {
   EXPECT_TRUE(q->isVisible());
   EXPECT_TRUE(topmost(q));
   EXPECT_EQ(q->windowTitle(), "簡易メニュー");
-  // 100 twips below and right of the main window, which is placed only after the quick menu.
-  EXPECT_EQ(q->geometry().topLeft(), QPoint(100, 100) / 15);
+  // 100 twips below and right of the main window as the first start places it.
+  ASSERT_NE(w->geometry().topLeft(), QPoint(0, 0));
+  EXPECT_EQ(q->geometry().topLeft(), w->geometry().topLeft() + QPoint(100, 100) / 15);
   EXPECT_EQ(q->Command1[3], nullptr);
   EXPECT_EQ(q->Command1[7], nullptr);
 

@@ -1,5 +1,8 @@
 #include "route/common/ui/QtDialogs.h"
 
+#include "route/common/ui/NormalPointer.h"
+#include "route/common/ui/WinPlace.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -9,11 +12,6 @@
 #include <QUrl>
 
 namespace {
-
-QWidget* dialogParent() {
-  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  return QApplication::activeWindow();
-}
 
 QMessageBox::Icon qtIcon(MsgIcon icon) {
   switch (icon) {
@@ -50,13 +48,14 @@ const ButtonOf& buttonOf(MsgAnswer answer) {
 
 MsgAnswer QtDialogs::show(const MsgRequest& request) {
   QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                  dialogParent());
+                  DialogOwner());
   const QList<MsgAnswer> answers = MsgButtonAnswers(request.buttons);
   for (MsgAnswer answer : answers) {
     const ButtonOf& b = buttonOf(answer);
     box.addButton(b.standard)->setText(QString::fromUtf8(b.text));
   }
   box.setDefaultButton(buttonOf(DefaultAnswer(request)).standard);
+  NormalPointer normal;
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());
   for (MsgAnswer answer : answers)
@@ -70,11 +69,12 @@ std::optional<QString> QtDialogs::choose(const FileRequest& request) {
                             : QDir(request.initDir).filePath(request.fileName);
   const QString filter = QtFileFilter(request.filter);
   QString path;
+  NormalPointer normal;
   if (request.kind == FileRequest::Save) {
     const QFileDialog::Options options =
         request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
     QString selected;
-    path = QFileDialog::getSaveFileName(dialogParent(), request.title, start, filter, &selected,
+    path = QFileDialog::getSaveFileName(DialogOwner(), request.title, start, filter, &selected,
                                         options);
     // A name typed without an extension takes that of the filter shown, not the first one.
     const QStringList parts = request.filter.split(QLatin1Char('|'));
@@ -82,7 +82,7 @@ std::optional<QString> QtDialogs::choose(const FileRequest& request) {
     if (shown >= 0 && 2 * shown + 1 < parts.size())
       path = WithDefaultExt(path, parts[2 * shown] + QLatin1Char('|') + parts[2 * shown + 1]);
   } else {
-    path = QFileDialog::getOpenFileName(dialogParent(), request.title, start, filter);
+    path = QFileDialog::getOpenFileName(DialogOwner(), request.title, start, filter);
   }
   if (path.isEmpty()) return std::nullopt;
   return path;

@@ -1,6 +1,6 @@
 #include "route/common/ui/WinPlace.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -56,3 +56,10 @@ void CenterOnOwner(QWidget* window, QWidget* owner) {
 void SetTopmost(QWidget* window) { setTopmostState(window, true); }
 
 void SetNotTopmost(QWidget* window) { setTopmostState(window, false); }
+
+QWidget* DialogOwner() {
+  QWidget* owner = QApplication::activeModalWidget();
+  if (!owner) owner = QApplication::activeWindow();
+  while (owner && owner->windowType() == Qt::Tool && owner->parentWidget()) owner = owner->parentWidget()->window();
+  return owner && owner->isEnabled() ? owner : nullptr;
+}

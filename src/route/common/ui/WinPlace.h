@@ -13,3 +13,8 @@ void CenterOnOwner(QWidget* window, QWidget* owner);
 // (without activating it when it was hidden).
 void SetTopmost(QWidget* window);
 void SetNotTopmost(QWidget* window);
+// The window a dialog opened now belongs to: the active modal dialog, else the active window;
+// a tool window (the quick menu) hands it on to the window it belongs to. None when that
+// window takes no input (a run's disabled output dialog): a dialog is disabled with its
+// parent, so it then opens on its own, in front of the program's windows.
+QWidget* DialogOwner();

@@ -8,6 +8,7 @@
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
+#include "route/common/ui/WinPlace.h"
 #include "sheets/centroid/ui/frmJusinSet2.h"
 #include "shell/MenuHooks.h"
 #include "shell/ShellHooks.h"
@@ -237,4 +238,4 @@ void ShowJusinSet(QWidget* parent) {
   window.exec();
 }
 
-void JusinSet_Install() { MenuHook().ShowJusinSet = [] { ShowJusinSet(QApplication::activeWindow()); }; }
+void JusinSet_Install() { MenuHook().ShowJusinSet = [] { ShowJusinSet(DialogOwner()); }; }

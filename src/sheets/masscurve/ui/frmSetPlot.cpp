@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
+#include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 #include "sheets/accumulation/McvData.h"
 #include "sheets/masscurve/McvHooks.h"
@@ -442,6 +443,7 @@ void SetPlot_Install() {
     dialog->P_st = first;
     dialog->P_ed = last;
     dialog->P_pap = pap;
+    NormalPointer normal;
     dialog->exec();
   };
   SetPlotHook().Unload = [] { runDialog().reset(); };

@@ -1,6 +1,6 @@
 #include "route/common/ui/WinPlace.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -71,4 +71,23 @@ TEST(WinPlace, TopmostShowsAHiddenWindow) {
   hidden.hide();
   SetNotTopmost(&hidden);
   EXPECT_TRUE(hidden.isVisible());
+}
+
+TEST(WinPlace, ADialogBelongsToTheActiveWindowUnlessThatTakesNoInput) {
+  QWidget main;
+  QWidget tool(&main, Qt::Tool);
+  main.show();
+  tool.show();
+  main.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &main);
+  EXPECT_EQ(DialogOwner(), &main);
+  // A tool window (the quick menu) hands its dialogs to the window it belongs to.
+  tool.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &tool);
+  EXPECT_EQ(DialogOwner(), &main);
+  // A disabled window would disable its dialogs with it.
+  main.setEnabled(false);
+  EXPECT_EQ(DialogOwner(), nullptr);
 }

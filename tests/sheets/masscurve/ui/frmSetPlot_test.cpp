@@ -2,6 +2,7 @@
 
 #include "output/PageRender.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "support/PointerProbe.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -241,4 +242,21 @@ TEST_F(SetPlotTest, StyleProblemsAreReportedAndTheDialogStillOpens) {
   ros.MCV_PRN.PFILE = QStringLiteral("gone.qxp");
   auto e = load();
   EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル読み込み時に異常が発生しました"_qs});
+}
+
+TEST_F(SetPlotTest, TheRunsDialogWaitsWithTheNormalPointer) {
+  Mcv().McvMax = 12345.6;
+  Mcv().McvMin = -2345.0;
+  Mcv().McvKyoriSum = 1500;
+  SetPlot_Install();
+  clearPointer();
+  QApplication::setOverrideCursor(Qt::WaitCursor); // the run's hourglass
+  PointerProbe probe;
+  SetPlotHook().Show(1, 16, QStringLiteral("MCV"));
+  SetPlotHook().Unload();
+  ASSERT_EQ(probe.seen.size(), 1u);
+  EXPECT_TRUE(probe.seen[0].empty());
+  EXPECT_EQ(pointerStack(), std::vector<Qt::CursorShape>{Qt::WaitCursor});
+  EXPECT_EQ(McvScale().McvDlgOK, 0);
+  clearPointer();
 }

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The real program under a window manager (openbox), driven with xdotool: on fresh settings
+# the quick menu opens with its frame on the screen, placed from the main window; its button
+# "路線条件の設定" opens a launcher that takes input (Esc closes it); the movement mass curve
+# written as DXF from the output dialog brings the plot dialog, the save dialog, the
+# balance-line question, the table's preview and the closing message each to the front,
+# above the output dialog, which a run keeps out of the topmost band.
+# Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
+set -u
+program=$1 work=$2 route=$3
+source "$(dirname "$0")/xwait.sh"
+fail() {
+  echo "window manager: $*"
+  for s in $(xprop -root _NET_CLIENT_LIST_STACKING | grep -o "0x[0-9a-f]*"); do
+    echo "  open: $(xdotool getwindowname $((s)) 2>/dev/null)"
+  done
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null
+  exit 1
+}
+
+openbox --sm-disable &
+wm=$!
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+# The visible window whose name matches; waits for it.
+find_win() {
+  local w
+  w=$(wait_win "$1")
+  [ -n "$w" ] || fail "no window \"$1\"" >&2
+  echo "$w"
+}
+# The managed window above all others.
+top_win() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1; }
+# Waits until the window whose name matches is the one in front, then gives it the keyboard.
+in_front() {
+  local w top=""
+  w=$(find_win "$1") || exit 1
+  for _ in $(seq 25); do
+    top=$(top_win)
+    [ -n "$top" ] && [ $((top)) -eq "$w" ] && break
+    sleep 0.2
+  done
+  [ -n "$top" ] && [ $((top)) -eq "$w" ] || fail "\"$1\" is not in front (the last window listed is)"
+  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+  sleep 0.3
+}
+gone() {
+  for _ in $(seq 25); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.2
+  done
+  fail "$2"
+}
+# Client area x y and the frame's left and top extents of a window.
+client_xy() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
+frame_lt() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | awk '{print $1, $3}'; }
+
+"$program" /NOT "$route" &
+pid=$!
+main=$(find_win "^QX-MOK") || exit 1
+q=$(find_win "簡易メニュー") || exit 1
+sleep 1
+read -r mx my < <(client_xy "$main")
+read -r qx qy < <(client_xy "$q")
+read -r fl ft < <(frame_lt "$q")
+[ $((qy - ft)) -ge 0 ] && [ $((qx - fl)) -ge 0 ] || fail "the quick menu's frame is off the screen ($qx,$qy less $fl,$ft)"
+[ $((qx - mx)) -ge 6 ] && [ $((qx - mx)) -le 8 ] && [ $((qy - my)) -ge 6 ] && [ $((qy - my)) -le 8 ] ||
+  fail "the quick menu at $qx,$qy is not placed from the main window at $mx,$my"
+
+# The quick menu's button "路線条件の設定": second column of the second row of six.
+read -r qw qh < <(xdotool getwindowgeometry "$q" | awk '/Geometry/ {sub("x", " ", $2); print $2}')
+xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 3 / 12)) click 1
+sleep 0.5
+in_front "^路線条件$"
+keys Escape
+gone "^路線条件$" "the route-conditions launcher took no input"
+
+# Movement mode and its calculation, then the movement mass curve from the output dialog.
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+w i
+sleep 1
+keys alt+c c # the movement calculation fills the moves
+sleep 1
+keys ctrl+p
+in_front "^印刷"
+# The sheet list has the keyboard: the third sheet, the tab bar to the DXF tab, its button.
+keys Down Down shift+Tab Right Right Right Return
+in_front "ﾏｽｶｰﾌﾞ出力の設定"
+keys Return
+in_front "名前を付けて保存"
+xdotool type --delay 40 "$work/curve"
+keys Return
+in_front "平衡線計算表出力"
+keys Return
+in_front "ﾌﾟﾚﾋﾞｭ-"
+keys Escape
+in_front "^QX-MOK 土量計算システム$" # "ＤＸＦ出力が正常に行われました"
+keys Return
+in_front "ﾏｽｶｰﾌﾞ出力の設定" # offered again until cancelled
+keys Escape
+in_front "^印刷"
+keys Escape
+gone "^印刷" "the output dialog did not close"
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+f x
+sleep 1
+keys alt+n # the output run marked the route: not saved
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid"
+pid=""
+kill "$wm" 2>/dev/null
+echo "window manager: quick menu on the screen, launcher live, the run's windows in front"
