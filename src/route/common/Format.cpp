@@ -72,14 +72,16 @@ QString FmtNumR(double v, Integer width, Integer decimals, bool plus) {
 QString FmtNum(double v, Integer decimals) {
   const int d = std::clamp<int>(decimals, 0, kMaxDecimals);
   if (!std::isfinite(v)) return numberText(v, 15);
-  // The 15 significant digits of v, as a spreadsheet shows it: "d.dddddddddddddde±x".
-  char sci[32];
-  const auto sciEnd = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific, 14).ptr;
+  // The 15 significant digits of v, as a spreadsheet shows it.
   char digits[15];
-  digits[0] = sci[0];
-  std::copy(sci + 2, sci + 16, digits + 1);
   int exp10 = 0;
-  std::from_chars(sci + 17 + (sci[17] == '+'), sciEnd, exp10);
+  if (v == 0) {
+    std::fill(std::begin(digits), std::end(digits), '0');
+  } else {
+    const SigDigits sig = FifteenDigits(v);
+    std::to_chars(digits, digits + 15, sig.digits);
+    exp10 = sig.exp10;
+  }
   // Digit j of the number (0 the first significant one); the point stands before digit point.
   const int point = exp10 + 1;
   const auto digitAt = [&](int j) { return j >= 0 && j < 15 ? digits[j] : '0'; };

@@ -171,6 +171,32 @@ double CleanDbl(double v) {
   return r / scale;
 }
 
+SigDigits FifteenDigits(double v) {
+  // In binary where the scale to 15 digits is exact and the product's rounding error decides
+  // the nearest whole number on its own (as in CleanDbl), else from the decimal text.
+  const double magnitude = std::fabs(v);
+  int k = 0;
+  if (magnitude >= 1e-7 && magnitude < 1e15 && tableExponent(magnitude, k)) {
+    const double scale = pow10(14 - k);
+    const double hi = magnitude * scale;
+    const double lo = productError(magnitude, scale, hi);
+    const double n = std::nearbyint(hi);
+    const double d = hi - n, rest = d + lo;
+    if (std::fabs(std::fabs(d) - 0.5) >= 1e-3 && std::fabs(rest) != 0.5) {
+      auto digits = static_cast<std::int64_t>(rest > 0.5 ? n + 1 : rest < -0.5 ? n - 1 : n);
+      if (digits == 1'000'000'000'000'000) return {100'000'000'000'000, k + 1};
+      if (digits >= 100'000'000'000'000) return {digits, k};
+    }
+  }
+  char text[32]; // "d.dddddddddddddde±x"
+  const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
+  text[1] = text[0];
+  SigDigits r;
+  std::from_chars(text + 1, text + 16, r.digits);
+  std::from_chars(text + 17 + (text[17] == '+'), end, r.exp10);
+  return r;
+}
+
 Integer KouKeta(const RosData& ros, Long item) {
   if (item < 1 || item >= static_cast<Long>(ros.KouData.size())) return 0;
   return ros.KouData[item].KETA;
