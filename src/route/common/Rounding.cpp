@@ -98,6 +98,15 @@ double halfToEvenAmount(double u) {
   return half && std::fmod(d, 2) == 0 ? 0.0 : 0.5;
 }
 
+// trunc(CleanDbl(x)) for x >= 0. Rounding to 15 digits moves x by at most 5 × 10^-15 of it
+// and never below its whole part, so where x stays farther than that from the next whole
+// number the whole part of x is the result without the rounding.
+double truncClean(double x) {
+  const double whole = std::trunc(x);
+  if (x < 1e15 && 1 - (x - whole) > x * 2e-14) return whole;
+  return std::trunc(CleanDbl(x));
+}
+
 bool isNumber(const QVariant& v) {
   switch (v.metaType().id()) {
   case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -147,7 +156,7 @@ double RoundByMode(double v, Integer code) {
     else if (kind == 5) amount = halfToEvenAmount(u);
     else if (kind == 6) amount = 0.4;
   }
-  const double r = std::trunc(CleanDbl(u + amount)) / pow10(decimals);
+  const double r = truncClean(u + amount) / pow10(decimals);
   if (r == 0) return 0;
   return v < 0 ? -r : r;
 }
