@@ -1,4 +1,6 @@
-// Cost of one RoundByMode call, for the rounding kinds the sheets use most.
+// Cost of one RoundByMode call, for the rounding kinds the sheets use most, and of one figure
+// formatted by FmtNum.
+#include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
 #include <benchmark/benchmark.h>
@@ -24,7 +26,14 @@ void BM_CleanDbl(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CleanDbl(kValues[i++ & 7]));
 }
 
+void BM_FmtNum(benchmark::State& state) {
+  const auto decimals = static_cast<Integer>(state.range(0));
+  std::size_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(FmtNum(kValues[i++ & 7], decimals));
+}
+
 } // namespace
 
+BENCHMARK(BM_FmtNum)->ArgName("decimals")->Arg(1)->Arg(3);
 BENCHMARK(BM_RoundByMode)->ArgName("code")->Arg(42)->Arg(52)->Arg(62)->Arg(92)->Arg(2)->Arg(48);
 BENCHMARK(BM_CleanDbl);

@@ -9,25 +9,26 @@
 #include <QSaveFile>
 
 namespace {
-constexpr qsizetype kChunk = 64 * 1024; // characters encoded and written at a time
+constexpr qsizetype kChunk = 64 * 1024; // characters written at a time
 }
 
 void TextOut::line(const QString& text) {
-  pending_ += text;
-  pending_ += QLatin1StringView(kCrLf);
-  if (pending_.size() >= kChunk) flush();
+  if (!error_.isEmpty()) return;
+  appendCp932(pending_, text, &unmappable_);
+  pending_ += kCrLf;
+  pendingChars_ += text.size() + 2;
+  if (pendingChars_ >= kChunk) flush();
 }
 
 void TextOut::flush() {
   if (pending_.isEmpty() || !error_.isEmpty()) return;
-  QString unmappable;
-  const QByteArray bytes = toCp932(pending_, &unmappable);
-  if (!unmappable.isEmpty()) {
-    error_ = Cp932Refusal(Cp932Unmappable(unmappable));
+  if (!unmappable_.isEmpty()) {
+    error_ = Cp932Refusal(Cp932Unmappable(unmappable_));
     return;
   }
-  error_ = WriteWhole(file_, bytes);
-  pending_.clear();
+  error_ = WriteWhole(file_, pending_);
+  pending_.resize(0); // keeps its room for the next lines
+  pendingChars_ = 0;
 }
 
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write) {

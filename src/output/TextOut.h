@@ -3,6 +3,7 @@
 // written to a temporary file in the target's folder that replaces the target only once
 // it has been written whole, so an output that fails or is given up leaves no partial file.
 // A character code page 932 cannot hold fails the output with a message naming it.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -19,7 +20,9 @@ private:
   explicit TextOut(QSaveFile& file) : file_(file) {}
   void flush();
   QSaveFile& file_;
-  QString pending_;
+  QByteArray pending_;    // encoded lines not yet written
+  qsizetype pendingChars_ = 0;
+  QString unmappable_;    // what the pending lines could not encode
   QString error_; // why a write fell short
 };
 

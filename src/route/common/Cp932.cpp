@@ -2,7 +2,9 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -22,32 +24,35 @@ QChar windowsForm(QChar c) {
   }
 }
 
-bool needsMapping(const QString& text) {
-  for (QChar c : text)
-    if (windowsForm(c) != c) return true;
-  return false;
+// The encoder of the runs beyond ASCII, set up once for each thread: its set-up costs more
+// than most runs. After an error it is set up anew in place (its error stays set, and a moved
+// encoder no longer records errors). Stateless: a run never leaves half a character pending.
+QStringEncoder& encoder(bool fresh = false) {
+  thread_local std::optional<QStringEncoder> e;
+  if (fresh || !e) e.emplace(kCodec, QStringConverter::Flag::Stateless);
+  return *e;
 }
 
-} // namespace
+// Appends a run of characters beyond ASCII.
+void appendRun(QByteArray& out, QStringView run, QString* unmappable) {
+  QVarLengthArray<char16_t, 64> mapped(run.size());
+  std::transform(run.begin(), run.end(), mapped.begin(), [](QChar c) { return windowsForm(c).unicode(); });
+  const QStringView source(mapped.data(), mapped.size());
+  QStringEncoder& e = encoder();
+  const qsizetype at = out.size();
+  out.resize(at + e.requiredSpace(source.size()));
+  char* const end = e.appendToBuffer(out.data() + at, source);
+  out.resize(end - out.constData());
+  if (!e.hasError()) return;
 
-QByteArray toCp932(const QString& text, QString* unmappable) {
-  // ASCII reads the same in the code page: the figures and keys most lines hold skip the
-  // encoder, whose set-up costs more than the text.
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; })) return text.toLatin1();
-  QString source = text;
-  if (needsMapping(source))
-    for (QChar& c : source) c = windowsForm(c);
-  QStringEncoder encoder(kCodec);
-  QByteArray out = encoder.encode(source);
-  if (!encoder.hasError()) return out;
-
-  // Slow path: encode piece by piece to find what the code page cannot hold.
-  out.clear();
+  // Character by character, to find what the code page cannot hold.
+  out.resize(at);
+  encoder(true);
   for (qsizetype i = 0; i < source.size(); ++i) {
-    qsizetype n = source[i].isHighSurrogate() && i + 1 < source.size() ? 2 : 1;
-    QStringView piece = QStringView(source).mid(i, n);
+    const qsizetype n = source[i].isHighSurrogate() && i + 1 < source.size() ? 2 : 1;
+    const QStringView piece = source.sliced(i, n);
     QStringEncoder one(kCodec);
-    QByteArray bytes = one.encode(piece);
+    const QByteArray bytes = one.encode(piece);
     if (one.hasError()) {
       out.append('?');
       if (unmappable) unmappable->append(piece);
@@ -56,6 +61,34 @@ QByteArray toCp932(const QString& text, QString* unmappable) {
     }
     i += n - 1;
   }
+}
+
+} // namespace
+
+void appendCp932(QByteArray& out, QStringView text, QString* unmappable) {
+  // ASCII reads the same in the code page: it is copied, and only the runs beyond it (the
+  // Japanese of captions and names) go through the encoder.
+  const char16_t* const p = text.utf16();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n;) {
+    qsizetype j = i;
+    while (j < n && p[j] < 0x80) ++j;
+    if (j > i) {
+      const qsizetype at = out.size();
+      out.resize(at + (j - i));
+      std::copy(p + i, p + j, out.data() + at);
+      i = j;
+    }
+    while (j < n && p[j] >= 0x80) ++j;
+    if (j > i) appendRun(out, text.sliced(i, j - i), unmappable);
+    i = j;
+  }
+}
+
+QByteArray toCp932(const QString& text, QString* unmappable) {
+  QByteArray out;
+  out.reserve(text.size());
+  appendCp932(out, text, unmappable);
   return out;
 }
 

@@ -3,6 +3,7 @@
 // to and from QString, and the byte widths the sheets and files count.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 
 // Encodes a text. Characters that Linux input methods produce under another code point
@@ -10,6 +11,8 @@
 // Any other character the code page cannot hold is written as "?" and collected in
 // `unmappable`, so a caller that writes a file can refuse or report it.
 QByteArray toCp932(const QString& text, QString* unmappable = nullptr);
+// The same, appended to out.
+void appendCp932(QByteArray& out, QStringView text, QString* unmappable = nullptr);
 
 // The characters of the text that code page 932 cannot hold, each once, in order of first
 // appearance; empty when it holds them all.

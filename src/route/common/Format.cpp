@@ -72,43 +72,42 @@ QString FmtNumR(double v, Integer width, Integer decimals, bool plus) {
 QString FmtNum(double v, Integer decimals) {
   const int d = std::clamp<int>(decimals, 0, kMaxDecimals);
   if (!std::isfinite(v)) return numberText(v, 15);
-  // The shortest decimal text that reads back as v, rounded at d decimals as written.
-  char sci[32];
-  const auto sciEnd = std::to_chars(sci, sci + sizeof sci, std::fabs(v), std::chars_format::scientific).ptr;
-  const char* const e = std::find(sci, sciEnd, 'e');
-  std::string digits(sci, sci + 1);
-  if (e > sci + 2) digits.append(sci + 2, std::size_t(e - sci - 2));
+  // The 15 significant digits of v, as a spreadsheet shows it.
+  char digits[15];
   int exp10 = 0;
-  std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exp10);
-  // Digits before the point: exp10 + 1 (none or leading zeros when negative).
-  std::string whole, fraction;
-  const int point = exp10 + 1;
-  if (point <= 0) {
-    whole = "0";
-    fraction = std::string(std::size_t(-point), '0') + digits;
-  } else if (point >= int(digits.size())) {
-    whole = digits + std::string(std::size_t(point) - digits.size(), '0');
+  if (v == 0) {
+    std::fill(std::begin(digits), std::end(digits), '0');
   } else {
-    whole = digits.substr(0, std::size_t(point));
-    fraction = digits.substr(std::size_t(point));
+    const SigDigits sig = FifteenDigits(v);
+    std::to_chars(digits, digits + 15, sig.digits);
+    exp10 = sig.exp10;
   }
-  const bool up = int(fraction.size()) > d && fraction[std::size_t(d)] >= '5';
-  fraction.resize(std::size_t(d), '0');
-  if (up) {
-    std::string all = whole + fraction;
-    auto i = all.rbegin();
-    for (; i != all.rend() && *i == '9'; ++i) *i = '0';
-    if (i == all.rend()) all.insert(all.begin(), '1');
+  // Digit j of the number (0 the first significant one); the point stands before digit point.
+  const int point = exp10 + 1;
+  const auto digitAt = [&](int j) { return j >= 0 && j < 15 ? digits[j] : '0'; };
+  // Sign, a digit for the carry, the whole digits, the point and the decimals.
+  const int whole = std::max(point, 1);
+  QVarLengthArray<char, 64> text(2 + whole + 1 + d);
+  char* const first = text.data() + 2;
+  for (int i = 0; i < whole; ++i) first[i] = digitAt(point - whole + i);
+  char* const fraction = first + whole + 1;
+  fraction[-1] = '.';
+  for (int i = 0; i < d; ++i) fraction[i] = digitAt(point + i);
+  char* begin = first;
+  if (digitAt(point + d) >= '5') { // half away from zero
+    char* i = fraction + d - 1;
+    for (; i >= first; --i) {
+      if (i == fraction - 1) continue; // the point's place
+      if (*i != '9') break;
+      *i = '0';
+    }
+    if (i < first) *(begin = first - 1) = '1';
     else ++*i;
-    whole = all.substr(0, all.size() - fraction.size());
-    fraction = all.substr(whole.size());
   }
-  const bool zero = std::all_of(whole.begin(), whole.end(), [](char c) { return c == '0'; }) &&
-                    std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
-  std::string text = v < 0 && !zero ? "-" : "";
-  text += whole;
-  if (d > 0) text += '.' + fraction;
-  return QString::fromLatin1(text.data(), qsizetype(text.size()));
+  const bool zero = std::all_of(begin, fraction + d, [](char c) { return c == '0' || c == '.'; });
+  if (v < 0 && !zero) *--begin = '-';
+  char* const end = d > 0 ? fraction + d : fraction - 1;
+  return QString::fromLatin1(begin, end - begin);
 }
 
 QString KouValFmt(const RosData& ros, double v, Long item) {

@@ -20,9 +20,9 @@ QString FmtNumR(double v, Integer width, Integer decimals, bool plus = false);
 inline constexpr int kMaxDecimals = 255;
 
 // v with exactly the given decimals (none below 1, kMaxDecimals at most) and at least one
-// digit before the point. The shortest decimal text of v is rounded half away from zero at
-// those decimals, once: a value already rounded keeps its digits. Infinity and NaN give
-// "inf" and "nan".
+// digit before the point: the 15 significant digits of v rounded half away from zero at
+// those decimals, once (0.44999999999999996 with 1 decimal gives "0.5", 1000000000.0001
+// with 4 keeps its last digit). Infinity and NaN give "inf" and "nan".
 QString FmtNum(double v, Integer decimals);
 
 // v with the decimals KETA of the item (0 decimals for an item index below 1).

@@ -98,6 +98,15 @@ double halfToEvenAmount(double u) {
   return half && std::fmod(d, 2) == 0 ? 0.0 : 0.5;
 }
 
+// trunc(CleanDbl(x)) for x >= 0. Rounding to 15 digits moves x by at most 5 × 10^-15 of it
+// and never below its whole part, so where x stays farther than that from the next whole
+// number the whole part of x is the result without the rounding.
+double truncClean(double x) {
+  const double whole = std::trunc(x);
+  if (x < 1e15 && 1 - (x - whole) > x * 2e-14) return whole;
+  return std::trunc(CleanDbl(x));
+}
+
 bool isNumber(const QVariant& v) {
   switch (v.metaType().id()) {
   case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
@@ -147,7 +156,7 @@ double RoundByMode(double v, Integer code) {
     else if (kind == 5) amount = halfToEvenAmount(u);
     else if (kind == 6) amount = 0.4;
   }
-  const double r = std::trunc(CleanDbl(u + amount)) / pow10(decimals);
+  const double r = truncClean(u + amount) / pow10(decimals);
   if (r == 0) return 0;
   return v < 0 ? -r : r;
 }
@@ -169,6 +178,32 @@ double CleanDbl(double v) {
   if (std::fabs(std::fabs(d) - 0.5) < 1e-3) return cleanByText(v);
   const double r = d + lo > 0.5 ? n + 1 : d + lo < -0.5 ? n - 1 : n;
   return r / scale;
+}
+
+SigDigits FifteenDigits(double v) {
+  // In binary where the scale to 15 digits is exact and the product's rounding error decides
+  // the nearest whole number on its own (as in CleanDbl), else from the decimal text.
+  const double magnitude = std::fabs(v);
+  int k = 0;
+  if (magnitude >= 1e-7 && magnitude < 1e15 && tableExponent(magnitude, k)) {
+    const double scale = pow10(14 - k);
+    const double hi = magnitude * scale;
+    const double lo = productError(magnitude, scale, hi);
+    const double n = std::nearbyint(hi);
+    const double d = hi - n, rest = d + lo;
+    if (std::fabs(std::fabs(d) - 0.5) >= 1e-3 && std::fabs(rest) != 0.5) {
+      auto digits = static_cast<std::int64_t>(rest > 0.5 ? n + 1 : rest < -0.5 ? n - 1 : n);
+      if (digits == 1'000'000'000'000'000) return {100'000'000'000'000, k + 1};
+      if (digits >= 100'000'000'000'000) return {digits, k};
+    }
+  }
+  char text[32]; // "d.dddddddddddddde±x"
+  const auto end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 14).ptr;
+  text[1] = text[0];
+  SigDigits r;
+  std::from_chars(text + 1, text + 16, r.digits);
+  std::from_chars(text + 17 + (text[17] == '+'), end, r.exp10);
+  return r;
 }
 
 Integer KouKeta(const RosData& ros, Long item) {

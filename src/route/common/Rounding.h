@@ -5,6 +5,7 @@
 
 #include <QVariant>
 #include <concepts>
+#include <cstdint>
 #include <optional>
 
 // Rounds v by a rounding code kind × 10 + decimals: kind 4 half up, 5 half to even,
@@ -14,6 +15,14 @@ double RoundByMode(double v, Integer code);
 
 // v rounded to 15 significant decimal digits.
 double CleanDbl(double v);
+
+// The 15 significant decimal digits of a finite v ≠ 0 as a whole number: |v| rounded to
+// nearest is digits × 10^(exp10 − 14), digits from 10^14 to 10^15 − 1.
+struct SigDigits {
+  std::int64_t digits = 0;
+  int exp10 = 0;
+};
+SigDigits FifteenDigits(double v);
 
 // The decimals KETA of an item; 0 for an index outside the items.
 Integer KouKeta(const RosData& ros, Long item);

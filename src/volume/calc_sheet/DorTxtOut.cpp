@@ -63,14 +63,20 @@ private:
   auto fd() const { return [this](double x) { return FD(x); }; }
   auto fa(Long item) const { return [this, item](double x) { return FA(x, item); }; }
 
+  // A line begun anew in the room of the previous one, which grows no more after the first rows.
+  static void start(QString& line, const QString& text) {
+    line.resize(0);
+    line += text;
+  }
+
   void flushLines() {
     out_.line(upper_);
     out_.line(lower_);
   }
 
   void pageHead() override {
-    upper_ = method1_ ? E + S + E : E + S + E + S + E;
-    lower_ = TxtQuote(QStringLiteral("測点番号")) + S + TxtQuote(QStringLiteral("距　離"));
+    start(upper_, method1_ ? E + S + E : E + S + E + S + E);
+    start(lower_, TxtQuote(QStringLiteral("測点番号")) + S + TxtQuote(QStringLiteral("距　離")));
     if (!method1_) lower_ += S + TxtQuote(QStringLiteral("平均距離"));
     const Integer n = calc.columns();
     for (Integer col = 1; col <= n; ++col) {
@@ -92,12 +98,12 @@ private:
     const Integer mode = prn_.SOKUPDOWN;
     if ((mode == 3 || mode == 4) && calc.plusStation()) {
       const QString joined = TxtQuote(calc.numbered.trimmed() + calc.name) + S;
-      upper_ = mode == 3 ? joined : E + S;
-      lower_ = mode == 3 ? E + S : joined;
+      start(upper_, mode == 3 ? joined : E + S);
+      start(lower_, mode == 3 ? E + S : joined);
       return;
     }
-    nameLine() = TxtQuote(calc.name) + S;
-    otherLine() = E + S;
+    start(nameLine(), TxtQuote(calc.name) + S);
+    start(otherLine(), E + S);
   }
 
   void row(Long) override {
@@ -142,8 +148,8 @@ private:
   // The subtotal and total lines: label, distance sum and the volume sums of the printed
   // value sets.
   void sumLines(const QString& label, double distance, bool page) {
-    nameLine() = TxtQuote(label) + S + FS(distance);
-    otherLine() = page ? E + S + E : E + S;
+    start(nameLine(), TxtQuote(label) + S + FS(distance));
+    start(otherLine(), page ? E + S + E : E + S);
     if (!method1_) {
       for (Integer j = 1; j <= 2; ++j)
         if (QString* line = valueLine(j)) *line += S + E;

@@ -62,6 +62,29 @@ TEST(FmtNum, ExactDecimalsRoundedHalfAwayFromZero) {
   for (const auto& c : cases) EXPECT_EQ(FmtNum(c.v, c.d), c.expected) << c.v << " " << c.d;
 }
 
+// A value a sum left just below a half reads as its 15 significant digits do: 0.15 + 0.3 is
+// 0.44999999999999996 and prints as 0.5 under rows of 0.2 and 0.3.
+TEST(FmtNum, RoundsTheFifteenDigitForm) {
+  struct Case { double v; Integer d; QString expected; };
+  const Case cases[] = {
+      {0.15 + 0.3, 1, "0.5"},
+      {-(0.15 + 0.3), 1, "-0.5"},
+      {1.0049999999999997, 2, "1.01"},
+      {2.6749999999999994, 2, "2.68"},
+      {1234.4999999999998, 0, "1235"},
+      {9.949999999999998, 1, "10.0"},
+      {-0.004999999999999999, 2, "-0.01"},
+      {0.30000000000000004, 16, "0.3000000000000000"},
+      {0.12345678901234567, 17, "0.12345678901234600"}, // digits past the 15th read as zeros
+      {1000000000.0001, 4, "1000000000.0001"},
+      {123456789012.5, 3, "123456789012.500"},
+      {99999999999999.95, 1, "100000000000000.0"}, // 15 significant digits carry
+  };
+  for (const auto& c : cases) EXPECT_EQ(FmtNum(c.v, c.d), c.expected) << c.v << " " << c.d;
+  EXPECT_EQ(FormatNum(0.15 + 0.3, 2, 1), blanks(1) + "0.5");
+  EXPECT_EQ(FmtNumR(0.15 + 0.3, 5, 1, true), blanks(1) + "+0.5");
+}
+
 TEST(KouValFmt, UsesTheItemsDecimals) {
   RosData r;
   r.KOUCNT = 1;

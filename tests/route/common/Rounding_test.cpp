@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,4 +143,36 @@ TEST(CeilPitch, MovesOutwardOntoThePitch) {
   EXPECT_FALSE(CeilPitch(5, 0));
   EXPECT_FALSE(CeilPitch(5, -1));
   EXPECT_FALSE(CeilPitch(std::nan(""), 1));
+}
+
+// The digits found in binary are those of the decimal text, over every magnitude and at the
+// halves between two 15-digit numbers, where the text's round-half-even on the exact value
+// decides.
+TEST(FifteenDigits, AgreeWithTheDecimalText) {
+  const auto fromText = [](double v) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, text + 16);
+    int exp10 = 0;
+    std::from_chars(text + 17 + (text[17] == '+'), end, exp10);
+    return std::pair(std::stoll(digits), exp10);
+  };
+  std::mt19937_64 random(32);
+  std::vector<double> values = {0.15 + 0.3, 1.005, 2.675, 1e-7, 9.99999999999999e14, 999999999999999.9, 5e-324,
+                                std::numeric_limits<double>::max(), 123456789012345.5, 0.1 + 0.2};
+  for (int i = 0; i < 200000; ++i) {
+    const int exp10 = int(random() % 26) - 9;
+    const auto digits = std::int64_t(random() % 900'000'000'000'000) + 100'000'000'000'000;
+    // A 15-digit number, or the half above it, each nudged by up to two units in the last place.
+    const double base = (double(digits) + (i % 2 ? 0.5 : 0.0)) * std::pow(10.0, exp10 - 14);
+    double v = base;
+    for (int n = int(random() % 5) - 2; n != 0; n += n > 0 ? -1 : 1) v = std::nextafter(v, n > 0 ? INFINITY : 0.0);
+    values.push_back(i % 3 ? v : -v);
+  }
+  for (double v : values) {
+    const SigDigits s = FifteenDigits(v);
+    const auto [digits, exp10] = fromText(v);
+    ASSERT_EQ(s.digits, digits) << std::setprecision(17) << v;
+    ASSERT_EQ(s.exp10, exp10) << std::setprecision(17) << v;
+  }
 }

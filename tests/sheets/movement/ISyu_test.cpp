@@ -79,6 +79,23 @@ TEST_F(ISyuTest, TextByteForByte) {
   EXPECT_EQ(PrintOut().Explor_Folder, path);
 }
 
+// A group total just below a half as a double (0.15 + 0.3) reads as the rows above it add up.
+TEST_F(ISyuTest, GroupTotalAtAHalf) {
+  r = IKeiRoute();
+  r.ros.ISYUKEI_PRN.HYODAI = QStringLiteral("移動計算集計表");
+  r.ros.ISYUKEI_PRN.PFILE = QStringLiteral("isyu.qxp");
+  r.add("NO.", "1", "0", {.cut = 1});
+  r.add("NO.", "2", "10");
+  r.add("NO.", "3", "10");
+  r.op(2, ActReceive, 1, 0.15);
+  r.op(3, ActReceive, 1, 0.3);
+  r.ros.IDO_PTNCNT = 1;
+  r.ros.IdoPtn = {IdoPtnRec{}, IdoPtnRec{QStringLiteral("A"), 60}};
+  EXPECT_EQ(out(QStringLiteral("FILE")), -1);
+  const QString rows = R"x("距離",10.0,"土量",0.2)x" "\r\n" R"x("距離",20.0,"土量",0.3)x" "\r\n" R"x("","","合計",0.5)x";
+  EXPECT_TRUE(text().contains(rows)) << text().toStdString();
+}
+
 TEST_F(ISyuTest, MissingLabelsWriteNoFile) {
   QFile::remove(QDir(Prog().Scrdir).filePath(QStringLiteral("I_SYU01f.QXP")));
   EXPECT_EQ(out(QStringLiteral("FILE")), 0);
