@@ -97,6 +97,11 @@ QSizeF PageTwips(const QPageSize& size, PaperOrient orient) {
   return orient == PaperOrient::Landscape ? s.transposed() : s;
 }
 
+QPageSize TwipsPageSize(const QSizeF& twips, PaperOrient orient) {
+  const QSizeF upright = orient == PaperOrient::Landscape ? twips.transposed() : twips;
+  return QPageSize(upright / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch);
+}
+
 QString GetPaperName(int code) {
   if (code == kUserSize) return QStringLiteral("ユーザー定義のサイズ");
   const PaperRow* row = findPaper(code);

@@ -19,6 +19,9 @@ PaperOrient OrientFromCode(int code);    // print control and SetPaper: 0 portra
 QPageSize PaperPageSize(int code);
 // Width and height in twips (1440 per inch) of a page size turned to the orientation.
 QSizeF PageTwips(const QPageSize& size, PaperOrient orient);
+// The page size, unturned, of a page of that many twips in that orientation; a standard size
+// is recognised as such.
+QPageSize TwipsPageSize(const QSizeF& twips, PaperOrient orient);
 
 // The Japanese name of a paper code; the empty text for any code without a name.
 QString GetPaperName(int code);

@@ -93,6 +93,14 @@ void PrintControl::setOrientation(PaperOrient orient) {
   doc_.Orientation = orient;
 }
 
+QRectF PrintControl::PrintableRect() const {
+  const QRectF page(QPointF(0, 0), doc_.PageSize);
+  const QString device = Device();
+  if (!Printers() || device.isEmpty()) return page;
+  const QMarginsF mm = Printers()->UnprintableMargins(device, TwipsPageSize(doc_.PageSize, doc_.Orientation), doc_.Orientation);
+  return page.marginsRemoved(mm * (1440.0 / 25.4));
+}
+
 QString PrintControl::Device() const { return device_.isEmpty() ? CurrentPrinterName() : device_; }
 
 bool PrintControl::setDevice(const QString& name) {

@@ -7,6 +7,7 @@
 #include "output/PageStream.h"
 
 #include <QHash>
+#include <QRectF>
 #include <QString>
 #include <array>
 #include <memory>
@@ -40,6 +41,9 @@ public:
   void setPageSize(const QPageSize& size);
   double PageWidth() const { return doc_.PageSize.width(); }
   double PageHeight() const { return doc_.PageSize.height(); }
+  // The printable page: the paper less the margins the control's printer cannot print on
+  // with the document's paper and orientation, in twips from the paper's corner.
+  QRectF PrintableRect() const;
 
   // The printer the control prints on: the program's current printer unless another
   // installed printer was chosen here.

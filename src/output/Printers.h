@@ -6,6 +6,7 @@
 #include "output/PaperSize.h"
 
 #include <QList>
+#include <QMarginsF>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,12 @@ public:
   virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
   // The printer's make and model as its driver reports it; empty when unknown.
   virtual QString MakeAndModel(const QString& /*printer*/) const { return {}; }
+  // The margins, in millimetres of the page turned to the orientation, that the printer
+  // cannot print on with that paper; none when unknown.
+  virtual QMarginsF UnprintableMargins(const QString& /*printer*/, const QPageSize& /*size*/,
+                                       PaperOrient /*orient*/) const {
+    return {};
+  }
   // Prints pages first..last (from 1) of the document on the printer; false when nothing
   // was printed (no printer, cancelled, failed).
   virtual bool Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;

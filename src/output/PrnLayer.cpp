@@ -18,8 +18,8 @@ PrintControl& target(PrintControl* t) { return t ? *t : PrnTarget(); }
 const std::array<const char*, 6> kDxfLineTypes{"CONTINUOUS", "DASHED3", "DASHED1", "CENTER2", "PHANTOM2",
                                                "TRANSPARENT"};
 
-double offsetX() { return MmToTwip(Prn().PrnOffsetX); }
-double offsetY() { return MmToTwip(Prn().PrnOffsetY); }
+double offsetX() { return Prn().PrnOriginX + MmToTwip(Prn().PrnOffsetX); }
+double offsetY() { return Prn().PrnOriginY + MmToTwip(Prn().PrnOffsetY); }
 
 } // namespace
 
@@ -145,15 +145,26 @@ bool SetScaleFit(double x1, double y1, double x2, double y2, PrintControl* t) {
     MsgBox(kScaleFitRefused, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
     return false;
   }
-  PrintControl& vp = target(t);
-  Prn().PrnScaleX = vp.PageWidth() / dx;
-  Prn().PrnScaleY = vp.PageHeight() / dy;
+  const QRectF page = target(t).PrintableRect();
+  PrnState& p = Prn();
+  p.PrnScaleX = page.width() / dx;
+  p.PrnScaleY = page.height() / dy;
+  p.PrnOriginX = page.left();
+  p.PrnOriginY = page.top();
   return true;
 }
 
-void SetScaleUnit() { Prn().PrnScaleX = Prn().PrnScaleY = 1.0; }
+void SetScaleUnit() {
+  PrnState& p = Prn();
+  p.PrnScaleX = p.PrnScaleY = 1.0;
+  p.PrnOriginX = p.PrnOriginY = 0;
+}
 
-void SetScaleMm() { Prn().PrnScaleX = Prn().PrnScaleY = MmToTwip(1); }
+void SetScaleMm() {
+  PrnState& p = Prn();
+  p.PrnScaleX = p.PrnScaleY = MmToTwip(1);
+  p.PrnOriginX = p.PrnOriginY = 0;
+}
 
 void SetPaper(Integer paperSize, Integer orientation) {
   if (dxfMode()) return;

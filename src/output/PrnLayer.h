@@ -15,6 +15,7 @@ struct PrnState {
   PrintControl* PrnTarget = nullptr; // the control the sheets draw on; nullptr: the preview's
   double PrnScaleX = 0, PrnScaleY = 0;      // drawing units to output units, per axis
   float PrnOffsetX = 0, PrnOffsetY = 0;     // left and top margin, millimetres
+  double PrnOriginX = 0, PrnOriginY = 0;    // twips: the corner of the page the scale spans
   QString PrnFontClass;                     // "FSS", "FSN" or "FSL"
   QString DxfLineType = QStringLiteral("CONTINUOUS"); // linetype of DXF lines
   double DxfOriginY = 0;                    // millimetres taken off every DXF y
@@ -64,10 +65,11 @@ void SetLineWidth(double w);
 // "SMALL"/"SMALLE", "NORMAL"/"NOMAL" or "LARGE" in any case; anything else changes nothing.
 void SetFontClass(const QString& name);
 
-// Stretches the extent x1..x2, y1..y2 over the target's page. When the extent is empty on
-// either axis it says so (caption "印刷"), leaves the scale as it was and returns false: the
-// sheet must not be drawn then.
+// Stretches the extent x1..x2, y1..y2 over the target's printable page, whose corner becomes
+// the drawing's origin. When the extent is empty on either axis it says so (caption "印刷"),
+// leaves the scale as it was and returns false: the sheet must not be drawn then.
 bool SetScaleFit(double x1, double y1, double x2, double y2, PrintControl* target = nullptr);
+// Both draw from the paper's corner.
 void SetScaleUnit(); // DXF: millimetres written unchanged
 void SetScaleMm();   // millimetres on the print control
 

@@ -1,6 +1,7 @@
 #include "route/RosOpen.h"
 
 #include "route/common/Dialogs.h"
+#include "route/RosCountProblem.h"
 #include "route/RosData.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
@@ -115,8 +116,12 @@ bool LoadRos(const QString& path) {
   bool incomplete = false;
   if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete)) {
     // The route the user had stays, whole and under its own file name.
-    if (why == RosReadFailure::Unreadable)
-      MsgBox(QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"), MsgIcon::Exclamation);
+    if (why == RosReadFailure::Unreadable) {
+      QString text = QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした");
+      if (const QString reason = RosCountProblem(fresh, QFileInfo(NativePath(path)).size()); !reason.isEmpty())
+        text += u'\n' + reason;
+      MsgBox(text, MsgIcon::Exclamation);
+    }
     return false;
   }
   Ros() = std::move(fresh);

@@ -18,6 +18,7 @@ struct FakePrinters : PrinterHost {
   QStringList PrinterNames() const override { return names; }
   QString DefaultPrinter() const override { return defaultName; }
   QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
+  QMarginsF UnprintableMargins(const QString&, const QPageSize&, PaperOrient) const override { return margins; }
   bool Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     jobs.push_back({printer, first, last, doc.PageCount()});
     return true;
@@ -26,5 +27,6 @@ struct FakePrinters : PrinterHost {
   QStringList names;
   QString defaultName;
   QList<QPageSize> sizes;
+  QMarginsF margins; // millimetres every paper loses at its edges
   std::vector<Job> jobs;
 };

@@ -2,6 +2,8 @@
 
 #include "output/PrevHost.h"
 
+#include "output/FakePrinters.h"
+
 #include "route/common/Cp932.h"
 
 #include "route/common/ScriptedDialogs.h"
@@ -197,6 +199,35 @@ TEST_F(PrnLayerTest, ScaleFitStretchesTheExtentOverThePage) {
   EXPECT_DOUBLE_EQ(Prn().PrnScaleY, vp.PageHeight() / 50);
   SetScaleMm();
   EXPECT_DOUBLE_EQ(Prn().PrnScaleX, 56.7);
+}
+
+// A3 landscape on a printer that loses 5, 6, 7 and 8 mm at the left, top, right and bottom:
+// the extent spans the rest; the sheet's margins come on top; millimetres and DXF keep the
+// paper's corner.
+TEST_F(PrnLayerTest, ScaleFitSpreadsTheExtentOverThePrintablePage) {
+  const double mm = 1440 / 25.4;
+  FakePrinters printers;
+  printers.names = {"Office"};
+  printers.defaultName = "Office";
+  printers.margins = QMarginsF(5, 6, 7, 8);
+  SetPaper(8, 1);
+  EXPECT_EQ(vp.PrintableRect(), QRectF(5 * mm, 6 * mm, 408 * mm, 283 * mm));
+  ASSERT_TRUE(SetScaleFit(0, 0, 400, 280));
+  PrnLine(0, 0, 400, 280);
+  EXPECT_NEAR(items().back().x1, 5 * mm, 1e-6);
+  EXPECT_NEAR(items().back().y1, 6 * mm, 1e-6);
+  EXPECT_NEAR(items().back().x2, 413 * mm, 1e-6);
+  EXPECT_NEAR(items().back().y2, 289 * mm, 1e-6);
+  Prn().PrnOffsetX = 3;
+  PrnText(0, 10, "a");
+  EXPECT_NEAR(texts().back().X, 5 * mm + MmToTwip(3), 1e-3);
+  SetScaleMm();
+  PrnLine(10, 0, 20, 0);
+  EXPECT_NEAR(items().back().x1, MmToTwip(10 + 3), 1e-6);
+  EXPECT_NEAR(items().back().y1, 0, 1e-6);
+
+  printers.margins = {};
+  EXPECT_EQ(vp.PrintableRect(), QRectF(0, 0, vp.PageWidth(), vp.PageHeight()));
 }
 
 TEST_F(PrnLayerTest, ScaleFitRefusesAnEmptyExtent) {

@@ -110,7 +110,8 @@ TEST_F(RosOpenTest, AFailedReadLeavesTheRouteTheUserHad) {
   EXPECT_EQ(Ros(), before);
   EXPECT_EQ(Prog().RosFileName, QStringLiteral("/data/mine.MOK"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + bad + " を読み込めませんでした");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "ファイル " + bad + " を読み込めませんでした\n件数 SOKCNT=2000000000 がファイルの大きさに対して大きすぎます");
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
 
   // Declining a question is no failure to announce.
@@ -294,6 +295,32 @@ TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {
   const QString path = write("lie.MOK", "[SOKUDATA]\r\nSOKCNT=50000000\r\n" + QByteArray(1 << 16, ' ') + "\r\n");
   EXPECT_FALSE(LoadRos(path));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + path + " を読み込めませんでした");
+  EXPECT_EQ(dialogs.messages[0].text,
+            "ファイル " + path + " を読み込めませんでした\n件数 SOKCNT=50000000 がファイルの大きさに対して大きすぎます");
   EXPECT_EQ(Ros(), exampleRoute());
+}
+
+TEST_F(RosOpenTest, ARefusedCountIsNamedWithTheRefusal) {
+  const QByteArray whole = RosFileBytes(fullRoute());
+  // The file with the value of its first line of that key replaced up to the first comma
+  // (a count, or the first station's element of a list).
+  const auto with = [&](const QByteArray& key, const QByteArray& value) {
+    const qsizetype at = whole.indexOf("\r\n" + key + "=") + key.size() + 3;
+    const qsizetype end = std::min(whole.indexOf(',', at), whole.indexOf('\r', at));
+    return QByteArray(whole).replace(at, end - at, value);
+  };
+  const struct {
+    const char *key, *value;
+  } cases[] = {{"KUBCNT", "100000"}, {"IDO_PTNCNT", "2147483647"}, {"ACTCNT", "100000000"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ASSERT_TRUE(whole.contains(QByteArray("\r\n") + c.key + "="));
+    const QString path = write("big.MOK", with(c.key, c.value));
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes}; // the movement-data question
+    EXPECT_FALSE(LoadRos(path));
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back().text, "ファイル " + path + " を読み込めませんでした\n件数 " + c.key + "=" + c.value +
+                                                " がファイルの大きさに対して大きすぎます");
+  }
 }

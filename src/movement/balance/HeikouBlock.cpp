@@ -6,6 +6,8 @@
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
+#include <algorithm>
+
 std::vector<HeikouBlockText> HeikouBlockTexts(const RosData& ros, const HeikouData& d, Long method1End) {
   std::vector<HeikouBlockText> areas(1);
   const QString plus = QStringLiteral(" ＋ ");
@@ -29,14 +31,25 @@ std::vector<HeikouBlockText> HeikouBlockTexts(const RosData& ros, const HeikouDa
 
 namespace {
 
-// One block through the print layer onto the page (printer, preview or DXF).
+// One block through the print layer onto the page (printer, preview or DXF). Each label ends
+// where the fractions begin, the wider label deciding; the average follows the second row's
+// figures; the next block starts past the wider row. On the print control the texts are
+// measured, and a row's upper text stands a full line above its bar; a DXF text's width is
+// its reader's font's, counted w a half-width character.
 void drawBlock(const RosData& ros, const HeikouBlockText& a, HeikouBlockStyle& b) {
   const bool dxf = Prog().PrnDest == u"DXF";
   const double w = dxf ? Dxf().DxfTextS / 1.65 : b.FONTSMALLESIZE / 5.6;
-  const double h = dxf ? Dxf().DxfTextS : b.FONTSMALLESIZE / 2.8;
+  if (dxf)
+    SetFontClass(QStringLiteral("SMALL"));
+  else
+    PrnTarget().FontSize = b.FONTSMALLESIZE * b.IMcvFontRate;
+  const double h = dxf ? Dxf().DxfTextS
+                       : std::max(b.FONTSMALLESIZE / 2.8, PrnTarget().TextHeight(a.numerator) / Prn().PrnScaleY);
   const double r = b.XWIDTH / 4;
   const double y1 = b.IMcvOrgY + r, y2 = b.IMcvOrgY + 3 * r;
-  const double x0 = float(b.XSTRT + (b.IMcvOrgX + b.XTMAR) + lenB(b.XEDAT1) * w);
+  const auto width = [&](const QString& t) { return dxf ? lenB(t) * w : PrnTarget().TextWidth(t) / Prn().PrnScaleX; };
+  const double left = b.XSTRT + (b.IMcvOrgX + b.XTMAR);
+  const double x0 = float(left + std::max(width(b.XEDAT1), width(b.XEDAT2)));
   const auto fit = [](double right) { return u's' + QString::number(right); };
 
   const float W1 = float(lenB(a.numerator) * w * 1.01);
@@ -44,16 +57,15 @@ void drawBlock(const RosData& ros, const HeikouBlockText& a, HeikouBlockStyle& b
   SetLineStyle(0);
   PrnLine(x0, y1, x0 + W1, y1);
   if (dxf) {
-    SetFontClass(QStringLiteral("SMALL"));
     PrnText(x0, y1, a.numerator, nullptr, fit(x0 + W1));
-    PrnText(x0 - lenB(b.XEDAT1) * w, y1 + h / 2, b.XEDAT1);
+    PrnText(x0 - width(b.XEDAT1), y1 + h / 2, b.XEDAT1);
     PrnText(x0, y1 + h, denominator, nullptr, fit(x0 + W1));
   } else {
-    PrnTarget().FontSize = b.FONTSMALLESIZE * b.IMcvFontRate;
     PrnText(x0, y1 - h, a.numerator);
-    PrnText(x0 - b.XEDAT1.size() * w, y1 - h / 2, b.XEDAT1);
+    PrnText(x0 - width(b.XEDAT1), y1 - h / 2, b.XEDAT1);
     PrnText(x0, y1, denominator);
   }
+  const double right1 = x0 + (dxf ? double(W1) : std::max({double(W1), width(a.numerator), width(denominator)}));
 
   const QString vl = FmtNum(a.VL, ros.DORKETA), v = FmtNum(a.V, ros.DORKETA);
   const double W2 = lenB(vl) * w;
@@ -64,21 +76,22 @@ void drawBlock(const RosData& ros, const HeikouBlockText& a, HeikouBlockStyle& b
   SetLineStyle(0);
   PrnLine(x0, y2, x0 + W2, y2);
   const QString vCentred = CenterStr(v, Integer(vl.size()));
+  const double xa = x0 + (dxf ? W2 : std::max({W2, width(vl), width(vCentred)}));
   if (dxf) {
     PrnText(x0, y2, vl, nullptr, fit(x0 + W2));
-    PrnText(x0 - lenB(b.XEDAT2) * w, y2 + h / 2, b.XEDAT2);
-    if (!average.isEmpty()) PrnText(x0 + W2, y2 + h / 2, average);
+    PrnText(x0 - width(b.XEDAT2), y2 + h / 2, b.XEDAT2);
+    if (!average.isEmpty()) PrnText(xa, y2 + h / 2, average);
     PrnText(x0, y2 + h, vCentred, nullptr, fit(x0 + W2));
     SetFontClass(QStringLiteral("NORMAL"));
   } else {
     PrnText(x0, y2 - h, vl);
-    PrnText(x0 - b.XEDAT2.size() * w, y2 - h / 2, b.XEDAT2);
-    if (!average.isEmpty()) PrnText(x0 + W2, y2 - h / 2, average);
+    PrnText(x0 - width(b.XEDAT2), y2 - h / 2, b.XEDAT2);
+    if (!average.isEmpty()) PrnText(xa, y2 - h / 2, average);
     PrnText(x0, y2, vCentred);
-    PrnTarget().FontSize = b.FONTNOMALSIZE * b.IMcvFontRate;
   }
-  // The next block starts past this one's widest row, measured in bytes as it is drawn.
-  b.XSTRT += b.XEDAT1.size() + lenB(a.numerator) * 1.1 * w + b.XSTRM;
+  const double right2 = xa + width(average);
+  if (!dxf) PrnTarget().FontSize = b.FONTNOMALSIZE * b.IMcvFontRate;
+  b.XSTRT += std::max(right1, right2) - left + b.XSTRM;
 }
 
 // The preview draws only the two division lines of a block.

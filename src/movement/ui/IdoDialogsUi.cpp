@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace {
@@ -37,6 +38,14 @@ public:
 
 private:
   std::function<void()> run_;
+};
+
+// A volume box takes no minus sign: an input that brings one, typed, pasted or dropped, is
+// refused, so no negative volume reaches the OK.
+class NoMinusValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override { return input.contains(u'-') ? Invalid : Acceptable; }
 };
 
 // The dialog's position from the settings file, centred by default; all four keys on close.
@@ -108,6 +117,7 @@ frmsagyo::frmsagyo(const SagyoForm& form, QWidget* parent) : QDialog(parent), f(
     connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
   }
   connect(txt1, &QLineEdit::textEdited, this, [this] { cmd[0]->setEnabled(true); });
+  txt1->setValidator(new NoMinusValidator(txt1));
   txt1->installEventFilter(new KeyUpFilter(this, [this] { txt1_KeyUp(); }));
   placeFrom(*this, QStringLiteral("IdoSagyo"));
 }
@@ -169,6 +179,7 @@ frmJS1::frmJS1(const JS1Form& form, QWidget* parent) : QDialog(parent), f(form) 
   grid->addWidget(cmd[0], 1, 1);
   grid->addWidget(cmd[1], 1, 2);
   for (int i = 0; i < 2; ++i) connect(cmd[size_t(i)], &QPushButton::clicked, this, [this, i] { cmd_Click(i); });
+  txt->setValidator(new NoMinusValidator(txt));
   txt->installEventFilter(new KeyUpFilter(this, [this] { txt_KeyUp(); }));
   placeFrom(*this, QStringLiteral("IdoJs1"));
 }

@@ -51,10 +51,10 @@ bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QPro
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
   if (first > last) return false;
-  // The document's own size, unturned, in points; a standard size is recognised as such.
-  const QSizeF upright = doc.Orientation == PaperOrient::Landscape ? doc.PageSize.transposed() : doc.PageSize;
-  printer.setPageSize(QPageSize(upright / 20.0, QPageSize::Point, QString(), QPageSize::FuzzyMatch));
+  printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
+  // The document is in twips from the paper's corner, and the sheets laid it out on the
+  // printable page (PrintableRect): the painter's origin is the paper's corner.
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -91,6 +91,17 @@ QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
 
 QString QtPrinterHost::MakeAndModel(const QString& printer) const {
   return QPrinterInfo::printerInfo(printer).makeAndModel();
+}
+
+QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const {
+  const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+  if (info.isNull()) return {};
+  QPrinter qp(info, QPrinter::HighResolution);
+  qp.setPageSize(size);
+  qp.setPageOrientation(qtOrient(orient));
+  QPageLayout layout = qp.pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  return layout.minimumMargins();
 }
 
 bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {

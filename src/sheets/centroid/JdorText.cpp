@@ -35,7 +35,9 @@ private:
   const QString E; // a blank field
   const bool onUpper;
   Long item = -1;
-  Integer rowsLeft = 0;
+  // Below 1 once a page of one row or less has had its heading lines: the lines stand only
+  // at the top of the block then.
+  Long rowsLeft = 0;
   double pageSum = 0, blockSum = 0;
 
   // A line being built: fields after the first are preceded by the separator.
@@ -188,7 +190,7 @@ void TxtWriter::run(Long first, Long last) {
 
 } // namespace
 
-Integer Jdor_TxtRows(Long rowsPerPage) { return Integer(std::clamp<Long>(rowsPerPage, 2, 32767)); }
+Integer Jdor_TxtRows(Long rowsPerPage) { return Integer(std::clamp<Long>(rowsPerPage, -32768, 32767)); }
 
 void Jdor_TxtLines(const RosData& ros, Long first, Long last, Integer S, const std::function<void(const QString&)>& line) {
   TxtWriter(ros, S, line).run(first, last);

@@ -6,7 +6,8 @@
 #include <QString>
 #include <functional>
 
-// The rows per page of a text run: below 2 count as 2, above 32767 as 32767.
+// The rows per page of a text run, as a 16-bit count (out-of-range counts are clamped). With 1
+// or less the heading lines stand only at the top of each block.
 Integer Jdor_TxtRows(Long rowsPerPage);
 
 // Gives the lines of the file for stations first..last, S rows per page (a page holds the

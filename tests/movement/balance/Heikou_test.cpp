@@ -2,7 +2,12 @@
 #include "movement/balance/HeikouBlock.h"
 #include "movement/balance/HeikouCalc.h"
 #include "movement/balance/HeikouData.h"
+#include "output/DxfWriter.h"
+#include "support/TestEnv.h"
 #include "volume/VolDocFixture.h"
+
+#include <QFile>
+#include <QRectF>
 
 namespace {
 
@@ -36,6 +41,18 @@ protected:
   }
   Integer calc(Long first = 1, Long last = 30) { return HeikouCalc(r.ros, r.st, kAll, first, last, block); }
   static const HeikoSegRec& seg(Long i) { return Heikou().HeikoSeg[i]; }
+  // The installed movement mass curve's block settings.
+  void installedBlockStyle() {
+    block.XEDAT1 = u"平均距離 L="_qs;
+    block.XEDAT2 = u"Σ(V×L)/ΣV="_qs;
+    block.XEDAT3 = "=";
+    block.MATERSTR = "m";
+    block.FONTSMALLESIZE = 7;
+    block.FONTNOMALSIZE = 9;
+    block.XWIDTH = 20;
+    block.XTMAR = 60;
+    block.XSTRM = 5;
+  }
   static double volume(const HeikoSegRec& s) {
     double v = 0;
     for (Long k = 1; k <= s.HAULCNT; ++k) v += s.HAUL[k].RYO;
@@ -225,4 +242,93 @@ TEST_F(Balance, BlockShowsTheAreaAverageAsAFraction) {
   ASSERT_EQ(areas.size(), 2u);
   EXPECT_EQ(areas[0].denominator, "240.000");
   EXPECT_EQ(areas[1].VL, 5000);
+}
+
+namespace {
+
+// Pairs of texts whose boxes overlap, as "a | b; ...".
+std::string overlaps(const std::vector<std::pair<QRectF, QString>>& boxes) {
+  QStringList out;
+  for (size_t i = 0; i < boxes.size(); ++i)
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const QRectF common = boxes[i].first.intersected(boxes[j].first);
+      if (common.width() > 1e-3 && common.height() > 1e-3) out << boxes[i].second + " | " + boxes[j].second;
+    }
+  return out.join("; ").toStdString();
+}
+
+// The TEXT entities of a DXF file as boxes in millimetres (y upwards): a fitted text spans its
+// two points, any other runs one half-width character (height / 1.65) a byte.
+std::vector<std::pair<QRectF, QString>> dxfTextBoxes(const QString& path) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+  const QStringList l = fromCp932(f.readAll()).split(QStringLiteral("\r\n"));
+  std::vector<std::pair<QRectF, QString>> out;
+  for (qsizetype i = 0; i + 1 < l.size(); i += 2) {
+    if (l[i] != u"  0" || l[i + 1] != u"TEXT") continue;
+    double x = 0, y = 0, x2 = 0, h = 0;
+    bool fitted = false;
+    QString text;
+    for (i += 2; i + 1 < l.size() && l[i] != u"  0"; i += 2) {
+      const QString code = l[i].trimmed(), v = l[i + 1];
+      if (code == u"10") x = v.toDouble();
+      else if (code == u"20") y = v.toDouble();
+      else if (code == u"11") x2 = v.toDouble();
+      else if (code == u"40") h = v.toDouble();
+      else if (code == u"72") fitted = v.trimmed() == u"3";
+      else if (code == u"1") text = v;
+    }
+    i -= 2;
+    const double width = fitted ? x2 - x : lenB(text) * h / 1.65;
+    out.emplace_back(QRectF(x, y, width, h), text);
+  }
+  return out;
+}
+
+} // namespace
+
+// Two areas whose second rows are longer than their first: 186.5 m³ over 10 m by method 1 and
+// 4.5 m³ over 90 m by method 2, and the same with figures of nine digits.
+TEST_F(Balance, BlockTextsClearEachOtherAndTheNextBlock) {
+  installedBlockStyle();
+  r.ros.DORKETA = 1;
+  const double volumes[][2] = {{186.5, 4.5}, {12345678.9, 1111111.1}};
+  for (const auto& v : volumes) {
+    SCOPED_TRACE(v[0]);
+    for (SokRec& s : r.ros.SokData) s.ACTION.clear(), s.ACTCNT = 0;
+    haul(1, 2, v[0]);
+    haul(10, 19, v[1]);
+
+    Prog().PrnDest = "DSP";
+    Prn().PrnTarget = &PrevVp();
+    PrevVp().Action(PrintControl::ActStartDoc);
+    SetScaleMm();
+    block.XSTRT = 0;
+    ASSERT_EQ(calc(), -1);
+    std::vector<std::pair<QRectF, QString>> boxes;
+    for (const PrintedText& t : PageTexts(PrevVp().Doc(), 1)) {
+      const QFontMetricsF m = DocFontMetrics(t.Font);
+      boxes.emplace_back(QRectF(t.X, t.Y, m.horizontalAdvance(t.Text), m.height()), t.Text);
+    }
+    ASSERT_EQ(boxes.size(), 14u); // seven texts a block
+    EXPECT_EQ(overlaps(boxes), "");
+    PrevVp().KillDoc();
+
+    Prog().PrnDest = "DXF";
+    Dxf().DxfPaperW = 420;
+    Dxf().DxfPaperH = 297;
+    Dxf().DxfSizeN = 2.5;
+    Dxf().DxfSizeS = 2;
+    const QString file = makeTempDir() + "/blocks.dxf";
+    ASSERT_EQ(DxfOpen(file, 1), -1);
+    SetScaleUnit();
+    SetFontClass("NORMAL");
+    block.XSTRT = 0;
+    ASSERT_EQ(calc(), -1);
+    ASSERT_EQ(DxfClose(), -1);
+    boxes = dxfTextBoxes(file);
+    ASSERT_EQ(boxes.size(), 14u);
+    EXPECT_EQ(overlaps(boxes), "");
+    Prog().PrnDest = "DSP";
+  }
 }

@@ -6,6 +6,8 @@
 #include "movement/IdoText.h"
 #include "movement/ui/IdoDialogsUi.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -83,6 +85,31 @@ TEST_F(IdoDialogsUi, TheNetFillDialogDropsTheMinusSignAndAdds) {
   ASSERT_EQ(count(2), 1);
   EXPECT_EQ(op(2, 1).ACT, ActWaste);
   EXPECT_EQ(op(2, 1).RYO, 35.2);
+}
+
+TEST_F(IdoDialogsUi, APastedMinusIsRefusedInBothVolumeBoxes) {
+  SagyoForm f = SagyoLoad(Ros(), Ido(), 2, 1);
+  f.caption = kSagyoAdd;
+  frmsagyo move(f);
+  frmJS1 fill({kJS1Add, 2, 1, 0, "0"});
+  for (QLineEdit* box : {move.txt1, fill.txt}) {
+    box->setText("5");
+    box->selectAll();
+    QApplication::clipboard()->setText("-5");
+    box->paste();
+    EXPECT_EQ(box->text(), "5");
+    box->setCursorPosition(0);
+    box->insert("-"); // dropped or typed in front
+    EXPECT_EQ(box->text(), "5");
+    QApplication::clipboard()->setText("12");
+    box->paste();
+    EXPECT_EQ(box->text(), "125");
+  }
+  fill.cmd_Click(0);
+  EXPECT_EQ(fill.result(), QDialog::Accepted);
+  ASSERT_EQ(count(2), 1);
+  EXPECT_EQ(op(2, 1).ACT, ActNetFill);
+  EXPECT_EQ(op(2, 1).RYO, 125);
 }
 
 TEST_F(IdoDialogsUi, TheInitialiseChoiceHandsBackTheButtonsCaption) {

@@ -5,6 +5,8 @@
 
 #include "../../shell/ShellFixture.h"
 #include "../MoveRoute.h"
+#include "../../entry/ui/DialogTest.h"
+#include "entry/ui/frmKouSet.h"
 #include "entry/CondHooks.h"
 #include "movement/IdoCmd.h"
 #include "movement/IdoInstall.h"
@@ -136,6 +138,30 @@ TEST_F(MoveWindows, TheModeSwitchBuildsTheStationAndItemWindows) {
   EXPECT_EQ(naiGrid()->MaxRows(), 1);
   EXPECT_EQ(row(naiGrid(), 1), (QStringList{"", "", "", ""}));
   EXPECT_TRUE(ss->isVisible() || !ss->window()->isVisible());
+}
+
+TEST_F(MoveWindows, ALengthItemIsRefusedAndTheItemsDialogOpensAtTheOutputOrder) {
+  MoveRoute r = threeClasses();
+  r.item(ShuSlope, 0, 3);
+  r.item(ShuBase, 0, 5);
+  Hooks().Beep = [this] { calls << "beep"; };
+  QStringList seen;
+  ModalProbe probe([&](QDialog* d) {
+    if (d->objectName() != u"frmKouSet") return;
+    seen << QStringLiteral("items, flag %1, %2 message(s) before").arg(frmKouSet::OutSetFlg).arg(dialogs.messages.size());
+  });
+  enter(r);
+  EXPECT_EQ(seen, QStringList{"items, flag -1, 1 message(s) before"});
+  EXPECT_EQ(frmKouSet::OutSetFlg, 0);
+  EXPECT_EQ(calls.count("beep"), 1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  const MsgRequest& box = dialogs.messages[0];
+  EXPECT_EQ(box.text, "移動計算では法長・敷幅の項目は使用できません\n項目の出力順を再度設定して下さい");
+  EXPECT_EQ(box.icon, MsgIcon::Exclamation);
+  EXPECT_EQ(box.caption, "移動計算");
+  // The length items get no rows: order 3 stays empty and order 5 adds none.
+  EXPECT_EQ(kouGrid()->MaxRows(), 4);
+  EXPECT_EQ(kouGrid()->text(3, 0), "");
 }
 
 TEST_F(MoveWindows, OperationsShowInTheListAndInMagentaUntilDeleted) {

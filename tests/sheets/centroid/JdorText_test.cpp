@@ -119,13 +119,18 @@ TEST_F(TextOutput, PagesBreakAfterRowsPerPageLessOneStations) {
                         {20, 20, "H s19 S E H s1 S T"},
                         {21, 20, "H s19 S E H s2 S T"},
                         {38, 20, "H s19 S E H s19 S E T"},
-                        {2, 2, "H s1 S E H s1 S E T"}};
+                        {2, 2, "H s1 S E H s1 S E T"},
+                        // One row or less: the heading lines only at the top of the block.
+                        {3, 1, "H s1 S E s1 S E s1 S E T"},
+                        {3, 0, "H s1 S E s1 S E s1 S E T"},
+                        {2, -5, "H s1 S E s1 S E T"}};
   for (const Case& c : cases) {
     r.ros.SokData.resize(1);
     stations(c.stations);
     EXPECT_EQ(shape(c.S), QString::fromUtf8(c.shape)) << c.stations << " stations, " << c.S << " rows";
   }
-  EXPECT_EQ(Jdor_TxtRows(-5), 2);
+  EXPECT_EQ(Jdor_TxtRows(0), 0);
+  EXPECT_EQ(Jdor_TxtRows(-100000), -32768);
   EXPECT_EQ(Jdor_TxtRows(100000), 32767);
 }
 

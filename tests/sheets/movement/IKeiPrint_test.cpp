@@ -2,6 +2,8 @@
 #include "sheets/movement/IKeiRows.h"
 
 #include "IKeiRoute.h"
+#include "InstalledConditions.h"
+#include "output/PageBounds.h"
 #include "output/PrintRun.h"
 #include "volume/VolDocFixture.h"
 
@@ -160,6 +162,21 @@ TEST_F(IKeiPrintTest, InstalledStyleRendersAPage) {
   run();
   ASSERT_EQ(shownPages, 1);
   EXPECT_GT(renderPage1("ikei11"), 1000);
+}
+
+// The installed style and print settings on a printer that loses a quarter inch at every
+// edge: every line and text stays on the printable page.
+TEST_F(IKeiPrintTest, TheInstalledSettingsKeepThePageOnThePrintablePage) {
+  installStyle("I_KEI11.QXP");
+  QuarterInchPrinter printer;
+  r.stations(5);
+  r.op(3, ActReceive, 1, 2);
+  for (const RosData& din : InstalledConditions()) {
+    r.ros.IIDOKEI_PRN = din.IIDOKEI_PRN;
+    run();
+    ASSERT_EQ(doc().PageCount(), 1);
+    EXPECT_EQ(ItemsOutside(doc(), 1, PrevVp().PrintableRect()), "");
+  }
 }
 
 // Distances carried over stations that make no row, the first row's distance 0, class-list

@@ -4,7 +4,9 @@
 #include "movement/balance/HeikouData.h"
 #include "output/DxfAudit.h"
 #include "output/FakePrinters.h"
+#include "output/PageBounds.h"
 #include "output/PageRender.h"
+#include "InstalledConditions.h"
 #include "sheets/masscurve/McvPlotter.h"
 #include "sheets/movement/IMcvLines.h"
 #include "sheets/movement/IMcvOutput.h"
@@ -422,6 +424,26 @@ TEST_F(IMcvPrnTest, PlotterRunPrintsTheTableOnThePlotter) {
   EXPECT_EQ(printers.jobs[0].printer, u"HP DesignJet");
   EXPECT_EQ(printers.jobs[1].printer, u"HP DesignJet");
   EXPECT_EQ(PrevVp().Device(), u"Office");
+}
+
+// The installed style and print settings on a printer that loses a quarter inch at every
+// edge: every line and text of every page, balance blocks included, stays on the printable
+// page.
+TEST_F(IMcvPrnTest, TheInstalledSettingsKeepThePagesOnThePrintablePage) {
+  imcv({});
+  confirm(1000, 10000, 100, 400, -100);
+  hill();
+  haul(1, 2, 186.5);
+  haul(3, 7, 200);
+  QuarterInchPrinter printer;
+  for (const RosData& din : InstalledConditions()) {
+    ros.IMACV_PRN = din.IMACV_PRN;
+    ros.IMACV_PRN.PFILE = QStringLiteral("test.qxp");
+    ASSERT_EQ(IMcv_Prn(1, 9, {}), -1);
+    ASSERT_GE(doc().PageCount(), 1);
+    for (int page = 1; page <= doc().PageCount(); ++page)
+      EXPECT_EQ(ItemsOutside(doc(), page, PrevVp().PrintableRect()), "") << "page " << page;
+  }
 }
 
 class IMcvDxfTest : public IMcvPrnTest {

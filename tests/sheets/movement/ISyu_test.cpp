@@ -3,6 +3,8 @@
 #include "sheets/movement/ISyuOut.h"
 
 #include "IKeiRoute.h"
+#include "InstalledConditions.h"
+#include "output/PageBounds.h"
 #include "output/PrintRun.h"
 #include "route/common/Cp932.h"
 #include "volume/VolDocFixture.h"
@@ -207,6 +209,19 @@ TEST_F(ISyuTest, InstalledStylesPrintAndWrite) {
   EXPECT_GT(renderPage1("isyu01"), 500);
   EXPECT_EQ(out(QStringLiteral("FILE")), -1);
   EXPECT_EQ(text().count(QStringLiteral("\r\n")), 21);
+}
+
+// The installed styles and print settings on a printer that loses a quarter inch at every
+// edge: every line and text stays on the printable page.
+TEST_F(ISyuTest, TheInstalledSettingsKeepThePageOnThePrintablePage) {
+  installStyle("i_SYU01.qxp");
+  QuarterInchPrinter printer;
+  for (const RosData& din : InstalledConditions()) {
+    r.ros.ISYUKEI_PRN = din.ISYUKEI_PRN;
+    out(QStringLiteral("DSP"));
+    ASSERT_EQ(doc().PageCount(), 1);
+    EXPECT_EQ(ItemsOutside(doc(), 1, PrevVp().PrintableRect()), "");
+  }
 }
 
 // The output run reaches both sheets by their names once the entries are installed.
