@@ -21,6 +21,7 @@ void PrintControl::Action(int code) {
     doc_.pages.assign(1, Page());
     doc_.fonts.clear();
     open_ = true;
+    figures_ = FigureWatch();
     break;
   case ActEndDoc:
     if (!open_) break;

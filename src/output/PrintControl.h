@@ -4,6 +4,7 @@
 // being drawn, in twips from the paper's top-left corner. Ending a document that is not
 // kept for the preview prints it on the control's device.
 #include "output/PageDoc.h"
+#include "route/common/Figures.h"
 
 #include <QString>
 #include <array>
@@ -21,6 +22,8 @@ public:
   bool SaveDoc(const QString& path) const;
   bool LoadDoc(const QString& path);
   const PageDoc& Doc() const { return doc_; }
+  // The mark taken when the document started: its figures are those recorded since.
+  FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
 
   // Paper of the document: a Windows paper code and the orientation. A code without a
@@ -86,6 +89,7 @@ private:
   mutable double lastWidth_ = 0;
   double measure(const QString& text, const DocFont& font) const;
   bool open_ = false;
+  FigureMark figures_ = 0;
   QString device_;
   int previewPage_ = 1;
   double zoom_ = 100;
