@@ -12,6 +12,16 @@ template Integer LeadingWhole<Integer>(QStringView);
 template Long LeadingWhole<Long>(QStringView);
 template Byte LeadingWhole<Byte>(QStringView);
 
+template <typename T>
+std::optional<T> FloatingValue(QStringView text) {
+  bool outOfRange = false;
+  const T v = T(Val(text, &outOfRange));
+  if (outOfRange || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+template std::optional<float> FloatingValue<float>(QStringView);
+template std::optional<double> FloatingValue<double>(QStringView);
+
 std::optional<double> NumericValue(QStringView text) {
   QStringView t = text.trimmed();
   qsizetype i = 0;
