@@ -15,9 +15,10 @@ template Byte LeadingWhole<Byte>(QStringView);
 template <typename T>
 std::optional<T> FloatingValue(QStringView text) {
   bool outOfRange = false;
-  const T v = T(Val(text, &outOfRange));
-  if (outOfRange || !std::isfinite(v)) return std::nullopt;
-  return v;
+  const double v = Val(text, &outOfRange);
+  // Compared before the conversion, which is undefined for a value beyond the type.
+  if (outOfRange || !(std::fabs(v) <= double(std::numeric_limits<T>::max()))) return std::nullopt;
+  return T(v);
 }
 template std::optional<float> FloatingValue<float>(QStringView);
 template std::optional<double> FloatingValue<double>(QStringView);
