@@ -3,6 +3,7 @@
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Files.h"
 
 #include <QDir>
@@ -19,6 +20,7 @@ struct Writer {
   QByteArray pending; // groups not yet handed to the file
   Integer err = 0;
   QString errText;
+  FigureMark figures = 0; // the page's figures are those recorded since
   bool isOpen() const { return file && file->isOpen(); }
 };
 
@@ -49,9 +51,15 @@ void flush() {
 }
 
 // Plain decimal text of a computed number, up to 15 significant digits, no trailing zeros.
-QString num(double v) { return QString::number(v == 0 ? 0.0 : v, 'g', 15); }
+QString num(double v) {
+  FigureFinite(v);
+  return QString::number(v == 0 ? 0.0 : v, 'g', 15);
+}
 // The same of a single-precision number.
-QString numSingle(float v) { return QString::number(v == 0 ? 0.0 : double(v), 'g', 7); }
+QString numSingle(float v) {
+  FigureFinite(v);
+  return QString::number(v == 0 ? 0.0 : double(v), 'g', 7);
+}
 
 double flipY(double y) {
   const PrnState& p = Prn();
@@ -170,6 +178,7 @@ Integer DxfOpen(const QString& fileName, Long page) {
   const QString path = DxfPageFileName(fileName, page);
   w.file = std::make_unique<QSaveFile>(path);
   w.pending.clear();
+  w.figures = FigureWatch();
   // Unbuffered: a write that falls short (a full disk) shows at once.
   if (QFileInfo(path).isDir() || !w.file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     w.file.reset();
@@ -192,8 +201,9 @@ Integer DxfClose() {
   if (w.isOpen()) {
     DxfPut(QStringLiteral("  0"), QStringLiteral("ENDSEC"));
     DxfPut(QStringLiteral("  0"), QStringLiteral("EOF"));
+    if (const std::optional<QString> refused = FigureRefusal(w.figures)) fail(DxfErrOverflow, *refused);
     flush();
-    if (w.err == DxfErrIo) w.file->cancelWriting();
+    if (w.err == DxfErrIo || w.err == DxfErrOverflow) w.file->cancelWriting();
     else if (!w.file->commit()) writeFailed(w.file->errorString());
     w.file.reset();
   } else {

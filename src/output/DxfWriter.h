@@ -20,6 +20,7 @@ enum DxfErr : Integer {
   DxfErrAccess = 75,    // the file could not be created
   DxfErrPath = 76,      // its folder does not exist
   DxfErrType = 13,      // a text coordinate that is not a number
+  DxfErrOverflow = 6,   // a figure that is not a finite number (Figures.h)
 };
 
 // The file of a page (from 1): a name containing ".DXF" (any case) is used for page 1 and,
@@ -34,7 +35,8 @@ Integer DxfOpen(const QString& fileName, Long page);
 // Writes the closing groups and puts the page in place of its target: -1, or the number of
 // the first error since DxfOpen (a file never opened included), so that no run reports a
 // broken file as written. A page that could not be written leaves the target as it was;
-// the reason is shown in a message box with the stop icon.
+// the reason is shown in a message box with the stop icon. A page that holds a figure that is
+// not a finite number is not written either.
 Integer DxfClose();
 // The reason of the last failure, for the message that reports it.
 QString DxfErrorText();

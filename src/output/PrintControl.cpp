@@ -22,6 +22,7 @@ void PrintControl::Action(int code) {
     doc_.pages.assign(1, Page());
     doc_.fonts.clear();
     open_ = true;
+    figures_ = FigureWatch();
     if (!workFile_.isEmpty()) stream_ = std::make_unique<PageStream>(workFile_);
     break;
   case ActEndDoc:

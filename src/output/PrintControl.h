@@ -5,6 +5,7 @@
 // kept for the preview prints it on the control's device.
 #include "output/PageDoc.h"
 #include "output/PageStream.h"
+#include "route/common/Figures.h"
 
 #include <QHash>
 #include <QRectF>
@@ -28,6 +29,8 @@ public:
   const PageDoc& Doc() const { return doc_; }
   // The work file each document is written to while it is drawn, until SaveDoc keeps it.
   void setWorkFile(const QString& path) { workFile_ = path; }
+  // The mark taken when the document started: its figures are those recorded since.
+  FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
 
   // Paper of the document: a Windows paper code and the orientation. A code without a
@@ -101,6 +104,7 @@ private:
   bool open_ = false;
   QString workFile_;
   std::unique_ptr<PageStream> stream_;
+  FigureMark figures_ = 0;
   QString device_;
   int previewPage_ = 1;
   double zoom_ = 100;

@@ -5,6 +5,7 @@
 #include "output/DxfWriter.h"
 #include "output/PrevHost.h"
 #include "route/common/Cp932.h"
+#include "route/common/Figures.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,14 @@ PrintControl& target(PrintControl* t) { return t ? *t : PrnTarget(); }
 
 const std::array<const char*, 6> kDxfLineTypes{"CONTINUOUS", "DASHED3", "DASHED1", "CENTER2", "PHANTOM2",
                                                "TRANSPARENT"};
+
+// Whether every coordinate is finite; each one that is not is recorded (Figures.h), and the
+// text, line, box or circle is not drawn.
+bool finite(std::initializer_list<double> values) {
+  bool all = true;
+  for (double v : values) all = FigureFinite(v) && all;
+  return all;
+}
 
 double offsetX() { return Prn().PrnOriginX + MmToTwip(Prn().PrnOffsetX); }
 double offsetY() { return Prn().PrnOriginY + MmToTwip(Prn().PrnOffsetY); }
@@ -47,6 +56,7 @@ void PrnText(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QSt
 void PrnTextRaw(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align) {
   const std::optional<double>& vx = x.value();
   const std::optional<double>& vy = y.value();
+  if (!finite({vx.value_or(0), vy.value_or(0)})) return;
   if (dxfMode()) {
     if (vx && vy)
       DxfText(*vx, *vy, text, align);
@@ -84,6 +94,7 @@ void PrnTextRight(float x, double y, const QString& text, PrintControl* t) {
 }
 
 void PrnLine(double x1, double y1, double x2, double y2) {
+  if (!finite({x1, y1, x2, y2})) return;
   const PrnState& p = Prn();
   if (dxfMode()) {
     if (p.DxfLineType != u"TRANSPARENT") DxfLine(x1, y1, x2, y2);
@@ -94,6 +105,7 @@ void PrnLine(double x1, double y1, double x2, double y2) {
 }
 
 void PrnBox(double x1, double y1, double x2, double y2) {
+  if (!finite({x1, y1, x2, y2})) return;
   const PrnState& p = Prn();
   if (dxfMode()) {
     DxfBox(x1, y1, x2, y2);
@@ -104,6 +116,7 @@ void PrnBox(double x1, double y1, double x2, double y2) {
 }
 
 void PrnCircle(double x, double y, double r) {
+  if (!finite({x, y, r})) return;
   const PrnState& p = Prn();
   if (dxfMode()) {
     DxfCircle(x, y, r);

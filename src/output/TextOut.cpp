@@ -4,6 +4,7 @@
 #include "route/RosData.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Files.h"
 
 #include <QSaveFile>
@@ -31,7 +32,7 @@ void TextOut::flush() {
   pendingChars_ = 0;
 }
 
-bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write) {
+bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write, FigureMark since) {
   for (;;) {
     QSaveFile file(path);
     QString error;
@@ -39,6 +40,7 @@ bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       TextOut out(file);
       write(out);
+      if (const std::optional<QString> refused = FigureRefusal(since)) out.error_ = *refused;
       out.flush();
       if (out.error_.isEmpty() && file.commit()) return true;
       error = out.error_;

@@ -2,7 +2,10 @@
 // The writer of every sheet's text output: lines in code page 932, each ended by CR LF,
 // written to a temporary file in the target's folder that replaces the target only once
 // it has been written whole, so an output that fails or is given up leaves no partial file.
-// A character code page 932 cannot hold fails the output with a message naming it.
+// A character code page 932 cannot hold fails the output with a message naming it, and so
+// does a figure that is not a finite number, with the place the sheet named (Figures.h).
+#include "route/common/Figures.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -16,7 +19,7 @@ public:
   void line(const QString& text);
 
 private:
-  friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&);
+  friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&, FigureMark);
   explicit TextOut(QSaveFile& file) : file_(file) {}
   void flush();
   QSaveFile& file_;
@@ -30,8 +33,10 @@ private:
 // opened or written, the error's text is shown in a Retry/Cancel box with the stop icon
 // under the application title: Retry writes the whole file again from the start (calling
 // `write` anew), Cancel gives up and leaves whatever stood at path untouched. True when the
-// file was written.
-bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write);
+// file was written. A figure that is not finite, recorded since the mark `since`, fails every
+// attempt: a caller that formats its lines before the call takes the mark before it does.
+bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write,
+                 FigureMark since = FigureWatch());
 
 // The completion of a text output: the message "テキスト出力が正常に行われました" with the file
 // name, and the path handed to the output dialog (Explor_Folder), which may open its folder.

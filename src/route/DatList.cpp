@@ -71,15 +71,26 @@ bool setStations(RosData& ros, QStringView name, QStringView value, RosReadBudge
   return true;
 }
 
-void setActions(RosData& ros, QStringView name, QStringView value) {
-  using Set = void (*)(ActRec&, QStringView);
+// Notes an element whose number is beyond the range of its floating field.
+void refuse(QStringList* refused, QStringView element) {
+  if (refused) refused->append(element.toString());
+}
+
+void setActions(RosData& ros, QStringView name, QStringView value, QStringList* refused) {
+  // Each setter returns false when it refuses the element and leaves its field.
+  using Set = bool (*)(ActRec&, QStringView);
   static const struct { const char16_t* name; Set set; } lists[] = {
-      {u"MAN", [](ActRec& a, QStringView e) { a.MAN = LeadingWhole<Integer>(e); }},
-      {u"ACT", [](ActRec& a, QStringView e) { a.ACT = LeadingWhole<Integer>(e); }},
-      {u"SOK", [](ActRec& a, QStringView e) { a.SOK = LeadingWhole<Long>(e); }},
-      {u"KOU", [](ActRec& a, QStringView e) { a.KOU = LeadingWhole<Long>(e); }},
-      {u"RYO", [](ActRec& a, QStringView e) { a.RYO = Val(e); }},
-      {u"ETC", [](ActRec& a, QStringView e) { a.ETC = NumberAsText(e); }},
+      {u"MAN", [](ActRec& a, QStringView e) { a.MAN = LeadingWhole<Integer>(e); return true; }},
+      {u"ACT", [](ActRec& a, QStringView e) { a.ACT = LeadingWhole<Integer>(e); return true; }},
+      {u"SOK", [](ActRec& a, QStringView e) { a.SOK = LeadingWhole<Long>(e); return true; }},
+      {u"KOU", [](ActRec& a, QStringView e) { a.KOU = LeadingWhole<Long>(e); return true; }},
+      {u"RYO",
+       [](ActRec& a, QStringView e) {
+         const std::optional<double> v = FloatingValue<double>(e);
+         if (v) a.RYO = *v;
+         return v.has_value();
+       }},
+      {u"ETC", [](ActRec& a, QStringView e) { a.ETC = NumberAsText(e); return true; }},
   };
   const auto list = std::find_if(std::begin(lists), std::end(lists),
                                  [&](const auto& l) { return name == QStringView(l.name); });
@@ -90,13 +101,14 @@ void setActions(RosData& ros, QStringView name, QStringView value) {
       const Long s = LeadingWhole<Long>(e);
       if (s >= 1 && s <= ros.SOKCNT && s < Long(ros.SokData.size())) station = &ros.SokData[std::size_t(s)];
     } else if (station && i - 1 < std::int64_t(station->ACTION.size())) {
-      list->set(station->ACTION[std::size_t(i - 1)], e);
+      if (!list->set(station->ACTION[std::size_t(i - 1)], e)) refuse(refused, e);
     }
     return true;
   });
 }
 
-bool setHaulMethods(RosData& ros, QStringView name, QStringView value, RosReadBudget& budget) {
+bool setHaulMethods(RosData& ros, QStringView name, QStringView value, RosReadBudget& budget,
+                    QStringList* refused) {
   if (!resizeTo(ros.IdoPtn, ros.IDO_PTNCNT, budget)) return false;
   ros.IdoPtn[0] = IdoPtnRec{};
   if (name == u"NAME")
@@ -106,7 +118,8 @@ bool setHaulMethods(RosData& ros, QStringView name, QStringView value, RosReadBu
     });
   else if (name == u"KYORI")
     forEachElement(value, ros.IDO_PTNCNT, false, [&](std::int64_t i, QStringView e) {
-      ros.IdoPtn[std::size_t(i)].IDO_KYORI = float(Val(e));
+      if (const std::optional<float> v = FloatingValue<float>(e)) ros.IdoPtn[std::size_t(i)].IDO_KYORI = *v;
+      else refuse(refused, e);
       return true;
     });
   return true;
@@ -262,15 +275,16 @@ bool setTable(RosData& ros, QStringView name, QStringView value, RosReadBudget& 
 
 } // namespace
 
-bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value, RosReadBudget* budget) {
+bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value, RosReadBudget* budget,
+                 QStringList* refused) {
   RosReadBudget unlimited{std::numeric_limits<std::int64_t>::max()};
   RosReadBudget& b = budget ? *budget : unlimited;
   if (code == u"SD") return setStations(ros, name, value, b);
   if (code == u"SA") {
-    setActions(ros, name, value);
+    setActions(ros, name, value, refused);
     return true;
   }
-  if (code == u"IDOCALC") return setHaulMethods(ros, name, value, b);
+  if (code == u"IDOCALC") return setHaulMethods(ros, name, value, b, refused);
   if (code == u"SSOK") return setCells(ros, name, value, b);
   if (code == u"JUKEI_X") return setCentroids(ros, name, value, true, b);
   if (code == u"JUKEI_Y") return setCentroids(ros, name, value, false, b);

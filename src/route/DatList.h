@@ -3,6 +3,7 @@
 // route's arrays, sizing them by the counts read before.
 #include "route/RosData.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +34,8 @@ struct RosReadBudget {
 // Stores one list of the route data file. code names the array family ("SD", "SA",
 // "IDOCALC", "SSOK", "JUKEI_X", "JUKEI_Y", "SKM", "KOU", "KUB", "KJTBL"), name the list (the
 // key upper-cased; "NAME"/"KYORI", "KIRIKJ"/"MORIKJ"; the station number for station
-// lines), value the text after the "=". Returns false only when the budget is exhausted.
+// lines), value the text after the "=". Returns false only when the budget is exhausted. An
+// element that is a number beyond the range of its floating field (a haul method's distance,
+// an operation's volume) leaves the field as it was and is appended to refused.
 bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value,
-                 RosReadBudget* budget = nullptr);
+                 RosReadBudget* budget = nullptr, QStringList* refused = nullptr);

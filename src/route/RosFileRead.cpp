@@ -102,8 +102,10 @@ const QHash<QString, SectionInfo>& sections() {
   return all;
 }
 
-void applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const Rename> renames) {
-  std::visit(
+// Stores a key's value; false when the value is a number beyond its field's range, which then
+// keeps its value.
+bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const Rename> renames) {
+  return std::visit(
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, QString>) {
@@ -111,10 +113,10 @@ void applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
           if (std::strcmp(d.key, "PFILE") == 0)
             for (const Rename& r : renames)
               if (p->toUpper() == QStringView(r.from)) *p = QString::fromUtf16(r.to);
-        } else if constexpr (std::is_same_v<T, float>) {
-          *p = float(Val(value));
-        } else if constexpr (std::is_same_v<T, double>) {
-          *p = Val(value);
+        } else if constexpr (std::is_floating_point_v<T>) {
+          const std::optional<T> v = FloatingValue<T>(value);
+          if (!v) return false;
+          *p = *v;
         } else if (d.read == ReadAs::WholeNumber) {
           if (std::optional<double> v = NumericValue(value)) *p = ToWhole<T>(*v);
         } else {
@@ -122,6 +124,7 @@ void applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
           if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
         }
+        return true;
       },
       d.field(ros));
 }
@@ -242,19 +245,40 @@ private:
     }
     const QString k = key.toString().toUpper();
     if (const KeyDef* d = info_->keys.value(k)) {
-      applyKey(ros_, *d, value, info_->pfile);
+      if (!applyKey(ros_, *d, value, info_->pfile)) refuse(k, {value.toString()});
       return true;
     }
     const auto list = info_->lists.constFind(k);
     if (list == info_->lists.cend()) return true;
     noteList(*list, value);
-    return DatList_Set(ros_, list->code, list->name, value, &budget_);
+    return listLine(k, list->code, list->name, value);
+  }
+
+  // A list line; its elements that do not fit their fields are noted under the key.
+  bool listLine(const QString& key, QStringView code, QStringView name, QStringView value) {
+    QStringList refused;
+    const bool ok = DatList_Set(ros_, code, name, value, &budget_, &refused);
+    refuse(key, refused);
+    return ok;
+  }
+
+  void refuse(const QString& key, const QStringList& values) {
+    for (const QString& v : values) {
+      if (refused_.size() < kRefusedShown) refused_.append(key + u'=' + v.trimmed());
+      ++refusedCount_;
+    }
   }
 
 public:
   // True when a station or value list held fewer elements than the counts say, or the
   // stations' value lines stopped before the last station: the file was cut.
   bool incomplete() const { return short_ || (ros_.SOKCNT > 0 && lastValueLine_ < ros_.SOKCNT); }
+
+  // The values beyond the range of their fields, as "KEY=value", the first kRefusedShown of
+  // them, and how many there were.
+  static constexpr qsizetype kRefusedShown = 10;
+  const QStringList& refused() const { return refused_; }
+  qint64 refusedCount() const { return refusedCount_; }
 
 private:
   static qint64 elements(QStringView value) { return value.count(u','); }
@@ -300,7 +324,7 @@ private:
       return true;
     }
     if (key == u"IDO_NAME") return DatList_Set(ros_, u"IDOCALC", u"NAME", value, &budget_);
-    if (key == u"IDO_KYORI") return DatList_Set(ros_, u"IDOCALC", u"KYORI", value, &budget_);
+    if (key == u"IDO_KYORI") return listLine(key, u"IDOCALC", u"KYORI", value);
     return true;
   }
 
@@ -312,6 +336,8 @@ private:
   bool memo_ = false;
   bool short_ = false;
   Long lastValueLine_ = 0;
+  QStringList refused_;
+  qint64 refusedCount_ = 0;
 };
 
 // The value of a key of the file's head, read as ReadParamValue finds it.
@@ -338,7 +364,7 @@ QString RosFileProblem(const QString& path) {
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
-                 bool* incomplete) {
+                 bool* incomplete, QStringList* refused) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -402,6 +428,11 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     return false;
   }
   if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());
+  if (refused) {
+    *refused = reader.refused();
+    if (reader.refusedCount() > refused->size())
+      refused->append(QStringLiteral("ほか %1 件").arg(reader.refusedCount() - refused->size()));
+  }
 
   if (ros.DOR_PRN.ROSNAMEPRN == 2) {
     const QString style = ros.DOR_PRN.PFILE.toUpper();

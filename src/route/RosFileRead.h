@@ -4,6 +4,7 @@
 #include "route/RosFileWrite.h"
 
 #include <QString>
+#include <QStringList>
 
 // True when the file exists and its first characters (as many as header has), without
 // blanks at the ends and upper-cased, are the header.
@@ -27,9 +28,11 @@ enum class RosReadFailure {
 // could not be read; why tells which. A read that fails, also for want of memory, leaves
 // ros partly filled: callers read into a route of their own. incomplete tells whether the
 // file was cut: a station or item list shorter than its count, value lines that stop
-// before the last station, or a last line without its ending.
+// before the last station, or a last line without its ending. refused gets the numbers that
+// do not fit their single or double fields (a haul method's distance of 1e39), which keep
+// their values: "KEY=value" each, the first ten, then "ほか n 件" for the rest.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
-                 RosReadFailure* why = nullptr, bool* incomplete = nullptr);
+                 RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr);
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

@@ -114,7 +114,8 @@ bool LoadRos(const QString& path) {
   fresh.JusinDataRead = 0;
   RosReadFailure why = RosReadFailure::None;
   bool incomplete = false;
-  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete)) {
+  QStringList refused;
+  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete, &refused)) {
     // The route the user had stays, whole and under its own file name.
     if (why == RosReadFailure::Unreadable) {
       QString text = QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした");
@@ -126,11 +127,17 @@ bool LoadRos(const QString& path) {
   }
   Ros() = std::move(fresh);
   RosReadCommitted();
+  // One warning for everything the file held that the route does not.
+  QStringList warning;
   if (incomplete)
-    MsgBox(QStringLiteral("ファイル ") + path +
-               QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
-                              "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい"),
-           MsgIcon::Exclamation);
+    warning << QStringLiteral("ファイル ") + path +
+                   QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
+                                  "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい");
+  if (!refused.isEmpty())
+    warning << QStringLiteral("ファイル ") + path +
+                   QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
+                   refused.join(u'\n');
+  if (!warning.isEmpty()) MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
 
   prog.RosFileName = path;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));

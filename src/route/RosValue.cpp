@@ -12,6 +12,17 @@ template Integer LeadingWhole<Integer>(QStringView);
 template Long LeadingWhole<Long>(QStringView);
 template Byte LeadingWhole<Byte>(QStringView);
 
+template <typename T>
+std::optional<T> FloatingValue(QStringView text) {
+  bool outOfRange = false;
+  const double v = Val(text, &outOfRange);
+  // Compared before the conversion, which is undefined for a value beyond the type.
+  if (outOfRange || !(std::fabs(v) <= double(std::numeric_limits<T>::max()))) return std::nullopt;
+  return T(v);
+}
+template std::optional<float> FloatingValue<float>(QStringView);
+template std::optional<double> FloatingValue<double>(QStringView);
+
 std::optional<double> NumericValue(QStringView text) {
   QStringView t = text.trimmed();
   qsizetype i = 0;

@@ -24,6 +24,11 @@ T ToWhole(double v) {
 template <typename T>
 T LeadingWhole(QStringView text);
 
+// The leading number of a text (0 without a number) as a single or double value; nothing when
+// the number is beyond the range of the field's type.
+template <typename T>
+std::optional<T> FloatingValue(QStringView text);
+
 // The value of a text that is a number as a whole (blanks around it allowed), or nothing.
 std::optional<double> NumericValue(QStringView text);
 

@@ -7,6 +7,7 @@
 #include "output/StyleFile.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Files.h"
 #include "route/common/Lookups.h"
 #include "route/common/MsgNoYosiki.h"
@@ -45,6 +46,12 @@ bool VolDoc_Cancelled() {
 
 void VolDoc_End(Long pageCount) {
   PrintControl& vp = PrevVp();
+  if (const std::optional<QString> refused = FigureRefusal(vp.FiguresFrom())) {
+    vp.KillDoc();
+    CallHook(Hooks().ShowState, QString());
+    MsgBox(*refused, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+    return;
+  }
   vp.Action(PrintControl::ActEndDoc);
   vp.SaveDoc(PrevWorkFile());
   CallHook(Hooks().ShowState, QString());

@@ -29,7 +29,8 @@ void VolDoc_PageState(Long page);
 bool VolDoc_Cancelled();
 
 // Ends the document, saves it as the preview's work file, clears the status text and,
-// unless printing, shows the preview with the page count.
+// unless printing, shows the preview with the page count. A document that drew a figure that
+// is not a finite number is discarded instead, with a message naming its place (Figures.h).
 void VolDoc_End(Long pageCount);
 
 // The route line of a sheet's head: "路線名 : " & ROSNAME & " ( " & first & "～ " & last & ")",

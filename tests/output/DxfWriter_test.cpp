@@ -5,6 +5,7 @@
 #include "TestSheet.h"
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
+#include "route/common/Figures.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
@@ -14,6 +15,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +234,37 @@ TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
   PrnLine(0, 0, 10, 10);
   EXPECT_EQ(DxfClose(), -1);
   EXPECT_EQ(lines(file).last(), QStringLiteral("EOF"));
+}
+
+// A coordinate that is not finite, drawn or in an alignment text, fails the page with the
+// place the sheet named: the old file stays and no temporary file is left.
+TEST_F(DxfTest, AFigureThatIsNotFiniteFailsThePageNamingItsPlace) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::function<void()> draws[] = {
+      [&] { PrnLine(0, 0, 10, -inf); },
+      [&] { PrnCircle(std::nan(""), 0, 1); },
+      [&] { PrnText(1, 2, QStringLiteral("A"), nullptr, QStringLiteral("s") + QString::number(inf)); },
+  };
+  for (const auto& draw : draws) {
+    {
+      QFile old(file);
+      ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+      old.write("old drawing\r\n");
+    }
+    dialogs.messages.clear();
+    ASSERT_EQ(DxfOpen(file, 1), -1);
+    FigurePlace(QStringLiteral("NO.7"));
+    PrnLine(0, 0, 10, 10);
+    draw();
+    EXPECT_EQ(DxfClose(), DxfErrOverflow);
+    EXPECT_EQ(DxfErrorText(), QStringLiteral("オーバーフローしました。\nNO.7"));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, DxfErrorText());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old drawing\r\n");
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"curve.dxf"});
+  }
 }
 
 TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {

@@ -2,12 +2,15 @@
 
 #include "FileSizeLimit.h"
 #include "route/common/Cp932.h"
+#include "route/common/Format.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,3 +132,36 @@ TEST_F(TextOutTest, CancelLeavesTheTargetAsItWas) {
 }
 
 } // namespace
+
+// The shared check of figures: a figure that is not finite, formatted while the file is
+// written or before it with the caller's mark, fails every attempt naming the place the sheet
+// gave; one formatted before the output began (a window showing it) fails nothing.
+TEST_F(TextOutTest, AFigureThatIsNotFiniteFailsTheOutputNamingItsPlace) {
+  writeAll(path, "old");
+  dialogs.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
+  EXPECT_FALSE(TxtOutWrite(path, [&](TextOut& out) {
+    ++calls;
+    FigurePlace(QStringLiteral("NO.1"));
+    out.line(FmtNumR(1, 0, 1));
+    FigurePlace(QStringLiteral(" 合計 "));
+    out.line(FmtNumR(std::numeric_limits<double>::infinity(), 0, 1));
+  }));
+  EXPECT_EQ(calls, 2);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("オーバーフローしました。\n合計"));
+  EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(readAll(path), "old");
+
+  dialogs.messages.clear();
+  const FigureMark before = FigureWatch();
+  const QString line = FormatNum(std::nan(""), 8, 2);
+  dialogs.answers = {MsgAnswer::Cancel};
+  EXPECT_FALSE(TxtOutWrite(path, [&](TextOut& out) { out.line(line); }, before));
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("オーバーフローしました。"));
+
+  dialogs.messages.clear();
+  EXPECT_TRUE(TxtOutWrite(path, [&](TextOut& out) { out.line(FmtNum(2.5, 1)); }));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(readAll(path), "2.5\r\n");
+}

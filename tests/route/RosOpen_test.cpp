@@ -290,6 +290,55 @@ TEST_F(RosOpenTest, ACutFileOpensWithAWarningNamingIt) {
   EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Numbers beyond their fields' range (a haul method's distance of 1e39 in single precision,
+// a margin likewise, an operation's volume beyond double) are refused at reading: each field
+// keeps its default and the route opens with one warning naming the file, the keys and the
+// values, together with the warning of a cut file. A save and reopen gives the route shown.
+TEST_F(RosOpenTest, NumbersBeyondTheirFieldsOpenWithAWarningNamingThem) {
+  QByteArray bytes = RosFileBytes(fullRoute());
+  const auto replace = [&](const QByteArray& key, const QByteArray& value) {
+    const qsizetype at = bytes.indexOf("\r\n" + key);
+    ASSERT_GE(at, 0) << key.toStdString();
+    const qsizetype eq = bytes.indexOf('=', at), end = bytes.indexOf("\r\n", at + 2);
+    bytes.replace(eq + 1, end - eq - 1, value);
+  };
+  replace("IDO_KYORI", "60,1e39,250.5,");
+  replace("TOPMAR", "-1e39");
+  replace("RYO", "1,1e400,10,");
+  const QString path = write("big.MOK", bytes);
+  dialogs.defaultAnswer = MsgAnswer::Yes; // the movement-data question
+  ASSERT_TRUE(LoadRos(path));
+  const RosData shown = Ros();
+  EXPECT_EQ(shown.IdoPtn[1].IDO_KYORI, 60);
+  EXPECT_EQ(shown.IdoPtn[2].IDO_KYORI, 0);
+  EXPECT_EQ(shown.IdoPtn[3].IDO_KYORI, 250.5);
+  EXPECT_EQ(shown.SokData[1].ACTION[1].RYO, 0);
+  EXPECT_EQ(shown.SokData[1].ACTION[2].RYO, 10);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  const QString warning = dialogs.messages[1].text;
+  EXPECT_TRUE(warning.startsWith("ファイル " + path + " の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"))
+      << warning.toStdString();
+  EXPECT_TRUE(warning.contains(u"\nIDO_KYORI=1e39"_qs));
+  EXPECT_TRUE(warning.contains(u"\nTOPMAR=-1e39"_qs));
+  EXPECT_TRUE(warning.contains(u"\nRYO=1e400"_qs));
+  EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Exclamation);
+
+  const QString again = dir + u"/again.MOK"_qs;
+  ASSERT_TRUE(WriteRosFile(Ros(), again));
+  dialogs.messages.clear();
+  ASSERT_TRUE(LoadRos(again));
+  EXPECT_EQ(dialogs.messages.size(), 1u); // only the movement-data question
+  Ros().RosInf.ORGDATE = shown.RosInf.ORGDATE;
+  EXPECT_EQ(Ros(), shown);
+
+  // A cut file with such a value: one box holds both warnings.
+  dialogs.messages.clear();
+  ASSERT_TRUE(LoadRos(write("bigcut.MOK", bytes.first(bytes.indexOf("2=1,", bytes.indexOf("[MENDATA]"))))));
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_TRUE(dialogs.messages[1].text.contains(u"は途中で切れています。"_qs));
+  EXPECT_TRUE(dialogs.messages[1].text.contains(u"\nIDO_KYORI=1e39"_qs));
+}
+
 TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {
   Ros() = exampleRoute();
   const QString path = write("lie.MOK", "[SOKUDATA]\r\nSOKCNT=50000000\r\n" + QByteArray(1 << 16, ' ') + "\r\n");

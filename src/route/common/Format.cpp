@@ -1,5 +1,6 @@
 #include "route/common/Format.h"
 
+#include "route/common/Figures.h"
 #include "route/common/Rounding.h"
 
 #include <QVarLengthArray>
@@ -11,9 +12,10 @@
 namespace {
 
 // Plain decimal text with at most the given significant digits, exponent form "1E+15"
-// only where such a number needs it.
+// only where such a number needs it; infinity and NaN are recorded as figures not written.
 QString numberText(double v, int digits) {
   if (v == 0) return QStringLiteral("0");
+  FigureFinite(v);
   char text[40];
   const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
   std::replace(text, end, 'e', 'E');

@@ -60,7 +60,7 @@ QStringList Jsk_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
 }
 
 Integer Jsk_TxtOut(const QString&, float, float, const QString& file) {
-  return ZltJsk_WriteText(file, Jsk_TxtLines(Ros(), ZltJsk_Rows()));
+  return ZltJsk_WriteText(file, [] { return Jsk_TxtLines(Ros(), ZltJsk_Rows()); });
 }
 
 Integer Jsk_PrintDoc(const QString& path, float, float) {

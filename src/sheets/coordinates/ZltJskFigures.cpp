@@ -21,9 +21,9 @@ const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k) {
   return k < Long(cells.size()) ? &cells[k].SIDE[ros.IPMENCHO] : nullptr;
 }
 
-Integer ZltJsk_WriteText(const QString& file, const QStringList& lines) {
+Integer ZltJsk_WriteText(const QString& file, const std::function<QStringList()>& lines) {
   const bool written = TxtOutWrite(file, [&](TextOut& out) {
-    for (const QString& l : lines) out.line(l);
+    for (const QString& l : lines()) out.line(l);
   });
   if (written) TxtOutDone(file);
   CallHook(Hooks().ShowState, QString());

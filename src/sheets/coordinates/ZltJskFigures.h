@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,7 +19,7 @@ const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k);
 
 // Writes the lines of a text output with its completion message; the status text is cleared
 // in every outcome. -1 when written, 0 when given up after a file error.
-Integer ZltJsk_WriteText(const QString& file, const QStringList& lines);
+Integer ZltJsk_WriteText(const QString& file, const std::function<QStringList()>& lines);
 
 // A coordinate text rounded half up to ZAKETA decimals as plain decimal text; nothing for a
 // text that does not begin with a number.

@@ -50,7 +50,7 @@ QStringList Zlt_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
 }
 
 Integer Zlt_TxtOut(const QString&, float, float, const QString& file) {
-  return ZltJsk_WriteText(file, Zlt_TxtLines(Ros(), ZltJsk_Rows()));
+  return ZltJsk_WriteText(file, [] { return Zlt_TxtLines(Ros(), ZltJsk_Rows()); });
 }
 
 Integer Zlt_PrintDoc(const QString& path, float, float) {

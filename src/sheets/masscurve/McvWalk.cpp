@@ -1,6 +1,7 @@
 #include "sheets/masscurve/McvWalk.h"
 
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -54,6 +55,7 @@ McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHand
       ++i;
       continue;
     }
+    FigurePlace(SokName_Make(ros, sok.NAME1, sok.NAME2).trimmed());
     pointDrawn = handler.place(i, offset, d, i == pageStart, pointDrawn);
     pageStart = i;
     ++placedOnPage;

@@ -4,6 +4,7 @@
 #include "output/PrnLayer.h"
 #include "output/PrintRun.h"
 #include "route/UiYield.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/IKeiRows.h"
 #include "sheets/movement/IKeiStyle.h"
@@ -177,6 +178,7 @@ private:
   // A subtotal in block SOKPERPAGE - 2 + lift, or the total in the last block.
   void prnSum(bool page, Long lift) {
     const IKeiSums s = page ? walk.takePage() : walk.takeTotal();
+    FigurePlace(page ? st.SYOKEISTR : st.GOUKEISTR);
     B -= page ? 1 + lift : 1;
     if (!page) totalDrawn = true;
     if (nameLine() == 0) return;

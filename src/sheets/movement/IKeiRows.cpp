@@ -2,6 +2,7 @@
 
 #include "movement/IdoAuto.h"
 #include "movement/IdoKouVol.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -45,6 +46,7 @@ std::optional<IKeiRow> IKeiWalk::visit(Long i) {
     carried = 0;
   }
   if (!noStakeName.isEmpty() && rec.NAME1.toUpper() == noStakeName) lastAuto = r.name;
+  FigurePlace(r.plus ? lastAuto.trimmed() + r.name : r.name);
   r.rawCut = IdoSheet_ClassSum(ros, st, i, 1, 1);
   r.cut = IdoSheet_ClassSum(ros, st, i, 1, 2);
   r.rawFill = IdoSheet_ClassSum(ros, st, i, 2, 1);

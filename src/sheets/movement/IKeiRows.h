@@ -34,7 +34,8 @@ class IKeiWalk {
 public:
   IKeiWalk(const RosData& ros, IdoState& st, Long first, Long last, double tuikyoInit);
 
-  // Visits station i (in order from the first); the row when it is a row station.
+  // Visits station i (in order from the first); the row when it is a row station, whose name
+  // is then the place of the figures written (Figures.h).
   std::optional<IKeiRow> visit(Long i);
   // Adds a row's quantities to the page sums and the running totals.
   void add(const IKeiRow& row);

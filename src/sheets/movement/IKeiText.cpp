@@ -5,6 +5,7 @@
 #include "output/StyleFile.h"
 #include "output/TextOut.h"
 #include "route/UiYield.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/IKeiRows.h"
 #include "sheets/movement/IKeiStyle.h"
@@ -111,6 +112,7 @@ private:
 
   void sum(bool page, Long lift) {
     const IKeiSums s = page ? walk.takePage() : walk.takeTotal();
+    FigurePlace(page ? st.SYOKEISTR : st.GOUKEISTR);
     const auto n = [&](double v, Integer d) { return FmtNumR(v, 0, d) + S; };
     const Integer dor = walk.ros.DORKETA;
     QString l = F(page ? st.SYOKEISTR : st.GOUKEISTR) + n(s[0], walk.ros.SOKKETA);

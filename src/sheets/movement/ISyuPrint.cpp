@@ -4,6 +4,7 @@
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/ISyuCalc.h"
 #include "sheets/movement/ISyuStyle.h"
@@ -27,6 +28,7 @@ public:
                 u')');
     const ISyuSum s = ISyu_SumSet(ros, Ido(), start, end, false, 0);
     const auto kyori = [&](const ISyuLine& l, double v) {
+      FigurePlace(l.STR);
       PrnText(l.LEFT, l.TOP, l.STR);
       PrnTextRight(l.LEFT + l.LENGTH, l.TOP, FmtNumR(v, 0, ros.SOKKETA) + u' ' + st.METERSTR);
     };
@@ -35,6 +37,7 @@ public:
     const bool cubic = st.METERRSTR == u"m3";
     for (const auto& [l, v] : {std::pair{&st.KIRIG, s.Kiri}, std::pair{&st.MORIG, s.Mori}, std::pair{&st.TENRYU, s.Tenryu},
                                std::pair{&st.JUNMORI, s.Junmori}, std::pair{&st.SUTEDO, s.Sutedo}}) {
+      FigurePlace(l->STR);
       PrnText(l->LEFT, l->TOP, l->STR);
       const QString value = FmtNumR(v, 0, ros.DORKETA) + u' ';
       if (!cubic) {
@@ -68,9 +71,11 @@ private:
     rows = st.UNDOPERPAGE;
     left = st.UNDOPERPAGE;
   }
-  void labelled(const ISyuLine& l, const QString& value) const {
+  // The label and, right-aligned, the value with its decimals followed by the suffix.
+  void labelled(const ISyuLine& l, double v, Integer decimals, const QString& suffix = {}) const {
+    FigurePlace(l.STR);
     PrnText(l.LEFT, y(l.TOP), l.STR);
-    PrnTextRight(l.LEFT + l.LENGTH, y(l.TOP), value);
+    PrnTextRight(l.LEFT + l.LENGTH, y(l.TOP), FmtNumR(v, 0, decimals) + suffix);
   }
 
   void method(const QString& name) override {
@@ -78,18 +83,19 @@ private:
     advance(1);
   }
   void kyoriClass(const ISyuKyoriRec& c) override {
-    labelled(st.UNDOMK, FmtNumR(c.Kyori, 0, ros.SOKKETA) + u' ' + st.METERSTR);
+    labelled(st.UNDOMK, c.Kyori, ros.SOKKETA, u' ' + st.METERSTR);
     if (st.UNDOMK.TOP != st.UNDOMD.TOP) advance(1);
-    labelled(st.UNDOMD, FmtNumR(c.Ryo, 0, ros.DORKETA));
+    labelled(st.UNDOMD, c.Ryo, ros.DORKETA);
     advance(1);
   }
   void group(double volume, double product, double average) override {
+    FigurePlace(st.UNGOU.STR);
     PrnText(st.UNGOU.LEFT, y(st.UNGOU.TOP), st.UNGOU.STR);
     PrnTextRight(st.UNGOU.LEFT + st.UNGOU.LENGTH, y(st.UNGOU.TOP), FmtNumR(volume, 0, ros.DORKETA));
     advance(1);
-    labelled(st.KYODOG, FmtNumR(product, 0, ros.DORKETA));
+    labelled(st.KYODOG, product, ros.DORKETA);
     if (st.KYODOG.TOP != st.HEIUN.TOP) advance(1);
-    labelled(st.HEIUN, FmtNumR(average, 0, ros.SOKKETA) + u' ' + st.METERSTR);
+    labelled(st.HEIUN, average, ros.SOKKETA, u' ' + st.METERSTR);
     advance(2);
   }
 };

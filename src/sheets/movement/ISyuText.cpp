@@ -4,6 +4,7 @@
 #include "output/PrintRun.h"
 #include "output/StyleFile.h"
 #include "output/TextOut.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/ISyuCalc.h"
 #include "sheets/movement/ISyuStyle.h"
@@ -26,8 +27,10 @@ public:
     for (const auto& [l, v, n] : {std::tuple{&st.TUIKYO, s.Tuikyo, k}, std::tuple{&st.NOKUI, Val(ros.AUTOKUIKYO), k},
                                   std::tuple{&st.KIRIG, s.Kiri, d}, std::tuple{&st.MORIG, s.Mori, d},
                                   std::tuple{&st.TENRYU, s.Tenryu, d}, std::tuple{&st.JUNMORI, s.Junmori, d},
-                                  std::tuple{&st.SUTEDO, s.Sutedo, d}})
+                                  std::tuple{&st.SUTEDO, s.Sutedo, d}}) {
+      FigurePlace(l->STR);
       out.line(Q(l->STR) + D + FmtNumR(v, 0, n));
+    }
   }
 
 private:
@@ -38,12 +41,16 @@ private:
 
   void method(const QString& name) override { out.line(TxtQuote(st.UNDOM1.STR) + D + TxtQuote(u'（' + name + u'）')); }
   void kyoriClass(const ISyuKyoriRec& c) override {
+    FigurePlace(st.UNDOMK.STR);
     out.line(TxtQuote(st.UNDOMK.STR) + D + FmtNumR(c.Kyori, 0, ros.SOKKETA) + D + TxtQuote(st.UNDOMD.STR) + D +
              FmtNumR(c.Ryo, 0, ros.DORKETA));
   }
   void group(double volume, double product, double average) override {
+    FigurePlace(st.UNGOU.STR);
     out.line(TxtQuote({}) + D + TxtQuote({}) + D + TxtQuote(st.UNGOU.STR) + D + FmtNumR(volume, 0, ros.DORKETA));
+    FigurePlace(st.KYODOG.STR);
     out.line(TxtQuote(st.KYODOG.STR) + D + FmtNumR(product, 0, ros.DORKETA));
+    FigurePlace(st.HEIUN.STR);
     out.line(st.HEIUN.STR + D + FmtNumR(average, 0, ros.SOKKETA));
   }
 };

@@ -8,6 +8,7 @@
 #include "output/PrnLayer.h"
 #include "route/UiYield.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -150,6 +151,7 @@ QString DorPrintPages::volumeText(const DorCell& c, Integer j) const {
 
 void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double value, Integer decimals,
                 PrintControl* target) {
+  if (!FigureFinite(value)) return; // the document is refused at its end
   PrintControl& vp = target ? *target : PrnTarget();
   const double integer = std::trunc(value);
   const QString whole = QString::number(integer == 0 ? 0.0 : integer, 'f', 0); // no "-0"

@@ -136,9 +136,8 @@ Integer Dat_TxtOut(Long first, Long last, const QString& file, Long itemsPerRow,
   DatStyle& st = DatStyleValues();
   st.KOUPERPAGE = Integer(itemsPerRow);
   st.SOKPERPAGE = Integer(rowsPerPage);
-  const QStringList lines = Dat_TxtLines(Ros(), first, last, st.KOUPERPAGE, st.SOKPERPAGE);
   if (!TxtOutWrite(file, [&](TextOut& out) {
-        for (const QString& l : lines) out.line(l);
+        for (const QString& l : Dat_TxtLines(Ros(), first, last, st.KOUPERPAGE, st.SOKPERPAGE)) out.line(l);
       }))
     return 0;
   TxtOutDone(file);

@@ -2,6 +2,7 @@
 
 #include "output/TextOut.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/IntervalRule.h"
@@ -103,14 +104,18 @@ Integer Drs_TxtOut(Long first, Long last, const QString& file, Long rowsPerPage)
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   QStringList lines;
+  const FigureMark figures = FigureWatch(); // the lines are made before the file is opened
   const DrsCalcResult result = Drs_TxtLines(Ros(), first, last, rowsPerPage, lines);
   if (result.status != DrsCalcStatus::Done) {
     MsgBox(Drs_RefusalMsg(Ros(), result), MsgIcon::Exclamation);
     return 0;
   }
-  if (!TxtOutWrite(file, [&](TextOut& out) {
-        for (const QString& l : lines) out.line(l);
-      }))
+  if (!TxtOutWrite(
+          file,
+          [&](TextOut& out) {
+            for (const QString& l : lines) out.line(l);
+          },
+          figures))
     return 0;
   TxtOutDone(file);
   return -1;

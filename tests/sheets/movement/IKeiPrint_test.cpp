@@ -154,6 +154,17 @@ TEST_F(IKeiPrintTest, Refusals) {
   }
 }
 
+// Net fills of 1e308 at two stations overflow the residual total: nothing is printed or
+// previewed, and the message names the total's label.
+TEST_F(IKeiPrintTest, AnOverflowedTotalIsNotPrinted) {
+  r.stations(3);
+  r.op(2, ActNetFill, 0, 1e308);
+  r.op(3, ActNetFill, 0, 1e308);
+  EXPECT_EQ(run(), 0);
+  expectNothing(u"オーバーフローしました。\n合計"_qs);
+  EXPECT_EQ(dialogs.messages.at(0).icon, MsgIcon::Critical);
+}
+
 TEST_F(IKeiPrintTest, InstalledStyleRendersAPage) {
   installStyle("I_KEI11.QXP");
   r.ros.IIDOKEI_PRN.PFILE = QStringLiteral("i_kei11.qxp");

@@ -162,3 +162,39 @@ TEST_F(IKeiTextTest, InstalledLayout) {
   EXPECT_EQ(l[2].count(u','), 5 + 9);
   EXPECT_EQ(l[5].count(u','), 5 + 8);
 }
+
+// Net fills of 1e308 at two stations overflow the residual total, and a balance that is not a
+// number (what a haul pair of 1e308 leaves after a recalculation) spoils its station's row:
+// the file is refused naming the total's label or the station, with Retry and Cancel; what
+// stood at the path stays and nothing is praised.
+TEST_F(IKeiTextTest, AFigureThatIsNotFiniteIsRefusedNamingItsPlace) {
+  r.add("NO.", "1", "0");
+  r.add("NO.", "2", "20");
+  r.add("NO.", "3", "20");
+  r.op(2, ActNetFill, 0, 1e308);
+  r.op(3, ActNetFill, 0, 1e308);
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  dialogs.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
+  EXPECT_EQ(write(), 0);
+  EXPECT_EQ(text(), u"old"_qs);
+  EXPECT_EQ(messageTexts(), QStringList(2, u"オーバーフローしました。\n合計"_qs));
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+  EXPECT_TRUE(PrintOut().Explor_Folder.isEmpty());
+
+  r.ros.SokData[3].ACTION.resize(1);
+  r.ros.SokData[3].ACTCNT = 0;
+  r.vols[2].zan = std::nan("");
+  dialogs.messages.clear();
+  dialogs.answers = {MsgAnswer::Cancel};
+  EXPECT_EQ(write(), 0);
+  EXPECT_EQ(messageTexts(), QStringList{u"オーバーフローしました。\nNO.2"_qs});
+  // The same route without the bad figures is written.
+  r.vols[2].zan = 0;
+  r.ros.SokData[2].ACTION[1].RYO = 5;
+  EXPECT_EQ(write(), -1);
+  EXPECT_FALSE(text().contains(u"inf"_qs));
+}

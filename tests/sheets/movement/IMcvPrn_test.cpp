@@ -519,3 +519,22 @@ TEST_F(IMcvDxfTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"ファイルを作成できません。"_qs));
 }
+
+// Net fills of 1e308 at stations 2 and 3 take the curve beyond any number from station 2 on
+// (1e308 m³ is no distance on the page): no page file is written, the message names the
+// station and no success is reported.
+TEST_F(IMcvDxfTest, ACurveBeyondAnyNumberWritesNoFile) {
+  stations({{0, 0}, {0, 0}, {0, 0}});
+  for (Long s : {2, 3}) {
+    SokRec& rec = ros.SokData[size_t(s)];
+    rec.ACTION = {ActRec{}, ActRec{0, ActNetFill, 0, 0, 1e308, {}}};
+    rec.ACTCNT = 1;
+  }
+  const QString file = dir + QStringLiteral("/im.DXF");
+  EXPECT_EQ(IMcv_Prn(1, 3, file), -1);
+  EXPECT_TRUE(QDir(dir).entryList(QDir::Files).isEmpty());
+  const QStringList texts = messageTexts();
+  EXPECT_TRUE(texts.contains(u"オーバーフローしました。\nNO.2"_qs)) << texts.join(u'|').toStdString();
+  for (const QString& t : texts) EXPECT_FALSE(t.startsWith(u"ＤＸＦ出力が正常に行われました"_qs));
+  EXPECT_NE(PrintOut().Explor_Folder, file);
+}

@@ -179,6 +179,30 @@ TEST_F(ISyuTest, PrintedPages) {
   EXPECT_EQ(three.size, 6);
 }
 
+// Shortages of 1e308 at two stations overflow the net-fill total: neither the file nor the
+// printed sheet is made, and the message names the total's label; what stood at the path stays.
+TEST_F(ISyuTest, AnOverflowedTotalIsRefusedNamingItsLabel) {
+  r.vols[2].fus = r.vols[3].fus = 1e308;
+  PrintOut().Explor_Folder.clear();
+  {
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+  }
+  dialogs.answers = {MsgAnswer::Cancel};
+  EXPECT_EQ(out(QStringLiteral("FILE")), 0);
+  EXPECT_EQ(text(), u"old"_qs);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, u"オーバーフローしました。\n純:"_qs);
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+  EXPECT_TRUE(PrintOut().Explor_Folder.isEmpty());
+
+  style("isyu.qxp", QStringList{"CALCNO=1", "SCALE=0,0,100,40", "UNDOPERPAGE1=4", "UNDOPERPAGE=10"} + kLabels);
+  dialogs.messages.clear();
+  out(QStringLiteral("DSP"));
+  expectNothing(u"オーバーフローしました。\n純:"_qs);
+}
+
 TEST_F(ISyuTest, Refusals) {
   struct Case {
     const char* pfile;
