@@ -218,17 +218,18 @@ TEST(DigiDecoder, BytesWithoutARecordEndKeepOnlyTheNewest) {
       dropped += d.feed(QByteArrayView(junk).sliced(i, std::min<qsizetype>(32, junk.size() - i)));
       ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
     }
-    if (d.pending().isEmpty()) { // the format drops such bytes itself
+    const QByteArray kept = d.pending();
+    if (kept.isEmpty()) { // the format drops such bytes itself
       EXPECT_EQ(dropped, 0);
     } else {
-      EXPECT_EQ(d.pending(), tail);
+      EXPECT_EQ(kept, tail);
       EXPECT_EQ(dropped, junk.size() - tail.size());
     }
     EXPECT_EQ(d.feed(e.bytes), 0);
     DigiRecordLog expected;
     DigiDecoder fresh(expected);
     fresh.setDevice(digiDevice(e.device));
-    fresh.feed(d.pending().isEmpty() ? QByteArray() : tail);
+    fresh.feed(kept);
     fresh.feed(e.bytes);
     EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(expected.log)));
   }
