@@ -1,4 +1,5 @@
-// Decoding 1 MB of records of each record format, arriving in reads of 4 KB.
+// Decoding 1 MB of each record format arriving in reads of 32 bytes: whole records, the same
+// bytes without their record ends (CR, LF, ETX), and random bytes (a wrong device choice).
 #include "digitizer/device/DigiDecoder.h"
 
 #include <benchmark/benchmark.h>
@@ -41,23 +42,42 @@ QByteArray sample(int format) {
   }
 }
 
+enum Input { Records, Unterminated, Random };
+
+QByteArray input(int format, Input kind) {
+  constexpr qsizetype size = 1 << 20;
+  if (kind == Random) {
+    QByteArray bytes(size, '\0');
+    quint32 seed = 1;
+    for (char& c : bytes) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+    return bytes;
+  }
+  QByteArray one = sample(format);
+  if (kind == Unterminated) one.replace('\r', "").replace('\n', "").replace('\x03', "");
+  return one.repeated(size / one.size());
+}
+
 void BM_DigiDecode(benchmark::State& state) {
   const int format = int(state.range(0));
   const DigiDevice* device = nullptr;
   for (const DigiDevice& d : DigiDevices())
     if (!device && d.Format == format) device = &d;
-  const QByteArray one = sample(format);
-  const QByteArray input = one.repeated((1 << 20) / one.size());
+  const QByteArray bytes = input(format, Input(state.range(1)));
   for (auto _ : state) {
     CountingSink sink;
     DigiDecoder decoder(sink);
     decoder.setDevice(device);
-    for (qsizetype i = 0; i < input.size(); i += 4096) decoder.feed(QByteArrayView(input).sliced(i, std::min<qsizetype>(4096, input.size() - i)));
+    for (qsizetype i = 0; i < bytes.size(); i += 32)
+      decoder.feed(QByteArrayView(bytes).sliced(i, std::min<qsizetype>(32, bytes.size() - i)));
     benchmark::DoNotOptimize(sink.records);
   }
-  state.SetBytesProcessed(state.iterations() * input.size());
+  state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 
 } // namespace
 
-BENCHMARK(BM_DigiDecode)->ArgName("format")->DenseRange(1, 24)->Unit(benchmark::kMillisecond);
+// input: 0 records, 1 the same without record ends, 2 random bytes.
+BENCHMARK(BM_DigiDecode)
+    ->ArgNames({"format", "input"})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 24, 1), {Records, Unterminated, Random}})
+    ->Unit(benchmark::kMillisecond);

@@ -26,7 +26,7 @@ QString RosSetHyomode(int index) { return index < kRosSetFirstSheet ? QString() 
 bool RosSetSaveDin(RosData& ros, const ProgState& prog) {
   const QString dir = prog.UserInitdir.isEmpty() ? prog.Initdir : prog.UserInitdir;
   const std::optional<QString> path = FileSaveDialog(
-      QStringLiteral("基本条件に登録"), QStringLiteral("QX-MOK基本条件(*.Din)|*.DIN"), dir, {}, true);
+      QStringLiteral("基本条件に登録"), QStringLiteral("QX-MOK基本条件(*.Din)|*.DIN"), dir);
   if (!path || path->isEmpty()) return false;
   return WriteRosFile(ros, *path, 1);
 }

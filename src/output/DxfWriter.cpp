@@ -115,8 +115,9 @@ void putHeaderAndTables() {
   const DxfState& d = Dxf();
   const char* groups[][2] = {
       {"  0", "SECTION"}, {"  2", "HEADER"}, {"  9", "$ACADVER"}, {"  1", "AC1009"},
-      {"  9", "$EXTMIN"}, {" 10", "0"},      {" 20", "0"},        {" 30", "0"},
-      {"  9", "$EXTMAX"}};
+      // The code page lets readers outside Japanese Windows decode the texts.
+      {"  9", "$DWGCODEPAGE"}, {"  3", "ANSI_932"},
+      {"  9", "$EXTMIN"}, {" 10", "0"}, {" 20", "0"}, {" 30", "0"}, {"  9", "$EXTMAX"}};
   for (const auto& g : groups) DxfPut(QString::fromLatin1(g[0]), QString::fromLatin1(g[1]));
   DxfPut(QStringLiteral(" 10"), num(d.DxfPaperW - 10));
   DxfPut(QStringLiteral(" 20"), num(d.DxfPaperH - 10));

@@ -5,6 +5,7 @@
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -34,7 +35,29 @@ TEST_F(RosSetTest, CancelWritesNothing) {
   EXPECT_EQ(r.filter, "QX-MOK基本条件(*.Din)|*.DIN");
   EXPECT_EQ(r.initDir, Prog().Initdir);
   EXPECT_TRUE(r.fileName.isEmpty());
-  EXPECT_TRUE(r.overwritePrompt);
+}
+
+// "MINE" typed where "MINE.DIN" exists: asked about MINE.DIN; No asks for a name again.
+TEST_F(RosSetTest, SaveAsksBeforeReplacingTheFileOfTheTypedName) {
+  Prog().UserInitdir = makeTempDir() + "/";
+  const QString path = Prog().UserInitdir + "MINE.DIN";
+  QFile old(path);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  dialogs.paths = {Prog().UserInitdir + "MINE", std::nullopt};
+  dialogs.answers = {MsgAnswer::No};
+  EXPECT_FALSE(RosSetSaveDin(Ros(), Prog()));
+  EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_EQ(QFileInfo(path).size(), 3);
+
+  dialogs = ScriptedDialogs{};
+  dialogs.paths = {Prog().UserInitdir + "MINE"};
+  dialogs.answers = {MsgAnswer::Yes};
+  EXPECT_TRUE(RosSetSaveDin(Ros(), Prog()));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "MINE.DIN は既に存在します。\n上書きしますか？");
+  EXPECT_GT(QFileInfo(path).size(), 3);
 }
 
 TEST_F(RosSetTest, SavedConditionsMakeTheNextNewRoute) {

@@ -90,7 +90,10 @@ TEST_F(DxfTest, HeaderAndTables) {
   ASSERT_EQ(DxfOpen(file, 1), -1);
   ASSERT_EQ(DxfClose(), -1);
   const QStringList all = lines(file);
-  EXPECT_EQ(all.mid(0, 4), groups({u"  0", u"SECTION", u"  2", u"HEADER"}));
+  // The code page follows the version, so that readers decode the texts as code page 932.
+  EXPECT_EQ(all.mid(0, 10), groups({u"  0", u"SECTION", u"  2", u"HEADER", u"  9", u"$ACADVER", u"  1", u"AC1009",
+                                    u"  9", u"$DWGCODEPAGE"}));
+  EXPECT_EQ(all.mid(10, 4), groups({u"  3", u"ANSI_932", u"  9", u"$EXTMIN"}));
   const qsizetype ext = all.indexOf(QStringLiteral("$EXTMAX"));
   EXPECT_EQ(all.mid(ext + 1, 6), groups({u" 10", u"410", u" 20", u"287", u" 30", u"0.0"}));
   const qsizetype lim = all.indexOf(QStringLiteral("$LIMMAX"));

@@ -14,7 +14,7 @@ except ImportError:
 
 for path in sys.argv[1:]:
     try:
-        doc = ezdxf.readfile(path, encoding="cp932")
+        doc = ezdxf.readfile(path)
     except Exception as exc:  # a file ezdxf cannot read fails the test
         print(json.dumps({"file": path, "error": str(exc)}))
         sys.exit(1)

@@ -102,7 +102,6 @@ TEST_F(FileCommands, SaveOfANewRouteCommitsThenAsksForTheName) {
   EXPECT_EQ(r.title, "名前を付けて保存");
   EXPECT_EQ(r.filter, "QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK");
   EXPECT_EQ(r.initDir, dat);
-  EXPECT_TRUE(r.overwritePrompt);
   EXPECT_EQ(calls.first(), "MenChoSv 2");
   EXPECT_TRUE(QFileInfo::exists(path));
   EXPECT_EQ(Prog().RosFileName, path);
@@ -127,6 +126,27 @@ TEST_F(FileCommands, ANameTypedWithoutExtensionGetsTheFiltersOne) {
   EXPECT_EQ(WithDefaultExt("/d/x", "ﾃｷｽﾄ(*.Txt)|*.TXT|CSV(*.Csv)|*.CSV"), "/d/x.TXT");
 }
 
+// Typing "r" where "r.MOK" exists asks before that file is replaced; No shows the dialog again.
+TEST_F(FileCommands, SaveAsAsksBeforeReplacingTheFileOfTheTypedName) {
+  const QString target = dat + "r.MOK";
+  writeMok(target, "old");
+  Ros().RosInf.ROSNAME = "new";
+  dialogs.paths = {dat + "r", std::nullopt};
+  dialogs.answers = {MsgAnswer::No};
+  EXPECT_FALSE(SaveRosAs());
+  EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_EQ(messageTexts(), QStringList{"r.MOK は既に存在します。\n上書きしますか？"});
+  EXPECT_FALSE(contents(target).contains("new"));
+
+  dialogs = ScriptedDialogs{};
+  dialogs.paths = {dat + "r"};
+  dialogs.answers = {MsgAnswer::Yes};
+  ASSERT_TRUE(SaveRosAs());
+  EXPECT_EQ(messageTexts(), QStringList{"r.MOK は既に存在します。\n上書きしますか？"});
+  EXPECT_TRUE(contents(target).contains("new"));
+  EXPECT_EQ(Prog().RosFileName, target);
+}
+
 TEST_F(FileCommands, SaveAsBacksUpAnExistingTargetAndWritesLikeSave) {
   const QString target = dat + "t.MOK";
   writeMok(target, "target");
@@ -135,6 +155,7 @@ TEST_F(FileCommands, SaveAsBacksUpAnExistingTargetAndWritesLikeSave) {
   Ros().XYLOG = 1;
   Ros().RosInf.ORGDATE = "19990101";
   dialogs.paths.push_back(target);
+  dialogs.answers.push_back(MsgAnswer::Yes); // replace it
   ASSERT_TRUE(SaveRosAs());
   EXPECT_EQ(contents(bak + "t.Bok"), before);
   EXPECT_EQ(Ros().RosInf.ORGDATE, QDate::currentDate().toString("yyyyMMdd"));
@@ -146,7 +167,7 @@ TEST_F(FileCommands, SaveAsBacksUpAnExistingTargetAndWritesLikeSave) {
 TEST_F(FileCommands, SaveAsThatCannotWriteChangesNothing) {
   struct Case { QString target; QString bakdir; QStringList messages; } cases[] = {
       // the existing target cannot be backed up: nothing is written, and the user is told
-      {"t.MOK", "/missing/", {kBackupFailed}},
+      {"t.MOK", "/missing/", {"t.MOK は既に存在します。\n上書きしますか？", kBackupFailed}},
       // the target's folder does not exist: the writer's own box
       {"missing/t.MOK", "/BAK/", {}},
   };
@@ -158,6 +179,7 @@ TEST_F(FileCommands, SaveAsThatCannotWriteChangesNothing) {
     Prog().RosFileName = dat + "r.MOK";
     Ros().RosInf.ORGDATE = "19990101";
     dialogs.paths.push_back(dat + c.target);
+    if (QFileInfo::exists(dat + c.target)) dialogs.answers.push_back(MsgAnswer::Yes); // replace it
     dialogs.defaultAnswer = MsgAnswer::Cancel;
     EXPECT_FALSE(SaveRosAs());
     EXPECT_EQ(contents(dat + "t.MOK"), before);

@@ -5,7 +5,12 @@
 
 #include <cmath>
 
-void DigiDecoder::feed(QByteArrayView bytes) {
+void DigiDecoder::setDevice(const DigiDevice* device) {
+  if (device != device_) searched_ = 1;
+  device_ = device;
+}
+
+qsizetype DigiDecoder::feed(QByteArrayView bytes) {
   if (device_ && device_->Format == 15) {
     // This device's line feeds carry nothing: they are dropped as they arrive.
     for (char c : bytes)
@@ -13,22 +18,38 @@ void DigiDecoder::feed(QByteArrayView bytes) {
   } else {
     buf_.append(bytes);
   }
-  if (running_) return;
+  if (running_) return 0;
   running_ = true;
   while (device_) {
     const Step s = step();
     if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
     if (s.rearm) sink_.Rearm();
-    if (!s.more) break;
+    if (!s.more) {
+      // The loop ends only where no record end was found: a longer terminator (at most four
+      // bytes) may still end in the bytes to come.
+      searched_ = std::max<qsizetype>(1, size() - 2);
+      break;
+    }
   }
   buf_.remove(0, pos_);
   pos_ = 0;
+  const qsizetype dropped = std::max<qsizetype>(0, buf_.size() - kMaxPending);
+  buf_.remove(0, dropped);
+  searched_ = std::max<qsizetype>(1, searched_ - dropped);
   running_ = false;
+  return dropped;
 }
 
 void DigiDecoder::clear() {
   buf_.clear();
   pos_ = 0;
+  searched_ = 1;
+}
+
+void DigiDecoder::take(qsizetype n) {
+  if (n <= 0) return;
+  pos_ += std::min(n, size());
+  searched_ = 1;
 }
 
 DigiDecoder::Step DigiDecoder::step() {
@@ -63,6 +84,7 @@ DigiDecoder::Step DigiDecoder::step() {
 }
 
 qsizetype DigiDecoder::find(char c, qsizetype from, qsizetype to) const {
+  if (from == 0) from = searched_;
   const qsizetype end = to < 0 ? size() : std::min(to, size());
   if (from > end) return 0;
   const char* base = buf_.constData() + pos_;
@@ -71,6 +93,7 @@ qsizetype DigiDecoder::find(char c, qsizetype from, qsizetype to) const {
 }
 
 qsizetype DigiDecoder::find(QByteArrayView s, qsizetype from, qsizetype to) const {
+  if (from == 0) from = searched_;
   const qsizetype end = to < 0 ? size() : std::min(to, size());
   if (from > end) return 0;
   const qsizetype i = bytes(from, end).indexOf(s);

@@ -21,15 +21,20 @@ public:
 
 class DigiDecoder {
 public:
+  // No record of any format is longer: of the bytes left after the complete records, only
+  // the newest this many are kept, the older ones can never be completed into a record.
+  static constexpr qsizetype kMaxPending = 256;
+
   explicit DigiDecoder(DigiRecordSink& sink) : sink_(sink) {}
 
   // The device whose records are cut; null ("なし"): bytes are kept and nothing is decoded.
-  void setDevice(const DigiDevice* device) { device_ = device; }
+  void setDevice(const DigiDevice* device);
   const DigiDevice* device() const { return device_; }
 
-  // Appends received bytes and hands over every complete record. A call made while records
-  // are being handed over only appends; the running call handles those bytes in turn.
-  void feed(QByteArrayView bytes);
+  // Appends received bytes and hands over every complete record; returns how many of the
+  // oldest pending bytes were then dropped to keep kMaxPending. A call made while records are
+  // being handed over only appends (and returns 0); the running call handles those bytes in turn.
+  qsizetype feed(QByteArrayView bytes);
   // Empties the buffer of bytes not yet cut into records.
   void clear();
   // The next number record opens a point (formats that send a point as two records).
@@ -71,14 +76,16 @@ private:
   Step format23();
   Step format24();
 
-  // Buffer access, positions counted from 1 at the first byte not yet taken.
+  // Buffer access, positions counted from 1 at the first byte not yet taken. A search for
+  // the end of a record (from 0) starts where the last such search left off, so that each
+  // read searches only the bytes that arrived.
   qsizetype size() const { return buf_.size() - pos_; }
   char at(qsizetype i) const { return buf_.at(pos_ + i - 1); }
-  qsizetype find(char c, qsizetype from = 1, qsizetype to = -1) const;
-  qsizetype find(QByteArrayView s, qsizetype from = 1, qsizetype to = -1) const;
+  qsizetype find(char c, qsizetype from = 0, qsizetype to = -1) const;
+  qsizetype find(QByteArrayView s, qsizetype from = 0, qsizetype to = -1) const;
   QByteArrayView bytes(qsizetype from, qsizetype to) const;
   bool startsWith(QByteArrayView s, qsizetype recordLen) const;
-  void take(qsizetype n) { pos_ += std::min(n, size()); }
+  void take(qsizetype n);
   // The number field of bytes from..to times scale; false when it does not fit a double.
   bool number(qsizetype from, qsizetype to, double scale, double& v) const;
   // The terminator CR or LF of formats 14 and 23: its position, and how many bytes to take.
@@ -94,6 +101,8 @@ private:
   const DigiDevice* device_ = nullptr;
   QByteArray buf_;
   qsizetype pos_ = 0;
+  // The searches for the end of a record found nothing in front of this position.
+  qsizetype searched_ = 1;
   bool axisY_ = false;
   bool running_ = false;
   double rawX_ = 0, rawY_ = 0;

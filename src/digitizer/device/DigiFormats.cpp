@@ -106,7 +106,7 @@ DigiDecoder::Step DigiDecoder::format6() {
   const QString* w = nullptr;
   for (const auto& [key, kw] : {std::pair{"AK99", &DigiWordKend()}, std::pair{"AK98", &DigiWordHend()},
                                 std::pair{"AK66", &DigiWordBack()}}) {
-    const qsizetype pos = find(QByteArrayView(key), 1, last);
+    const qsizetype pos = find(QByteArrayView(key), 0, last);
     if (pos && (!k || pos < k)) k = pos, w = kw;
   }
   if (k) return word(*w, k + 3, true);

@@ -98,11 +98,16 @@ void DigiSerial::Received() {
   const QByteArray input = line_.readAll();
   d.DigiRecvBusy = 0;
   decoder_.setDevice(FindDigiDevice(Prog().DigiType));
-  decoder_.feed(input);
+  if (const qsizetype dropped = decoder_.feed(input))
+    CallHook(Hooks().ShowState, DigiDroppedText(dropped));
   d.DigiRecvBuf = QString::fromLatin1(decoder_.pending());
   d.DigiNextAxis = decoder_.nextAxis();
   handling_ = false;
   if (line_.isOpen() && line_.bytesAvailable() > 0) QTimer::singleShot(0, this, &DigiSerial::Received);
+}
+
+QString DigiDroppedText(qsizetype bytes) {
+  return QStringLiteral("区切りのない受信データを %1 バイト破棄しました").arg(bytes);
 }
 
 void DigiSerial::CommError(int code) {

@@ -14,6 +14,9 @@ struct DigiSerialHooks {
 };
 DigiSerialHooks& DigiSerialHook();
 
+// The status text when received bytes that form no record were dropped (DigiDecoder::kMaxPending).
+QString DigiDroppedText(qsizetype bytes);
+
 class DigiSerial : public QObject, private DigiRecordSink {
 public:
   // Communication error codes of the serial control that the line reports.

@@ -538,7 +538,7 @@ void frmPrintOut::cmdOkCancel_Click(int index) {
       SetNotTopmost(this);
       const std::optional<QString> path =
           FileSaveDialog(QStringLiteral("名前を付けて保存"), QStringLiteral("ﾃｷｽﾄ(*.Txt)|*.TXT|CSV(*.Csv)|*.CSV"),
-                         Prog().Txtdir, QString(), true);
+                         Prog().Txtdir);
       SetTopmost(this);
       if (!path) return;
       lblOuttxt->setText(*path);

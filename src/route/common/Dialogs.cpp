@@ -2,6 +2,8 @@
 
 #include "route/RosData.h"
 
+#include <QFileInfo>
+
 namespace {
 
 class Fallback final : public MessageBoxes, public FileDialogs, public Desktop {
@@ -14,6 +16,11 @@ public:
 Fallback& fallback() {
   static Fallback instance;
   return instance;
+}
+
+// The question asked before the file at path is replaced.
+QString overwriteQuestion(const QString& path) {
+  return QFileInfo(path).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか？");
 }
 
 MessageBoxes* g_boxes = nullptr;
@@ -79,16 +86,21 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon, MsgButtons buttons, con
 
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName) {
-  return fileDialogs().choose({FileRequest::Open, title, filter, initDir, fileName, false});
+  return fileDialogs().choose({FileRequest::Open, title, filter, initDir, fileName});
 }
 
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
-                                      const QString& initDir, const QString& fileName,
-                                      bool overwritePrompt) {
-  std::optional<QString> path =
-      fileDialogs().choose({FileRequest::Save, title, filter, initDir, fileName, overwritePrompt});
-  if (path && !path->isEmpty()) *path = WithDefaultExt(*path, filter);
-  return path;
+                                      const QString& initDir, const QString& fileName) {
+  for (;;) {
+    const std::optional<QString> path =
+        fileDialogs().choose({FileRequest::Save, title, filter, initDir, fileName});
+    if (!path || path->isEmpty()) return path;
+    // The question is about the name that is written, extension included.
+    const QString final = WithDefaultExt(*path, filter);
+    if (!QFileInfo::exists(final) ||
+        MsgBox(overwriteQuestion(final), MsgIcon::Exclamation, MsgButtons::YesNo, title, 2) == MsgAnswer::Yes)
+      return final;
+  }
 }
 
 QString WithDefaultExt(const QString& path, const QString& filter) {

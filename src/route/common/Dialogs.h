@@ -35,7 +35,6 @@ struct FileRequest {
   QString filter;
   QString initDir;
   QString fileName;
-  bool overwritePrompt = false; // a save dialog asks before an existing file is replaced
   bool operator==(const FileRequest&) const = default;
 };
 
@@ -93,10 +92,11 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
 
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {});
-// A chosen name without an extension gets the first pattern's extension of the filter.
+// A chosen name without an extension gets the first pattern's extension of the filter. When a
+// file of the final name exists, the user is asked whether to replace it; No shows the dialog
+// again. The dialogs themselves never ask.
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
-                                      const QString& initDir, const QString& fileName = {},
-                                      bool overwritePrompt = true);
+                                      const QString& initDir, const QString& fileName = {});
 // The path with ".ext" of the filter's first pattern ("*.ext") added when its file name has no
 // extension; other paths unchanged.
 QString WithDefaultExt(const QString& path, const QString& filter);

@@ -62,7 +62,7 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
       drawCycle(path, first, last, QString());
     } else if (dest == u"DXF") {
       const std::optional<QString> chosen = FileSaveDialog(
-          QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir, QString(), true);
+          QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir);
       if (chosen) drawCycle(path, first, last, *chosen);
     }
   }

@@ -65,7 +65,7 @@ Integer IMcv_OutRun(Long& first, Long& last, const IMcvPrnFn& prn) {
         result = outputPass(path, first, last, QString(), prn) ? -1 : 0;
       } else if (dest == u"DXF") {
         const std::optional<QString> chosen = FileSaveDialog(
-            QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir, QString(), true);
+            QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir);
         if (chosen) result = outputPass(path, first, last, *chosen, prn) ? -1 : 0;
       }
     }

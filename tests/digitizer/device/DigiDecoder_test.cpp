@@ -202,3 +202,61 @@ TEST(DigiDecoder, NoDeviceKeepsTheBytes) {
   d.feed("");
   EXPECT_EQ(text(sink.log), "back | kend | hend");
 }
+
+// Bytes that never end a record keep only the newest kMaxPending of them; the records that
+// follow decode as if only those had come, in every format.
+TEST(DigiDecoder, BytesWithoutARecordEndKeepOnlyTheNewest) {
+  const QByteArray junk = QByteArray("0123456789").repeated(100);
+  const QByteArray tail = junk.right(DigiDecoder::kMaxPending);
+  for (const Example& e : examples()) {
+    SCOPED_TRACE(e.device);
+    DigiRecordLog sink;
+    DigiDecoder d(sink);
+    d.setDevice(digiDevice(e.device));
+    qsizetype dropped = 0;
+    for (qsizetype i = 0; i < junk.size(); i += 32) {
+      dropped += d.feed(QByteArrayView(junk).sliced(i, std::min<qsizetype>(32, junk.size() - i)));
+      ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
+    }
+    const QByteArray kept = d.pending();
+    if (kept.isEmpty()) { // the format drops such bytes itself
+      EXPECT_EQ(dropped, 0);
+    } else {
+      EXPECT_EQ(kept, tail);
+      EXPECT_EQ(dropped, junk.size() - tail.size());
+    }
+    EXPECT_EQ(d.feed(e.bytes), 0);
+    DigiRecordLog expected;
+    DigiDecoder fresh(expected);
+    fresh.setDevice(digiDevice(e.device));
+    fresh.feed(kept);
+    fresh.feed(e.bytes);
+    EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(expected.log)));
+  }
+}
+
+// A wrong device choice: random bytes in 32-byte reads never pile up, and one large read is
+// cut down once its records are handled.
+TEST(DigiDecoder, RandomBytesNeverPileUp) {
+  QByteArray noise(64 * 1024, '\0');
+  quint32 seed = 12345;
+  for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+  for (const Example& e : examples()) {
+    SCOPED_TRACE(e.device);
+    DigiRecordLog sink;
+    DigiDecoder d(sink);
+    d.setDevice(digiDevice(e.device));
+    for (qsizetype i = 0; i < noise.size(); i += 32) {
+      d.feed(QByteArrayView(noise).sliced(i, 32));
+      ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
+    }
+    d.clear();
+    d.feed(noise);
+    EXPECT_LE(d.pending().size(), DigiDecoder::kMaxPending);
+  }
+  // Without a device nothing is decoded, and still only the newest bytes are kept.
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  EXPECT_EQ(d.feed(noise), noise.size() - DigiDecoder::kMaxPending);
+  EXPECT_EQ(d.pending(), noise.right(DigiDecoder::kMaxPending));
+}

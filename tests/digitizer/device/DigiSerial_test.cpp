@@ -233,6 +233,24 @@ TEST_F(DigiSerialTest, CommunicationErrorEmptiesTheBufferAndTheHalfPoint) {
   EXPECT_EQ(dialogs.messages.back().text, "通信エラーコード 1006\n\n不完全な信号を受信しました");
 }
 
+// Bytes that form no record are dropped beyond the buffer's limit, and the status line says so.
+TEST_F(DigiSerialTest, BytesWithoutARecordEndAreDroppedAndTheStatusLineSaysSo) {
+  QStringList states;
+  Hooks().ShowState = [&](const QString& text) { states << text; };
+  Prog().DigiType = QStringLiteral("武藤工業     T-3");
+  start();
+  line.input = QByteArray(300, '1');
+  serial.Received();
+  EXPECT_TRUE(records.isEmpty());
+  EXPECT_EQ(Digi().DigiRecvBuf, QString(256, u'1'));
+  EXPECT_EQ(states, QStringList{"区切りのない受信データを 44 バイト破棄しました"});
+  // The next record end closes the bad record; what follows decodes.
+  line.input = "\r0123456\r0004500\r";
+  serial.Received();
+  EXPECT_EQ(records, (QStringList{"", "", "datain 1234.56 45"}));
+  EXPECT_EQ(states.size(), 1);
+}
+
 TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {
   Prog().DigiType = QStringLiteral("武藤工業     T-3");
   start();

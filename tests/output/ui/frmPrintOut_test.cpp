@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -364,6 +365,31 @@ TEST_F(PrintOutDialog, TextOutputChecksTheCountAndAsksForTheFile) {
   EXPECT_EQ(states, (QStringList{QStringLiteral("出力中です。しばらくお待ち下さい"), QString()}));
   EXPECT_TRUE(dialog->isEnabled());
   EXPECT_FALSE(main.isEnabled());
+}
+
+// "z" typed where "z.TXT" exists: asked about z.TXT; No asks for a name again, Yes writes it.
+TEST_F(PrintOutDialog, TextSaveAsksBeforeReplacingTheFileOfTheTypedName) {
+  open();
+  choose(QStringLiteral("座標ﾘｽﾄ"));
+  dialog->cmbPout[1]->setCurrentIndex(2);
+  const QString file = Prog().Txtdir + "/z.TXT";
+  QFile old(file);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.close();
+  dialogs.paths = {Prog().Txtdir + "/z", std::nullopt};
+  dialogs.answers = {MsgAnswer::No};
+  dialog->cmdOkCancel_Click(3);
+  EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+  EXPECT_TRUE(calls.empty());
+
+  dialogs = ScriptedDialogs{};
+  dialogs.paths = {Prog().Txtdir + "/z"};
+  dialogs.answers = {MsgAnswer::Yes};
+  dialog->cmdOkCancel_Click(3);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("z.TXT は既に存在します。\n上書きしますか？"));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].file, file);
 }
 
 TEST_F(PrintOutDialog, CoordinateListStoresNothingAndGetsNoCounts) {

@@ -1,6 +1,9 @@
 #include "route/RosData.h"
 #include "route/common/Dialogs.h"
 #include "route/common/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -69,15 +72,56 @@ TEST(Dialogs, FileDialogsAndDesktopAreRecordedAndAnswered) {
                                  QStringLiteral("名前を付けて保存"),
                                  filter,
                                  QStringLiteral("/txt"),
-                                 {},
-                                 true};
+                                 {}};
   EXPECT_EQ(dlg.fileRequests[1], expectedSave);
   EXPECT_EQ(dlg.fileRequests[0].kind, FileRequest::Open);
-  EXPECT_FALSE(dlg.fileRequests[0].overwritePrompt);
 
   dlg.openResult = false;
   EXPECT_FALSE(OpenWithDesktop(QStringLiteral("/tmp/out")));
   EXPECT_EQ(dlg.opened, std::vector<QString>{QStringLiteral("/tmp/out")});
+}
+
+// A name typed without its extension is asked about under the name that is written: an
+// existing "mc.DXF" is never replaced by typing "mc" without the question. No shows the dialog
+// again.
+TEST(Dialogs, SaveAsksBeforeTheFileOfTheFinalNameIsReplaced) {
+  const QString dir = makeTempDir() + QStringLiteral("/");
+  QFile existing(dir + QStringLiteral("mc.DXF"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.close();
+  const QString filter = QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF");
+  struct Case {
+    std::vector<std::optional<QString>> typed;
+    std::deque<MsgAnswer> answers;
+    std::optional<QString> written;
+    size_t questions;
+  } cases[] = {
+      {{"mc"}, {MsgAnswer::Yes}, "mc.DXF", 1},
+      {{"mc.DXF"}, {MsgAnswer::Yes}, "mc.DXF", 1},
+      {{"mc", "other"}, {MsgAnswer::No}, "other.DXF", 1},
+      {{"mc", std::nullopt}, {MsgAnswer::No}, std::nullopt, 1},
+      {{"new"}, {}, "new.DXF", 0},
+      {{"mc.txt"}, {}, "mc.txt", 0},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs dlg;
+    ScriptedDialogsScope scope(dlg);
+    for (const auto& t : c.typed) dlg.paths.push_back(t ? std::optional<QString>(dir + *t) : std::nullopt);
+    dlg.answers = c.answers;
+    const std::optional<QString> path = FileSaveDialog(QStringLiteral("名前を付けて保存"), filter, dir);
+    SCOPED_TRACE(c.typed.front()->toStdString());
+    EXPECT_EQ(path, c.written ? std::optional<QString>(dir + *c.written) : std::nullopt);
+    EXPECT_EQ(dlg.fileRequests.size(), c.typed.size());
+    ASSERT_EQ(dlg.messages.size(), c.questions);
+    if (c.questions) {
+      const MsgRequest& q = dlg.messages[0];
+      EXPECT_EQ(q.text, QStringLiteral("mc.DXF は既に存在します。\n上書きしますか？"));
+      EXPECT_EQ(q.caption, QStringLiteral("名前を付けて保存"));
+      EXPECT_EQ(q.icon, MsgIcon::Exclamation);
+      EXPECT_EQ(q.buttons, MsgButtons::YesNo);
+      EXPECT_EQ(DefaultAnswer(q), MsgAnswer::No);
+    }
+  }
 }
 
 TEST(Dialogs, ScopeRestoresThePreviousImplementationAndTheFallbackNeverBlocks) {

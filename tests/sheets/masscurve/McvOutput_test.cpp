@@ -2,6 +2,7 @@
 
 #include "sheets/masscurve/McvOutput.h"
 
+#include <QFileInfo>
 #include <deque>
 
 namespace {
@@ -108,6 +109,29 @@ TEST_F(McvOutputTest, StyleProblemsEndTheRunOrSkipTheCycle) {
   EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + flat + u" に誤りがあります"_qs});
 }
 
+// "curve" typed where "curve.DXF" exists: the question names curve.DXF; No asks for a name
+// again, and a cancel there leaves the file as it was.
+TEST_F(McvOutputTest, DxfSaveAsksBeforeReplacingTheFileOfTheTypedName) {
+  Prog().PrnDest = QStringLiteral("DXF");
+  Prog().Dxfdir = makeTempDir() + QStringLiteral("/");
+  const QString file = Prog().Dxfdir + QStringLiteral("curve.DXF");
+  QFile old(file);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("old");
+  old.close();
+  for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    dialogs = ScriptedDialogs{};
+    dialogs.paths = {Prog().Dxfdir + QStringLiteral("curve"), std::nullopt};
+    dialogs.answers = {answer};
+    confirms = {true, false};
+    run();
+    EXPECT_EQ(dialogs.fileRequests.size(), answer == MsgAnswer::No ? 2u : 1u);
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages[0].text, u"curve.DXF は既に存在します。\n上書きしますか？"_qs);
+    EXPECT_EQ(QFileInfo(file).size() == 3, answer == MsgAnswer::No);
+  }
+}
+
 TEST_F(McvOutputTest, DxfSaveDialogAndTheAllNegativeRange) {
   Mcv().McvMax = -50;
   Mcv().McvMin = -300;
@@ -126,7 +150,6 @@ TEST_F(McvOutputTest, DxfSaveDialogAndTheAllNegativeRange) {
   EXPECT_EQ(req.title, u"名前を付けて保存");
   EXPECT_EQ(req.filter, u"DXFﾌｧｲﾙ(*.Dxf)|*.DXF");
   EXPECT_EQ(req.initDir, Prog().Dxfdir);
-  EXPECT_TRUE(req.overwritePrompt);
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(messageTexts(), QStringList{u"ＤＸＦ出力が正常に行われました\nファイル名は "_qs + file + u" です"_qs});
 }

@@ -174,13 +174,30 @@ TEST_F(IMcvOutputTest, EveryWayOutLeavesTheRouteAsItWas) {
   dialogs.messages.clear();
   imcv();
   Prog().PrnDest = QStringLiteral("DXF");
-  dialogs.paths = {std::nullopt, QStringLiteral("/tmp/x.dxf")};
+  const QString dir = makeTempDir() + QStringLiteral("/");
+  dialogs.paths = {std::nullopt, dir + QStringLiteral("x.dxf")};
   confirms = {true, true, false};
   EXPECT_EQ(run(), -1);
   EXPECT_EQ(dialogs.fileRequests.size(), 2u);
   ASSERT_EQ(passes.size(), 1u);
-  EXPECT_EQ(passes[0].file, u"/tmp/x.dxf");
+  EXPECT_EQ(passes[0].file, dir + QStringLiteral("x.dxf"));
   EXPECT_EQ(passes[0].sokcnt, 3);
+
+  // "x" typed where "x.DXF" exists: asked about x.DXF; No asks for a name again.
+  passes.clear();
+  shows = unloads = 0;
+  QFile old(dir + QStringLiteral("x.DXF"));
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.close();
+  dialogs = ScriptedDialogs{};
+  dialogs.paths = {dir + QStringLiteral("x"), std::nullopt, dir + QStringLiteral("x")};
+  dialogs.answers = {MsgAnswer::No, MsgAnswer::Yes};
+  confirms = {true, true, false};
+  EXPECT_EQ(run(), -1);
+  EXPECT_EQ(dialogs.fileRequests.size(), 3u);
+  EXPECT_EQ(messageTexts(), QStringList(2, u"x.DXF は既に存在します。\n上書きしますか？"_qs));
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes[0].file, dir + QStringLiteral("x.DXF"));
 }
 
 TEST_F(IMcvOutputTest, LayoutNumberDecidesTheOutput) {

@@ -100,6 +100,7 @@ TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
       {"quick menu", [this] { w->run({Cmd::Save}); }},
       {"save as", [this] {
          dialogs.paths.push_back(path);
+         dialogs.answers.push_back(MsgAnswer::Yes); // replace the route's own file
          w->mnuFile_Add->trigger();
        }},
       {"exit prompt", [this] {

@@ -71,11 +71,10 @@ std::optional<QString> QtDialogs::choose(const FileRequest& request) {
   QString path;
   NormalPointer normal;
   if (request.kind == FileRequest::Save) {
-    const QFileDialog::Options options =
-        request.overwritePrompt ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    // The overwrite question comes after the extension is added (FileSaveDialog).
     QString selected;
     path = QFileDialog::getSaveFileName(DialogOwner(), request.title, start, filter, &selected,
-                                        options);
+                                        QFileDialog::DontConfirmOverwrite);
     // A name typed without an extension takes that of the filter shown, not the first one.
     const QStringList parts = request.filter.split(QLatin1Char('|'));
     const qsizetype shown = filter.split(QStringLiteral(";;")).indexOf(selected);
