@@ -4,6 +4,7 @@
 #include "movement/IdoSagyo.h"
 #include "movement/IdoZanFus.h"
 #include "route/common/Format.h"
+#include "route/StrayHaul.h"
 #include "route/common/Rounding.h"
 
 #include <algorithm>
@@ -223,7 +224,7 @@ Integer Ido_UkeList(const RosData& ros, IdoState& st, Long station, const IdoKyo
   std::vector<IdoUkeRec> list(1);
   for (Long j = 1; j <= s.ACTCNT && j < Long(s.ACTION.size()); ++j) {
     const ActRec& a = s.ACTION[size_t(j)];
-    if (a.ACT == ActReceive) list.push_back({float(Ido_Kyori(ros, st, station, a.SOK, sw)), a.SOK, a.RYO});
+    if (a.ACT == ActReceive && !IsStrayHaul(ros, a)) list.push_back({float(Ido_Kyori(ros, st, station, a.SOK, sw)), a.SOK, a.RYO});
   }
   const Integer count = Integer(list.size() - 1);
   if (count > 0) st.IdoUke = std::move(list);

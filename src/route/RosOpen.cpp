@@ -5,8 +5,11 @@
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
+#include "route/StrayHaul.h"
 #include "route/common/Files.h"
+#include "route/common/Format.h"
 #include "route/common/Ini.h"
+#include "route/common/Lookups.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -14,6 +17,33 @@
 namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
+
+// The warning about the hauls of a route read from `path` whose partner is no station of the
+// route, naming the station of each (the first 20); empty when there is none.
+QString strayHaulWarning(const RosData& ros, const QString& path) {
+  constexpr int kShown = 20;
+  QStringList lines;
+  qint64 count = 0;
+  for (Long s = 1; s <= ros.SOKCNT && s < Long(ros.SokData.size()); ++s) {
+    const SokRec& rec = ros.SokData[size_t(s)];
+    for (Long k = 1; k <= rec.ACTCNT && k < Long(rec.ACTION.size()); ++k) {
+      const ActRec& a = rec.ACTION[size_t(k)];
+      if (!IsStrayHaul(ros, a)) continue;
+      if (++count <= kShown)
+        lines << QStringLiteral("　測点 %1 (%2) の作業 %3: 相手の測点 %4")
+                     .arg(VTrim(SokName_Make(ros, rec.NAME1, rec.NAME2)))
+                     .arg(s)
+                     .arg(k)
+                     .arg(a.SOK);
+    }
+  }
+  if (count == 0) return {};
+  if (count > kShown) lines << QStringLiteral("　ほか %1 件").arg(count - kShown);
+  lines.prepend(QStringLiteral("ファイル ") + path +
+                QStringLiteral(" には路線にない測点を相手とする移動作業があります。"
+                               "これらの作業は計算と帳票に含めず、ファイルにはそのまま残します"));
+  return lines.join(u'\n');
+}
 
 } // namespace
 
@@ -121,11 +151,13 @@ bool LoadRos(const QString& path) {
   }
   Ros() = std::move(fresh);
   RosReadCommitted();
+  QStringList warnings;
   if (incomplete)
-    MsgBox(QStringLiteral("ファイル ") + path +
-               QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
-                              "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい"),
-           MsgIcon::Exclamation);
+    warnings << QStringLiteral("ファイル ") + path +
+                    QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
+                                   "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい");
+  if (const QString stray = strayHaulWarning(Ros(), path); !stray.isEmpty()) warnings << stray;
+  if (!warnings.isEmpty()) MsgBox(warnings.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
 
   prog.RosFileName = path;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
