@@ -3,8 +3,8 @@
 #include "movement/IdoKouVol.h"
 #include "movement/IdoSagyo.h"
 #include "movement/IdoZanFus.h"
-#include "route/common/Format.h"
 #include "route/StrayHaul.h"
+#include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
 #include <algorithm>
