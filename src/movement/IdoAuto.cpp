@@ -3,6 +3,7 @@
 #include "movement/IdoKouVol.h"
 #include "movement/IdoSagyo.h"
 #include "movement/IdoZanFus.h"
+#include "route/StrayHaul.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
@@ -135,8 +136,10 @@ void Ido_ZanShuseki(RosData& ros, IdoState& st, Long start, Long end, Long colle
   end = std::min<Long>({end, Long(st.IdoZan.size()) - 1, Long(st.IdoFus.size()) - 1, Long(ros.SokData.size()) - 1});
   if (collect < start || collect > end || start < 1) return;
   std::vector<double>& zan = st.IdoZan;
+  // Each link carries what the sender holds, and the receiver's sum is rounded as applying
+  // the receipt rounds it, so the next link sends exactly what the light update leaves there.
   const auto haul = [&](Long p, Long i) {
-    zan[size_t(i)] = zan[size_t(p)] + zan[size_t(i)];
+    zan[size_t(i)] = Ido_VolRound(ros, zan[size_t(p)] + zan[size_t(i)]);
     Ido_AddMove(ros, p, i, zan[size_t(p)], 0, true);
     zan[size_t(p)] = 0;
   };
@@ -156,13 +159,10 @@ void Ido_ZanShuseki(RosData& ros, IdoState& st, Long start, Long end, Long colle
     if (prev > 0) haul(prev, j);
     prev = j;
   }
-  // What arrived is netted against the station's shortage, as applying the hauls does.
-  double& fus = st.IdoFus[size_t(collect)];
-  if (fus > 0 && zan[size_t(collect)] > 0) {
-    const double got = zan[size_t(collect)];
-    zan[size_t(collect)] = 0;
-    Ido_Take(ros, fus, zan[size_t(collect)], got);
-  }
+  // The balances are then those the light update computes from the same operations: what
+  // arrived at the station is netted against its shortage receipt by receipt.
+  Ido_ZanFusReset(ros, st);
+  Ido_SagyoApply(ros, st);
 }
 
 IdoKyoriSw IdoKyoriSwitches(const ProgState& prog, const QString& sheetName) {
@@ -224,7 +224,7 @@ Integer Ido_UkeList(const RosData& ros, IdoState& st, Long station, const IdoKyo
   std::vector<IdoUkeRec> list(1);
   for (Long j = 1; j <= s.ACTCNT && j < Long(s.ACTION.size()); ++j) {
     const ActRec& a = s.ACTION[size_t(j)];
-    if (a.ACT == ActReceive) list.push_back({float(Ido_Kyori(ros, st, station, a.SOK, sw)), a.SOK, a.RYO});
+    if (a.ACT == ActReceive && !IsStrayHaul(ros, a)) list.push_back({float(Ido_Kyori(ros, st, station, a.SOK, sw)), a.SOK, a.RYO});
   }
   const Integer count = Integer(list.size() - 1);
   if (count > 0) st.IdoUke = std::move(list);

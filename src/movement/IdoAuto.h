@@ -26,8 +26,8 @@ void Ido_KukanRun(RosData& ros, IdoState& st, Long from = 1, std::optional<Long>
 // Automatic assignment within one segment from..to.
 void Ido_AutoKukan(RosData& ros, IdoState& st, Long from, Long to);
 
-// Gathers all surplus of the segment start..end at station collect with fixed hauls, then nets
-// that station's surplus against its shortage as a received haul is netted.
+// Gathers all surplus of the segment start..end at station collect with fixed hauls, then
+// recomputes the balances as the light update does (what arrives nets against a shortage).
 void Ido_ZanShuseki(RosData& ros, IdoState& st, Long start, Long end, Long collect);
 
 // What the haul distance depends on beyond the route: the all-stations switch (on while the

@@ -1,5 +1,6 @@
 #include "movement/IdoZanFus.h"
 
+#include "route/StrayHaul.h"
 #include "route/common/Rounding.h"
 
 #include <algorithm>
@@ -74,6 +75,7 @@ void Ido_SagyoApply(const RosData& ros, IdoState& st, Long from, std::optional<L
     double& fus = st.IdoFus[size_t(i)];
     for (Long j = 1; j <= s.ACTCNT && j < Long(s.ACTION.size()); ++j) {
       const ActRec& a = s.ACTION[size_t(j)];
+      if (IsStrayHaul(ros, a)) continue;
       if (a.ACT == ActReceive || a.ACT == ActNetFill)
         Ido_Take(ros, fus, zan, a.RYO);
       else if (a.ACT == ActSend || a.ACT == ActWaste)

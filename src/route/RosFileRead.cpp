@@ -434,6 +434,9 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
       refused->append(QStringLiteral("ほか %1 件").arg(reader.refusedCount() - refused->size()));
   }
 
+  // The correction switches are on or off; a file's other values count as on.
+  for (Integer* on : {&ros.KIRIHOSE, &ros.MORIHOSE})
+    if (*on != 0) *on = 1;
   if (ros.DOR_PRN.ROSNAMEPRN == 2) {
     const QString style = ros.DOR_PRN.PFILE.toUpper();
     ros.DOR_PRN.ROSNAMEPRN = style == u"DOR01.QXP" || style == u"DOR012.QXP" ? 1 : 0;

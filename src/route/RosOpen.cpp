@@ -6,8 +6,11 @@
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
+#include "route/StrayHaul.h"
 #include "route/common/Files.h"
+#include "route/common/Format.h"
 #include "route/common/Ini.h"
+#include "route/common/Lookups.h"
 
 #include <QFileInfo>
 #include <utility>
@@ -15,6 +18,33 @@
 namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
+
+// The warning about the hauls of a route read from `path` whose partner is no station of the
+// route, naming the station of each (the first 20); empty when there is none.
+QString strayHaulWarning(const RosData& ros, const QString& path) {
+  constexpr int kShown = 20;
+  QStringList lines;
+  qint64 count = 0;
+  for (Long s = 1; s <= ros.SOKCNT && s < Long(ros.SokData.size()); ++s) {
+    const SokRec& rec = ros.SokData[size_t(s)];
+    for (Long k = 1; k <= rec.ACTCNT && k < Long(rec.ACTION.size()); ++k) {
+      const ActRec& a = rec.ACTION[size_t(k)];
+      if (!IsStrayHaul(ros, a)) continue;
+      if (++count <= kShown)
+        lines << QStringLiteral("　測点 %1 (%2) の作業 %3: 相手の測点 %4")
+                     .arg(VTrim(SokName_Make(ros, rec.NAME1, rec.NAME2)))
+                     .arg(s)
+                     .arg(k)
+                     .arg(a.SOK);
+    }
+  }
+  if (count == 0) return {};
+  if (count > kShown) lines << QStringLiteral("　ほか %1 件").arg(count - kShown);
+  lines.prepend(QStringLiteral("ファイル ") + path +
+                QStringLiteral(" には路線にない測点を相手とする移動作業があります。"
+                               "これらの作業は計算と帳票に含めず、ファイルにはそのまま残します"));
+  return lines.join(u'\n');
+}
 
 } // namespace
 
@@ -137,6 +167,7 @@ bool LoadRos(const QString& path) {
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
                    refused.join(u'\n');
+  if (const QString stray = strayHaulWarning(Ros(), path); !stray.isEmpty()) warning << stray;
   if (!warning.isEmpty()) MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
 
   prog.RosFileName = path;

@@ -74,16 +74,7 @@ protected:
   // The route made current with its movement data built as movement mode builds it.
   void enter(const MoveRoute& r) {
     Ros() = r.ros;
-    Ido() = IdoState{};
-    Kub_ListSet(Ros(), Ido());
-    Ido_KouDoryo(Ros(), Ido());
-    if (Ros().DSK_PRN.PLSOUT == 1)
-      Ido_AllSokList(Ido());
-    else
-      Ido_NoKuiList(Ros(), Ido());
-    Kub_DoryoCalc(Ros(), Ido());
-    Ido_ZanFusCalc(Ros(), Ido());
-    Ido_SagyoApply(Ros(), Ido());
+    EnterMovement(Ros(), Ido());
   }
   // The route with the balances set by hand.
   void enterBalances(const MoveRoute& r) {

@@ -284,6 +284,53 @@ TEST_F(IdoCommands, ResidualCollectionAsksAndCancelLeavesEverything) {
   EXPECT_TRUE(calls.contains("Set_ZanFusRui"));
 }
 
+TEST_F(IdoCommands, ResidualCollectionLeavesWhatTheNextLightUpdateComputes) {
+  // Rounding up to 3 decimals: surplus 0.1 and 0.2 collected at station 3, where 0.1 + 0.2
+  // is 0.30000000000000004 as a double.
+  MoveRoute r;
+  r.limit(100);
+  r.ros.DORRUD = 9;
+  r.ros.DORKETA = 3;
+  r.ros.KIRIHOSE = 1;
+  r.kub("A", 0);
+  r.item(ShuCutDeduct, 1);
+  r.no(1, "0", {"0.1"});
+  r.no(2, "20", {"0.2"});
+  r.no(3, "20");
+  enter(r);
+  ASSERT_EQ(Ido().IdoZan, (std::vector<double>{0, 0.1, 0.2, 0}));
+  sokRow = 3;
+  dialogs.answers = {MsgAnswer::Ok};
+  MoveCommand(Cmd::MoveCollect);
+  EXPECT_EQ(Ido().IdoZan, (std::vector<double>{0, 0, 0, 0.3}));
+  EXPECT_EQ(Ido().IdoFus, (std::vector<double>{0, 0, 0, 0}));
+  const IdoState collected = Ido();
+  naiRow = 1;
+  Ido_FinishEdit(); // the light update of the next hand edit
+  EXPECT_EQ(Ido().IdoZan, collected.IdoZan);
+  EXPECT_EQ(Ido().IdoFus, collected.IdoFus);
+}
+
+TEST_F(IdoCommands, ResidualCollectionIntoAShortageHoldsNoStationWithBoth) {
+  MoveRoute r;
+  r.ros.DORRUD = 9;
+  r.ros.DORKETA = 3;
+  r.balances({{0.1, 0}, {0.2, 0}, {0, 0.25}, {0.65, 0}});
+  Ido_AddMove(r.ros, 4, 3, 0.05, 20, true); // the balances before it: 0.7 and 0.3
+  r.st.IdoZan0[4] = 0.7;
+  r.st.IdoFus0[3] = 0.3;
+  enterBalances(r);
+  sokRow = 3;
+  dialogs.answers = {MsgAnswer::Ok};
+  MoveCommand(Cmd::MoveCollect);
+  const IdoState collected = Ido();
+  EXPECT_EQ(collected.IdoZan, (std::vector<double>{0, 0, 0, 0.7, 0}));
+  EXPECT_EQ(collected.IdoFus, (std::vector<double>{0, 0, 0, 0, 0}));
+  Ido_LightUpdate(Ros(), Ido());
+  EXPECT_EQ(Ido().IdoZan, collected.IdoZan);
+  EXPECT_EQ(Ido().IdoFus, collected.IdoFus);
+}
+
 TEST_F(IdoCommands, DraggingASurplusProposesAMoveOfWhatTheTargetLacks) {
   MoveRoute r = Hauling();
   r.ros.DSK_PRN.PLSOUT = 1;

@@ -4,6 +4,7 @@
 #include "movement/IdoSagyo.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -63,12 +64,27 @@ TEST_F(Balances, ThePartOfAVolumeBeyondTheBalanceTurnsOver) {
                         Case{10, 0, ActNetFill, 5, 15, 0}, Case{0, 50, ActNetFill, 20, 0, 30},
                         Case{40, 0, ActSend, 15, 25, 0}, Case{0, 5, ActSend, 10, 0, 15}}) {
     MoveRoute r;
-    r.balances({{c.zan, c.fus}});
+    r.balances({{c.zan, c.fus}, {0, 0}});
     Ido_SagyoAdd(r.ros, 1, c.act, 0, 0, c.ryo);
-    r.ros.SokData[1].ACTION[1].SOK = 0; // a haul whose partner is not looked at
-    Ido_SagyoApply(r.ros, r.st);
+    r.ros.SokData[1].ACTION[1].SOK = 2; // a haul without its mirror: only station 1 counts
+    Ido_SagyoApply(r.ros, r.st, 1, 1);
     EXPECT_EQ(r.st.IdoZan[1], c.wantZan) << c.act << " " << c.ryo;
     EXPECT_EQ(r.st.IdoFus[1], c.wantFus) << c.act << " " << c.ryo;
+  }
+}
+
+TEST_F(Balances, AHaulNamingNoStationOfTheRouteCountsForNothing) {
+  for (const Long partner : {Long(0), Long(-1), Long(3), std::numeric_limits<Long>::min(), std::numeric_limits<Long>::max()}) {
+    for (const Integer act : {ActSend, ActReceive}) {
+      MoveRoute r;
+      r.balances({{40, 0}, {0, 25}});
+      Ido_AddMove(r.ros, 1, 2, 10, 20);
+      Ido_SagyoAdd(r.ros, 2, act, 0, 0, 7);
+      r.ros.SokData[2].ACTION[2].SOK = partner;
+      Ido_SagyoApply(r.ros, r.st);
+      EXPECT_EQ(r.st.IdoZan, (std::vector<double>{0, 30, 0})) << partner << " " << act;
+      EXPECT_EQ(r.st.IdoFus, (std::vector<double>{0, 0, 15})) << partner << " " << act;
+    }
   }
 }
 

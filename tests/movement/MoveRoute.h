@@ -1,7 +1,10 @@
 #pragma once
 // Small routes for the movement tests: stations with single distances and item values,
 // items with a movement order, correction classes, and balances set by hand.
+#include "movement/IdoKouVol.h"
 #include "movement/IdoState.h"
+#include "movement/IdoZanFus.h"
+#include "movement/KubList.h"
 #include "route/RosData.h"
 #include "route/common/ScriptedDialogs.h"
 
@@ -112,6 +115,21 @@ inline MoveRoute CutFillRoute() {
   r.no(3, "20", {"0", "0"});
   r.no(4, "20", {"0", "10"});
   return r;
+}
+
+// Movement mode's set-up of a route: class lists, item volumes, usable stations, class
+// volumes, then the balances with the operations applied.
+inline void EnterMovement(RosData& ros, IdoState& st) {
+  st = IdoState{};
+  Kub_ListSet(ros, st);
+  Ido_KouDoryo(ros, st);
+  if (ros.DSK_PRN.PLSOUT == 1)
+    Ido_AllSokList(st);
+  else
+    Ido_NoKuiList(ros, st);
+  Kub_DoryoCalc(ros, st);
+  Ido_ZanFusCalc(ros, st);
+  Ido_SagyoApply(ros, st);
 }
 
 // A haul as the tests compare them: sending station, receiving station, volume.

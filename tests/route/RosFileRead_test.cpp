@@ -354,3 +354,12 @@ TEST(ReadRosFile, DigitCountsAreHeldToTheDialogsRanges) {
   EXPECT_EQ(r.SkmData[1].KETA, 10);
   EXPECT_EQ(r.SkmData[2].KETA, 7);
 }
+
+TEST(ReadRosFile, CorrectionSwitchesOtherThan0CountAs1) {
+  const RosData on = readText(QStringLiteral("[KUBUN]\nKIRIHOSE=2\nMORIHOSE=-1\n"));
+  EXPECT_EQ(on.KIRIHOSE, 1);
+  EXPECT_EQ(on.MORIHOSE, 1);
+  const RosData off = readText(QStringLiteral("[KUBUN]\nKIRIHOSE=0\nMORIHOSE=0\n"));
+  EXPECT_EQ(off.KIRIHOSE, 0);
+  EXPECT_EQ(off.MORIHOSE, 0);
+}

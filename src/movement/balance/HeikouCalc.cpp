@@ -2,6 +2,7 @@
 
 #include "movement/balance/HeikouBlock.h"
 #include "movement/balance/HeikouData.h"
+#include "route/StrayHaul.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
@@ -59,7 +60,7 @@ void Run::collect(Long first, Long last) {
     const SokRec& s = ros.SokData[i];
     for (Long j = 1; j <= s.ACTCNT && j < Long(s.ACTION.size()); ++j) {
       const ActRec& a = s.ACTION[j];
-      if (a.ACT != ActSend) continue;
+      if (a.ACT != ActSend || IsStrayHaul(ros, a)) continue;
       IdoMoveRec h;
       h.SOK_FROM = i;
       h.SOK_TO = a.SOK;

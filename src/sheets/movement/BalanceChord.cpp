@@ -7,8 +7,11 @@ std::optional<BalanceChordHit> BalanceChord(const BalanceCurve& c, Long low, Lon
                                             const std::function<void()>& yield) {
   if (c.last < c.first || Long(c.dist.size()) < c.last - c.first + 2 || Long(c.vol.size()) < c.last - c.first + 2)
     return std::nullopt;
-  const Long a = std::max(std::min(low, high) - 1, c.first);
-  const Long b = std::min(std::max(low, high) + 1, c.last);
+  // One station beyond the segment on either side, within the curve; stations from a file may
+  // lie anywhere in the 32-bit range, so the step is taken only inside it.
+  const Long lo = std::min(low, high), hi = std::max(low, high);
+  const Long a = lo > c.first ? lo - 1 : c.first;
+  const Long b = hi < c.last ? hi + 1 : c.last;
   if (a > b) return std::nullopt;
   double vmax = c.V(a), vmin = c.V(a);
   Long imax = a, imin = a;

@@ -1,6 +1,8 @@
 #include "sheets/movement/BalanceChord.h"
 
 #include <gtest/gtest.h>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -64,4 +66,19 @@ TEST(BalanceChord, StaysWithinTheCurveAndMeetsALevelIntervalAtItsLeftEnd) {
   EXPECT_NO_FATAL_FAILURE(BalanceChord(part, 1, 30, 20));
   EXPECT_FALSE(BalanceChord(curve({5}), 1, 1, 10));
   EXPECT_FALSE(BalanceChord(BalanceCurve{}, 1, 3, 10));
+}
+
+TEST(BalanceChord, SegmentEndsAtTheLimitsOfTheirTypeSearchTheWholeCurve) {
+  // Segment ends read from a damaged file may be the extremes of 32 bits: the search still
+  // keeps to the curve, as for a segment that spans it.
+  const BalanceCurve hump = curve({0, 10, 20, 30, 40, 30, 20, 10, 0});
+  const auto whole = BalanceChord(hump, 1, 9, 40);
+  ASSERT_TRUE(whole);
+  constexpr Long lowest = std::numeric_limits<Long>::min(), highest = std::numeric_limits<Long>::max();
+  for (const auto& [low, high] : {std::pair{lowest, highest}, std::pair{highest, 1}, std::pair{9, lowest}}) {
+    const auto hit = BalanceChord(hump, low, high, 40);
+    ASSERT_TRUE(hit) << low << " " << high;
+    EXPECT_EQ(hit->xStart, whole->xStart);
+    EXPECT_EQ(hit->xEnd, whole->xEnd);
+  }
 }
