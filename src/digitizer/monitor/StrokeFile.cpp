@@ -6,11 +6,13 @@
 #include "output/TextOut.h"
 #include "route/RosHooks.h"
 #include "route/common/Cp932.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -72,12 +74,14 @@ public:
 
   void line(QStringView line) {
     const QChar first = line.isEmpty() ? QChar() : line[0];
+    // A station or item number that does not fit 32 bits addresses nothing, so that the lines
+    // after it reach no station or item they were not written for.
     if (first == u'S') {
-      if (const auto n = wholeNumber(line.sliced(1))) station_ = *n;
+      station_ = wholeNumber(line.sliced(1)).value_or(0);
       stroke_ = 0;
     } else if (first == u'X') {
       if (station_ < 1) return;
-      if (const auto n = wholeNumber(line.sliced(1))) item_ = *n;
+      item_ = wholeNumber(line.sliced(1)).value_or(0);
       stroke_ = 1;
       coord_ = Coord::X;
     } else if (first == u'Y') {
@@ -136,6 +140,28 @@ private:
   Coord coord_ = Coord::None;
 };
 
+// What reading the file would make in memory at most: every value of an X list a point, every
+// X list a stroke, and the file's own bytes (read whole, and the text kept beside the numbers).
+double readingCost(const QByteArray& bytes) {
+  double points = 0, strokes = 0;
+  bool xPart = false;
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)));
+    if (!eol) eol = end;
+    if (*p == 'X' || *p == 'Y') {
+      xPart = *p == 'X';
+    } else if (xPart && *p != 'S' && std::any_of(p, eol, [](char c) { return c != ' '; })) {
+      points += double(std::count(p, eol, ',')) + 2; // element 0 of the point list too
+      strokes += 1;
+    }
+    p = eol + 1;
+    if (p < end && *p == '\n') ++p;
+  }
+  return points * double(sizeof(PointRec)) + strokes * double(sizeof(StrokeRec)) + double(bytes.size());
+}
+
 int digitValue(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
   if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
@@ -181,19 +207,28 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   if (!file.open(QIODevice::ReadOnly)) return file.error();
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return file.error();
-  ReadStrokes(ros, bytes, side);
-  return 0;
+  return ReadStrokes(ros, bytes, side);
 }
 
-void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
+bool StrokesWithinBudget(const QByteArray& bytes) {
+  return readingCost(bytes) <= kStrokeBudgetPerByte * double(bytes.size()) + kStrokeBudgetBase;
+}
+
+int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
+  if (!StrokesWithinBudget(bytes)) return kStrokesOverBudget;
   const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
   const QString text = ascii ? QString::fromLatin1(bytes) : fromCp932(bytes);
   Reader reader(ros, side);
   forEachLine(text, [&](QStringView line) { reader.line(line); });
+  return 0;
 }
 
 int LoadZahyo(const QString& path, Integer side) {
   const int result = LoadZahyo(Ros(), path, side);
+  if (result == kStrokesOverBudget)
+    MsgBox(QStringLiteral("座標データファイル ") + path +
+               QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした"),
+           MsgIcon::Exclamation);
   if (result == 0 && Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) Mon_Redraw(1, 1, false);
   return result;
 }

@@ -102,7 +102,7 @@ TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
   const QByteArray head = "1,2\r\nX1\r\n9\r\nY1\r\n9\r\n"; // before any station line
   const RosData ros = read(head + "S0\r\nX1\r\n9\r\nY1\r\n9\r\n" // station 0
                                   "S3\r\nX1\r\n9\r\nY1\r\n9\r\n" // beyond the last station
-                                  "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: still station 3
+                                  "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: no station
                                   "S1\r\nX3\r\n9\r\nY3\r\n9\r\n" // beyond the last item
                                   "S2\r\nX2\r\n5\r\nY2\r\n6\r\n");
   EXPECT_EQ(ros, [] {
@@ -110,6 +110,32 @@ TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
     setStrokes(expected, 2, 2, 1, {{{"5", "6"}}});
     return expected;
   }());
+}
+
+TEST_F(StrokeFiles, ANumberThatDoesNotFitDropsItsSectionNotTheStationBefore) {
+  const RosData ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\n"
+                           "S99999999999\r\nX2\r\n5\r\nY2\r\n6\r\n" // not station 1
+                           "S2\r\nX1\r\n7\r\nY1\r\n8\r\n"
+                           "X-99999999999\r\n9\r\nY-99999999999\r\n9\r\n"); // not item 1
+  RosData expected = route(2, {1, 3});
+  setStrokes(expected, 1, 1, 1, {{{"1", "2"}}});
+  setStrokes(expected, 2, 1, 1, {{{"7", "8"}}});
+  EXPECT_EQ(ros, expected);
+}
+
+TEST_F(StrokeFiles, TheBudgetGrowsWithTheFileSBytes) {
+  // 45 MB of ordinary coordinates fit; 40 MB of one-character values in one stroke do not.
+  QByteArray block = "X1\r\n";
+  for (int j = 0; j < 3; ++j) block += "100.125,101.25,102.375,103.5,104.625,105.75,106.875,107\r\n";
+  block += "Y1\r\n";
+  for (int j = 0; j < 3; ++j) block += "-20,-19.9,-19.8,-19.7,-19.6,-19.5,-19.4,-19.3\r\n";
+  // (ordinary coordinates: with the points held as numbers)
+  const QByteArray ones = "1" + QByteArray(",1").repeated(9'999'999);
+  EXPECT_FALSE(StrokesWithinBudget("S1\r\nX1\r\n" + ones + "\r\nY1\r\n" + ones + "\r\n"));
+  EXPECT_TRUE(StrokesWithinBudget("S1\r\nY1\r\n" + ones + "\r\n" + ones + "\r\n")); // Y values make no points
+  RosData ros = route(1, {1});
+  EXPECT_EQ(ReadStrokes(ros, "S1\r\nX1\r\n" + ones + "\r\n" + ones + "\r\nY1\r\n1\r\n", 1), kStrokesOverBudget);
+  EXPECT_EQ(ros, route(1, {1}));
 }
 
 TEST_F(StrokeFiles, BlankAndLowerCaseLinesAndCrAloneEndingLines) {
