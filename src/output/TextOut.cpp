@@ -13,13 +13,25 @@ constexpr qsizetype kChunk = 64 * 1024; // characters encoded and written at a t
 }
 
 void TextOut::line(const QString& text) {
+  if (!ascii_.isEmpty()) flush();
   pending_ += text;
   pending_ += QLatin1StringView(kCrLf);
   if (pending_.size() >= kChunk) flush();
 }
 
+void TextOut::asciiLine(std::string_view text) {
+  if (!pending_.isEmpty()) flush();
+  ascii_.append(text.data(), qsizetype(text.size())).append(kCrLf);
+  if (ascii_.size() >= kChunk) flush();
+}
+
 void TextOut::flush() {
-  if (pending_.isEmpty() || !error_.isEmpty()) return;
+  if (!error_.isEmpty()) return;
+  if (!ascii_.isEmpty()) {
+    error_ = WriteWhole(file_, ascii_);
+    ascii_.resize(0); // keeps its capacity for the next chunk
+  }
+  if (pending_.isEmpty()) return;
   QString unmappable;
   const QByteArray bytes = toCp932(pending_, &unmappable);
   if (!unmappable.isEmpty()) {

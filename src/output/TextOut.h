@@ -4,7 +4,9 @@
 // it has been written whole, so an output that fails or is given up leaves no partial file.
 // A character code page 932 cannot hold fails the output with a message naming it.
 #include <QString>
+#include <QByteArray>
 #include <functional>
+#include <string_view>
 
 class QSaveFile;
 
@@ -13,6 +15,8 @@ class TextOut {
 public:
   // Appends the text and CR LF.
   void line(const QString& text);
+  // Appends ASCII text as it is, and CR LF.
+  void asciiLine(std::string_view text);
 
 private:
   friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&);
@@ -20,6 +24,7 @@ private:
   void flush();
   QSaveFile& file_;
   QString pending_;
+  QByteArray ascii_; // lines of asciiLine not yet written; only one of the two holds any
   QString error_; // why a write fell short
 };
 

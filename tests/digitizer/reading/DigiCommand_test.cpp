@@ -87,7 +87,7 @@ TEST_F(Cmd, TheEndOfAnItemStoresTheCentroidWhenTheRouteAsksForCentroids) {
     Digi().CenterH = 10;
     rect(2, 4);
     cmd("K");
-    const PointRec& g = side(Ros(), 1, 1, 1).STROKE[1].JUSIN;
+    const JusinRec& g = side(Ros(), 1, 1, 1).STROKE[1].JUSIN;
     EXPECT_EQ(g.X, jukei == 0 ? "" : "11");
     EXPECT_EQ(g.Y, jukei == 0 ? "" : "2");
     // An end of item after an end of stroke computes nothing.
@@ -145,7 +145,7 @@ TEST_F(Cmd, TheHundredthPointIsRefusedWithAMessage) {
   EXPECT_EQ(dialogs.messages[0].caption, "座標読み取り");
   EXPECT_EQ(Digi().DigiPtNo, 99);
   EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].PNTCNT, 99);
-  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].PNT[99].X, "98");
+  EXPECT_EQ(CoordText(side(Ros(), 1, 1, 1).STROKE[1].PNT[99].X), "98");
 }
 
 TEST_F(Cmd, OtherTextsAndAKeyboardPointWithoutCoordinatesDoNothing) {

@@ -129,7 +129,7 @@ TEST_F(MonitorWiring, CentroidsRecomputedAtLoadUseACentreResetByTheRead) {
   dialogs.paths.push_back(dir + "r.MOK");
   OpenRos();
   EXPECT_EQ(Digi().DigiEdited, 0);
-  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].JUSIN, (PointRec{"5", "5"}));
+  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].JUSIN, (JusinRec{"5", "5"}));
 }
 
 TEST_F(MonitorWiring, AStrokeFileThatCannotBeWrittenKeepsTheRouteModified) {
