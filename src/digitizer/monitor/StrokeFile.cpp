@@ -12,6 +12,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <charconv>
 #include <optional>
@@ -83,37 +85,44 @@ bool digit(char c) { return c >= '0' && c <= '9'; }
 
 // A field that is already the text form of its number (CoordText): its number in v. Such a
 // field is a plain decimal without blanks, sign "+", leading or trailing zeros, "-0", more
-// than 15 significant digits, or a size that the text form writes with an exponent.
+// than 15 significant digits, or a size that the text form writes with an exponent. Its
+// digits make a whole number below 2^53 and its decimals a power of ten that a double holds
+// exactly, so their quotient is the correctly rounded number of the text.
 bool textForm(std::string_view f, double& v) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
   const char* p = f.data();
   const char* const e = p + f.size();
   const bool negative = p < e && *p == '-';
   if (negative) ++p;
   if (p == e || !digit(*p)) return false;
+  std::int64_t m = 0;
+  long significant = 0, decimals = 0;
   const bool zero = *p == '0';
-  const char* const whole = p;
-  if (zero) ++p;
-  else
-    while (p < e && digit(*p)) ++p;
-  const long wholeDigits = zero ? 0 : long(p - whole);
-  long significant = wholeDigits;
+  if (zero) {
+    ++p;
+  } else {
+    for (; p < e && digit(*p); ++p) {
+      if (++significant > 15) return false;
+      m = m * 10 + (*p - '0');
+    }
+  }
   if (p < e && *p == '.') {
     const char* const frac = ++p;
-    while (p < e && digit(*p)) ++p;
-    if (p == frac || p[-1] == '0') return false;
-    if (zero) {
-      const char* first = frac;
-      while (*first == '0') ++first;
-      if (first - frac > 3) return false; // below 1E-4
-      significant = long(p - first);
-    } else {
-      significant += long(p - frac);
+    for (; p < e && digit(*p); ++p) {
+      m = m * 10 + (*p - '0');
+      if (m != 0) ++significant;
+      if (significant > 15) return false;
     }
+    decimals = long(p - frac);
+    if (decimals == 0 || p[-1] == '0') return false;
+    if (zero && decimals - significant > 3) return false; // below 1E-4
   } else if (zero && negative) {
     return false;
   }
   if (p != e || significant > 15) return false;
-  std::from_chars(f.data(), e, v);
+  v = double(m) / kPow10[decimals];
+  if (negative) v = -v;
   return true;
 }
 
@@ -184,7 +193,6 @@ private:
       side->STROKE.resize(std::size_t(stroke_) + 1);
       side->STROKECNT = std::min(side->STROKECNT, stroke_);
       stroke = &side->STROKE[std::size_t(stroke_)];
-      stroke->PNT.reserve(std::size_t(std::count(rest.begin(), rest.end(), ',')) + 2);
       stroke->LINES = {};
     } else if (side && stroke_ >= 1 && coord_ == Coord::Y && stroke_ < Long(side->STROKE.size())) {
       stroke = &side->STROKE[std::size_t(stroke_)];
@@ -343,9 +351,27 @@ bool StrokesWithinBudget(const QByteArray& bytes) {
   return readingCost(bytes) <= kStrokeBudgetPerByte * double(bytes.size()) + kStrokeBudgetBase;
 }
 
+namespace {
+
+// Whether every byte is ASCII, eight at a time.
+bool isAscii(const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  std::uint64_t high = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+  }
+  for (; p < end; ++p) high |= std::uint8_t(*p);
+  return (high & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
 int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
   if (!StrokesWithinBudget(bytes)) return kStrokesOverBudget;
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+  const bool ascii = isAscii(bytes);
   std::string decoded;
   if (!ascii) {
     // Characters of code page 932 end any number they stand in, as a byte no number holds.
