@@ -11,9 +11,9 @@
 #include "route/RosFileWrite.h"
 #include "route/RosOpen.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -86,10 +86,9 @@ double heapBytes() { return double(mallinfo2().uordblks); }
 // The stroke file of a route of that many stations, written once per run.
 QString strokeFile(Long stations) {
   static std::map<Long, QString> files;
-  static const QString dir = QDir::tempPath() + QStringLiteral("/qxmok-bench-strokes-%1").arg(getpid());
+  static QTemporaryDir dir; // removed at exit
   if (auto it = files.find(stations); it != files.end()) return it->second;
-  QDir().mkpath(dir);
-  const QString path = dir + QStringLiteral("/r%1.DZ1").arg(stations);
+  const QString path = dir.path() + QStringLiteral("/r%1.DZ1").arg(stations);
   SaveZahyo(*strokedRoute(stations), path, 1);
   malloc_trim(0);
   return files[stations] = path;
@@ -197,7 +196,7 @@ void BM_OpenStrokedRoute(benchmark::State& state) {
 
 BENCHMARK(BM_LoadZahyo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SaveZahyo)
-    ->Args({1000, 1})->Args({10000, 1})->Args({10000, 0})
+    ->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_JusinCalcAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_OpenStrokedRoute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);

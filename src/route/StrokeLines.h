@@ -20,7 +20,7 @@ public:
   std::string_view y() const;
   std::int32_t xCount() const { return head().xCount; }
   std::int32_t yCount() const { return head().yCount; }
-  // The memory held, for the budget and the benchmarks.
+  // The bytes of the block held.
   std::size_t bytes() const;
 
   // A cache of what the numbers say: any two compare equal.

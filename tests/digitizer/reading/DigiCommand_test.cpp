@@ -1,7 +1,11 @@
 // The reading's commands driven by scripted sequences over a small route and area grid.
 #include "ReadingFixture.h"
 
+#include "digitizer/monitor/StrokeFile.h"
 #include "route/common/Format.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
 
 namespace {
 
@@ -208,6 +212,18 @@ TEST_F(Cmd, PastTheLastItemOfTheLastStationPointsAreStoredNowhere) {
   cmd("K");
   EXPECT_EQ(raw(2), "1");
   EXPECT_EQ(raw(1), "5");
+}
+
+TEST_F(Cmd, AStrokeReadFromAFileAndDigitizedAgainIsWrittenAsDigitized) {
+  start(1, {ShuCut});
+  ASSERT_EQ(ReadStrokes(Ros(), "S1\r\nX1\r\n1,2,3\r\nY1\r\n4,5,6\r\n", 1), 0);
+  pt(0.5, 7);
+  pt(8, 9);
+  const QString path = makeTempDir() + "/r.DZ1";
+  ASSERT_TRUE(SaveZahyo(Ros(), path, 1));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "S1\r\nX1\r\n0.5,8\r\nY1\r\n7,9\r\n");
 }
 
 } // namespace
