@@ -1,5 +1,6 @@
 // The coordinate list and the centroid sheet of 1,000 stations with 10 items, each item side
 // holding 3 strokes of 20 points, written as text and drawn into the preview's document.
+#include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "output/PrevHost.h"
 #include "route/RosData.h"
@@ -46,7 +47,8 @@ void makeRoute(RosData& ros) {
         stroke.PNTCNT = 20;
         stroke.PNT.resize(21);
         for (int p = 1; p <= 20; ++p)
-          stroke.PNT[p] = {QString::number(p * 1.2345 + t, 'f', 4), QString::number(k - p * 0.5678, 'f', 4)};
+          stroke.PNT[p] = {CoordOfText(QString::number(p * 1.2345 + t, 'f', 4)),
+                           CoordOfText(QString::number(k - p * 0.5678, 'f', 4))};
       }
       side.STROKE[1].JUSIN = {QStringLiteral("1.2345"), QStringLiteral("-3.2106")};
     }

@@ -21,6 +21,13 @@ void TextOut::line(const QString& text) {
   if (pendingChars_ >= kChunk) flush();
 }
 
+void TextOut::asciiLine(std::string_view text) {
+  if (!error_.isEmpty()) return;
+  pending_.append(text.data(), qsizetype(text.size())).append(kCrLf); // ASCII is its own code page 932
+  pendingChars_ += qsizetype(text.size()) + 2;
+  if (pendingChars_ >= kChunk) flush();
+}
+
 void TextOut::flush() {
   if (pending_.isEmpty() || !error_.isEmpty()) return;
   if (!unmappable_.isEmpty()) {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <string_view>
 
 class QSaveFile;
 
@@ -17,6 +18,8 @@ class TextOut {
 public:
   // Appends the text and CR LF.
   void line(const QString& text);
+  // Appends ASCII text as it is, and CR LF.
+  void asciiLine(std::string_view text);
 
 private:
   friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&, FigureMark);

@@ -10,10 +10,10 @@
 namespace {
 
 // Sizes an array to the elements 0..last (a negative last counts as 0), keeping its entries.
-template <typename T>
-bool resizeTo(std::vector<T>& v, std::int64_t last, RosReadBudget& budget) {
+template <typename List>
+bool resizeTo(List& v, std::int64_t last, RosReadBudget& budget) {
   const std::int64_t n = std::max<std::int64_t>(last, 0) + 1;
-  if (n > std::int64_t(v.size()) && !budget.take<T>(n - std::int64_t(v.size()))) return false;
+  if (n > std::int64_t(v.size()) && !budget.take<typename List::value_type>(n - std::int64_t(v.size()))) return false;
   v.resize(std::size_t(n));
   return true;
 }

@@ -1,34 +1,53 @@
 #pragma once
 // The one route held in memory: its records, arrays and settings, and the program state
 // that every part of the program shares. Arrays are numbered from 1; element 0 exists once
-// a reader sizes an array but is never used. Measured numbers are kept as text.
+// a reader sizes an array but is never used. Measured numbers are kept as text, digitized
+// points as numbers.
 #include "route/Arr1.h"
+#include "route/BoxedVec.h"
+#include "route/StrokeLines.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 using Integer = std::int16_t;
 using Long = std::int32_t;
 using Byte = std::uint8_t;
 
+// A digitized point as numbers. A coordinate without a number (a blank field of a stroke
+// file) is NaN; every other coordinate is the number of its text form (CoordText).
 struct PointRec {
-  QString X; // vertical drawing coordinate
-  QString Y; // horizontal drawing coordinate
-  bool operator==(const PointRec&) const = default;
+  double X = std::numeric_limits<double>::quiet_NaN(); // vertical drawing coordinate
+  double Y = std::numeric_limits<double>::quiet_NaN(); // horizontal drawing coordinate
+  bool operator==(const PointRec& o) const { return same(X, o.X) && same(Y, o.Y); }
+
+private:
+  static bool same(double a, double b) { return a == b || (a != a && b != b); }
+};
+
+// A centroid as the route file and the user wrote it.
+struct JusinRec {
+  QString X;
+  QString Y;
+  bool operator==(const JusinRec&) const = default;
 };
 
 struct StrokeRec {
-  PointRec JUSIN;            // centroid of the whole item side (stroke 1 only)
+  JusinRec JUSIN;            // centroid of the whole item side (stroke 1 only)
   std::vector<PointRec> PNT; // 0..PNTCNT
   Long PNTCNT = 0;
+  // The stroke file's X and Y lines of the points, kept from the reading so that writing
+  // them back formats nothing; whoever changes PNT clears it. Not part of the comparison.
+  StrokeLines LINES;
   bool operator==(const StrokeRec&) const = default;
 };
 
 struct MenchoSide {
-  QString VALUE;                  // area or length; a volume for deduction items
-  std::vector<StrokeRec> STROKE;  // 0..STROKECNT, allocated only when strokes exist
+  QString VALUE;     // area or length; a volume for deduction items
+  BoxedVec<StrokeRec> STROKE; // 0..STROKECNT, allocated only when strokes exist
   Long STROKECNT = 0;
   bool operator==(const MenchoSide&) const = default;
 };

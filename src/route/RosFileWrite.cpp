@@ -313,7 +313,7 @@ bool hasStrokes(const SokRec& st) {
 
 QString centroid(const MenchoSide& side, bool x) {
   if (side.STROKE.size() < 2) return QString();
-  const PointRec& p = side.STROKE[1].JUSIN;
+  const JusinRec& p = side.STROKE[1].JUSIN;
   return trimmedElement(x ? p.X : p.Y);
 }
 

@@ -174,9 +174,13 @@ bool LoadRos(const QString& path) {
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);
 
+  // Stroke files are read only when the route file says they were written with it: files left
+  // from an earlier save (XYLOG since turned off) name stations by a position that inserts and
+  // deletes may have moved.
   const QString base = AddBackslash(GetDirName(path)) + GetFileName(path, 1);
-  const bool side1 = isFile(base + QStringLiteral(".DZ1"));
-  const bool side2 = isFile(base + QStringLiteral(".DZ2"));
+  const bool kept = Ros().XYLOG != 0;
+  const bool side1 = kept && isFile(base + QStringLiteral(".DZ1"));
+  const bool side2 = kept && isFile(base + QStringLiteral(".DZ2"));
   if (side1) {
     CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
     CallHook(hooks.LoadZahyo, base + QStringLiteral(".DZ1"), 1);

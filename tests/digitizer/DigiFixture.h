@@ -2,6 +2,7 @@
 // A fixture that keeps the route, the program state, the reading state, the monitor extent
 // and every hook a digitizer test may set to the test, a surface that records what is drawn
 // on it, and a small route builder.
+#include "digitizer/CoordText.h"
 #include "digitizer/DigiPort.h"
 #include "digitizer/DigiState.h"
 #include "digitizer/MonSurface.h"
@@ -97,7 +98,7 @@ protected:
       StrokeRec& r = s.STROKE[j + 1];
       r.PNTCNT = Long(strokes[j].size());
       r.PNT.assign(strokes[j].size() + 1, PointRec{});
-      for (std::size_t p = 0; p < strokes[j].size(); ++p) r.PNT[p + 1] = {strokes[j][p].first, strokes[j][p].second};
+      for (std::size_t p = 0; p < strokes[j].size(); ++p) r.PNT[p + 1] = {CoordOfText(strokes[j][p].first), CoordOfText(strokes[j][p].second)};
     }
   }
   static const MenchoSide& side(const RosData& ros, Long station, Long item, Integer v) {
@@ -110,7 +111,7 @@ protected:
     for (Long j = 1; j <= s.STROKECNT; ++j) {
       Stroke st;
       const StrokeRec& r = s.STROKE[std::size_t(j)];
-      for (Long p = 1; p <= r.PNTCNT; ++p) st.emplace_back(r.PNT[std::size_t(p)].X, r.PNT[std::size_t(p)].Y);
+      for (Long p = 1; p <= r.PNTCNT; ++p) st.emplace_back(CoordText(r.PNT[std::size_t(p)].X), CoordText(r.PNT[std::size_t(p)].Y));
       out.push_back(st);
     }
     return out;

@@ -8,7 +8,7 @@ MenchoRec CondCell(int k, int i) {
   cell.SIDE[1].VALUE = v;
   cell.SIDE[2].VALUE = v + u'0';
   StrokeRec stroke;
-  stroke.PNT = {PointRec{}, PointRec{v, v}};
+  stroke.PNT = {PointRec{}, PointRec{v.toDouble(), v.toDouble()}};
   stroke.PNTCNT = 1;
   cell.SIDE[1].STROKE = {StrokeRec{}, stroke};
   cell.SIDE[1].STROKECNT = 1;

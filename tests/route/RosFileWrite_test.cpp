@@ -151,7 +151,7 @@ TEST(WriteRosFile, MissingCellsAndStrokesAreEmptyElements) {
   RosData r = exampleRoute();
   r.SokData[2].MENCHO.resize(2); // holds item 1 only
   r.SokData[2].MENCHO[1].SIDE[2].STROKE.resize(2);
-  r.SokData[2].MENCHO[1].SIDE[2].STROKE[1].JUSIN = PointRec{QStringLiteral(" 1.25 "), QStringLiteral("-3")};
+  r.SokData[2].MENCHO[1].SIDE[2].STROKE[1].JUSIN = JusinRec{QStringLiteral(" 1.25 "), QStringLiteral("-3")};
   const QString file = text(r);
   EXPECT_TRUE(file.contains(u"\r\n2=1,8.30,,\r\n2=2,,,\r\n"));
   EXPECT_TRUE(section(file, "[JUSINDATA_X]").contains(u"\r\n2=2,1.25,,\r\n"));

@@ -133,9 +133,10 @@ TEST_F(RosOpenTest, MissingBasicConditionFile) {
 }
 
 TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
-  const QString path = write("r.MOK", RosFileBytes(exampleRoute()));
-  RosData noCentroids = exampleRoute();
-  const QByteArray text = RosFileBytes(noCentroids);
+  RosData kept = exampleRoute();
+  kept.XYLOG = 1;
+  const QString path = write("r.MOK", RosFileBytes(kept));
+  const QByteArray text = RosFileBytes(kept);
   const QString plain = write("p.MOK", text.left(text.indexOf("[JUSINDATA_X]")));
   write("p.DZ2", "");
   write("r.DZ1", "");
@@ -148,6 +149,10 @@ TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
   ASSERT_TRUE(LoadRos(path)); // stored centroids win
   EXPECT_EQ(calls.mid(3), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ1 1",
                                        "state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ2 2"}));
+  // A route saved without its strokes (XYLOG 0): stroke files beside it are left alone.
+  calls.clear();
+  ASSERT_TRUE(LoadRos(write("r.MOK", RosFileBytes(exampleRoute()))));
+  EXPECT_EQ(calls.mid(3), QStringList());
 }
 
 TEST_F(RosOpenTest, OpenRosDataChecksTheHeader) {

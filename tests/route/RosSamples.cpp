@@ -177,7 +177,7 @@ RosData fullRoute() {
         side.VALUE = QString::number(double(s * 10 + k) + (v == 2 ? 0.25 : 0.5), 'f', 2);
         if (k <= 2) {
           side.STROKE.resize(2);
-          side.STROKE[1].JUSIN = PointRec{QString::number(s + k), v == 1 ? QStringLiteral("-1.5") : QString()};
+          side.STROKE[1].JUSIN = JusinRec{QString::number(s + k), v == 1 ? QStringLiteral("-1.5") : QString()};
         }
       }
   r.KIRIKJCNT = 2;

@@ -22,11 +22,11 @@ struct Pt {
   double x, y;
 };
 
-// The points 1..PNTCNT of a stroke as numbers (element 0 unused), each text read once.
+// The points 1..PNTCNT of a stroke (element 0 unused), a coordinate without a number as 0.
 const std::vector<Pt>& points(const StrokeRec& s, std::vector<Pt>& buffer) {
   const Long n = HeldPoints(s);
   buffer.resize(std::size_t(n) + 1);
-  for (Long p = 1; p <= n; ++p) buffer[std::size_t(p)] = {Val(s.PNT[std::size_t(p)].X), Val(s.PNT[std::size_t(p)].Y)};
+  for (Long p = 1; p <= n; ++p) buffer[std::size_t(p)] = {CoordVal(s.PNT[std::size_t(p)].X), CoordVal(s.PNT[std::size_t(p)].Y)};
   return buffer;
 }
 
@@ -76,7 +76,7 @@ void centroid(MenchoSide& side, Integer shu, Long strokes, const DigiStateRec& d
     mark->SetForeColor(kMonWhite);
   }
   if (side.STROKECNT <= 0 || side.STROKE.size() < 2) return;
-  PointRec& jusin = side.STROKE[1].JUSIN;
+  JusinRec& jusin = side.STROKE[1].JUSIN;
   jusin.X = CoordText(RoundByMode((gx - digi.CenterX) + digi.CenterH, 43));
   jusin.Y = CoordText(RoundByMode(gy - digi.CenterY, 43));
 }

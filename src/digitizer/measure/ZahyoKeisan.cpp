@@ -13,12 +13,12 @@ namespace {
 struct Stroke {
   const std::vector<PointRec>& pnt;
   Integer coordCode;
-  double x(Long i) const { return RoundByMode(Val(pnt[std::size_t(i)].X), coordCode); }
-  double y(Long i) const { return RoundByMode(Val(pnt[std::size_t(i)].Y), coordCode); }
+  double x(Long i) const { return RoundByMode(CoordVal(pnt[std::size_t(i)].X), coordCode); }
+  double y(Long i) const { return RoundByMode(CoordVal(pnt[std::size_t(i)].Y), coordCode); }
   std::optional<double> strictY(Long i) const {
-    const std::optional<double> v = CoordNumber(pnt[std::size_t(i)].Y);
-    if (!v) return std::nullopt;
-    return RoundByMode(*v, coordCode);
+    const double v = pnt[std::size_t(i)].Y;
+    if (!IsCoord(v)) return std::nullopt;
+    return RoundByMode(v, coordCode);
   }
 };
 

@@ -6,7 +6,6 @@
 #include "digitizer/Strokes.h"
 #include "digitizer/monitor/MonScale.h"
 
-#include <optional>
 
 void Mon_Redraw(const RosData& ros, const DigiStateRec& digi, MonSurface& pic, Long station, Long row,
                 bool closeLast) {
@@ -20,7 +19,10 @@ void Mon_Redraw(const RosData& ros, const DigiStateRec& digi, MonSurface& pic, L
   const Long n = HeldStrokes(*side);
   for (Long i = 1; i <= n; ++i) {
     const StrokeRec& s = side->STROKE[std::size_t(i)];
-    for (Long j = 1; j <= HeldPoints(s); ++j) MonScaleSet(s.PNT[std::size_t(j)].X, s.PNT[std::size_t(j)].Y);
+    for (Long j = 1; j <= HeldPoints(s); ++j) {
+      const PointRec& pt = s.PNT[std::size_t(j)];
+      if (IsCoord(pt.X) && IsCoord(pt.Y)) MonScaleSet(pt.X, pt.Y);
+    }
   }
   const Integer shu = ros.KouData[std::size_t(item)].SHU;
   const bool area = shu == ShuCut || shu == ShuFill;
@@ -30,16 +32,16 @@ void Mon_Redraw(const RosData& ros, const DigiStateRec& digi, MonSurface& pic, L
     // A point whose texts are not numbers is not drawn; the next line starts where the last
     // drawing ended.
     for (Long j = 1; j <= m; ++j) {
-      const std::optional<double> x = CoordNumber(s.PNT[std::size_t(j)].Y), y = CoordNumber(s.PNT[std::size_t(j)].X);
-      if (!x || !y) continue;
+      const PointRec& pt = s.PNT[std::size_t(j)];
+      if (!IsCoord(pt.X) || !IsCoord(pt.Y)) continue;
       if (j == 1)
-        pic.PSet(*x, *y);
+        pic.PSet(pt.Y, pt.X);
       else
-        pic.LineTo(*x, *y);
+        pic.LineTo(pt.Y, pt.X);
     }
     if (m < 1 || !area || (!closeLast && i == side->STROKECNT)) continue;
-    const std::optional<double> x = CoordNumber(s.PNT[1].Y), y = CoordNumber(s.PNT[1].X);
-    if (x && y) pic.LineTo(*x, *y);
+    const PointRec& first = s.PNT[1];
+    if (IsCoord(first.X) && IsCoord(first.Y)) pic.LineTo(first.Y, first.X);
   }
 }
 

@@ -6,28 +6,56 @@
 #include "output/TextOut.h"
 #include "route/RosHooks.h"
 #include "route/common/Cp932.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
-void writeLists(TextOut& out, const MenchoSide& side, QString PointRec::*coord) {
-  QString line;
+// A stroke file's line: its bytes (ASCII; any other character stands as a byte of 0x80).
+using Line = std::string_view;
+
+// The first k values of a line of n values (k <= n).
+std::string_view firstValues(std::string_view line, Long k, Long n) {
+  if (k >= n) return line;
+  std::size_t at = 0;
+  for (Long i = 0; i < k; ++i) at = line.find(',', at) + 1;
+  return line.substr(0, k > 0 ? at - 1 : 0);
+}
+
+// One list line of a stroke: the kept text's values first, the rest formatted from the numbers.
+void writeList(TextOut& out, std::string& scratch, const StrokeRec& stroke, Long n, bool x) {
+  const std::string_view kept = x ? stroke.LINES.x() : stroke.LINES.y();
+  const Long keptCount = x ? stroke.LINES.xCount() : stroke.LINES.yCount();
+  if (keptCount >= n) {
+    out.asciiLine(firstValues(kept, n, keptCount));
+    return;
+  }
+  scratch.assign(kept);
+  for (Long p = keptCount + 1; p <= n; ++p) {
+    if (p > 1) scratch += ',';
+    const PointRec& pt = stroke.PNT[std::size_t(p)];
+    AppendCoordText(scratch, x ? pt.X : pt.Y);
+  }
+  out.asciiLine(scratch);
+}
+
+void writeLists(TextOut& out, std::string& scratch, const MenchoSide& side, bool x) {
   for (Long s = 1; s <= HeldStrokes(side); ++s) {
     const StrokeRec& stroke = side.STROKE[std::size_t(s)];
     const Long n = HeldPoints(stroke);
-    if (n < 1) continue;
-    line.clear();
-    for (Long p = 1; p <= n; ++p) {
-      if (p > 1) line += u',';
-      line += VTrim(stroke.PNT[std::size_t(p)].*coord);
-    }
-    out.line(line);
+    if (n >= 1) writeList(out, scratch, stroke, n, x);
   }
 }
 
@@ -37,29 +65,78 @@ bool hasPoints(const MenchoSide& side) {
   return false;
 }
 
+double strokeVal(std::string_view text) {
+  return StrokeVal(QString::fromLatin1(text.data(), qsizetype(text.size())));
+}
+
 // A station or item number: the text's number rounded half to even; nullopt when it does not
 // fit 32 bits.
-std::optional<Long> wholeNumber(QStringView text) {
-  const double v = std::nearbyint(StrokeVal(text));
+std::optional<Long> wholeNumber(std::string_view text) {
+  const double v = std::nearbyint(strokeVal(text));
   if (!(v >= std::numeric_limits<Long>::min() && v <= std::numeric_limits<Long>::max())) return std::nullopt;
   return Long(v);
 }
 
-bool blank(QStringView line) {
-  return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' '; });
+bool blank(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
+}
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A field that is already the text form of its number (CoordText): its number in v. Such a
+// field is a plain decimal without blanks, sign "+", leading or trailing zeros, "-0", more
+// than 15 significant digits, or a size that the text form writes with an exponent. Its
+// digits make a whole number below 2^53 and its decimals a power of ten that a double holds
+// exactly, so their quotient is the correctly rounded number of the text.
+bool textForm(std::string_view f, double& v) {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
+                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
+  const char* p = f.data();
+  const char* const e = p + f.size();
+  const bool negative = p < e && *p == '-';
+  if (negative) ++p;
+  if (p == e || !digit(*p)) return false;
+  std::int64_t m = 0;
+  long significant = 0, decimals = 0;
+  const bool zero = *p == '0';
+  if (zero) {
+    ++p;
+  } else {
+    for (; p < e && digit(*p); ++p) {
+      if (++significant > 15) return false;
+      m = m * 10 + (*p - '0');
+    }
+  }
+  if (p < e && *p == '.') {
+    const char* const frac = ++p;
+    for (; p < e && digit(*p); ++p) {
+      m = m * 10 + (*p - '0');
+      if (m != 0) ++significant;
+      if (significant > 15) return false;
+    }
+    decimals = long(p - frac);
+    if (decimals == 0 || p[-1] == '0') return false;
+    if (zero && decimals - significant > 3) return false; // below 1E-4
+  } else if (zero && negative) {
+    return false;
+  }
+  if (p != e || significant > 15) return false;
+  v = double(m) / kPow10[decimals];
+  if (negative) v = -v;
+  return true;
 }
 
 // Lines ended by CR LF or a lone CR; a last line without an ending counts too.
 template <typename F>
-void forEachLine(QStringView text, F&& f) {
-  qsizetype start = 0;
-  const qsizetype n = text.size();
+void forEachLine(std::string_view text, F&& f) {
+  std::size_t start = 0;
+  const std::size_t n = text.size();
   while (start < n) {
-    qsizetype end = text.indexOf(u'\r', start);
-    if (end < 0) end = n;
-    f(text.sliced(start, end - start));
+    std::size_t end = text.find('\r', start);
+    if (end == std::string_view::npos) end = n;
+    f(text.substr(start, end - start));
     start = end + 1;
-    if (start < n && end < n && text[start] == u'\n') ++start;
+    if (start < n && end < n && text[start] == '\n') ++start;
   }
 }
 
@@ -69,18 +146,23 @@ enum class Coord { None, X, Y };
 class Reader {
 public:
   Reader(RosData& ros, Integer side) : ros_(ros), side_(side) {}
+  ~Reader() { keepPending(); }
 
-  void line(QStringView line) {
-    const QChar first = line.isEmpty() ? QChar() : line[0];
-    if (first == u'S') {
-      if (const auto n = wholeNumber(line.sliced(1))) station_ = *n;
+  void line(Line line) {
+    const char first = line.empty() ? '\0' : line[0];
+    // A station or item number that does not fit 32 bits addresses nothing, so that the lines
+    // after it reach no station or item they were not written for.
+    if (first == 'S') {
+      keepPending();
+      station_ = wholeNumber(line.substr(1)).value_or(0);
       stroke_ = 0;
-    } else if (first == u'X') {
+    } else if (first == 'X') {
       if (station_ < 1) return;
-      if (const auto n = wholeNumber(line.sliced(1))) item_ = *n;
+      keepPending();
+      item_ = wholeNumber(line.substr(1)).value_or(0);
       stroke_ = 1;
       coord_ = Coord::X;
-    } else if (first == u'Y') {
+    } else if (first == 'Y') {
       if (station_ < 1) return;
       // The count of the X part's lists, within the strokes it left.
       if (MenchoSide* s = current()) s->STROKECNT = std::max<Long>(0, std::min<Long>(stroke_ - 1, Long(s->STROKE.size()) - 1));
@@ -92,49 +174,129 @@ public:
   }
 
 private:
+  // The text of an X list until the Y list of its stroke joins it.
+  struct PendingX {
+    MenchoSide* side = nullptr;
+    std::string_view line;
+    std::string own; // the text form when the line was not already one
+    bool owned = false;
+    Long count = 0;
+    std::string_view text() const { return owned ? std::string_view(own) : line; }
+  };
+
   MenchoSide* current() { return FindSide(ros_, station_, item_, side_); }
 
-  void list(QStringView rest) {
+  void list(Line rest) {
     MenchoSide* side = current();
+    StrokeRec* stroke = nullptr;
     if (side && stroke_ >= 1 && coord_ == Coord::X) {
       side->STROKE.resize(std::size_t(stroke_) + 1);
       side->STROKECNT = std::min(side->STROKECNT, stroke_);
-      side->STROKE[std::size_t(stroke_)].PNT.reserve(std::size_t(rest.count(u',')) + 2);
+      stroke = &side->STROKE[std::size_t(stroke_)];
+      stroke->LINES = {};
+    } else if (side && stroke_ >= 1 && coord_ == Coord::Y && stroke_ < Long(side->STROKE.size())) {
+      stroke = &side->STROKE[std::size_t(stroke_)];
     }
-    Long point = 1;
+    const Line whole = rest;
+    bool asWritten = true; // the line is the text form of its values
+    values_.clear();
     for (;;) {
-      const qsizetype comma = rest.indexOf(u',');
-      if (comma < 0 && blank(rest)) break;
-      const QStringView field = comma < 0 ? rest : rest.first(comma);
-      rest = comma < 0 ? QStringView() : rest.sliced(comma + 1);
-      if (side && stroke_ >= 1) store(*side, point, CoordText(StrokeVal(field)));
-      ++point;
+      const std::size_t comma = rest.find(',');
+      if (comma == std::string_view::npos && blank(rest)) {
+        asWritten = false; // after a trailing comma
+        break;
+      }
+      const Line field = comma == std::string_view::npos ? rest : rest.substr(0, comma);
+      rest = comma == std::string_view::npos ? Line() : rest.substr(comma + 1);
+      double v = 0;
+      if (!textForm(field, v)) {
+        v = CoordStored(strokeVal(field));
+        asWritten = false;
+      }
+      values_.push_back(v);
+      if (comma == std::string_view::npos) break;
     }
-    if (side && stroke_ >= 1 && stroke_ < Long(side->STROKE.size())) {
-      StrokeRec& s = side->STROKE[std::size_t(stroke_)];
-      s.PNTCNT = std::min<Long>(point - 1, Long(s.PNT.size()) - 1);
-    }
+    const Long count = Long(values_.size());
+    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, whole, asWritten);
+    else if (stroke && coord_ == Coord::Y) storeY(*stroke, whole, asWritten);
+    if (stroke) stroke->PNTCNT = std::min<Long>(count, Long(stroke->PNT.size()) - 1);
     ++stroke_;
   }
 
-  void store(MenchoSide& side, Long point, const QString& text) {
-    if (coord_ == Coord::X) {
-      StrokeRec& s = side.STROKE[std::size_t(stroke_)];
-      s.PNT.resize(std::size_t(point) + 1);
-      s.PNTCNT = std::min(s.PNTCNT, point);
-      s.PNT[std::size_t(point)].X = text;
-    } else if (coord_ == Coord::Y) {
-      if (stroke_ >= Long(side.STROKE.size())) return;
-      StrokeRec& s = side.STROKE[std::size_t(stroke_)];
-      if (point < Long(s.PNT.size())) s.PNT[std::size_t(point)].Y = text;
+  void storeX(MenchoSide& side, StrokeRec& s, Line text, bool asWritten) {
+    const Long count = Long(values_.size());
+    s.PNT.resize(std::size_t(count) + 1);
+    for (Long p = 1; p <= count; ++p) s.PNT[std::size_t(p)].X = values_[std::size_t(p - 1)];
+    if (pending_.size() <= std::size_t(stroke_)) pending_.resize(std::size_t(stroke_) + 1);
+    PendingX& x = pending_[std::size_t(stroke_)];
+    x.side = &side;
+    x.count = count;
+    x.line = text;
+    x.owned = !asWritten;
+    if (x.owned) formatValues(x.own, count);
+  }
+
+  void storeY(StrokeRec& s, Line text, bool asWritten) {
+    const Long count = Long(values_.size());
+    const Long stored = std::clamp<Long>(Long(s.PNT.size()) - 1, 0, count);
+    for (Long p = 1; p <= stored; ++p) s.PNT[std::size_t(p)].Y = values_[std::size_t(p - 1)];
+    if (asWritten) {
+      text = firstValues(text, stored, count);
+    } else {
+      formatValues(yText_, stored);
+      text = yText_;
     }
+    PendingX none;
+    PendingX& x = std::size_t(stroke_) < pending_.size() && pending_[std::size_t(stroke_)].side == current()
+                      ? pending_[std::size_t(stroke_)]
+                      : none;
+    s.LINES = StrokeLines(x.text(), x.count, text, stored);
+    x.side = nullptr;
+  }
+
+  void formatValues(std::string& out, Long count) const {
+    out.clear();
+    for (Long p = 0; p < count; ++p) {
+      if (p > 0) out += ',';
+      AppendCoordText(out, values_[std::size_t(p)]);
+    }
+  }
+
+  // X lists of the part that ends whose strokes got no Y list keep their X text alone.
+  void keepPending() {
+    for (std::size_t j = 1; j < pending_.size(); ++j) {
+      PendingX& x = pending_[j];
+      if (x.side && j < x.side->STROKE.size()) x.side->STROKE[j].LINES = StrokeLines(x.text(), x.count, {}, 0);
+      x.side = nullptr;
+    }
+    pending_.clear();
   }
 
   RosData& ros_;
   Integer side_;
   Long station_ = 0, item_ = 0, stroke_ = 0;
   Coord coord_ = Coord::None;
+  std::vector<double> values_;
+  std::vector<PendingX> pending_;
+  std::string yText_;
 };
+
+// What reading the file would make in memory at most: every value of an X list a point, every
+// X list a stroke, and the file's own bytes (read whole, and the text kept beside the numbers).
+double readingCost(const QByteArray& bytes) {
+  double points = 0, strokes = 0;
+  bool xPart = false;
+  forEachLine(std::string_view(bytes.constData(), std::size_t(bytes.size())), [&](Line line) {
+    if (line.empty()) return;
+    if (line[0] == 'X' || line[0] == 'Y') {
+      xPart = line[0] == 'X';
+    } else if (xPart && line[0] != 'S' && !blank(line)) {
+      points += double(std::count(line.begin(), line.end(), ',')) + 2; // element 0 of the point list too
+      strokes += 1;
+    }
+  });
+  return points * double(sizeof(PointRec)) + strokes * double(sizeof(StrokeRec)) + double(bytes.size());
+}
 
 int digitValue(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
@@ -162,15 +324,16 @@ double StrokeVal(QStringView text) {
 
 bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
   return TxtOutWrite(path, [&](TextOut& out) {
+    std::string scratch;
     for (Long i = 1; i <= ros.SOKCNT; ++i) {
-      out.line(QStringLiteral("S") + QString::number(i));
+      out.asciiLine("S" + std::to_string(i));
       for (Long k = 1; k <= ros.KOUCNT; ++k) {
         const MenchoSide* s = FindSide(ros, i, k, side);
         if (!s || s->STROKECNT < 1 || !hasPoints(*s)) continue;
-        out.line(QStringLiteral("X") + QString::number(k));
-        writeLists(out, *s, &PointRec::X);
-        out.line(QStringLiteral("Y") + QString::number(k));
-        writeLists(out, *s, &PointRec::Y);
+        out.asciiLine("X" + std::to_string(k));
+        writeLists(out, scratch, *s, true);
+        out.asciiLine("Y" + std::to_string(k));
+        writeLists(out, scratch, *s, false);
       }
     }
   });
@@ -181,19 +344,54 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   if (!file.open(QIODevice::ReadOnly)) return file.error();
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return file.error();
-  ReadStrokes(ros, bytes, side);
-  return 0;
+  return ReadStrokes(ros, bytes, side);
 }
 
-void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
-  const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
-  const QString text = ascii ? QString::fromLatin1(bytes) : fromCp932(bytes);
+bool StrokesWithinBudget(const QByteArray& bytes) {
+  return readingCost(bytes) <= kStrokeBudgetPerByte * double(bytes.size()) + kStrokeBudgetBase;
+}
+
+namespace {
+
+// Whether every byte is ASCII, eight at a time.
+bool isAscii(const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
+  std::uint64_t high = 0;
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+  }
+  for (; p < end; ++p) high |= std::uint8_t(*p);
+  return (high & 0x8080808080808080u) == 0;
+}
+
+} // namespace
+
+int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
+  if (!StrokesWithinBudget(bytes)) return kStrokesOverBudget;
+  const bool ascii = isAscii(bytes);
+  std::string decoded;
+  if (!ascii) {
+    // Characters of code page 932 end any number they stand in, as a byte no number holds.
+    const QString text = fromCp932(bytes);
+    decoded.resize(std::size_t(text.size()));
+    std::transform(text.begin(), text.end(), decoded.begin(),
+                   [](QChar c) { return c.unicode() < 0x80 ? char(c.unicode()) : char(0x80); });
+  }
   Reader reader(ros, side);
-  forEachLine(text, [&](QStringView line) { reader.line(line); });
+  forEachLine(ascii ? std::string_view(bytes.constData(), std::size_t(bytes.size())) : std::string_view(decoded),
+              [&](Line line) { reader.line(line); });
+  return 0;
 }
 
 int LoadZahyo(const QString& path, Integer side) {
   const int result = LoadZahyo(Ros(), path, side);
+  if (result == kStrokesOverBudget)
+    MsgBox(QStringLiteral("座標データファイル ") + path +
+               QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした"),
+           MsgIcon::Exclamation);
   if (result == 0 && Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) Mon_Redraw(1, 1, false);
   return result;
 }

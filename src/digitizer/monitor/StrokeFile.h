@@ -14,14 +14,27 @@
 bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
 
 // Reads the stroke file at path into value set `side`: 0 when it was read to its end, else a
-// non-zero error number with nothing changed. Lines addressing a station or item outside the
-// route change nothing; item sides the file does not mention keep their strokes.
+// non-zero error number (kStrokesOverBudget for a file over the reader's budget) with nothing
+// changed. Lines addressing a station or item outside the route change nothing, nor do the
+// lines after a station or item number that does not fit 32 bits, up to the next station or
+// item line; item sides the file does not mention keep their strokes.
 int LoadZahyo(RosData& ros, const QString& path, Integer side);
 
-// The reading of a stroke file's contents (code page 932) into value set `side`.
-void ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
+// The reader's budget, checked before anything is allocated: what a file's strokes may take in
+// memory (points, strokes and the file's text) is at most kStrokeBudgetPerByte times the file's
+// bytes plus kStrokeBudgetBase. Ordinary coordinates take about a third of it; a file of
+// one-character values in huge strokes is over it.
+inline constexpr double kStrokeBudgetPerByte = 4;
+inline constexpr double kStrokeBudgetBase = 16 * 1024 * 1024;
+inline constexpr int kStrokesOverBudget = -1;
+bool StrokesWithinBudget(const QByteArray& bytes);
+
+// The reading of a stroke file's contents (code page 932) into value set `side`: 0, or
+// kStrokesOverBudget with nothing changed.
+int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
 
 // The reader on the running program's route; redraws station 1, row 1 when the monitor is open.
+// A file over the budget is named in a warning and its strokes are left out.
 int LoadZahyo(const QString& path, Integer side);
 
 // A number read from the start of a text as the stroke files read it: blanks, tabs and line

@@ -91,7 +91,7 @@ void DigiReader::point(DigiPoint pt) {
   // Every point cuts the side to the position, so a side read again is replaced as it grows.
   if (MenchoSide* s = side()) {
     cutToPosition();
-    s->STROKE[std::size_t(digi_.DigiStrokeNo)].PNT[std::size_t(digi_.DigiPtNo)] = {CoordText(pt.X), CoordText(pt.Y)};
+    s->STROKE[std::size_t(digi_.DigiStrokeNo)].PNT[std::size_t(digi_.DigiPtNo)] = {CoordStored(pt.X), CoordStored(pt.Y)};
     digi_.DigiEdited = -1;
   }
   if (MonScaleSet(pt.X, pt.Y)) {
@@ -119,6 +119,7 @@ void DigiReader::cutToPosition() {
   StrokeRec& stroke = s->STROKE[std::size_t(digi_.DigiStrokeNo)];
   stroke.PNT.resize(std::size_t(digi_.DigiPtNo) + 1);
   stroke.PNTCNT = digi_.DigiPtNo;
+  stroke.LINES = {};
 }
 
 void DigiReader::back() {
@@ -135,8 +136,8 @@ void DigiReader::back() {
     if (pic && s && n < Long(s->STROKE.size()) && p + 1 < Long(s->STROKE[std::size_t(n)].PNT.size())) {
       const std::vector<PointRec>& pnt = s->STROKE[std::size_t(n)].PNT;
       pic->SetForeColor(kMonBack);
-      pic->Line(Val(pnt[std::size_t(p + 1)].Y), Val(pnt[std::size_t(p + 1)].X), Val(pnt[std::size_t(p)].Y),
-                Val(pnt[std::size_t(p)].X));
+      pic->Line(CoordVal(pnt[std::size_t(p + 1)].Y), CoordVal(pnt[std::size_t(p + 1)].X),
+                CoordVal(pnt[std::size_t(p)].Y), CoordVal(pnt[std::size_t(p)].X));
     }
   } else {
     digi_.DigiPtNo = 0;

@@ -26,10 +26,9 @@ double DigiReader::measure(Long item, const MenchoSide& side) const {
   const Long n = digi_.DigiStrokeNo;
   if (MonSurface* pic = digi_.MonPic; pic && n < Long(side.STROKE.size()) && side.STROKE[std::size_t(n)].PNT.size() > 1) {
     const PointRec& first = side.STROKE[std::size_t(n)].PNT[1];
-    const std::optional<double> x = CoordNumber(first.X), y = CoordNumber(first.Y);
-    if (x && y) {
+    if (IsCoord(first.X) && IsCoord(first.Y)) {
       pic->SetForeColor(kMonGrey);
-      pic->LineTo(*y, *x);
+      pic->LineTo(first.Y, first.X);
     }
   }
   return ZahyoKeisan(ros_, digi_, QStringLiteral("MENSEKI")).value_or(0);

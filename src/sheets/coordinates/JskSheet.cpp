@@ -15,7 +15,7 @@ namespace {
 
 // Calls `row` for every station and area-grid row whose side holds strokes, in sheet order.
 void ForEachFigure(const RosData& ros, const std::vector<Long>& rows,
-                   const std::function<void(Long s, Long k, const PointRec& centroid)>& row) {
+                   const std::function<void(Long s, Long k, const JusinRec& centroid)>& row) {
   for (Long s = 1; s <= ros.SOKCNT; ++s)
     for (size_t r = 1; r < rows.size(); ++r) {
       const MenchoSide* side = ZltJsk_Side(ros, s, rows[r]);
@@ -49,7 +49,7 @@ QStringList Jsk_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
                  TxtQuote(QStringLiteral("重心（横）"));
   if (ros.JUKEI == 2) head += D + TxtQuote(QStringLiteral("重心（標高）"));
   QStringList lines{head};
-  ForEachFigure(ros, rows, [&](Long s, Long k, const PointRec& centroid) {
+  ForEachFigure(ros, rows, [&](Long s, Long k, const JusinRec& centroid) {
     const SokRec& st = ros.SokData[s];
     QString line = TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2)) + D + u' ' + QString::number(k) + D +
                    GetKouPrnName(ros, k, 7) + D + Jsk_AreaText(ros, s, k) + D + Jsk_CentroidText(ros, centroid.Y);
@@ -78,7 +78,7 @@ Integer Jsk_PrintDoc(const QString& path, float, float) {
   const Long perPage = std::max<Long>(st.DANPERPAGE, 1);
   const Integer jukei = ros.JUKEI;
   Long row = 1, page = 1;
-  ForEachFigure(ros, rows, [&](Long s, Long k, const PointRec& centroid) {
+  ForEachFigure(ros, rows, [&](Long s, Long k, const JusinRec& centroid) {
     // A page is begun when a row needs it, so a last page filled exactly has none after it.
     if (row > perPage) {
       Jsk_HeadPrint(st, jukei);

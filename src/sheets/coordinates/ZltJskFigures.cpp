@@ -1,5 +1,6 @@
 #include "sheets/coordinates/ZltJskFigures.h"
 
+#include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "output/TextOut.h"
 #include "route/RosHooks.h"
@@ -44,7 +45,12 @@ bool beginsWithNumber(const QString& text) {
 
 std::optional<QString> ZltJsk_Coord(const RosData& ros, const QString& text) {
   if (!beginsWithNumber(text)) return std::nullopt;
-  return VTrim(QVariant(RoundByMode(Val(text), Integer(40 + ros.ZAKETA))));
+  return ZltJsk_Coord(ros, Val(text));
+}
+
+std::optional<QString> ZltJsk_Coord(const RosData& ros, double v) {
+  if (!IsCoord(v)) return std::nullopt;
+  return VTrim(QVariant(RoundByMode(v, Integer(40 + ros.ZAKETA))));
 }
 
 QString Jsk_AreaText(const RosData& ros, Long s, Long k) {

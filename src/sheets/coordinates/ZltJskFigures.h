@@ -24,6 +24,8 @@ Integer ZltJsk_WriteText(const QString& file, const std::function<QStringList()>
 // A coordinate text rounded half up to ZAKETA decimals as plain decimal text; nothing for a
 // text that does not begin with a number.
 std::optional<QString> ZltJsk_Coord(const RosData& ros, const QString& text);
+// The same for a point's coordinate: nothing for one without a number.
+std::optional<QString> ZltJsk_Coord(const RosData& ros, double v);
 
 // The centroid sheet's area or length of item k at station s: the value set being entered, or
 // the one MENBA names when that holds no number; DANKETA decimals, or the item's own with

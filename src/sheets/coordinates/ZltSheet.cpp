@@ -41,7 +41,7 @@ QStringList Zlt_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
     for (Long p = 1; p <= pointCount(stroke); ++p) {
       QString line = QString::number(p);
       // A coordinate that is not a number is left out together with its separator.
-      for (const QString& c : {stroke.PNT[p].X, stroke.PNT[p].Y})
+      for (const double c : {stroke.PNT[p].X, stroke.PNT[p].Y})
         if (const auto text = ZltJsk_Coord(ros, c)) line += D + *text;
       lines << line;
     }

@@ -13,9 +13,9 @@ protected:
     Ros() = route(2, {1, 2, 3, 4, 5});
     identityMap(5);
   }
-  PointRec jusin(Long station, Long item, Integer v) { return side(Ros(), station, item, v).STROKE[1].JUSIN; }
+  JusinRec jusin(Long station, Long item, Integer v) { return side(Ros(), station, item, v).STROKE[1].JUSIN; }
   // The centroid of one item side as stored by a whole-route run.
-  PointRec of(Long item, const std::vector<Stroke>& strokes) {
+  JusinRec of(Long item, const std::vector<Stroke>& strokes) {
     setStrokes(Ros(), 1, item, 1, strokes);
     Jusin_Calc(Ros(), Digi(), 1, nullptr);
     return jusin(1, item, 1);
@@ -31,7 +31,7 @@ TEST_F(Centroids, AreaAndLengthWeightedCentroids) {
     Long item;
     std::vector<Stroke> strokes;
     double cx, cy, ch;
-    PointRec stored;
+    JusinRec stored;
   } cases[] = {
       {"square", 1, {square}, 2, 1, 100, {"103", "4"}},
       {"triangle", 2, {{{"0", "0"}, {"0", "1"}, {"1", "0"}}}, 0, 0, 0, {"0.333", "0.333"}},
@@ -72,9 +72,9 @@ TEST_F(Centroids, TheWholeRouteRunCoversBothValueSetsAndEachSideAlone) {
   RecordingSurface pic;
   Jusin_Calc(Ros(), Digi(), 1, &pic); // never drawn in this mode
   EXPECT_TRUE(pic.ops.isEmpty());
-  EXPECT_EQ(jusin(1, 3, 1), (PointRec{"1.143", "2.357"}));
-  EXPECT_EQ(jusin(2, 3, 2), (PointRec{"0", "1"}));
-  EXPECT_EQ(jusin(2, 4, 2), (PointRec{"2", "1"}));
+  EXPECT_EQ(jusin(1, 3, 1), (JusinRec{"1.143", "2.357"}));
+  EXPECT_EQ(jusin(2, 3, 2), (JusinRec{"0", "1"}));
+  EXPECT_EQ(jusin(2, 4, 2), (JusinRec{"2", "1"}));
 }
 
 TEST_F(Centroids, TheSideBeingReadUpToItsStrokeAndMarkedOnTheMonitor) {
@@ -86,7 +86,7 @@ TEST_F(Centroids, TheSideBeingReadUpToItsStrokeAndMarkedOnTheMonitor) {
   digi.DigiStrokeNo = 1; // the second stroke is left out
   RecordingSurface pic;
   Jusin_Calc(Ros(), digi, 0, &pic);
-  EXPECT_EQ(jusin(2, 1, 2), (PointRec{"5", "5"}));
+  EXPECT_EQ(jusin(2, 1, 2), (JusinRec{"5", "5"}));
   EXPECT_EQ(pic.ops, QStringList({"color ffff00", "line 4.5 5 5.5 5", "line 5 4.5 5 5.5", "color ffffff"}));
   // With the monitor closed the program's run stores without drawing.
   digi.MonPic = &pic;
@@ -100,5 +100,5 @@ TEST_F(Centroids, TheSideBeingReadUpToItsStrokeAndMarkedOnTheMonitor) {
   // A stroke count beyond the strokes held reads only those.
   digi.DigiStrokeNo = 9;
   Jusin_Calc(Ros(), digi, 0, nullptr);
-  EXPECT_NE(jusin(2, 1, 2), (PointRec{"5", "5"}));
+  EXPECT_NE(jusin(2, 1, 2), (JusinRec{"5", "5"}));
 }

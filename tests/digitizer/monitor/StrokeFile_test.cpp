@@ -78,7 +78,43 @@ TEST_F(StrokeFiles, WrittenStrokesComeBackTheSame) {
   for (Long i = 1; i <= 3; ++i)
     for (Long k = 1; k <= 3; ++k)
       for (Integer v = 1; v <= 2; ++v) EXPECT_EQ(strokesOf(back, i, k, v), strokesOf(ros, i, k, v)) << i << k << v;
-  EXPECT_EQ(side(back, 1, 1, 1).STROKE[1].JUSIN, (PointRec{"103", "4"}));
+  EXPECT_EQ(side(back, 1, 1, 1).STROKE[1].JUSIN, (JusinRec{"103", "4"}));
+}
+
+TEST_F(StrokeFiles, OddlyTypedCoordinatesAreHeldAsNumbersAndWrittenInTheirTextForm) {
+  // Typed by hand: a trailing zero, a negative zero, an exponent, a plus, blanks, hexadecimal.
+  RosData ros = read("S1\r\nX1\r\n1.50,-0,1e-05\r\nY1\r\n+2, 3 ,&H10\r\nS2\r\n");
+  const StrokeRec& s = side(ros, 1, 1, 1).STROKE[1];
+  ASSERT_EQ(s.PNTCNT, 3);
+  EXPECT_EQ(s.PNT[1], (PointRec{1.5, 2}));
+  EXPECT_EQ(s.PNT[2], (PointRec{0, 3}));
+  EXPECT_FALSE(std::signbit(s.PNT[2].X)); // "-0" is held as 0
+  EXPECT_EQ(s.PNT[3], (PointRec{1e-05, 16}));
+  const QByteArray written = saved(ros, 1);
+  EXPECT_EQ(written, "S1\r\nX1\r\n1.5,0,1E-05\r\nY1\r\n2,3,16\r\nS2\r\n");
+  // Reopened: the same numbers, the same file.
+  const RosData back = read(written);
+  EXPECT_EQ(back, ros);
+  EXPECT_EQ(saved(back, 1), written);
+}
+
+TEST_F(StrokeFiles, AFileReadIsWrittenBackAsTheWriterWritesIt) {
+  const struct {
+    QByteArray in, out;
+  } cases[] = {
+      {"S1\r\nX1\r\n1.5,2\r\n3\r\nY1\r\n4,5\r\n6\r\nS2\r\n", ""}, // as written: unchanged
+      {"S1\r\nX1\r\n12.50, 1.0,\r\nY1\r\n,,\r\nS2\r\n", "S1\r\nX1\r\n12.5,1\r\nY1\r\n0,0\r\nS2\r\n"},
+      {"S1\r\nX1\r\n1,2,3\r\nY1\r\n7\r\nS2\r\n", "S1\r\nX1\r\n1\r\nY1\r\n7\r\nS2\r\n"}, // fewer Y values
+      {"S1\r\nX1\r\n1,2\r\nY1\r\n7,8,9\r\nS2\r\n", "S1\r\nX1\r\n1,2\r\nY1\r\n7,8\r\nS2\r\n"}, // more
+      {"S1\r\nX1\r\n1,2\r\n3\r\nY1\r\n5,6\r\nS2\r\n", "S1\r\nX1\r\n1,2\r\n3\r\nY1\r\n5,6\r\n\r\nS2\r\n"}, // a Y list short
+      {"S1\r\nX1\r\n1,2\r\nY1\r\n5,6\r\nX1\r\n3\r\nY1\r\nS2\r\n", "S1\r\nX1\r\n3\r\nY1\r\n5\r\nS2\r\n"}, // again, X only
+      {"S1\r\nX1\r\n100000000000000,0.0001,0.00001,1234567890123456\r\nY1\r\n-0.5,-0.0,1e15,0.1\r\nS2\r\n",
+       "S1\r\nX1\r\n100000000000000,0.0001,1E-05,1.23456789012346E+15\r\nY1\r\n-0.5,0,1E+15,0.1\r\nS2\r\n"},
+  };
+  for (const auto& c : cases) {
+    const RosData ros = read(c.in);
+    EXPECT_EQ(saved(ros, 1), c.out.isEmpty() ? c.in : c.out) << c.in.constData();
+  }
 }
 
 TEST_F(StrokeFiles, ListLinesReadTheirValues) {
@@ -102,7 +138,7 @@ TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
   const QByteArray head = "1,2\r\nX1\r\n9\r\nY1\r\n9\r\n"; // before any station line
   const RosData ros = read(head + "S0\r\nX1\r\n9\r\nY1\r\n9\r\n" // station 0
                                   "S3\r\nX1\r\n9\r\nY1\r\n9\r\n" // beyond the last station
-                                  "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: still station 3
+                                  "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: no station
                                   "S1\r\nX3\r\n9\r\nY3\r\n9\r\n" // beyond the last item
                                   "S2\r\nX2\r\n5\r\nY2\r\n6\r\n");
   EXPECT_EQ(ros, [] {
@@ -110,6 +146,32 @@ TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
     setStrokes(expected, 2, 2, 1, {{{"5", "6"}}});
     return expected;
   }());
+}
+
+TEST_F(StrokeFiles, ANumberThatDoesNotFitDropsItsSectionNotTheStationBefore) {
+  const RosData ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\n"
+                           "S99999999999\r\nX2\r\n5\r\nY2\r\n6\r\n" // not station 1
+                           "S2\r\nX1\r\n7\r\nY1\r\n8\r\n"
+                           "X-99999999999\r\n9\r\nY-99999999999\r\n9\r\n"); // not item 1
+  RosData expected = route(2, {1, 3});
+  setStrokes(expected, 1, 1, 1, {{{"1", "2"}}});
+  setStrokes(expected, 2, 1, 1, {{{"7", "8"}}});
+  EXPECT_EQ(ros, expected);
+}
+
+TEST_F(StrokeFiles, TheBudgetGrowsWithTheFileSBytes) {
+  // 45 MB of ordinary coordinates fit; 40 MB of one-character values in one stroke do not.
+  QByteArray block = "X1\r\n";
+  for (int j = 0; j < 3; ++j) block += "100.125,101.25,102.375,103.5,104.625,105.75,106.875,107\r\n";
+  block += "Y1\r\n";
+  for (int j = 0; j < 3; ++j) block += "-20,-19.9,-19.8,-19.7,-19.6,-19.5,-19.4,-19.3\r\n";
+  EXPECT_TRUE(StrokesWithinBudget("S1\r\n" + block.repeated(45'000'000 / int(block.size()))));
+  const QByteArray ones = "1" + QByteArray(",1").repeated(9'999'999);
+  EXPECT_FALSE(StrokesWithinBudget("S1\r\nX1\r\n" + ones + "\r\nY1\r\n" + ones + "\r\n"));
+  EXPECT_TRUE(StrokesWithinBudget("S1\r\nY1\r\n" + ones + "\r\n" + ones + "\r\n")); // Y values make no points
+  RosData ros = route(1, {1});
+  EXPECT_EQ(ReadStrokes(ros, "S1\r\nX1\r\n" + ones + "\r\n" + ones + "\r\nY1\r\n1\r\n", 1), kStrokesOverBudget);
+  EXPECT_EQ(ros, route(1, {1}));
 }
 
 TEST_F(StrokeFiles, BlankAndLowerCaseLinesAndCrAloneEndingLines) {

@@ -1,7 +1,11 @@
 // The reading's commands driven by scripted sequences over a small route and area grid.
 #include "ReadingFixture.h"
 
+#include "digitizer/monitor/StrokeFile.h"
 #include "route/common/Format.h"
+#include "support/TestEnv.h"
+
+#include <QFile>
 
 namespace {
 
@@ -87,7 +91,7 @@ TEST_F(Cmd, TheEndOfAnItemStoresTheCentroidWhenTheRouteAsksForCentroids) {
     Digi().CenterH = 10;
     rect(2, 4);
     cmd("K");
-    const PointRec& g = side(Ros(), 1, 1, 1).STROKE[1].JUSIN;
+    const JusinRec& g = side(Ros(), 1, 1, 1).STROKE[1].JUSIN;
     EXPECT_EQ(g.X, jukei == 0 ? "" : "11");
     EXPECT_EQ(g.Y, jukei == 0 ? "" : "2");
     // An end of item after an end of stroke computes nothing.
@@ -145,7 +149,7 @@ TEST_F(Cmd, TheHundredthPointIsRefusedWithAMessage) {
   EXPECT_EQ(dialogs.messages[0].caption, "座標読み取り");
   EXPECT_EQ(Digi().DigiPtNo, 99);
   EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].PNTCNT, 99);
-  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].PNT[99].X, "98");
+  EXPECT_EQ(CoordText(side(Ros(), 1, 1, 1).STROKE[1].PNT[99].X), "98");
 }
 
 TEST_F(Cmd, OtherTextsAndAKeyboardPointWithoutCoordinatesDoNothing) {
@@ -208,6 +212,18 @@ TEST_F(Cmd, PastTheLastItemOfTheLastStationPointsAreStoredNowhere) {
   cmd("K");
   EXPECT_EQ(raw(2), "1");
   EXPECT_EQ(raw(1), "5");
+}
+
+TEST_F(Cmd, AStrokeReadFromAFileAndDigitizedAgainIsWrittenAsDigitized) {
+  start(1, {ShuCut});
+  ASSERT_EQ(ReadStrokes(Ros(), "S1\r\nX1\r\n1,2,3\r\nY1\r\n4,5,6\r\n", 1), 0);
+  pt(0.5, 7);
+  pt(8, 9);
+  const QString path = makeTempDir() + "/r.DZ1";
+  ASSERT_TRUE(SaveZahyo(Ros(), path, 1));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "S1\r\nX1\r\n0.5,8\r\nY1\r\n7,9\r\n");
 }
 
 } // namespace

@@ -45,8 +45,8 @@ TEST_F(DataIn, PointsAreShiftedRotatedAndScaled) {
     d.DigiScaleX = c.scaleX, d.DigiScaleY = c.scaleY;
     record("datain", c.rawX, c.rawY);
     const PointRec& p = side(Ros(), 1, 1, 1).STROKE[1].PNT[1];
-    EXPECT_NEAR(Val(p.X), c.x, 1e-12);
-    EXPECT_NEAR(Val(p.Y), c.y, 1e-12);
+    EXPECT_NEAR(p.X, c.x, 1e-12);
+    EXPECT_NEAR(p.Y, c.y, 1e-12);
   }
 }
 

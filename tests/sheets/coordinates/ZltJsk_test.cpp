@@ -1,3 +1,4 @@
+#include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
@@ -31,7 +32,7 @@ struct Figures {
     return m.STROKE.back();
   }
   static void point(StrokeRec& s, const QString& x, const QString& y) {
-    s.PNT.push_back({x, y});
+    s.PNT.push_back({CoordOfText(x), CoordOfText(y)});
     s.PNTCNT = Long(s.PNT.size() - 1);
   }
 };

@@ -5,6 +5,7 @@
 #include "digitizer/monitor/ui/MonPicture.h"
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "route/RosFileWrite.h"
+#include "route/SokAry.h"
 #include "shell/FileCmd.h"
 #include "support/TestEnv.h"
 
@@ -60,6 +61,54 @@ TEST_F(MonitorWiring, ARouteSavedAndReopenedKeepsItsStrokes) {
   EXPECT_EQ(strokesOf(Ros(), 2, 2, 2), side2);
 }
 
+TEST_F(MonitorWiring, StrokeFilesOfAnEarlierSaveAreNotReadOntoMovedStations) {
+  Ros() = route(3, {1, 3});
+  Ros().XYLOG = 1;
+  Ros().RosInf.BACKFILE = 0;
+  setStrokes(Ros(), 2, 1, 1, {{{"1", "2"}, {"3", "4"}}});
+  Prog().RosFileName = dir + "r.MOK";
+  ASSERT_TRUE(SaveRos());
+  // Strokes no longer kept; a station inserted before them; saved again.
+  Ros().XYLOG = 0;
+  SokAry_Insert(Ros(), 1, 1);
+  Ros().SOKCNT = 4;
+  Ros().SokData[1].MENCHO.resize(3);
+  ASSERT_TRUE(SaveRos());
+  ASSERT_TRUE(QFile::exists(dir + "r.DZ1")); // the earlier save's file stays
+
+  Ros() = route(1, {1});
+  dialogs.paths.push_back(dir + "r.MOK");
+  OpenRos();
+  ASSERT_EQ(Ros().SOKCNT, 4);
+  for (Long i = 1; i <= 4; ++i) EXPECT_TRUE(strokesOf(Ros(), i, 1, 1).empty()) << i;
+}
+
+TEST_F(MonitorWiring, AStrokeFileOverTheBudgetOpensTheRouteWithAWarning) {
+  strokedRoute();
+  ASSERT_TRUE(SaveRos());
+  // One stroke of ten million one-character values: 40 MB.
+  QByteArray list;
+  list.reserve(20'000'000);
+  for (int p = 0; p < 10'000'000; ++p) list.append(p ? ",1" : "1");
+  QFile big(dir + "r.DZ1");
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  big.write("S1\r\nX1\r\n" + list + "\r\nY1\r\n" + list + "\r\nS2\r\n");
+  big.close();
+  list.clear();
+  const auto side2 = strokesOf(Ros(), 2, 2, 2);
+
+  Ros() = route(2, {1, 3});
+  dialogs.paths.push_back(dir + "r.MOK");
+  OpenRos();
+  EXPECT_EQ(Prog().RosOpened, -1);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("座標データファイル ") + dir +
+                                          QStringLiteral("r.DZ1 はデータが大きすぎるため、ストロークを読み込みませんでした"));
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+  EXPECT_TRUE(side(Ros(), 1, 1, 1).STROKE.empty());
+  EXPECT_EQ(strokesOf(Ros(), 2, 2, 2), side2); // the other value set is read
+}
+
 TEST_F(MonitorWiring, CentroidsRecomputedAtLoadUseACentreResetByTheRead) {
   strokedRoute();
   ASSERT_TRUE(SaveRos());
@@ -80,7 +129,7 @@ TEST_F(MonitorWiring, CentroidsRecomputedAtLoadUseACentreResetByTheRead) {
   dialogs.paths.push_back(dir + "r.MOK");
   OpenRos();
   EXPECT_EQ(Digi().DigiEdited, 0);
-  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].JUSIN, (PointRec{"5", "5"}));
+  EXPECT_EQ(side(Ros(), 1, 1, 1).STROKE[1].JUSIN, (JusinRec{"5", "5"}));
 }
 
 TEST_F(MonitorWiring, AStrokeFileThatCannotBeWrittenKeepsTheRouteModified) {
