@@ -3,6 +3,7 @@
 // that every part of the program shares. Arrays are numbered from 1; element 0 exists once
 // a reader sizes an array but is never used. Measured numbers are kept as text.
 #include "route/Arr1.h"
+#include "route/ValueText.h"
 
 #include <QString>
 #include <array>
@@ -27,7 +28,7 @@ struct StrokeRec {
 };
 
 struct MenchoSide {
-  QString VALUE;                  // area or length; a volume for deduction items
+  ValueText VALUE;                // area or length; a volume for deduction items
   std::vector<StrokeRec> STROKE;  // 0..STROKECNT, allocated only when strokes exist
   Long STROKECNT = 0;
   bool operator==(const MenchoSide&) const = default;
