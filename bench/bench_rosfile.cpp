@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,20 @@ void BM_FirstReadRosFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The file's bytes read and decoded by the code page's converter, all of them.
 void BM_DecodeBaseline(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QStringDecoder converter("windows-31j");
+    benchmark::DoNotOptimize(QString(converter.decode(file.readAll())));
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// The same as the reader decodes: runs of plain bytes copied without the converter.
+void BM_DecodePlainRuns(benchmark::State& state) {
   const QString& path = largeFile();
   for (auto _ : state) {
     QFile file(path);
@@ -133,6 +147,7 @@ void BM_ReadRosFile(benchmark::State& state) {
 // The first read comes first, while nothing has read a file in this process yet.
 BENCHMARK(BM_FirstReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodePlainRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -63,7 +63,7 @@ QString MenchoPutBack(const RosData& ros, Long row, const QString& stored) {
 
 QString MenchoValue(const RosData& ros, Long station, Long row, Integer side) {
   const MenchoSide* s = sideOf(ros, station, GetKouByYjun(ros, row), side);
-  return s ? s->VALUE : QString();
+  return s ? s->VALUE.toString() : QString();
 }
 
 MenchoTexts MenChoEd(const RosData& ros, Long station, Long rows) {

@@ -23,13 +23,14 @@ bool resizeTo(List& v, std::int64_t last, RosReadBudget& budget) {
 // the read. Returns the number of elements taken, or -1 when take stopped it.
 template <typename Take>
 std::int64_t forEachElement(QStringView value, std::int64_t limit, bool yield, Take take) {
+  // Elements are short: a plain walk costs less than a search call for each.
   std::int64_t i = 0;
-  while (i < limit) {
+  qsizetype start = 0;
+  for (qsizetype at = 0; at < value.size() && i < limit; ++at) {
+    if (value[at] != u',') continue;
     if (yield) UiYield();
-    const qsizetype comma = value.indexOf(u',');
-    if (comma < 0) break;
-    if (!take(i + 1, value.first(comma))) return -1;
-    value = value.sliced(comma + 1);
+    if (!take(i + 1, value.sliced(start, at - start))) return -1;
+    start = at + 1;
     ++i;
   }
   return i;
@@ -148,7 +149,7 @@ bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& 
   const std::optional<int> side = valueSet(value);
   if (!side) return true;
   forEachElement(value, std::int64_t(ros.KOUCNT) + 1, true, [&](std::int64_t i, QStringView e) {
-    if (i > 1 && !e.trimmed().isEmpty()) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e.toString();
+    if (i > 1 && !e.trimmed().isEmpty()) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
     return true;
   });
   return true;

@@ -6,6 +6,7 @@
 #include "route/Arr1.h"
 #include "route/BoxedVec.h"
 #include "route/StrokeLines.h"
+#include "route/ValueText.h"
 
 #include <QString>
 #include <array>
@@ -46,7 +47,7 @@ struct StrokeRec {
 };
 
 struct MenchoSide {
-  QString VALUE;     // area or length; a volume for deduction items
+  ValueText VALUE;            // area or length; a volume for deduction items
   BoxedVec<StrokeRec> STROKE; // 0..STROKECNT, allocated only when strokes exist
   Long STROKECNT = 0;
   bool operator==(const MenchoSide&) const = default;

@@ -11,12 +11,19 @@ constexpr Integer kClean = 48; // half up at 8 decimals: clears the residue of a
 
 Integer code(Integer kind, Integer decimals) { return static_cast<Integer>(kind * 10 + decimals); }
 
-const QString& cellText(const RosData& ros, Long s, Long k, Integer j) {
-  static const QString none;
-  if (s < 1 || s >= static_cast<Long>(ros.SokData.size()) || j < 1 || j > 2) return none;
+QStringView cellText(const RosData& ros, Long s, Long k, Integer j) {
+  if (s < 1 || s >= static_cast<Long>(ros.SokData.size()) || j < 1 || j > 2) return {};
   const std::vector<MenchoRec>& cells = ros.SokData[s].MENCHO;
-  if (k < 1 || k >= static_cast<Long>(cells.size())) return none;
-  return cells[k].SIDE[j].VALUE;
+  if (k < 1 || k >= static_cast<Long>(cells.size())) return {};
+  return cells[k].SIDE[j].VALUE.view();
+}
+
+// The cell's own value when it is a number, otherwise the base value set's.
+QStringView itemValueText(const RosData& ros, Long s, Long k, Integer j) {
+  const QStringView own = cellText(ros, s, k, j);
+  if (IsNumeric(own)) return own;
+  const Integer base = GetMenbaType(ros);
+  return base == 1 || base == 2 ? cellText(ros, s, k, base) : own;
 }
 
 Integer itemShu(const RosData& ros, Long k) {
@@ -31,16 +38,13 @@ double Dor_IntervalDistance(const RosData& ros, Long s, Long first) {
 }
 
 QString Dor_ItemValueText(const RosData& ros, Long s, Long k, Integer j) {
-  const QString& own = cellText(ros, s, k, j);
-  if (IsNumeric(own)) return own;
-  const Integer base = GetMenbaType(ros);
-  return base == 1 || base == 2 ? cellText(ros, s, k, base) : own;
+  return itemValueText(ros, s, k, j).toString();
 }
 
 double Dor_ItemValue(const RosData& ros, Long s, Long k, Integer j) {
   if (Dor_IsDeduction(itemShu(ros, k))) return 0;
   if (ros.KEIHOU == 1 && ros.SokData[s].JOGAI != 0) return 0;
-  const double x = Val(Dor_ItemValueText(ros, s, k, j));
+  const double x = Val(itemValueText(ros, s, k, j));
   if (ros.DANKKOU != 0) return KouRound(ros, x, k);
   return RoundByMode(x, code(4, ros.DANKETA));
 }

@@ -4,6 +4,8 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -109,9 +111,53 @@ QString Cp932Refusal(const QString& unmappable) {
   return QStringLiteral("「") + unmappable + QStringLiteral("」はシフトJISで表せない文字のため使用できません");
 }
 
+namespace {
+
+// Bytes that decode to the same code point: ASCII but for the three control characters the
+// code page's table swaps (0x1A, 0x1C, 0x7F).
+bool plainByte(unsigned char b) { return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F; }
+
+bool hasByte(std::uint64_t word, unsigned char b) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  const std::uint64_t x = word ^ (ones * b);
+  return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
+// The end of the run of plain bytes that starts at i.
+qsizetype plainRunEnd(const char* p, qsizetype i, qsizetype n) {
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if ((word & 0x8080808080808080) || hasByte(word, 0x1A) || hasByte(word, 0x1C) || hasByte(word, 0x7F)) break;
+  }
+  while (i < n && plainByte(static_cast<unsigned char>(p[i]))) ++i;
+  return i;
+}
+
+bool leadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+} // namespace
+
 QString fromCp932(const QByteArray& bytes) {
+  // Plain runs, most of a route file, are copied as Latin-1; only the characters between
+  // them go through the converter, whose state is clean at each whole character.
+  const char* p = bytes.constData();
+  const qsizetype n = bytes.size();
+  qsizetype i = plainRunEnd(p, 0, n);
+  if (i == n) return QString::fromLatin1(bytes);
+  QString out;
+  out.reserve(n);
   QStringDecoder decoder(kCodec);
-  return decoder.decode(bytes);
+  for (qsizetype start = 0;;) {
+    out.append(QLatin1StringView(p + start, i - start));
+    if (i == n) return out;
+    qsizetype j = i;
+    while (j < n && !plainByte(static_cast<unsigned char>(p[j]))) j += leadByte(static_cast<unsigned char>(p[j])) ? 2 : 1;
+    j = std::min(j, n);
+    out.append(decoder.decode(QByteArrayView(p + i, j - i)));
+    start = j;
+    i = plainRunEnd(p, j, n);
+  }
 }
 
 int lenB(const QString& text) {

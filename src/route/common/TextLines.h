@@ -12,12 +12,17 @@
 // returns false.
 template <typename F>
 bool ForEachLine(QStringView text, F f) {
-  while (!text.isEmpty()) {
-    qsizetype end = 0;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n') ++end;
-    if (!f(text.first(end))) return false;
-    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ++end;
-    text = text.sliced(std::min(end + 1, text.size()));
+  // The next CR and the next LF are each searched for again only once a line passed them.
+  const qsizetype n = text.size();
+  qsizetype cr = text.indexOf(u'\r'), lf = text.indexOf(u'\n');
+  for (qsizetype start = 0; start < n;) {
+    if (cr >= 0 && cr < start) cr = text.indexOf(u'\r', start);
+    if (lf >= 0 && lf < start) lf = text.indexOf(u'\n', start);
+    qsizetype end = cr < 0 ? lf : lf < 0 ? cr : std::min(cr, lf);
+    if (end < 0) end = n;
+    if (!f(text.sliced(start, end - start))) return false;
+    if (end + 1 < n && text[end] == u'\r' && text[end + 1] == u'\n') ++end;
+    start = end + 1;
   }
   return true;
 }

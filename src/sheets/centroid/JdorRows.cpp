@@ -60,7 +60,7 @@ QString JdorRowRule::sideText(Long item, bool centroid) const {
     if (s < 1 || s > 2) return {};
     if (centroid) return Jusin_CentroidText(ros_, st_, item, s);
     const auto& cells = ros_.SokData[size_t(st_)].MENCHO;
-    return item >= 0 && item < Long(cells.size()) ? cells[size_t(item)].SIDE[s].VALUE : QString();
+    return item >= 0 && item < Long(cells.size()) ? cells[size_t(item)].SIDE[s].VALUE.toString() : QString();
   };
   const QString own = text(set_);
   if (IsNumeric(own)) return own;

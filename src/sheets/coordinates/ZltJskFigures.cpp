@@ -57,7 +57,7 @@ QString Jsk_AreaText(const RosData& ros, Long s, Long k) {
   QString v = ZltJsk_Side(ros, s, k)->VALUE;
   if (!IsNumeric(v)) {
     const Integer menba = GetMenbaType(ros);
-    v = menba >= 1 ? ros.SokData[s].MENCHO[k].SIDE[menba].VALUE : QString();
+    v = menba >= 1 ? ros.SokData[s].MENCHO[k].SIDE[menba].VALUE.toString() : QString();
   }
   const double x = Val(v);
   if (ros.DANKKOU == 0) return FmtNum(RoundByMode(x, Integer(40 + ros.DANKETA)), ros.DANKETA);

@@ -1,5 +1,6 @@
 #include "route/common/Cp932.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 TEST(Cp932, RoundTripsTextsOfTheRoute) {
@@ -54,4 +55,22 @@ TEST(Cp932, SplitsLinesOnEveryEnding) {
   EXPECT_EQ(splitLines(QStringLiteral("a\r\nb\nc\rd")), QStringList({"a", "b", "c", "d"}));
   EXPECT_EQ(splitLines(QStringLiteral("a\r\n\r\n")), QStringList({"a", ""}));
   EXPECT_TRUE(splitLines(QString()).isEmpty());
+}
+
+TEST(Cp932, DecodesEveryByteAsTheConverterDoes) {
+  // Plain runs skip the converter: every byte, and every lead byte before each kind of
+  // second byte, inside and at the ends of runs longer and shorter than a word.
+  const QByteArray run = "NO.12,3.45,";
+  QList<QByteArray> inputs;
+  for (int b = 0; b < 256; ++b) {
+    const QByteArray one(1, char(b));
+    inputs << one << run + one << one + run << run + one + run + run;
+    for (char next : {'\n', '\r', '@', 'A', '\x7F', '\x80', '\xA1', '\xFC', '\xFD', '\x1A'})
+      inputs << run + one + QByteArray(1, next) + run << run + one + QByteArray(1, next);
+  }
+  inputs << QByteArray("\x8D\x80\x96\xDA" "1\r\n" "\xB8\xDB,\x82\xA0\x1C" "12345678\x7F") << QByteArray();
+  for (const QByteArray& bytes : inputs) {
+    QStringDecoder converter("windows-31j");
+    EXPECT_EQ(fromCp932(bytes), QString(converter.decode(bytes))) << bytes.toHex().toStdString();
+  }
 }

@@ -1,0 +1,76 @@
+#pragma once
+// The text of a cell's measured value, kept as it was typed or read. The short figures
+// nearly every cell holds sit inside the object, so a route's values cost no allocation each;
+// a longer text has a string of its own.
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+class ValueText {
+public:
+  ValueText() noexcept {}
+  ValueText(QStringView text) { assign(text); }
+  ValueText(const QString& text) {
+    if (text.size() > kInline) keep(text);
+    else assign(text);
+  }
+  ValueText(const char* utf8) { assign(QString::fromUtf8(utf8)); }
+  ValueText(const ValueText& other) {
+    if (other.onHeap()) keep(*other.heap_);
+    else std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+  }
+  ValueText(ValueText&& other) noexcept { take(other); }
+  ValueText& operator=(const ValueText& other) {
+    if (this != &other) *this = ValueText(other);
+    return *this;
+  }
+  ValueText& operator=(ValueText&& other) noexcept {
+    if (this != &other) {
+      release();
+      take(other);
+    }
+    return *this;
+  }
+  ~ValueText() { release(); }
+
+  QStringView view() const noexcept { return onHeap() ? QStringView(*heap_) : QStringView(text_, size_); }
+  QString toString() const { return onHeap() ? *heap_ : size_ ? view().toString() : QString(); }
+  operator QStringView() const noexcept { return view(); }
+  operator QString() const { return toString(); }
+  bool isEmpty() const noexcept { return view().isEmpty(); }
+
+  friend bool operator==(const ValueText& a, const ValueText& b) noexcept { return a.view() == b.view(); }
+  friend bool operator==(const ValueText& a, const QString& b) noexcept { return a.view() == QStringView(b); }
+  friend bool operator==(const ValueText& a, const char* utf8) { return a.view() == QString::fromUtf8(utf8); }
+
+private:
+  static constexpr qsizetype kInline = 11;
+  static constexpr std::uint16_t kOnHeap = 0xFFFF;
+
+  bool onHeap() const noexcept { return size_ == kOnHeap; }
+  void assign(QStringView text) {
+    if (text.size() > kInline) return keep(text.toString());
+    if (!text.isEmpty()) std::memcpy(text_, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    size_ = std::uint16_t(text.size());
+  }
+  void keep(const QString& text) {
+    heap_ = new QString(text);
+    size_ = kOnHeap;
+  }
+  void take(ValueText& other) noexcept {
+    std::memcpy(static_cast<void*>(this), &other, sizeof *this);
+    other.size_ = 0;
+  }
+  void release() noexcept {
+    if (onHeap()) delete heap_;
+    size_ = 0;
+  }
+
+  union {
+    char16_t text_[kInline];
+    QString* heap_;
+  };
+  std::uint16_t size_ = 0;
+};
