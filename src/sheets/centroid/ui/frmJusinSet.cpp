@@ -9,8 +9,8 @@
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "sheets/centroid/ui/frmJusinSet2.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 #include "volume/JusinKyori.h"
 
 #include <QApplication>
