@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every check CI makes: the test suite, the
-# same suite under AddressSanitizer + UndefinedBehaviorSanitizer, the bounded fuzz run
+# Installs what is missing, builds and runs every check CI makes: the layering of the
+# sources, the test suite, the same suite under AddressSanitizer + UndefinedBehaviorSanitizer, the bounded fuzz run
 # and a start of the real program under Xvfb.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 bash "$root/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
+
+echo "== layering"
+python3 "$root/scripts/layering.py"
 
 echo "== build and test"
 configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQXMOK_BENCH=ON

@@ -3,7 +3,7 @@
 #include "route/RosData.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "entry/CondHooks.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include "route/RosValue.h"
 #include "route/common/Format.h"

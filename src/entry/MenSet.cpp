@@ -3,7 +3,7 @@
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 
 #include <algorithm>
 

@@ -1,22 +1,13 @@
 #pragma once
-// The system settings dialog's rules: the digitizer models and their standard port settings,
-// the fixed lists, the fonts it offers, what its controls show and what OK stores.
-#include "digitizer/device/DigiDevices.h"
+// The system settings dialog's rules: the fonts it offers, what its controls show and what
+// OK stores. The digitizer's port lists come from the devices.
+#include "devices/DigiPortLists.h"
 #include "route/RosData.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
-
-// The model list: "なし", then the digitizer devices offered in the dialog, in table order.
-const QStringList& SysModelNames();
-
-// The standard port settings of a model; none for "なし" and the devices without them.
-std::optional<DigiStdSet> SysStdSettings(const QString& model);
-
-// The entries of the lists 1 to 6: port, baud rate, data bits, parity, stop bits, flow control.
-const QStringList& SysCommList(int index);
 
 // A screen font the font list offers: not a vertical ("@") font, and its name holds
 // double-byte characters.

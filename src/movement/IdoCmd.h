@@ -5,7 +5,7 @@
 // They reach the movement windows and dialogs through IdoWin(); an empty entry does nothing.
 #include "movement/IdoDialogs.h"
 #include "route/RosData.h"
-#include "shell/MenuTable.h"
+#include "hooks/MenuTable.h"
 
 #include <QString>
 #include <functional>

@@ -9,8 +9,8 @@
 #include "movement/KubList.h"
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 void Ido_InstallHooks() {
   ShellHooks& shell = Shell();

@@ -6,7 +6,7 @@
 #include "route/RosOpen.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "route/RosData.h"
 #include "route/RosHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 void IdoSetupChain() {
   const ShellHooks& h = Shell();

@@ -5,7 +5,7 @@
 #include "route/RosOpen.h"
 #include "route/RosValue.h"
 #include "route/common/Dialogs.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 
 void ReCalc_Run() {
   if (!ChkIdoChange()) return;

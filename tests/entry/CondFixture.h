@@ -5,8 +5,8 @@
 #include "route/RosData.h"
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
 #include "shell/ModeSwitch.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <gtest/gtest.h>
 

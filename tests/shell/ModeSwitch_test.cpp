@@ -1,7 +1,7 @@
 #include "shell/ModeSwitch.h"
 
 #include "route/RosData.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QStringList>
 #include <map>

@@ -5,7 +5,7 @@
 #include "route/RosFileWrite.h"
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 #include "support/TestEnv.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 
 #include <gtest/gtest.h>
 

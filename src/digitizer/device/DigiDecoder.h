@@ -1,7 +1,7 @@
 #pragma once
 // The record decoder of the digitizer's serial input: bytes in, command words and points out,
 // one record at a time, by the record format of the chosen device.
-#include "digitizer/device/DigiDevices.h"
+#include "devices/DigiDevices.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

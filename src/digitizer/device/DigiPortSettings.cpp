@@ -1,6 +1,6 @@
 #include "digitizer/device/DigiPortSettings.h"
 
-#include "entry/SystemSet.h"
+#include "devices/DigiPortLists.h"
 
 QString DigiSettingsText(const ProgState& p) {
   QString t = QString::number(p.DigiBps) + u',';

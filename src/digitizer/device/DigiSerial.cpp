@@ -5,7 +5,7 @@
 #include "digitizer/device/DigiPortSettings.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
-#include "shell/DigiMainHooks.h"
+#include "hooks/DigiMainHooks.h"
 
 #include <QTimer>
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class QSerialPort;
 class QWidget;
 
 struct EntryHooks {
@@ -32,6 +33,7 @@ struct EntryHooks {
   std::function<void(int, int)> MonKeyUp;       // frmMonitor.picmon_KeyUp(key, shift)
   std::function<void()> MonFocus;               // picMon takes the focus
   std::function<void()> MonClear;               // MonPic is cleared
+  std::function<void(QSerialPort*)> DigiPortAttach; // the digitizer reads through the station window's port
 };
 
 // The hooks of the running program.

@@ -8,7 +8,7 @@
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 namespace {
 

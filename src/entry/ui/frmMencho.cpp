@@ -10,7 +10,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/VirtualKey.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

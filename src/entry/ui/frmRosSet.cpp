@@ -11,8 +11,8 @@
 #include "output/ui/frmPrintOut.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/WinPlace.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

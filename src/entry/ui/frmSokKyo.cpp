@@ -1,6 +1,5 @@
 #include "entry/ui/frmSokKyo.h"
 
-#include "digitizer/device/QtDigiLine.h"
 #include "entry/SokFields.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
@@ -26,7 +25,7 @@ const QString kSection = QStringLiteral("SokkyuWin");
 frmSokKyo::frmSokKyo(QWidget* parent)
     : EntryForm(parent), ss(new SsGrid(this)), sbar(new QStatusBar(this)), Commdigi(new QSerialPort(this)) {
   setWindowTitle(QStringLiteral("測点･距離"));
-  new DigiPortAdapter(Commdigi); // the digitizer's port operations, for as long as the port lives
+  CallHook(EntryHook().DigiPortAttach, Commdigi); // the digitizer reads through this port
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);

@@ -5,7 +5,7 @@
 #include "output/ui/QtPrinting.h"
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
-#include "shell/ui/frmDirSel.h"
+#include "route/common/ui/frmDirSel.h"
 #include "route/common/ui/Cp932Guard.h"
 
 #include <QApplication>

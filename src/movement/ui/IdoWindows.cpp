@@ -13,8 +13,8 @@
 #include "movement/ui/frmsok.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QApplication>
 #include <QPointer>

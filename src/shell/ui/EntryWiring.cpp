@@ -8,8 +8,8 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/RosHooks.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/DigiMainHooks.h"
-#include "shell/MenuHooks.h"
+#include "hooks/DigiMainHooks.h"
+#include "hooks/MenuHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoWindows.h"
 #include "route/RosHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QAction>

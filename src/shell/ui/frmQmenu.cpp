@@ -4,7 +4,7 @@
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 #include "route/common/ui/ScreenFit.h"
 

@@ -3,7 +3,7 @@
 #include "route/RosHooks.h"
 #include "route/common/WaitSec.h"
 #include "route/common/ui/WinPlace.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QCoreApplication>

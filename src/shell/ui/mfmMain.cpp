@@ -13,7 +13,7 @@
 #include "shell/Help.h"
 #include "shell/ModeSwitch.h"
 #include "shell/ProgIni.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 #include "route/common/ui/ScreenFit.h"
 
 #include <QApplication>

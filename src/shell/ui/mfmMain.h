@@ -6,7 +6,7 @@
 #include "route/RosData.h"
 #include "shell/CommandLine.h"
 #include "shell/InstanceLock.h"
-#include "shell/MenuTable.h"
+#include "hooks/MenuTable.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -6,7 +6,7 @@
 #include "digitizer/device/FakeDigiLine.h"
 #include "route/RosHooks.h"
 #include "route/common/ScriptedDialogs.h"
-#include "shell/DigiMainHooks.h"
+#include "hooks/DigiMainHooks.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

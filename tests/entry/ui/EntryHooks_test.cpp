@@ -6,7 +6,7 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "entry/CondFixture.h"
 #include "entry/ui/DialogTest.h"
 #include "output/FakePrinters.h"
-#include "shell/ui/frmDirSel.h"
+#include "route/common/ui/frmDirSel.h"
 #include "support/TestEnv.h"
 
 #include <QCheckBox>

@@ -22,7 +22,7 @@
 #include "output/PrintRun.h"
 #include "route/RosFileRead.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 #include "shell/ui/IdoWiring.h"
 #include "support/PointerProbe.h"
 

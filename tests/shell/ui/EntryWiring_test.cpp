@@ -7,7 +7,7 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 #include "shell/ui/mfmMain.h"
 
 #include <QMdiArea>

@@ -12,7 +12,7 @@
 #include "route/RosFileRead.h"
 #include "route/RosOpen.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
 #include "support/UiKeys.h"

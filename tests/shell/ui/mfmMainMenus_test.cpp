@@ -3,7 +3,7 @@
 #include "../ShellFixture.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/common/Ini.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/frmVerInf.h"
 

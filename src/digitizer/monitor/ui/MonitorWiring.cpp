@@ -1,5 +1,6 @@
 #include "digitizer/DigiState.h"
 #include "digitizer/MonSurface.h"
+#include "digitizer/device/QtDigiLine.h"
 #include "digitizer/measure/Jusin.h"
 #include "digitizer/monitor/MonRedraw.h"
 #include "digitizer/monitor/MonScale.h"
@@ -7,8 +8,8 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "entry/ui/EntryHooks.h"
 #include "route/RosHooks.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QStatusBar>
 
@@ -29,6 +30,8 @@ void follow(Long station, std::optional<Long> row) {
 } // namespace
 
 void InstallMonitor() {
+  // The port's operations live as long as the station window's port.
+  EntryHook().DigiPortAttach = [](QSerialPort* port) { new DigiPortAdapter(port); };
   RosHooks& r = Hooks();
   r.LoadZahyo = [](const QString& path, int side) { LoadZahyo(path, Integer(side)); };
   r.Jusin_Calc = [](int mode) { Jusin_Calc(Integer(mode)); };

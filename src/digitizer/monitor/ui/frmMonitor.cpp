@@ -8,9 +8,9 @@
 #include "entry/ui/EntryHooks.h"
 #include "route/RosHooks.h"
 #include "route/common/Format.h"
-#include "shell/DigiMainHooks.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/DigiMainHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 
 #include <QCloseEvent>
 #include <QMdiSubWindow>

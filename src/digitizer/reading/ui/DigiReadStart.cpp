@@ -21,8 +21,8 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/SsCell.h"
 #include "route/common/ui/SsGrid.h"
-#include "shell/DigiMainHooks.h"
-#include "shell/MenuHooks.h"
+#include "hooks/DigiMainHooks.h"
+#include "hooks/MenuHooks.h"
 
 #include <QApplication>
 #include <algorithm>

@@ -10,8 +10,8 @@
 #include "route/common/WaitSec.h"
 #include "route/common/ui/WinPlace.h"
 #include "sheets/centroid/ui/frmJusinSet2.h"
-#include "shell/MenuHooks.h"
-#include "shell/ShellHooks.h"
+#include "hooks/MenuHooks.h"
+#include "hooks/ShellHooks.h"
 #include "volume/JusinKyori.h"
 
 #include <QApplication>

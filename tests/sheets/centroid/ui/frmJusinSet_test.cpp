@@ -7,7 +7,7 @@
 #include "route/common/ScriptedDialogs.h"
 #include "route/common/ui/SsGrid.h"
 #include "sheets/centroid/ui/frmJusinSet2.h"
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 #include "support/TestEnv.h"
 
 #include <QItemSelectionModel>

@@ -1,4 +1,4 @@
-#include "shell/MenuTable.h"
+#include "hooks/MenuTable.h"
 
 namespace {
 

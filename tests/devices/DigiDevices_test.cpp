@@ -1,6 +1,6 @@
-#include "digitizer/device/DigiDevices.h"
+#include "devices/DigiDevices.h"
 
-#include "entry/SystemSet.h"
+#include "devices/DigiPortLists.h"
 #include "route/common/Cp932.h"
 #include "shell/ProgIni.h"
 

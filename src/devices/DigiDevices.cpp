@@ -1,4 +1,4 @@
-#include "digitizer/device/DigiDevices.h"
+#include "devices/DigiDevices.h"
 
 #include "route/common/Cp932.h"
 

@@ -1,4 +1,4 @@
-#include "shell/DigiMainHooks.h"
+#include "hooks/DigiMainHooks.h"
 
 DigiMainHooks& DigiMain() {
   static DigiMainHooks hooks;

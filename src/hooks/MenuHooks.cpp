@@ -1,4 +1,4 @@
-#include "shell/MenuHooks.h"
+#include "hooks/MenuHooks.h"
 
 MenuHooks& MenuHook() {
   static MenuHooks hooks;

@@ -1,4 +1,4 @@
-#include "shell/ShellHooks.h"
+#include "hooks/ShellHooks.h"
 
 ShellHooks& Shell() {
   static ShellHooks hooks;

@@ -1,4 +1,4 @@
-#include "shell/ui/DirList.h"
+#include "route/common/ui/DirList.h"
 
 #include <QApplication>
 #include <QDir>

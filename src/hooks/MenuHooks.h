@@ -4,7 +4,7 @@
 // input, movement calculation). Each owner fills its entries when it is created and empties
 // them when it goes; an empty entry does nothing.
 #include "route/RosData.h"
-#include "shell/MenuTable.h"
+#include "hooks/MenuTable.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "shell/ui/frmDirSel.h"
+#include "route/common/ui/frmDirSel.h"
 
-#include "shell/ui/DirList.h"
+#include "route/common/ui/DirList.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
-#include "shell/ui/frmDirSel.h"
+#include "route/common/ui/frmDirSel.h"
 
 #include "route/common/Files.h"
 #include "route/common/ui/WinPlace.h"
-#include "shell/ui/DirList.h"
+#include "route/common/ui/DirList.h"
 
 #include <QComboBox>
 #include <QDir>
