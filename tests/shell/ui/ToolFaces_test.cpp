@@ -1,6 +1,6 @@
 #include "shell/ui/ToolFaces.h"
 
-#include "shell/MenuTable.h"
+#include "hooks/MenuTable.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
