@@ -33,7 +33,7 @@ TEST(NormalPointer, MessageBoxesAndFileDialogsWaitWithTheNormalPointer) {
   dialogs.show({QStringLiteral("平衡線計算表出力"), QStringLiteral("引き続き、平衡線計算表を出力します\n"),
                 MsgIcon::Information, MsgButtons::OkCancel});
   dialogs.choose({FileRequest::Save, QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"),
-                  QDir::tempPath(), {}, true});
+                  QDir::tempPath(), {}});
   ASSERT_EQ(probe.seen.size(), 2u);
   for (const auto& during : probe.seen) EXPECT_TRUE(during.empty());
   EXPECT_EQ(pointerStack(), std::vector<Qt::CursorShape>{Qt::WaitCursor});
