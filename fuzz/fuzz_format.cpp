@@ -33,10 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(FmtNumR(v, b, a, c & 1));
   check(FormatNum(v, b, c));
   if (std::isfinite(v)) {
-    // The text is the value within half a unit of its last decimal.
+    // The text is the value's 15-significant-digit form rounded at its decimals. Read back in
+    // long double, since the 15-digit form of the largest doubles lies beyond double's range.
     const int d = std::clamp<int>(a, 0, kMaxDecimals);
-    const double back = fixed.toDouble();
-    if (std::fabs(back - v) > 0.5 * std::pow(10.0, -std::min(d, 15)) * (1 + 1e-9) + std::fabs(v) * 1e-15) std::abort();
+    const long double back = std::strtold(fixed.toLatin1().constData(), nullptr);
+    const long double within = (0.5L * std::pow(10.0L, -std::min(d, 15)) + std::fabs(v) * 5e-15L) * (1 + 1e-9L);
+    if (std::fabs(back - v) > within) std::abort();
   }
   return 0;
 }
