@@ -6,8 +6,8 @@ StrokeLines::StrokeLines(std::string_view x, std::int32_t xCount, std::string_vi
   const Head h{std::uint32_t(x.size()), std::uint32_t(y.size()), xCount, yCount};
   data_ = std::make_unique_for_overwrite<char[]>(sizeof(Head) + x.size() + y.size());
   std::memcpy(data_.get(), &h, sizeof h);
-  std::memcpy(data_.get() + sizeof h, x.data(), x.size());
-  std::memcpy(data_.get() + sizeof h + x.size(), y.data(), y.size());
+  if (!x.empty()) std::memcpy(data_.get() + sizeof h, x.data(), x.size()); // an empty view may hold no pointer
+  if (!y.empty()) std::memcpy(data_.get() + sizeof h + x.size(), y.data(), y.size());
 }
 
 StrokeLines::StrokeLines(const StrokeLines& o) {
