@@ -10,6 +10,7 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "route/RosFileWrite.h"
 #include "route/RosOpen.h"
+#include "route/StrokeHeap.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -81,7 +82,8 @@ long rssMB() {
   return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
-double heapBytes() { return double(mallinfo2().uordblks); }
+// The ordinary heap and the stroke heap.
+double heapBytes() { return double(mallinfo2().uordblks) + double(StrokeHeapBytes()); }
 
 // The stroke file of a route of that many stations, written once per run.
 QString strokeFile(Long stations) {

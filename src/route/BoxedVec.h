@@ -6,15 +6,15 @@
 #include <memory>
 #include <vector>
 
-template <typename T>
+template <typename T, typename Alloc = std::allocator<T>>
 class BoxedVec {
 public:
   using value_type = T;
   BoxedVec() = default;
   BoxedVec(std::initializer_list<T> items) {
-    if (items.size() > 0) box_ = std::make_unique<std::vector<T>>(items);
+    if (items.size() > 0) box_ = std::make_unique<std::vector<T, Alloc>>(items);
   }
-  BoxedVec(const BoxedVec& o) : box_(o.empty() ? nullptr : std::make_unique<std::vector<T>>(*o.box_)) {}
+  BoxedVec(const BoxedVec& o) : box_(o.empty() ? nullptr : std::make_unique<std::vector<T, Alloc>>(*o.box_)) {}
   BoxedVec(BoxedVec&&) noexcept = default;
   BoxedVec& operator=(const BoxedVec& o) {
     if (this != &o) *this = BoxedVec(o);
@@ -43,9 +43,9 @@ public:
   bool operator==(const BoxedVec& o) const { return size() == o.size() && (empty() || *box_ == *o.box_); }
 
 private:
-  std::vector<T>& list() {
-    if (!box_) box_ = std::make_unique<std::vector<T>>();
+  std::vector<T, Alloc>& list() {
+    if (!box_) box_ = std::make_unique<std::vector<T, Alloc>>();
     return *box_;
   }
-  std::unique_ptr<std::vector<T>> box_;
+  std::unique_ptr<std::vector<T, Alloc>> box_;
 };

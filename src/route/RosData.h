@@ -5,6 +5,7 @@
 // points as numbers.
 #include "route/Arr1.h"
 #include "route/BoxedVec.h"
+#include "route/StrokeHeap.h"
 #include "route/StrokeLines.h"
 #include "route/ValueText.h"
 
@@ -36,9 +37,12 @@ struct JusinRec {
   bool operator==(const JusinRec&) const = default;
 };
 
+// A stroke's points, held in the stroke heap.
+using PointList = std::vector<PointRec, StrokeAlloc<PointRec>>;
+
 struct StrokeRec {
   JusinRec JUSIN;            // centroid of the whole item side (stroke 1 only)
-  std::vector<PointRec> PNT; // 0..PNTCNT
+  PointList PNT; // 0..PNTCNT
   Long PNTCNT = 0;
   // The stroke file's X and Y lines of the points, kept from the reading so that writing
   // them back formats nothing; whoever changes PNT clears it. Not part of the comparison.
@@ -48,7 +52,7 @@ struct StrokeRec {
 
 struct MenchoSide {
   ValueText VALUE;            // area or length; a volume for deduction items
-  BoxedVec<StrokeRec> STROKE; // 0..STROKECNT, allocated only when strokes exist
+  BoxedVec<StrokeRec, StrokeAlloc<StrokeRec>> STROKE; // 0..STROKECNT, allocated only when strokes exist
   Long STROKECNT = 0;
   bool operator==(const MenchoSide&) const = default;
 };

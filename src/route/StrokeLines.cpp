@@ -1,10 +1,22 @@
 #include "route/StrokeLines.h"
 
+#include "route/StrokeHeap.h"
+
 #include <cstring>
+
+std::unique_ptr<char[], StrokeLines::Release> StrokeLines::block(std::size_t bytes) {
+  return std::unique_ptr<char[], Release>(static_cast<char*>(StrokeHeapAllocate(bytes)));
+}
+
+void StrokeLines::Release::operator()(char* block) const noexcept {
+  Head h;
+  std::memcpy(&h, block, sizeof h);
+  StrokeHeapRelease(block, sizeof h + h.xLen + h.yLen);
+}
 
 StrokeLines::StrokeLines(std::string_view x, std::int32_t xCount, std::string_view y, std::int32_t yCount) {
   const Head h{std::uint32_t(x.size()), std::uint32_t(y.size()), xCount, yCount};
-  data_ = std::make_unique_for_overwrite<char[]>(sizeof(Head) + x.size() + y.size());
+  data_ = block(sizeof(Head) + x.size() + y.size());
   std::memcpy(data_.get(), &h, sizeof h);
   if (!x.empty()) std::memcpy(data_.get() + sizeof h, x.data(), x.size()); // an empty view may hold no pointer
   if (!y.empty()) std::memcpy(data_.get() + sizeof h + x.size(), y.data(), y.size());
@@ -13,7 +25,7 @@ StrokeLines::StrokeLines(std::string_view x, std::int32_t xCount, std::string_vi
 StrokeLines::StrokeLines(const StrokeLines& o) {
   if (!o.data_) return;
   const std::size_t n = o.bytes();
-  data_ = std::make_unique_for_overwrite<char[]>(n);
+  data_ = block(n);
   std::memcpy(data_.get(), o.data_.get(), n);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The text of a stroke's two stroke-file lines (X values, Y values joined by ","), kept beside
-// its numbers. One allocation; none while empty.
+// its numbers. One block of the stroke heap; none while empty.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -32,5 +32,9 @@ private:
     std::int32_t xCount = 0, yCount = 0;
   };
   Head head() const;
-  std::unique_ptr<char[]> data_; // Head, then the X text, then the Y text
+  struct Release {
+    void operator()(char* block) const noexcept;
+  };
+  static std::unique_ptr<char[], Release> block(std::size_t bytes);
+  std::unique_ptr<char[], Release> data_; // Head, then the X text, then the Y text
 };

@@ -11,7 +11,7 @@
 namespace {
 
 struct Stroke {
-  const std::vector<PointRec>& pnt;
+  const PointList& pnt;
   Integer coordCode;
   double x(Long i) const { return RoundByMode(CoordVal(pnt[std::size_t(i)].X), coordCode); }
   double y(Long i) const { return RoundByMode(CoordVal(pnt[std::size_t(i)].Y), coordCode); }

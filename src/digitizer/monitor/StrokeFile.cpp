@@ -8,6 +8,7 @@
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
+#include "route/common/HugePages.h"
 
 #include <QFile>
 #include <algorithm>
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// Files from this size on are read into huge pages.
+constexpr qint64 kHugeRead = qint64(1) << 20;
 
 // A stroke file's line: its bytes (ASCII; any other character stands as a byte of 0x80).
 using Line = std::string_view;
@@ -342,9 +346,18 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
 int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.error();
-  const QByteArray bytes = file.readAll();
+  const qint64 size = file.size();
+  if (file.isSequential() || size < kHugeRead) {
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) return file.error();
+    return ReadStrokes(ros, bytes, side);
+  }
+  // A large file is read into huge pages, which most of its reading time went to otherwise.
+  HugeRegion buffer{std::size_t(size)};
+  qint64 got = 0;
+  for (qint64 n = 0; got < size && (n = file.read(buffer.data() + got, size - got)) > 0;) got += n;
   if (file.error() != QFileDevice::NoError) return file.error();
-  return ReadStrokes(ros, bytes, side);
+  return ReadStrokes(ros, QByteArray::fromRawData(buffer.data(), got), side);
 }
 
 bool StrokesWithinBudget(const QByteArray& bytes) {

@@ -134,7 +134,7 @@ void DigiReader::back() {
     const MenchoSide* s = side();
     const Long n = digi_.DigiStrokeNo, p = digi_.DigiPtNo;
     if (pic && s && n < Long(s->STROKE.size()) && p + 1 < Long(s->STROKE[std::size_t(n)].PNT.size())) {
-      const std::vector<PointRec>& pnt = s->STROKE[std::size_t(n)].PNT;
+      const PointList& pnt = s->STROKE[std::size_t(n)].PNT;
       pic->SetForeColor(kMonBack);
       pic->Line(CoordVal(pnt[std::size_t(p + 1)].Y), CoordVal(pnt[std::size_t(p + 1)].X),
                 CoordVal(pnt[std::size_t(p)].Y), CoordVal(pnt[std::size_t(p)].X));

@@ -117,6 +117,26 @@ TEST_F(StrokeFiles, AFileReadIsWrittenBackAsTheWriterWritesIt) {
   }
 }
 
+TEST_F(StrokeFiles, ALargeFileReadsAsItsBytesDo) {
+  // Over a megabyte: read whole into memory of its own, and given back the same.
+  QByteArray x, y;
+  for (int j = 1; j <= 12000; ++j) {
+    for (int p = 0; p < 10; ++p) {
+      x += QByteArray::number(j * 10 + p) + (p < 9 ? "," : "\r\n");
+      y += QByteArray::number(-0.25 * (j + p)) + (p < 9 ? "," : "\r\n");
+    }
+  }
+  const QByteArray text = "S1\r\nX2\r\n" + x + "Y2\r\n" + y + "S2\r\n";
+  ASSERT_GT(text.size(), 1 << 20);
+  RosData fromBytes = route(2, {1, 3});
+  ASSERT_EQ(ReadStrokes(fromBytes, text, 1), 0);
+  const RosData ros = read(text);
+  EXPECT_EQ(ros, fromBytes);
+  ASSERT_EQ(side(ros, 1, 2, 1).STROKECNT, 12000);
+  EXPECT_EQ(side(ros, 1, 2, 1).STROKE[12000].PNT[10], (PointRec{120009, -0.25 * 12009}));
+  EXPECT_EQ(saved(ros, 1), text);
+}
+
 TEST_F(StrokeFiles, ListLinesReadTheirValues) {
   struct Case {
     QByteArray list;

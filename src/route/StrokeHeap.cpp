@@ -1,0 +1,99 @@
+#include "route/StrokeHeap.h"
+
+#include "route/common/HugePages.h"
+
+#include <array>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QXMOK_PLAIN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QXMOK_PLAIN_HEAP 1
+#endif
+#endif
+
+namespace {
+
+constexpr std::size_t kGrain = 16;                        // block sizes are multiples of this
+constexpr std::size_t kLargest = 4096;                    // larger blocks come from the ordinary heap
+constexpr std::size_t kRegion = std::size_t(64) << 20;    // address space taken at a time
+
+std::size_t rounded(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+class Heap {
+public:
+  void* allocate(std::size_t bytes) {
+    const std::size_t size = rounded(bytes);
+    std::lock_guard guard(lock_);
+    inUse_ += size;
+    FreeBlock*& list = free_[size / kGrain];
+    if (list) return std::exchange(list, list->next);
+    if (std::size_t(end_ - next_) < size) {
+      regions_.emplace_back(kRegion);
+      next_ = regions_.back().data();
+      end_ = next_ + regions_.back().size();
+    }
+    return std::exchange(next_, next_ + size);
+  }
+
+  void release(void* block, std::size_t bytes) noexcept {
+    const std::size_t size = rounded(bytes);
+    std::lock_guard guard(lock_);
+    inUse_ -= size;
+    if (inUse_ == 0) { // nothing left: the regions go back whole
+      regions_.clear();
+      free_.fill(nullptr);
+      next_ = end_ = nullptr;
+      return;
+    }
+    FreeBlock*& list = free_[size / kGrain];
+    list = new (block) FreeBlock{list};
+  }
+
+  std::size_t inUse() {
+    std::lock_guard guard(lock_);
+    return inUse_;
+  }
+
+private:
+  std::mutex lock_;
+  std::array<FreeBlock*, kLargest / kGrain + 1> free_{};
+  std::vector<HugeRegion> regions_;
+  char* next_ = nullptr;
+  char* end_ = nullptr;
+  std::size_t inUse_ = 0;
+};
+
+Heap& heap() {
+  static Heap* h = new Heap; // never destroyed: routes may outlive static objects at exit
+  return *h;
+}
+
+#ifdef QXMOK_PLAIN_HEAP
+constexpr bool kPlain = true; // the address checker sees every block on its own
+#else
+constexpr bool kPlain = false;
+#endif
+
+} // namespace
+
+void* StrokeHeapAllocate(std::size_t bytes) {
+  if (kPlain || bytes == 0 || bytes > kLargest) return ::operator new(bytes, std::align_val_t(kGrain));
+  return heap().allocate(bytes);
+}
+
+void StrokeHeapRelease(void* block, std::size_t bytes) noexcept {
+  if (!block) return;
+  if (kPlain || bytes == 0 || bytes > kLargest) return ::operator delete(block, std::align_val_t(kGrain));
+  heap().release(block, bytes);
+}
+
+std::size_t StrokeHeapBytes() { return kPlain ? 0 : heap().inUse(); }
