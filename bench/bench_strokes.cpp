@@ -11,6 +11,7 @@
 #include "route/RosFileWrite.h"
 #include "route/RosOpen.h"
 #include "route/StrokeHeap.h"
+#include "route/common/HugePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,14 +104,16 @@ double seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor of a reading: the file's bytes read and every number on its list lines parsed.
+// The floor of a reading: the file's bytes read (into huge pages, as the reader reads a large
+// file) and every number on its list lines parsed.
 double readFloor(const QString& path, double& sum) {
   return seconds([&] {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    const char* p = bytes.constData();
-    const char* const end = p + bytes.size();
+    HugeRegion bytes{std::size_t(file.size())};
+    const qint64 size = file.read(bytes.data(), file.size());
+    const char* p = bytes.data();
+    const char* const end = p + size;
     while (p < end) {
       const char* eol = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)));
       if (!eol) eol = end;

@@ -1,6 +1,6 @@
 #pragma once
 // A list held out of line: one pointer while it is empty, the vector behind it once it holds
-// anything. Copies copy the elements.
+// anything (the vector itself and its elements both from Alloc). Copies copy the elements.
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -8,13 +8,37 @@
 
 template <typename T, typename Alloc = std::allocator<T>>
 class BoxedVec {
+  using Vec = std::vector<T, Alloc>;
+  using BoxAlloc = typename std::allocator_traits<Alloc>::template rebind_alloc<Vec>;
+  struct Drop {
+    void operator()(Vec* v) const noexcept {
+      BoxAlloc a;
+      std::allocator_traits<BoxAlloc>::destroy(a, v);
+      a.deallocate(v, 1);
+    }
+  };
+  using Box = std::unique_ptr<Vec, Drop>;
+
+  template <typename... Args>
+  static Box box(Args&&... args) {
+    BoxAlloc a;
+    Vec* v = a.allocate(1);
+    try {
+      std::allocator_traits<BoxAlloc>::construct(a, v, std::forward<Args>(args)...);
+    } catch (...) {
+      a.deallocate(v, 1);
+      throw;
+    }
+    return Box(v);
+  }
+
 public:
   using value_type = T;
   BoxedVec() = default;
   BoxedVec(std::initializer_list<T> items) {
-    if (items.size() > 0) box_ = std::make_unique<std::vector<T, Alloc>>(items);
+    if (items.size() > 0) box_ = box(items);
   }
-  BoxedVec(const BoxedVec& o) : box_(o.empty() ? nullptr : std::make_unique<std::vector<T, Alloc>>(*o.box_)) {}
+  BoxedVec(const BoxedVec& o) : box_(o.empty() ? nullptr : box(*o.box_)) {}
   BoxedVec(BoxedVec&&) noexcept = default;
   BoxedVec& operator=(const BoxedVec& o) {
     if (this != &o) *this = BoxedVec(o);
@@ -43,9 +67,9 @@ public:
   bool operator==(const BoxedVec& o) const { return size() == o.size() && (empty() || *box_ == *o.box_); }
 
 private:
-  std::vector<T, Alloc>& list() {
-    if (!box_) box_ = std::make_unique<std::vector<T, Alloc>>();
+  Vec& list() {
+    if (!box_) box_ = box();
     return *box_;
   }
-  std::unique_ptr<std::vector<T, Alloc>> box_;
+  Box box_;
 };

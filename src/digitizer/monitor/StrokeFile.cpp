@@ -69,6 +69,8 @@ bool hasPoints(const MenchoSide& side) {
   return false;
 }
 
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
 double strokeVal(std::string_view text) {
   return StrokeVal(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
@@ -76,6 +78,11 @@ double strokeVal(std::string_view text) {
 // A station or item number: the text's number rounded half to even; nullopt when it does not
 // fit 32 bits.
 std::optional<Long> wholeNumber(std::string_view text) {
+  if (!text.empty() && text.size() <= 9 && std::all_of(text.begin(), text.end(), digit)) {
+    Long n = 0; // the common case: plain digits
+    for (char c : text) n = n * 10 + (c - '0');
+    return n;
+  }
   const double v = std::nearbyint(strokeVal(text));
   if (!(v >= std::numeric_limits<Long>::min() && v <= std::numeric_limits<Long>::max())) return std::nullopt;
   return Long(v);
@@ -85,21 +92,18 @@ bool blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// A field that is already the text form of its number (CoordText): its number in v. Such a
-// field is a plain decimal without blanks, sign "+", leading or trailing zeros, "-0", more
-// than 15 significant digits, or a size that the text form writes with an exponent. Its
-// digits make a whole number below 2^53 and its decimals a power of ten that a double holds
+// The field from p to the next "," (or to e) when it is already the text form of its number
+// (CoordText): its number in v, and the end of the field returned; nullptr for any other
+// field. Such a field is a plain decimal without blanks, sign "+", leading or trailing zeros,
+// "-0", more than 15 significant digits, or a size that the text form writes with an
+// exponent. Its digits make a whole number below 2^53 and its decimals a power of ten that a double holds
 // exactly, so their quotient is the correctly rounded number of the text.
-bool textForm(std::string_view f, double& v) {
+const char* textForm(const char* p, const char* const e, double& v) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
                                       1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
-  const char* p = f.data();
-  const char* const e = p + f.size();
   const bool negative = p < e && *p == '-';
   if (negative) ++p;
-  if (p == e || !digit(*p)) return false;
+  if (p == e || !digit(*p)) return nullptr;
   std::int64_t m = 0;
   long significant = 0, decimals = 0;
   const bool zero = *p == '0';
@@ -107,7 +111,7 @@ bool textForm(std::string_view f, double& v) {
     ++p;
   } else {
     for (; p < e && digit(*p); ++p) {
-      if (++significant > 15) return false;
+      if (++significant > 15) return nullptr;
       m = m * 10 + (*p - '0');
     }
   }
@@ -116,18 +120,18 @@ bool textForm(std::string_view f, double& v) {
     for (; p < e && digit(*p); ++p) {
       m = m * 10 + (*p - '0');
       if (m != 0) ++significant;
-      if (significant > 15) return false;
+      if (significant > 15) return nullptr;
     }
     decimals = long(p - frac);
-    if (decimals == 0 || p[-1] == '0') return false;
-    if (zero && decimals - significant > 3) return false; // below 1E-4
+    if (decimals == 0 || p[-1] == '0') return nullptr;
+    if (zero && decimals - significant > 3) return nullptr; // below 1E-4
   } else if (zero && negative) {
-    return false;
+    return nullptr;
   }
-  if (p != e || significant > 15) return false;
+  if ((p != e && *p != ',') || significant > 15) return nullptr;
   v = double(m) / kPow10[decimals];
   if (negative) v = -v;
-  return true;
+  return p;
 }
 
 // Lines ended by CR LF or a lone CR; a last line without an ending counts too.
@@ -201,28 +205,29 @@ private:
     } else if (side && stroke_ >= 1 && coord_ == Coord::Y && stroke_ < Long(side->STROKE.size())) {
       stroke = &side->STROKE[std::size_t(stroke_)];
     }
-    const Line whole = rest;
     bool asWritten = true; // the line is the text form of its values
     values_.clear();
+    const char* p = rest.data();
+    const char* const e = p + rest.size();
     for (;;) {
-      const std::size_t comma = rest.find(',');
-      if (comma == std::string_view::npos && blank(rest)) {
-        asWritten = false; // after a trailing comma
-        break;
-      }
-      const Line field = comma == std::string_view::npos ? rest : rest.substr(0, comma);
-      rest = comma == std::string_view::npos ? Line() : rest.substr(comma + 1);
       double v = 0;
-      if (!textForm(field, v)) {
-        v = CoordStored(strokeVal(field));
+      const char* end = textForm(p, e, v);
+      if (!end) {
+        end = std::find(p, e, ',');
+        if (end == e && blank(Line(p, std::size_t(e - p)))) {
+          asWritten = false; // after a trailing comma
+          break;
+        }
+        v = CoordStored(strokeVal(Line(p, std::size_t(end - p))));
         asWritten = false;
       }
       values_.push_back(v);
-      if (comma == std::string_view::npos) break;
+      if (end == e) break;
+      p = end + 1;
     }
     const Long count = Long(values_.size());
-    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, whole, asWritten);
-    else if (stroke && coord_ == Coord::Y) storeY(*stroke, whole, asWritten);
+    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, rest, asWritten);
+    else if (stroke && coord_ == Coord::Y) storeY(*stroke, rest, asWritten);
     if (stroke) stroke->PNTCNT = std::min<Long>(count, Long(stroke->PNT.size()) - 1);
     ++stroke_;
   }
