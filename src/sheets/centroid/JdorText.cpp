@@ -12,6 +12,8 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -83,6 +85,8 @@ private:
     l2 << (upper ? E : TxtQuote(text));
   }
 
+  // The station's fields on the two lines.
+  std::pair<QString, QString> stakeFields(JdorStakeNames& names, Long st) const;
   void Jdor_TxtHeader();
   void sumLines(const QString& text, double sum);
   void Jdor_TxtSubTotal() {
@@ -118,35 +122,37 @@ void TxtWriter::sumLines(const QString& text, double sum) {
   write();
 }
 
+std::pair<QString, QString> TxtWriter::stakeFields(JdorStakeNames& names, Long st) const {
+  const QString name = names.take(ros, st);
+  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) return {TxtQuote(names.lastNo.trimmed() + name), E};
+  if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) return {TxtQuote(name), E};
+  if (prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4) return {E, TxtQuote(name)};
+  return {};
+}
+
 void TxtWriter::run(Long first, Long last) {
   const Long N = GetMaxPjun(ros, kSheet), n = last - first + 1;
   std::vector<Long> items(size_t(std::max<Long>(N, 0)) + 1, -1);
   for (Long p = 1; p <= N; ++p) items[size_t(p)] = GetKouByPjun(ros, kSheet, p);
-  JdorStakeNames names;
+  // Every item's block names the same stations: their fields are made once.
+  std::vector<std::pair<QString, QString>> stakes;
+  if (N >= 1) {
+    JdorStakeNames names;
+    names.start(ros, first);
+    for (Long st = first; st <= last; ++st) stakes.push_back(stakeFields(names, st));
+  }
   for (Long p = 1; p <= N; ++p) {
     item = items[size_t(p)];
     rowsLeft = S;
-    names.start(ros, first);
     rule.startGroup(1);
     pageSum = blockSum = 0;
     for (Long st = first; st <= last; ++st) {
       DoEvents();
       if (rowsLeft == 0) rowsLeft = S;
       if (rowsLeft == S) Jdor_TxtHeader();
-      const QString name = names.take(ros, st);
-      if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
-        l1 << TxtQuote(names.lastNo.trimmed() + name);
-        l2 << E;
-      } else if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) {
-        l1 << TxtQuote(name);
-        l2 << E;
-      } else if (prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4) {
-        l1 << E;
-        l2 << TxtQuote(name);
-      } else {
-        l1 << QString();
-        l2 << QString();
-      }
+      const auto& [upper, lower] = stakes[size_t(st - first)];
+      l1 << upper;
+      l2 << lower;
       rule.stationStep(st);
       if (!rule.excluded()) {
         value(rule.shownR(), digits.R);

@@ -108,6 +108,21 @@ TEST_F(TextOutput, ValuesAndNamesFollowTheLineSettings) {
   EXPECT_EQ(l[6], u"\t\t\t\t\t\t\t\t\t30.000"_qs);
 }
 
+TEST_F(TextOutput, EveryItemBlockNamesItsStationsAlike) {
+  const Long fill = r.item(QStringLiteral("盛土"), ShuFill, 2);
+  r.no(0, "0");
+  r.value(1, cut, 1, "2");
+  r.value(1, fill, 1, "1");
+  r.station("+", "5", "10");
+  r.value(2, cut, 1, "4");
+  r.value(2, fill, 1, "3");
+  r.ros.JUDOR_PRN.SOKUPDOWN = 3;
+  const QStringList l = lines();
+  const QStringList plus = l.filter(QStringLiteral("\"NO.0+5\""));
+  ASSERT_EQ(plus.size(), 2) << l.join(u'\n').toStdString();
+  EXPECT_EQ(l.filter(QStringLiteral("\"NO.0\"")).size(), 2);
+}
+
 TEST_F(TextOutput, PagesBreakAfterRowsPerPageLessOneStations) {
   struct Case {
     int stations;
