@@ -11,13 +11,47 @@
 
 namespace {
 
+// The general form of a finite, non-zero v's 15 significant digits (as to_chars writes it):
+// trailing zeros dropped, an exponent below 1e-4 and from 1e15 on.
+char* generalFifteen(char* out, double v) {
+  const SigDigits sig = FifteenDigits(v);
+  char d[16];
+  std::to_chars(d, d + 15, sig.digits); // 15 digits, the first not 0
+  int n = 15;
+  while (n > 1 && d[n - 1] == '0') --n;
+  char* p = out;
+  if (v < 0) *p++ = '-';
+  const int x = sig.exp10;
+  if (x < -4 || x >= 15) {
+    *p++ = d[0];
+    if (n > 1) *p++ = '.';
+    p = std::copy(d + 1, d + n, p);
+    *p++ = 'e';
+    *p++ = x < 0 ? '-' : '+';
+    if (std::abs(x) < 10) *p++ = '0';
+    return std::to_chars(p, p + 4, std::abs(x)).ptr;
+  }
+  if (x < 0) {
+    *p++ = '0';
+    *p++ = '.';
+    p = std::fill_n(p, -x - 1, '0');
+    return std::copy(d, d + n, p);
+  }
+  for (int i = 0; i <= x; ++i) *p++ = i < n ? d[i] : '0';
+  if (n > x + 1) *p++ = '.';
+  return std::copy(d + std::min(n, x + 1), d + n, p);
+}
+
 // Plain decimal text with at most the given significant digits, exponent form "1E+15"
 // only where such a number needs it; infinity and NaN are recorded as figures not written.
 QString numberText(double v, int digits) {
   if (v == 0) return QStringLiteral("0");
-  FigureFinite(v);
   char text[40];
-  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
+  char* end;
+  if (FigureFinite(v) && digits == 15)
+    end = generalFifteen(text, v);
+  else
+    end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
   std::replace(text, end, 'e', 'E');
   return QString::fromLatin1(text, end - text);
 }

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 QString blanks(int n) { return QString(n, u' '); }
@@ -122,6 +128,29 @@ TEST(VTrim, TextsAndNumbers) {
   EXPECT_EQ(VTrim(QVariant(-42)), "-42");
   EXPECT_EQ(VTrim(QVariant(QStringLiteral(" x "))), "x");
   EXPECT_EQ(VTrim(QVariant()), "");
+}
+
+// A number's text is its 15 significant digits as the standard library writes them.
+TEST(VTrim, NumbersAsTheirFifteenDigits) {
+  const auto reference = [](double v) {
+    char text[40];
+    const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 15).ptr;
+    std::replace(text, end, 'e', 'E');
+    return QString::fromLatin1(text, end - text);
+  };
+  std::vector<double> values = {1,       -1,     0.5,   1e-4,   9.99999999999999e-5, 1e-5,   1.5e-5,
+                                123.456, 1e14,   1e15,  999999999999999.0,  999999999999999.5, 1000000000000005.0,
+                                0.1,     2.675,  1.005, 5e-324, 1.7976931348623157e308, 123456789012.5, -0.000123};
+  std::mt19937_64 random(11);
+  for (int i = 0; i < 100000; ++i) {
+    double v;
+    const std::uint64_t bits = random();
+    std::memcpy(&v, &bits, sizeof v);
+    if (std::isfinite(v)) values.push_back(v);
+    values.push_back(double(std::int64_t(random() % 2000000001) - 1000000000) / std::pow(10.0, double(random() % 12)));
+    values.push_back(std::ldexp(double(random() % 100000), int(random() % 120) - 60));
+  }
+  for (double v : values) ASSERT_EQ(VTrim(QVariant(v)), reference(v)) << v;
 }
 
 TEST(ZeroToBlank, ZeroIsEmpty) {
