@@ -135,6 +135,11 @@ std::optional<int> valueSet(QStringView value) {
   return v;
 }
 
+// True when the text is empty or only blanks: what trims to nothing.
+bool blank(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
 SokRec* stationOf(RosData& ros, QStringView name) {
   std::optional<double> n = NumericValue(name);
   if (!n) return nullptr;
@@ -149,7 +154,7 @@ bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& 
   const std::optional<int> side = valueSet(value);
   if (!side) return true;
   forEachElement(value, std::int64_t(ros.KOUCNT) + 1, true, [&](std::int64_t i, QStringView e) {
-    if (i > 1 && !e.trimmed().isEmpty()) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
+    if (i > 1 && !blank(e)) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
     return true;
   });
   return true;
