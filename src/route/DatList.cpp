@@ -147,18 +147,6 @@ SokRec* stationOf(RosData& ros, QStringView name) {
   return s >= 1 && s <= ros.SOKCNT && s < Long(ros.SokData.size()) ? &ros.SokData[std::size_t(s)] : nullptr;
 }
 
-bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& budget) {
-  SokRec* station = stationOf(ros, name);
-  if (!station) return true;
-  if (!resizeTo(station->MENCHO, std::int64_t(ros.KOUCNT) + 1, budget)) return false;
-  const std::optional<int> side = valueSet(value);
-  if (!side) return true;
-  forEachElement(value, std::int64_t(ros.KOUCNT) + 1, true, [&](std::int64_t i, QStringView e) {
-    if (i > 1 && !blank(e)) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
-    return true;
-  });
-  return true;
-}
 
 // Centroid lines. A side gets room for its stroke 1 when an element gives it a value; an
 // empty element over a side without strokes leaves nothing to store.
@@ -291,7 +279,7 @@ bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView v
     return true;
   }
   if (code == u"IDOCALC") return setHaulMethods(ros, name, value, b, refused);
-  if (code == u"SSOK") return setCells(ros, name, value, b);
+  if (code == u"SSOK") return DatList_SetValues(ros, name, value, b) >= 0;
   if (code == u"JUKEI_X") return setCentroids(ros, name, value, true, b);
   if (code == u"JUKEI_Y") return setCentroids(ros, name, value, false, b);
   if (code == u"SKM") return setPrefixes(ros, name, value, b);
@@ -299,4 +287,19 @@ bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView v
   if (code == u"KUB") return setClasses(ros, name, value, b);
   if (code == u"KJTBL") return setTable(ros, name, value, b);
   return true;
+}
+
+std::int64_t DatList_SetValues(RosData& ros, QStringView station, QStringView value, RosReadBudget& budget) {
+  const std::int64_t limit = std::max<std::int64_t>(std::int64_t(ros.KOUCNT) + 1, 0);
+  // Counts the elements of a line that stores nothing; the storing walk counts its own.
+  auto elements = [&] { return std::min<std::int64_t>(value.count(u','), limit); };
+  SokRec* st = stationOf(ros, station);
+  if (!st) return elements();
+  if (!resizeTo(st->MENCHO, limit, budget)) return -1;
+  const std::optional<int> side = valueSet(value);
+  if (!side) return elements();
+  return forEachElement(value, limit, true, [&](std::int64_t i, QStringView e) {
+    if (i > 1 && !blank(e)) st->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
+    return true;
+  });
 }

@@ -39,3 +39,8 @@ struct RosReadBudget {
 // an operation's volume) leaves the field as it was and is appended to refused.
 bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value,
                  RosReadBudget* budget = nullptr, QStringList* refused = nullptr);
+
+// Stores a station's value line as DatList_Set with the code "SSOK" does. Returns how many
+// elements the line holds, counted up to KOUCNT + 1 (its value set and a value for every item),
+// or -1 when the budget is exhausted.
+std::int64_t DatList_SetValues(RosData& ros, QStringView station, QStringView value, RosReadBudget& budget);

@@ -64,7 +64,10 @@ private:
   // Overwrites the object, which holds no string of its own.
   void assign(QStringView text) {
     if (text.size() > kInline) return keep(text.toString());
-    if (!text.isEmpty()) std::memmove(text_, text.utf16(), std::size_t(text.size()) * sizeof(char16_t));
+    // Forward, one by one: cheaper than a call for a few characters, and right for a view
+    // of the object's own text.
+    const char16_t* from = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i) text_[i] = from[i];
     size_ = std::uint16_t(text.size());
   }
   void assign(const QString& text) {
