@@ -203,7 +203,7 @@ public:
       info_ = &sectionInfo(section_);
       return true;
     }
-    const qsizetype eq = line.indexOf(u'=');
+    const qsizetype eq = IndexNearStart(line, u'=');
     if (eq < 0) {
       if (memo_) {
         ros_.RosInfRead.MEMO += QStringLiteral("\r\n");
