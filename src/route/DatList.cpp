@@ -151,7 +151,6 @@ SokRec* stationOf(RosData& ros, QStringView name) {
   return s >= 1 && s <= ros.SOKCNT && s < Long(ros.SokData.size()) ? &ros.SokData[std::size_t(s)] : nullptr;
 }
 
-
 // Centroid lines. A side gets room for its stroke 1 when an element gives it a value; an
 // empty element over a side without strokes leaves nothing to store.
 bool setCentroids(RosData& ros, QStringView name, QStringView value, bool x, RosReadBudget& budget) {

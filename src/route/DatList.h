@@ -11,7 +11,7 @@
 
 // The memory a read may spend on the route's arrays. A count or list that would need more
 // than a file of its size can fill makes the read fail before anything is allocated. A
-// station's cell takes 112 bytes and needs at least two bytes of its file (a comma in each
+// station's cell takes 64 bytes and needs at least two bytes of its file (a comma in each
 // value set's line), a station 312 bytes and at least its 14 list elements, so 64 bytes a
 // file byte hold every file the program writes, also one without its centroid sections.
 struct RosReadBudget {
