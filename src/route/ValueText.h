@@ -38,6 +38,7 @@ public:
     return *this;
   }
   ValueText& operator=(const QString& text) { return *this = ValueText(text); }
+  ValueText& operator=(const char* utf8) { return *this = ValueText(utf8); }
   ~ValueText() { release(); }
 
   QStringView view() const noexcept { return onHeap() ? QStringView(*heap()) : QStringView(text_, size_); }

@@ -42,4 +42,6 @@ TEST(ValueText, AssignsTextsInPlaceAcrossTheInlineLimit) {
       v = v.view(); // a view of its own text
       EXPECT_EQ(v.view(), QStringView(from));
     }
+  v = "12.5";
+  EXPECT_EQ(v, "12.5");
 }
