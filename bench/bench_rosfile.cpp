@@ -2,6 +2,7 @@
 // sets filled. Reports the file throughput and the peak memory of the process, the first
 // read of the process (what opening a file costs), and as the baseline of both the work of
 // only reading and decoding the file's bytes, and of only encoding and writing them.
+#include "LargeRosRoute.h"
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
 #include "route/common/Cp932.h"
@@ -17,41 +18,6 @@
 
 namespace {
 
-constexpr Long kStations = 10000;
-constexpr Long kItems = 30;
-
-RosData largeRoute() {
-  RosData r;
-  InitRosData(r);
-  r.DANKKOU = 0;
-  r.RosInf.ORGDATE = QStringLiteral("20240401");
-  r.KOUCNT = kItems;
-  r.KouData.resize(kItems + 1);
-  for (Long k = 1; k <= kItems; ++k) {
-    KouRec& it = r.KouData[std::size_t(k)];
-    it.KNAME = QStringLiteral("項目%1").arg(k);
-    it.SHU = Integer(k % 6 + 1);
-    it.KETA = 2;
-    it.YJUN = Integer(k);
-    for (std::size_t p = 1; p <= 9; ++p) it.PJUN[p] = Integer(k);
-  }
-  r.SOKCNT = kStations;
-  r.SokData.resize(kStations + 1);
-  for (Long s = 1; s <= kStations; ++s) {
-    SokRec& st = r.SokData[std::size_t(s)];
-    const bool plus = s % 5 == 0;
-    st.NAME1 = plus ? QStringLiteral("+") : QStringLiteral("NO.");
-    st.NAME2 = plus ? QStringLiteral("10.000") : QString::number(s);
-    st.TANKYO = QStringLiteral("20.000");
-    st.TUIKYO = QString::number(s * 20.0, 'f', 3);
-    st.MENCHO.resize(kItems + 2);
-    for (Long k = 1; k <= kItems; ++k)
-      for (std::size_t v = 1; v <= 2; ++v)
-        st.MENCHO[std::size_t(k)].SIDE[v].VALUE = QString::number((s * 7 + k * 13 + Long(v)) % 10000 / 100.0, 'f', 2);
-  }
-  return r;
-}
-
 long peakRssMB() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -63,7 +29,7 @@ const QString& largeFile() {
   static QTemporaryDir dir;
   static const QString path = [] {
     const QString p = dir.path() + QStringLiteral("/large.MOK");
-    RosData route = largeRoute();
+    RosData route = LargeRosRoute();
     WriteRosFile(route, p);
     return p;
   }();
@@ -119,7 +85,7 @@ void BM_EncodeBaseline(benchmark::State& state) {
 void BM_WriteRosFile(benchmark::State& state) {
   QTemporaryDir dir;
   const QString path = dir.path() + QStringLiteral("/large.MOK");
-  RosData route = largeRoute();
+  RosData route = LargeRosRoute();
   for (auto _ : state) benchmark::DoNotOptimize(WriteRosFile(route, path));
   const qint64 bytes = QFileInfo(path).size();
   state.SetBytesProcessed(state.iterations() * bytes);

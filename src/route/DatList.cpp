@@ -4,6 +4,7 @@
 #include "route/RosFileKeys.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
+#include "route/common/TextLines.h"
 
 #include <algorithm>
 
@@ -23,16 +24,19 @@ bool resizeTo(List& v, std::int64_t last, RosReadBudget& budget) {
 // the read. Returns the number of elements taken, or -1 when take stopped it.
 template <typename Take>
 std::int64_t forEachElement(QStringView value, std::int64_t limit, bool yield, Take take) {
-  // Elements are short: a plain walk costs less than a search call for each.
+  // Elements are short: a plain walk costs less than a search call for each. The user
+  // interface is offered its events once for a run of elements, weighed as that many.
+  constexpr std::int64_t kYieldRun = 64;
+  const char16_t* const p = value.utf16();
+  const qsizetype n = value.size();
   std::int64_t i = 0;
-  qsizetype start = 0;
-  for (qsizetype at = 0; at < value.size() && i < limit; ++at) {
-    if (value[at] != u',') continue;
-    if (yield) UiYield();
+  for (qsizetype start = 0, at = 0; i < limit; start = ++at) {
+    while (at < n && p[at] != u',') ++at;
+    if (at == n) break;
     if (!take(i + 1, value.sliced(start, at - start))) return -1;
-    start = at + 1;
-    ++i;
+    if (++i % kYieldRun == 0 && yield) UiYield(kYieldRun);
   }
+  if (yield && i % kYieldRun != 0) UiYield(unsigned(i % kYieldRun));
   return i;
 }
 
@@ -128,11 +132,16 @@ bool setHaulMethods(RosData& ros, QStringView name, QStringView value, RosReadBu
 
 // Element 1 of a station line: the value set, 1 or 2.
 std::optional<int> valueSet(QStringView value) {
-  const qsizetype comma = value.indexOf(u',');
+  const qsizetype comma = IndexNearStart(value, u',');
   if (comma < 0) return std::nullopt;
   const Integer v = LeadingWhole<Integer>(value.first(comma));
   if (v != 1 && v != 2) return std::nullopt;
   return v;
+}
+
+// True when the text is empty or only blanks: what trims to nothing.
+bool blank(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
 SokRec* stationOf(RosData& ros, QStringView name) {
@@ -142,24 +151,11 @@ SokRec* stationOf(RosData& ros, QStringView name) {
   return s >= 1 && s <= ros.SOKCNT && s < Long(ros.SokData.size()) ? &ros.SokData[std::size_t(s)] : nullptr;
 }
 
-bool setCells(RosData& ros, QStringView name, QStringView value, RosReadBudget& budget) {
-  SokRec* station = stationOf(ros, name);
-  if (!station) return true;
-  if (!resizeTo(station->MENCHO, std::int64_t(ros.KOUCNT) + 1, budget)) return false;
-  const std::optional<int> side = valueSet(value);
-  if (!side) return true;
-  forEachElement(value, std::int64_t(ros.KOUCNT) + 1, true, [&](std::int64_t i, QStringView e) {
-    if (i > 1 && !e.trimmed().isEmpty()) station->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
-    return true;
-  });
-  return true;
-}
-
 // Centroid lines. A side gets room for its stroke 1 when an element gives it a value; an
 // empty element over a side without strokes leaves nothing to store.
 bool setCentroids(RosData& ros, QStringView name, QStringView value, bool x, RosReadBudget& budget) {
   // A line without centroids (commas and blanks after its value set) stores nothing.
-  const qsizetype first = value.indexOf(u',');
+  const qsizetype first = IndexNearStart(value, u',');
   if (std::all_of(value.begin() + first + 1, value.end(), [](QChar c) { return c == u',' || c == u' '; }))
     return true;
   SokRec* station = stationOf(ros, name);
@@ -280,18 +276,34 @@ bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView v
                  QStringList* refused) {
   RosReadBudget unlimited{std::numeric_limits<std::int64_t>::max()};
   RosReadBudget& b = budget ? *budget : unlimited;
+  // The station lines, most of a file, come first.
+  if (code == u"SSOK") return DatList_SetValues(ros, name, value, b) >= 0;
+  if (code == u"JUKEI_X") return setCentroids(ros, name, value, true, b);
+  if (code == u"JUKEI_Y") return setCentroids(ros, name, value, false, b);
   if (code == u"SD") return setStations(ros, name, value, b);
   if (code == u"SA") {
     setActions(ros, name, value, refused);
     return true;
   }
   if (code == u"IDOCALC") return setHaulMethods(ros, name, value, b, refused);
-  if (code == u"SSOK") return setCells(ros, name, value, b);
-  if (code == u"JUKEI_X") return setCentroids(ros, name, value, true, b);
-  if (code == u"JUKEI_Y") return setCentroids(ros, name, value, false, b);
   if (code == u"SKM") return setPrefixes(ros, name, value, b);
   if (code == u"KOU") return setItems(ros, name, value, b);
   if (code == u"KUB") return setClasses(ros, name, value, b);
   if (code == u"KJTBL") return setTable(ros, name, value, b);
   return true;
+}
+
+std::int64_t DatList_SetValues(RosData& ros, QStringView station, QStringView value, RosReadBudget& budget) {
+  const std::int64_t limit = std::max<std::int64_t>(std::int64_t(ros.KOUCNT) + 1, 0);
+  // Counts the elements of a line that stores nothing; the storing walk counts its own.
+  auto elements = [&] { return std::min<std::int64_t>(value.count(u','), limit); };
+  SokRec* st = stationOf(ros, station);
+  if (!st) return elements();
+  if (!resizeTo(st->MENCHO, limit, budget)) return -1;
+  const std::optional<int> side = valueSet(value);
+  if (!side) return elements();
+  return forEachElement(value, limit, true, [&](std::int64_t i, QStringView e) {
+    if (i > 1 && !blank(e)) st->MENCHO[std::size_t(i - 1)].SIDE[*side].VALUE = e;
+    return true;
+  });
 }

@@ -11,7 +11,7 @@
 
 // The memory a read may spend on the route's arrays. A count or list that would need more
 // than a file of its size can fill makes the read fail before anything is allocated. A
-// station's cell takes 112 bytes and needs at least two bytes of its file (a comma in each
+// station's cell takes 64 bytes and needs at least two bytes of its file (a comma in each
 // value set's line), a station 312 bytes and at least its 14 list elements, so 64 bytes a
 // file byte hold every file the program writes, also one without its centroid sections.
 struct RosReadBudget {
@@ -39,3 +39,8 @@ struct RosReadBudget {
 // an operation's volume) leaves the field as it was and is appended to refused.
 bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value,
                  RosReadBudget* budget = nullptr, QStringList* refused = nullptr);
+
+// Stores a station's value line as DatList_Set with the code "SSOK" does. Returns how many
+// elements the line holds, counted up to KOUCNT + 1 (its value set and a value for every item),
+// or -1 when the budget is exhausted.
+std::int64_t DatList_SetValues(RosData& ros, QStringView station, QStringView value, RosReadBudget& budget);

@@ -50,10 +50,11 @@ struct StrokeRec {
   bool operator==(const StrokeRec&) const = default;
 };
 
+// The count sits between the value and the strokes, where the value's alignment leaves room.
 struct MenchoSide {
   ValueText VALUE;            // area or length; a volume for deduction items
-  BoxedVec<StrokeRec, StrokeAlloc<StrokeRec>> STROKE; // 0..STROKECNT, allocated only when strokes exist
   Long STROKECNT = 0;
+  BoxedVec<StrokeRec, StrokeAlloc<StrokeRec>> STROKE; // 0..STROKECNT, allocated only when strokes exist
   bool operator==(const MenchoSide&) const = default;
 };
 
@@ -61,6 +62,8 @@ struct MenchoRec {
   Arr1<MenchoSide, 2> SIDE; // SideNo 1 before, 2 after the design change
   bool operator==(const MenchoRec&) const = default;
 };
+// Every station holds a cell for every item: their size is most of a route's memory.
+static_assert(sizeof(void*) != 8 || sizeof(MenchoRec) == 64);
 
 enum ActKind : Integer { ActSend = 32, ActReceive = 16, ActWaste = 256, ActNetFill = 512 };
 

@@ -203,7 +203,7 @@ public:
       info_ = &sectionInfo(section_);
       return true;
     }
-    const qsizetype eq = line.indexOf(u'=');
+    const qsizetype eq = IndexNearStart(line, u'=');
     if (eq < 0) {
       if (memo_) {
         ros_.RosInfRead.MEMO += QStringLiteral("\r\n");
@@ -232,9 +232,7 @@ private:
   bool keyLine(QStringView key, QStringView value) {
     switch (info_->kind) {
     case Sec::Unknown: return true;
-    case Sec::MenData:
-      noteValueLine(key, value);
-      return DatList_Set(ros_, u"SSOK", key, value, &budget_);
+    case Sec::MenData: return valueLine(key, value);
     case Sec::JusinX:
     case Sec::JusinY:
       ros_.JusinDataRead = -1;
@@ -292,10 +290,13 @@ private:
     else if (list.code == u"KOU" && itemLists.contains(list.name)) short_ = short_ || elements(value) < ros_.KOUCNT;
   }
 
-  void noteValueLine(QStringView station, QStringView value) {
+  // A station's value line, noted for the check of a cut file.
+  bool valueLine(QStringView station, QStringView value) {
     if (const std::optional<double> n = NumericValue(station))
       lastValueLine_ = std::max(lastValueLine_, ToWhole<Long>(*n));
-    short_ = short_ || elements(value) < std::int64_t(ros_.KOUCNT) + 1;
+    const std::int64_t elements = DatList_SetValues(ros_, station, value, budget_);
+    short_ = short_ || elements < std::int64_t(ros_.KOUCNT) + 1;
+    return elements >= 0;
   }
 
   void userKey(const QString& key, QStringView value) {

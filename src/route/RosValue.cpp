@@ -3,9 +3,28 @@
 #include "route/common/Format.h"
 
 #include <QVariant>
+#include <cstdint>
+
+namespace {
+
+// The value of a text of nothing but up to 15 digits, which a double holds exactly: most of
+// a route file's numbers, read without the general parse.
+std::optional<std::int64_t> plainWhole(QStringView text) {
+  if (text.isEmpty() || text.size() > 15) return std::nullopt;
+  std::int64_t n = 0;
+  for (QChar c : text) {
+    if (c < u'0' || c > u'9') return std::nullopt;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  return n;
+}
+
+} // namespace
 
 template <typename T>
 T LeadingWhole(QStringView text) {
+  if (text.isEmpty()) return 0;
+  if (const std::optional<std::int64_t> n = plainWhole(text)) return ToWhole<T>(double(*n));
   return ToWhole<T>(Val(text));
 }
 template Integer LeadingWhole<Integer>(QStringView);
@@ -24,6 +43,7 @@ template std::optional<float> FloatingValue<float>(QStringView);
 template std::optional<double> FloatingValue<double>(QStringView);
 
 std::optional<double> NumericValue(QStringView text) {
+  if (const std::optional<std::int64_t> n = plainWhole(text)) return double(*n);
   QStringView t = text.trimmed();
   qsizetype i = 0;
   const qsizetype n = t.size();

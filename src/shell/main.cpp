@@ -1,29 +1,8 @@
-#include "digitizer/monitor/ui/frmMonitor.h"
-#include "digitizer/reading/ui/DigiReadStart.h"
-#include "entry/ui/frmRosSet.h"
-#include "movement/IdoInstall.h"
-#include "output/ui/QtPrinting.h"
-#include "route/common/ui/QtDialogs.h"
-#include "route/ui/frmPcFile.h"
-#include "sheets/accumulation/DskOutput.h"
-#include "sheets/centroid/JdorPrint.h"
-#include "sheets/centroid/ui/frmJusinSet.h"
-#include "sheets/coordinates/ZltJskEntry.h"
-#include "sheets/masscurve/McvOutput.h"
-#include "sheets/masscurve/ui/frmSetPlot.h"
-#include "sheets/movement/IKeiOut.h"
-#include "sheets/movement/ISyuOut.h"
-#include "sheets/movement/IdoMcvPrev.h"
-#include "sheets/movement/IMcvPrn.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/AppLook.h"
-#include "shell/ui/EntryWiring.h"
-#include "shell/ui/IdoWiring.h"
+#include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
-#include "volume/calc_sheet/DorPrintOut.h"
-#include "volume/data_list/DatSheet.h"
-#include "volume/summary/DrsSheet.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,29 +14,9 @@ int main(int argc, char** argv) {
   // A relative route path is taken from the folder the program was started in, before the
   // program makes its own folder the current one.
   const StartArgs args = ParseCommandLine(app.arguments().mid(1), QDir::currentPath());
-  InstallQtDialogs();
-  InstallOutputUi();
-  Dat_Install();
-  Dor_InstallEntry();
-  Drs_Install();
-  Dsk_Install();
-  Mcv_Install();
-  SetPlot_Install();
-  Jdor_Install();
-  JusinSet_Install();
-  ZltJsk_Install();
-  InstallImportHooks();
-  InstallCondDialogs();
-  Ido_InstallHooks();
-  IKei_Install();
-  ISyu_Install();
-  IdoMcv_Install();
-  IMcv_Install();
+  InstallProgramParts();
   mfmMain window(QCoreApplication::applicationDirPath());
-  InstallEntryWindows(window);
-  InstallIdoWiring(window);
-  InstallMonitor();
-  InstallReading();
+  InstallMainWindowParts(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
     if (!window.MDIForm_Load(args)) return 1;

@@ -95,6 +95,34 @@ TEST(DatList_Set, StationLines) {
   EXPECT_EQ(r, before);
 }
 
+TEST(DatList_SetValues, CountsTheElementsUpToTheItemsWhetherOrNotTheLineStores) {
+  // The count tells a cut line from a whole one; a line that stores nothing still counts.
+  struct Case {
+    Long items;
+    const char16_t* station;
+    const char16_t* value;
+    std::int64_t elements;
+  } cases[] = {
+      {3, u"1", u"1,5,6,7,", 4},  {3, u"1", u"1,5,6,7,8,9,", 4}, {3, u"2", u"2,5,", 2},
+      {3, u"9", u"1,5,6,7,", 4},  {3, u"x", u"1,5,", 2},         {3, u"1", u"3,5,6,7,", 4},
+      {3, u"1", u"1,5,6,7", 3},   {0, u"1", u"1,", 1},           {-5, u"1", u"1,5,", 0},
+      {-5, u"9", u"1,5,", 0},     {3, u"1", u"", 0},
+  };
+  for (const Case& c : cases) {
+    RosData r = route(2, c.items);
+    DatList_Set(r, u"SD", u"NAME1", u",,");
+    RosReadBudget budget{1 << 20};
+    EXPECT_EQ(DatList_SetValues(r, c.station, c.value, budget), c.elements) << c.items << ' ' << QStringView(c.value).toString().toStdString();
+  }
+  RosData r = route(2, 3);
+  DatList_Set(r, u"SD", u"NAME1", u",,");
+  RosReadBudget room{1 << 20};
+  ASSERT_EQ(DatList_SetValues(r, u"1", u"2,5,6,7,8,", room), 4);
+  EXPECT_EQ(r.SokData[1].MENCHO[3].SIDE[2].VALUE, "7");
+  RosReadBudget none{0};
+  EXPECT_EQ(DatList_SetValues(r, u"2", u"1,5,6,7,", none), -1); // no room for the station's cells
+}
+
 TEST(DatList_Set, ItemsAndOrders) {
   RosData r = route(0, 3);
   DatList_Set(r, u"KOU", u"PJUN", u"3,1,,2,");

@@ -26,3 +26,22 @@ TEST(ValueText, KeepsEveryTextAsGivenThroughCopiesAndMoves) {
   EXPECT_TRUE(ValueText().toString().isNull());
   EXPECT_NE(ValueText("12.5"), ValueText("12.50"));
 }
+
+TEST(ValueText, AssignsTextsInPlaceAcrossTheInlineLimit) {
+  // Nine characters sit inside, ten beside; each assignment replaces whatever was held.
+  const char16_t* texts[] = {u"123456789", u"1234567890", u"", u"-1234.567", u"面積の値", u"12345.6789", u"7"};
+  ValueText v;
+  for (const char16_t* from : texts)
+    for (const char16_t* to : texts) {
+      v = QStringView(from);
+      ASSERT_EQ(v.view(), QStringView(from));
+      v = QStringView(to);
+      EXPECT_EQ(v.view(), QStringView(to));
+      v = QString::fromUtf16(from);
+      EXPECT_EQ(v.toString(), QString::fromUtf16(from));
+      v = v.view(); // a view of its own text
+      EXPECT_EQ(v.view(), QStringView(from));
+    }
+  v = "12.5";
+  EXPECT_EQ(v, "12.5");
+}

@@ -22,6 +22,8 @@ QString Cp932Refusal(const QString& unmappable);
 
 // Decodes code-page-932 bytes; an invalid byte becomes U+FFFD.
 QString fromCp932(const QByteArray& bytes);
+// The same into out, replacing its text but keeping its storage for the next one.
+void fromCp932(QByteArrayView bytes, QString& out);
 
 // Length of the text in code-page-932 bytes: ASCII and half-width katakana take one byte,
 // every other character two.

@@ -8,6 +8,15 @@
 #include <QStringView>
 #include <algorithm>
 
+// The first place of c in the text, or -1. A plain walk: for characters that stand near the
+// start of a line (a key's "=", the comma after a list's first element), where a search call
+// costs more than the walk.
+inline qsizetype IndexNearStart(QStringView text, char16_t c) {
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return -1;
+}
+
 // Calls f for every line of the text; lines end with CR LF, CR or LF. False as soon as f
 // returns false.
 template <typename F>
@@ -29,31 +38,37 @@ bool ForEachLine(QStringView text, F f) {
 
 // Reads the file in pieces that end with a line feed (never inside a character of code page
 // 932) and hands each piece, decoded, to f. Only each new block is searched for a line
-// feed, so a long line costs no more than short ones. False when the file is empty or
-// cannot be read, or as soon as f returns false; endsInLine tells whether the file's last
-// line has no ending. With yield the user interface handles its events between blocks.
+// feed, so a long line costs no more than short ones; the bytes and the decoded text keep
+// their storage from piece to piece. False when the file is empty or cannot be read, or as
+// soon as f returns false; endsInLine tells whether the file's last line has no ending. With
+// yield the user interface handles its events between blocks.
 template <typename F>
 bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
   constexpr qint64 kBlock = 1 << 16;
-  QByteArray pending;
+  QByteArray bytes; // what the last piece left, then the block read
+  QString text;
   bool any = false;
   endsInLine = false;
   for (;;) {
     if (yield) UiYield(256);
     // No larger than what is left, so a small file never costs a full block.
-    const QByteArray block = file.read(std::clamp<qint64>(file.bytesAvailable(), 1, kBlock));
-    if (file.error() != QFileDevice::NoError) return false;
+    const qsizetype kept = bytes.size();
+    const qint64 want = std::clamp<qint64>(file.bytesAvailable(), 1, kBlock);
+    bytes.resize(kept + qsizetype(want));
+    const qint64 got = file.read(bytes.data() + kept, want);
+    if (got < 0 || file.error() != QFileDevice::NoError) return false;
+    bytes.resize(kept + qsizetype(got));
+    const QByteArrayView block = QByteArrayView(bytes).sliced(kept);
     const bool end = block.isEmpty();
     if (!end) endsInLine = !block.endsWith('\n') && !block.endsWith('\r');
     any = any || !end;
     const qsizetype lastFeed = block.lastIndexOf('\n');
-    const qsizetype cut = end ? pending.size() + block.size() : lastFeed < 0 ? 0 : pending.size() + lastFeed + 1;
-    pending += block;
+    const qsizetype cut = end ? bytes.size() : lastFeed < 0 ? 0 : kept + lastFeed + 1;
     if (cut > 0) {
-      if (!f(fromCp932(pending.first(cut)))) return false;
-      pending.remove(0, cut);
+      fromCp932(QByteArrayView(bytes).first(cut), text);
+      if (!f(QStringView(text))) return false;
+      bytes.remove(0, cut);
     }
     if (end) return any;
   }
 }
-

@@ -69,8 +69,12 @@ TEST(Cp932, DecodesEveryByteAsTheConverterDoes) {
       inputs << run + one + QByteArray(1, next) + run << run + one + QByteArray(1, next);
   }
   inputs << QByteArray("\x8D\x80\x96\xDA" "1\r\n" "\xB8\xDB,\x82\xA0\x1C" "12345678\x7F") << QByteArray();
+  QString kept; // decoded into again and again, holding the text before
   for (const QByteArray& bytes : inputs) {
     QStringDecoder converter("windows-31j");
-    EXPECT_EQ(fromCp932(bytes), QString(converter.decode(bytes))) << bytes.toHex().toStdString();
+    const QString expected = converter.decode(bytes);
+    EXPECT_EQ(fromCp932(bytes), expected) << bytes.toHex().toStdString();
+    fromCp932(bytes, kept);
+    EXPECT_EQ(kept, expected) << bytes.toHex().toStdString();
   }
 }

@@ -1,4 +1,6 @@
 #include "route/common/TextLines.h"
+#include "route/common/FileBytes.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -27,4 +29,32 @@ TEST(TextLines, SplitsAtEveryKindOfLineEnding) {
   int calls = 0;
   EXPECT_FALSE(ForEachLine(u"a\nb\nc", [&](QStringView) { return ++calls < 2; }));
   EXPECT_EQ(calls, 2);
+}
+
+TEST(TextLines, ReadsAFileOfManyBlocksInPiecesAsOneText) {
+  // Lines shorter and longer than a block, two-byte characters and every ending, also where
+  // a block ends: the lines of the pieces are the lines of the whole text.
+  QByteArray contents;
+  const char* endings[] = {"\r\n", "\n", "\r"};
+  for (int i = 0; i < 3000; ++i) {
+    contents += QByteArray(i % 97, 'a') + "\x96\xDA" + QByteArray::number(i); // 目
+    if (i % 500 == 7) contents += QByteArray(70000, 'x');
+    contents += endings[i % 3];
+  }
+  for (const QByteArray& tail : {QByteArray("last"), QByteArray("last\r\n")}) {
+    const QString path = makeTempDir() + "/many.txt";
+    writeBytes(path, contents + tail);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    QStringList lines;
+    bool endsInLine = true;
+    ASSERT_TRUE(ForEachPiece(file, endsInLine, false, [&](QStringView piece) {
+      return ForEachLine(piece, [&](QStringView line) {
+        lines << line.toString();
+        return true;
+      });
+    }));
+    EXPECT_EQ(lines, splitLines(fromCp932(contents + tail)));
+    EXPECT_EQ(endsInLine, !tail.endsWith('\n'));
+  }
 }
