@@ -66,7 +66,7 @@ double J_Data(const RosData& ros, Long station, Long item, Integer set) {
   if (item < 0 || item >= Long(s.MENCHO.size())) return 0;
   const MenchoSide& side = s.MENCHO[size_t(item)].SIDE[size_t(set)];
   if (side.STROKE.size() < 2) return 0;
-  const QString& y = side.STROKE[1].JUSIN.Y;
+  const QStringView y = side.STROKE[1].JUSIN.Y;
   return IsNumeric(y) ? Val(y) : 0;
 }
 

@@ -32,8 +32,8 @@ private:
 
 // A centroid as the route file and the user wrote it.
 struct JusinRec {
-  QString X;
-  QString Y;
+  ValueText X;
+  ValueText Y;
   bool operator==(const JusinRec&) const = default;
 };
 

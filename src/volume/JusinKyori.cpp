@@ -105,7 +105,7 @@ QString Jusin_CentroidText(const RosData& ros, Long st, Long k, Integer s) {
   const auto& cells = sok(ros, st).MENCHO;
   if (k < 0 || k >= Long(cells.size())) return {};
   const auto& strokes = cells[k].SIDE[s].STROKE;
-  return strokes.size() > 1 ? strokes[1].JUSIN.Y : QString();
+  return strokes.size() > 1 ? strokes[1].JUSIN.Y.toString() : QString();
 }
 
 std::optional<double> JusinData::cell(Long p, Long st, Integer s) const {
