@@ -10,7 +10,7 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "route/RosFileWrite.h"
 #include "route/RosOpen.h"
-#include "route/StrokeHeap.h"
+#include "route/RouteHeap.h"
 #include "route/common/HugePages.h"
 
 #include <QFile>
@@ -83,8 +83,8 @@ long rssMB() {
   return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
-// The ordinary heap and the stroke heap.
-double heapBytes() { return double(mallinfo2().uordblks) + double(StrokeHeapBytes()); }
+// The ordinary heap and the route heap.
+double heapBytes() { return double(mallinfo2().uordblks) + double(RouteHeapBytes()); }
 
 // The stroke file of a route of that many stations, written once per run.
 QString strokeFile(Long stations) {

@@ -82,8 +82,8 @@ void KouSetApply(RosData& ros, const std::vector<KouRow>& rows, Integer dankkou)
 void KouRemapMencho(RosData& ros, const std::vector<Long>& oldIndex) {
   // Every record is remapped, the entry row past the last station included.
   for (std::size_t k = 1; k < ros.SokData.size(); ++k) {
-    std::vector<MenchoRec>& cells = ros.SokData[k].MENCHO;
-    std::vector<MenchoRec> moved(oldIndex.size() + 1);
+    CellList& cells = ros.SokData[k].MENCHO;
+    CellList moved(oldIndex.size() + 1);
     if (!cells.empty()) moved[0] = std::move(cells[0]);
     for (std::size_t i = 0; i < oldIndex.size(); ++i) {
       const Long o = oldIndex[i];

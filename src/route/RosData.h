@@ -5,7 +5,7 @@
 // points as numbers.
 #include "route/Arr1.h"
 #include "route/BoxedVec.h"
-#include "route/StrokeHeap.h"
+#include "route/RouteHeap.h"
 #include "route/StrokeLines.h"
 #include "route/ValueText.h"
 
@@ -37,8 +37,8 @@ struct JusinRec {
   bool operator==(const JusinRec&) const = default;
 };
 
-// A stroke's points, held in the stroke heap.
-using PointList = std::vector<PointRec, StrokeAlloc<PointRec>>;
+// A stroke's points, held in the route heap.
+using PointList = std::vector<PointRec, RouteAlloc<PointRec>>;
 
 struct StrokeRec {
   JusinRec JUSIN;            // centroid of the whole item side (stroke 1 only)
@@ -54,7 +54,7 @@ struct StrokeRec {
 struct MenchoSide {
   ValueText VALUE;            // area or length; a volume for deduction items
   Long STROKECNT = 0;
-  BoxedVec<StrokeRec, StrokeAlloc<StrokeRec>> STROKE; // 0..STROKECNT, allocated only when strokes exist
+  BoxedVec<StrokeRec, RouteAlloc<StrokeRec>> STROKE; // 0..STROKECNT, allocated only when strokes exist
   bool operator==(const MenchoSide&) const = default;
 };
 
@@ -64,6 +64,8 @@ struct MenchoRec {
 };
 // Every station holds a cell for every item: their size is most of a route's memory.
 static_assert(sizeof(void*) != 8 || sizeof(MenchoRec) == 64);
+// A station's cells, held in the route heap.
+using CellList = std::vector<MenchoRec, RouteAlloc<MenchoRec>>;
 
 enum ActKind : Integer { ActSend = 32, ActReceive = 16, ActWaste = 256, ActNetFill = 512 };
 
@@ -82,7 +84,7 @@ struct SokRec {
   QString NAME2; // number part
   QString TANKYO; // single distance
   QString TUIKYO; // added distance
-  std::vector<MenchoRec> MENCHO; // per item, 0..KOUCNT (or more)
+  CellList MENCHO; // per item, 0..KOUCNT (or more)
   Integer CL_CTYPE = 0; // 0 none, 1 KA.->KE., 2 arc, 3 KE.->KA.
   QString CL_MH;        // "1", "-1" or ""
   QString CL_A1;

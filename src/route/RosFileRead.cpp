@@ -130,8 +130,8 @@ bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
 }
 
 // Sizes an array to hold the elements 0..count when it does not yet.
-template <typename T>
-bool fit(std::vector<T>& v, std::int64_t count, RosReadBudget& budget) {
+template <typename T, typename A>
+bool fit(std::vector<T, A>& v, std::int64_t count, RosReadBudget& budget) {
   if (count < 1 || std::int64_t(v.size()) > count) return true;
   if (!budget.take<T>(count + 1 - std::int64_t(v.size()))) return false;
   v.resize(std::size_t(count) + 1);

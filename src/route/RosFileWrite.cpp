@@ -135,8 +135,8 @@ private:
 };
 
 // Element i of an array, or an empty record when the array does not hold it.
-template <typename T>
-const T& at(const std::vector<T>& v, qint64 i) {
+template <typename T, typename A>
+const T& at(const std::vector<T, A>& v, qint64 i) {
   static const T none{};
   return i >= 0 && i < qint64(v.size()) ? v[std::size_t(i)] : none;
 }

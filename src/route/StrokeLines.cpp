@@ -1,17 +1,17 @@
 #include "route/StrokeLines.h"
 
-#include "route/StrokeHeap.h"
+#include "route/RouteHeap.h"
 
 #include <cstring>
 
 std::unique_ptr<char[], StrokeLines::Release> StrokeLines::block(std::size_t bytes) {
-  return std::unique_ptr<char[], Release>(static_cast<char*>(StrokeHeapAllocate(bytes)));
+  return std::unique_ptr<char[], Release>(static_cast<char*>(RouteHeapAllocate(bytes)));
 }
 
 void StrokeLines::Release::operator()(char* block) const noexcept {
   Head h;
   std::memcpy(&h, block, sizeof h);
-  StrokeHeapRelease(block, sizeof h + h.xLen + h.yLen);
+  RouteHeapRelease(block, sizeof h + h.xLen + h.yLen);
 }
 
 StrokeLines::StrokeLines(std::string_view x, std::int32_t xCount, std::string_view y, std::int32_t yCount) {

@@ -1,6 +1,6 @@
 #pragma once
 // The text of a stroke's two stroke-file lines (X values, Y values joined by ","), kept beside
-// its numbers. One block of the stroke heap; none while empty.
+// its numbers. One block of the route heap; none while empty.
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -13,7 +13,7 @@ Integer code(Integer kind, Integer decimals) { return static_cast<Integer>(kind 
 
 QStringView cellText(const RosData& ros, Long s, Long k, Integer j) {
   if (s < 1 || s >= static_cast<Long>(ros.SokData.size()) || j < 1 || j > 2) return {};
-  const std::vector<MenchoRec>& cells = ros.SokData[s].MENCHO;
+  const CellList& cells = ros.SokData[s].MENCHO;
   if (k < 1 || k >= static_cast<Long>(cells.size())) return {};
   return cells[k].SIDE[j].VALUE.view();
 }

@@ -82,14 +82,14 @@ TEST(KouSet, CellsFollowTheirItems) {
   EXPECT_EQ(ros.KouData[2].KNAME, "C");
   EXPECT_EQ(ros.KouData[3].KNAME, "");
   for (int k = 1; k <= 2; ++k) {
-    const std::vector<MenchoRec>& m = ros.SokData[std::size_t(k)].MENCHO;
+    const CellList& m = ros.SokData[std::size_t(k)].MENCHO;
     ASSERT_EQ(m.size(), 4u) << k;
     EXPECT_EQ(m[1], CondCell(k, 1)) << k;
     EXPECT_EQ(m[2], CondCell(k, 3)) << k;
     EXPECT_EQ(m[3], MenchoRec{}) << k;
   }
   EXPECT_EQ(ros.SokData[1].MENCHO[0].SIDE[1].VALUE, "zero");
-  const std::vector<MenchoRec>& shortCells = ros.SokData[3].MENCHO;
+  const CellList& shortCells = ros.SokData[3].MENCHO;
   ASSERT_EQ(shortCells.size(), 4u);
   EXPECT_EQ(shortCells[1], CondCell(3, 1));
   EXPECT_EQ(shortCells[2], MenchoRec{});

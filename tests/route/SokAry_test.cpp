@@ -99,7 +99,7 @@ TEST(SokAry_Delete, BlankingKeepsCurveTypeAndOperations) {
     EXPECT_TRUE(s.NAME2.isEmpty() && s.TANKYO.isEmpty() && s.CL_STN.isEmpty());
     EXPECT_EQ(s.JOGAI, 0);
     EXPECT_EQ(s.IDOFUNO, 0);
-    EXPECT_EQ(s.MENCHO, std::vector<MenchoRec>(2));
+    EXPECT_EQ(s.MENCHO, CellList(2));
     EXPECT_EQ(s.CL_CTYPE, 2);
     EXPECT_EQ(s.ACTCNT, 1);
   }

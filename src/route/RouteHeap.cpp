@@ -1,4 +1,4 @@
-#include "route/StrokeHeap.h"
+#include "route/RouteHeap.h"
 
 #include "route/common/HugePages.h"
 
@@ -19,7 +19,7 @@
 namespace {
 
 constexpr std::size_t kGrain = 16;                        // block sizes are multiples of this
-constexpr std::size_t kLargest = 4096;                    // larger blocks come from the ordinary heap
+constexpr std::size_t kLargest = 16384;                   // larger blocks come from the ordinary heap
 constexpr std::size_t kRegion = std::size_t(64) << 20;    // address space taken at a time
 
 std::size_t rounded(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
@@ -85,15 +85,15 @@ constexpr bool kPlain = false;
 
 } // namespace
 
-void* StrokeHeapAllocate(std::size_t bytes) {
+void* RouteHeapAllocate(std::size_t bytes) {
   if (kPlain || bytes == 0 || bytes > kLargest) return ::operator new(bytes, std::align_val_t(kGrain));
   return heap().allocate(bytes);
 }
 
-void StrokeHeapRelease(void* block, std::size_t bytes) noexcept {
+void RouteHeapRelease(void* block, std::size_t bytes) noexcept {
   if (!block) return;
   if (kPlain || bytes == 0 || bytes > kLargest) return ::operator delete(block, std::align_val_t(kGrain));
   heap().release(block, bytes);
 }
 
-std::size_t StrokeHeapBytes() { return kPlain ? 0 : heap().inUse(); }
+std::size_t RouteHeapBytes() { return kPlain ? 0 : heap().inUse(); }

@@ -1,6 +1,6 @@
-// The stroke heap: blocks of every size stay apart and keep what was written into them while
+// The route heap: blocks of every size stay apart and keep what was written into them while
 // others come and go, and the heap counts nothing once they are all given back.
-#include "route/StrokeHeap.h"
+#include "route/RouteHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -25,30 +25,30 @@ bool intact(const Block& b) {
 
 } // namespace
 
-TEST(StrokeHeap, BlocksStayApartAndAreCountedUntilGivenBack) {
-  const std::size_t before = StrokeHeapBytes();
+TEST(RouteHeap, BlocksStayApartAndAreCountedUntilGivenBack) {
+  const std::size_t before = RouteHeapBytes();
   std::mt19937 random(7);
   std::vector<Block> live;
   for (int round = 0; round < 3; ++round) {
     // Sizes of every kind: tiny, odd, the largest the heap carves and beyond it.
     for (int i = 0; i < 20000; ++i) {
-      const std::size_t bytes = i % 500 == 0 ? 4096 + std::size_t(i % 3) : 1 + random() % 700;
-      Block b{static_cast<unsigned char*>(StrokeHeapAllocate(bytes)), bytes, static_cast<unsigned char>(random())};
+      const std::size_t bytes = i % 500 == 0 ? 16384 + std::size_t(i % 3) : i % 50 == 0 ? 1 + random() % 16384 : 1 + random() % 700;
+      Block b{static_cast<unsigned char*>(RouteHeapAllocate(bytes)), bytes, static_cast<unsigned char>(random())};
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(b.at) % 16, 0u);
       std::memset(b.at, b.mark, bytes);
       live.push_back(b);
       if (random() % 3 == 0) { // give back one at random: its place is taken again later
         const std::size_t j = random() % live.size();
         ASSERT_TRUE(intact(live[j]));
-        StrokeHeapRelease(live[j].at, live[j].bytes);
+        RouteHeapRelease(live[j].at, live[j].bytes);
         live[j] = live.back();
         live.pop_back();
       }
     }
     for (const Block& b : live) ASSERT_TRUE(intact(b));
-    EXPECT_GT(StrokeHeapBytes() + 1, before); // (0 where the address checker sees every block)
-    for (const Block& b : live) StrokeHeapRelease(b.at, b.bytes);
+    EXPECT_GT(RouteHeapBytes() + 1, before); // (0 where the address checker sees every block)
+    for (const Block& b : live) RouteHeapRelease(b.at, b.bytes);
     live.clear();
-    EXPECT_EQ(StrokeHeapBytes(), before) << "round " << round;
+    EXPECT_EQ(RouteHeapBytes(), before) << "round " << round;
   }
 }
