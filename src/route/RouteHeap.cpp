@@ -37,9 +37,9 @@ public:
     FreeBlock*& list = free_[size / kGrain];
     if (list) return std::exchange(list, list->next);
     if (std::size_t(end_ - next_) < size) {
-      regions_.emplace_back(kRegion);
-      next_ = regions_.back().data();
-      end_ = next_ + regions_.back().size();
+      if (++current_ == regions_.size()) regions_.emplace_back(kRegion);
+      next_ = regions_[current_].data();
+      end_ = next_ + regions_[current_].size();
     }
     return std::exchange(next_, next_ + size);
   }
@@ -48,9 +48,10 @@ public:
     const std::size_t size = rounded(bytes);
     std::lock_guard guard(lock_);
     inUse_ -= size;
-    if (inUse_ == 0) { // nothing left: the regions go back whole
-      regions_.clear();
+    if (inUse_ == 0) { // nothing left: filled afresh, the first regions kept for the next route
+      if (regions_.size() > kKept) regions_.resize(kKept);
       free_.fill(nullptr);
+      current_ = std::size_t(-1);
       next_ = end_ = nullptr;
       return;
     }
@@ -64,9 +65,11 @@ public:
   }
 
 private:
+  static constexpr std::size_t kKept = 1; // regions kept while nothing is in use
   std::mutex lock_;
   std::array<FreeBlock*, kLargest / kGrain + 1> free_{};
   std::vector<HugeRegion> regions_;
+  std::size_t current_ = std::size_t(-1); // the region carved from
   char* next_ = nullptr;
   char* end_ = nullptr;
   std::size_t inUse_ = 0;
