@@ -96,8 +96,8 @@ bool blank(std::string_view line) {
 // (CoordText): its number in v, and the end of the field returned; nullptr for any other
 // field. Such a field is a plain decimal without blanks, sign "+", leading or trailing zeros,
 // "-0", more than 15 significant digits, or a size that the text form writes with an
-// exponent. Its digits make a whole number below 2^53 and its decimals a power of ten that a double holds
-// exactly, so their quotient is the correctly rounded number of the text.
+// exponent. Its digits make a whole number below 2^53 and its decimals a power of ten that a
+// double holds exactly, so their quotient is the correctly rounded number of the text.
 const char* textForm(const char* p, const char* const e, double& v) {
   static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
                                       1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
