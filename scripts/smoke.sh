@@ -38,9 +38,24 @@ work=$(mktemp -d)
 QXMOK_WINDIR="$work" timeout 240 xvfb-run -a -n $((100 + ($$ + 400) % 800)) \
   bash "$root/scripts/firstuse.sh" "$program" "$work" "$root/tests/shell/fixtures/firstuse_dor.txt"
 
-# The same program under a window manager, on fresh settings, with a route whose movement
-# mass curve offers the balance-line table.
+# The same program under a window manager on a 1366x768 screen, on fresh settings, with a
+# route whose movement mass curve offers the balance-line table.
 wmwork=$(mktemp -d)
 sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
-QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1024x768x24" \
+QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
+
+# An installed program, its folder not writable by its user (as root the user is nobody), on a
+# new user's settings. The script and the program are copied where that user can read them.
+inst=$(mktemp -d) user=$(mktemp -d)
+cp "$program" "$root/scripts/installed.sh" "$root/scripts/xwait.sh" "$inst/"
+cp -r "$(dirname "$program")/INIT" "$(dirname "$program")/SCR" "$inst/"
+chmod -R a+rX,a-w "$inst"
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  chown 65534:65534 "$user"
+  as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+HOME="$user" XDG_DATA_HOME="$user/data" XDG_CONFIG_HOME="$user/config" QXMOK_WINDIR="$user/win" \
+  timeout 120 "${as_user[@]}" xvfb-run -a -n $((100 + ($$ + 600) % 800)) -s "-screen 0 1366x768x24" \
+  bash "$inst/installed.sh" "$inst/$(basename "$program")" "$user"

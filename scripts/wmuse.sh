@@ -4,7 +4,10 @@
 # "路線条件の設定" opens a launcher that takes input (Esc closes it); the movement mass curve
 # written as DXF from the output dialog brings the plot dialog, the save dialog, the
 # balance-line question, the table's preview and the closing message each to the front,
-# above the output dialog, which a run keeps out of the topmost band.
+# above the output dialog, which a run keeps out of the topmost band. Condition and movement
+# dialogs open centred on the screen by their real size; the items dialog opened from the
+# launcher takes the main window's rectangle. A curve of two pages saved again under its name
+# asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -59,6 +62,41 @@ gone() {
 # Client area x y and the frame's left and top extents of a window.
 client_xy() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
 frame_lt() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | awk '{print $1, $3}'; }
+size_of() { xwininfo "$@" | awk '/^  Width/ {w=$2} /^  Height/ {h=$2} END {print w, h}'; }
+# The window is centred on the screen (its client area, as the frame's title bar is not known
+# before the window shows); it is given the keyboard.
+centred() {
+  local w x y cw ch sw sh
+  w=$(find_win "$1") || exit 1
+  xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
+  sleep 0.3
+  read -r x y < <(client_xy "$w")
+  read -r cw ch < <(size_of -id "$w")
+  read -r sw sh < <(size_of -root)
+  local dx=$((x + cw / 2 - sw / 2)) dy=$((y + ch / 2 - sh / 2))
+  [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "\"$1\" at $x,$y (${cw}x$ch) is not centred on the ${sw}x$sh screen"
+}
+# Waits until the window in front of that name is a box (-lt) or a dialog (-ge) by its height.
+front_sized() {
+  local bw bh
+  for _ in $(seq 25); do
+    in_front "$1"
+    read -r bw bh < <(size_of -id "$(top_win)")
+    [ "$bh" "$2" 250 ] && return 0
+    sleep 0.2
+  done
+  fail "$3 (a ${bw}x$bh window is in front)"
+}
+# Opens a dialog with the keys from the main window, checks that it is centred and closes it.
+centred_from_main() {
+  local name=$1
+  shift
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  keys "$@"
+  centred "$name"
+  keys Escape
+  gone "$name" "\"$name\" did not close"
+}
 
 "$program" /NOT "$route" &
 pid=$!
@@ -76,9 +114,34 @@ read -r fl ft < <(frame_lt "$q")
 read -r qw qh < <(xdotool getwindowgeometry "$q" | awk '/Geometry/ {sub("x", " ", $2); print $2}')
 xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 3 / 12)) click 1
 sleep 0.5
+centred "^路線条件$"
+# Its third button 計算条件, then two on its fifth, 項目.
+keys Tab Tab space
+centred "^計算条件$"
+keys Escape
+in_front "^路線条件$"
+keys Tab Tab space
+in_front "^項目$"
+read -r ix iy < <(client_xy "$(top_win)")
+read -r iw ih < <(size_of -id "$(top_win)")
+read -r mw mh < <(size_of -id "$main")
+[ "$ix,$iy ${iw}x$ih" = "$mx,$my ${mw}x$mh" ] ||
+  fail "the items dialog at $ix,$iy (${iw}x$ih) does not take the main window's $mx,$my (${mw}x$mh)"
+keys Escape
 in_front "^路線条件$"
 keys Escape
 gone "^路線条件$" "the route-conditions launcher took no input"
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+o s
+w=$(find_win "^ｼｽﾃﾑ条件$") || exit 1
+read -r bw bh < <(size_of -id "$w")
+if [ "$bh" -lt 250 ]; then # first it says when no printer is installed
+  xdotool windowactivate --sync "$w" 2>/dev/null
+  keys Return
+fi
+centred "^ｼｽﾃﾑ条件$"
+keys Escape
+gone "^ｼｽﾃﾑ条件$" "ｼｽﾃﾑ条件 did not close"
 
 # Movement mode and its calculation, then the movement mass curve from the output dialog.
 xdotool windowactivate --sync "$main" 2>/dev/null
@@ -86,11 +149,19 @@ keys alt+w i
 sleep 1
 keys alt+c c # the movement calculation fills the moves
 sleep 1
+centred_from_main "^表示設定$" alt+v o
+centred_from_main "^点間移動の追加$" ctrl+i
+centred_from_main "^純盛土・捨土の追加$" ctrl+m
+centred_from_main "^移動不能境界$" alt+m n
+xdotool windowactivate --sync "$main" 2>/dev/null
 keys ctrl+p
 in_front "^印刷"
 # The sheet list has the keyboard: the third sheet, the tab bar to the DXF tab, its button.
 keys Down Down shift+Tab Right Right Right Return
 in_front "ﾏｽｶｰﾌﾞ出力の設定"
+# Its fourth box: the horizontal scale, at which the curve takes two pages.
+keys Tab Tab Tab ctrl+a
+xdotool type --delay 40 "200"
 keys Return
 in_front "名前を付けて保存"
 xdotool type --delay 40 "$work/curve"
@@ -102,6 +173,20 @@ keys Escape
 in_front "^QX-MOK 土量計算システム$" # "ＤＸＦ出力が正常に行われました"
 keys Return
 in_front "ﾏｽｶｰﾌﾞ出力の設定" # offered again until cancelled
+[ -f "$work/curve_2.dxf" ] || fail "the curve at 1/200 did not take two pages"
+# Only the second page's file is left: saved again as "curve", the question names it.
+rm "$work/curve.DXF"
+echo old >"$work/curve_2.dxf"
+keys Return
+in_front "名前を付けて保存"
+xdotool type --delay 40 "$work/curve"
+keys Return
+front_sized "名前を付けて保存" -lt "no question before curve_2.dxf was replaced"
+keys Return # いいえ, the default: the file dialog again
+front_sized "名前を付けて保存" -ge "いいえ did not return to the file dialog"
+keys Escape
+in_front "ﾏｽｶｰﾌﾞ出力の設定"
+[ "$(cat "$work/curve_2.dxf")" = old ] || fail "curve_2.dxf was replaced"
 keys Escape
 in_front "^印刷"
 keys Escape

@@ -5,6 +5,7 @@
 #include "route/common/Ini.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
@@ -85,6 +86,13 @@ ProgFolders DefaultFolders(const QString& progDir) {
   return f;
 }
 
+void CopyInstalledDin(const QString& initdir, const QString& userInitdir) {
+  const QStringList din{QStringLiteral("*.din")};
+  const QStringList mine = QDir(userInitdir).entryList(din, QDir::Files);
+  for (const QString& name : QDir(initdir).entryList(din, QDir::Files))
+    if (!mine.contains(name, Qt::CaseInsensitive)) QFile::copy(initdir + name, userInitdir + name);
+}
+
 QString MapDigiType(const QString& stored) {
   static const QString kMap[][2] = {
       {QStringLiteral("武藤工業     XLC No.0"), QStringLiteral("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ")},
@@ -154,6 +162,7 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   const QString defaults[] = {f.Datdir, f.Bakdir, f.Dxfdir, f.Txtdir, f.UserInitdir};
   for (int i = 0; i < 5; ++i)
     if (!defaults[i].isEmpty() && used[i] == defaults[i]) QDir().mkpath(defaults[i]);
+  if (!f.UserInitdir.isEmpty()) CopyInstalledDin(f.Initdir, f.UserInitdir);
   prog.Initdir = f.Initdir;
   prog.UserInitdir = f.UserInitdir;
   prog.Scrdir = f.Scrdir;

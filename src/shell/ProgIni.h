@@ -17,6 +17,10 @@ struct ProgFolders {
   QString UserInitdir;                    // "" when Initdir is writable
 };
 ProgFolders DefaultFolders(const QString& progDir);
+// Copies the installed basic-condition files (*.DIN) that the user's folder lacks into it, so
+// that the user's folder lists them beside the user's own; a file of the user's is never
+// replaced.
+void CopyInstalledDin(const QString& initdir, const QString& userInitdir);
 
 // A truth value of a profile file: a number (non-zero is true) or "True"/"False" in any
 // case; anything else, or no key, gives def.
@@ -33,7 +37,8 @@ struct BarStates {
 };
 
 // Reads every program setting of the file into prog (folders and defaults from progDir,
-// default folders created when missing) and gives the bar and quick-menu states.
+// default folders created when missing, the installed basic-condition files copied into the
+// user's folder) and gives the bar and quick-menu states.
 BarStates Load_ini(ProgState& prog, const QString& iniFile, const QString& progDir);
 // Writes the program settings kept at exit.
 void Save_ini(const ProgState& prog, const QString& iniFile);

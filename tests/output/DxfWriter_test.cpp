@@ -1,7 +1,7 @@
 #include "output/DxfWriter.h"
 
 #include "DxfAudit.h"
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "TestSheet.h"
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"

@@ -1,4 +1,4 @@
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "output/PageDoc.h"
 #include "support/TestEnv.h"
 

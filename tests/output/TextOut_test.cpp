@@ -1,6 +1,6 @@
 #include "output/TextOut.h"
 
-#include "FileSizeLimit.h"
+#include "support/FileSizeLimit.h"
 #include "route/common/Cp932.h"
 #include "route/common/Format.h"
 #include "route/common/ScriptedDialogs.h"

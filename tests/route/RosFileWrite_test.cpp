@@ -3,6 +3,7 @@
 #include "route/common/ScriptedDialogs.h"
 #include "route/RosSamples.h"
 #include "route/common/Cp932.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <QDate>
@@ -10,8 +11,6 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -227,30 +226,6 @@ TEST(WriteRosFile, BasicConditionFileLeavesTheRouteUnchanged) {
   EXPECT_TRUE(file.contains(u"\r\nORGDATE=\r\n"));
   EXPECT_TRUE(file.endsWith(u"\r\nIDOPJUN=1,2,,,,,\r\n\r\n"));
 }
-
-namespace {
-
-// Limits the size of the files this process may write, as a full disk would.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
-private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
-} // namespace
 
 TEST(WriteRosFile, FailedSaveKeepsThePreviousFile) {
   const QString dir = makeTempDir();

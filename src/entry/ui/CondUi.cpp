@@ -84,6 +84,12 @@ QRect OwnerRect(const QWidget* dialog) {
   return QRect(owner->pos(), owner->size());
 }
 
+QRect MainRect(const QWidget* dialog) {
+  const QWidget* main = dialog;
+  while (main->parentWidget()) main = main->parentWidget()->window();
+  return QRect(main->pos(), main->size());
+}
+
 void DialogLayout(QDialog* dialog, QWidget* body, const QList<QWidget*>& row, QWidget* status) {
   layOut(dialog, body, row, status);
 }

@@ -32,6 +32,9 @@ void SaveWinRect(const QWidget* window, const QString& section);
 
 // The rectangle of the window the dialog opens over, or of the dialog when it has none.
 QRect OwnerRect(const QWidget* dialog);
+// The rectangle of the main window: the outermost window the dialog opens over (itself when
+// it has no owner).
+QRect MainRect(const QWidget* dialog);
 
 // Lays the dialog out from top to bottom: the body, a row of buttons and boxes (nullptr stands
 // for the stretch that pushes the rest to the right) and, when given, the status bar.

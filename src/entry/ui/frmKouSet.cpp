@@ -194,7 +194,7 @@ void frmKouSet::cmdOkCancel_Click(int index) {
   if (result == KouOk::Done) accept();
 }
 
-void frmKouSet::SetKouWin() { RestoreWinRect(this, QStringLiteral("KousetWin"), OwnerRect(this)); }
+void frmKouSet::SetKouWin() { RestoreWinRect(this, QStringLiteral("KousetWin"), MainRect(this)); }
 
 void frmKouSet::SaveKouWin() { SaveWinRect(this, QStringLiteral("KousetWin")); }
 

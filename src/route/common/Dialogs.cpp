@@ -18,9 +18,11 @@ Fallback& fallback() {
   return instance;
 }
 
-// The question asked before the file at path is replaced.
-QString overwriteQuestion(const QString& path) {
-  return QFileInfo(path).fileName() + QStringLiteral(" は既に存在します。\n上書きしますか？");
+// The question asked before the files at these paths are replaced.
+QString overwriteQuestion(const QStringList& paths) {
+  QStringList names;
+  for (const QString& path : paths) names += QFileInfo(path).fileName();
+  return names.join(u'、') + QStringLiteral(" は既に存在します。\n上書きしますか？");
 }
 
 MessageBoxes* g_boxes = nullptr;
@@ -90,15 +92,17 @@ std::optional<QString> FileOpenDialog(const QString& title, const QString& filte
 }
 
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
-                                      const QString& initDir, const QString& fileName) {
+                                      const QString& initDir, const QString& fileName, const SavedFiles& files) {
   for (;;) {
     const std::optional<QString> path =
         fileDialogs().choose({FileRequest::Save, title, filter, initDir, fileName});
     if (!path || path->isEmpty()) return path;
-    // The question is about the name that is written, extension included.
+    // The question is about the names that are written, extension included.
     const QString final = WithDefaultExt(*path, filter);
-    if (!QFileInfo::exists(final) ||
-        MsgBox(overwriteQuestion(final), MsgIcon::Exclamation, MsgButtons::YesNo, title, 2) == MsgAnswer::Yes)
+    QStringList existing = files ? files(final) : QStringList{final};
+    existing.removeIf([](const QString& f) { return !QFileInfo::exists(f); });
+    if (existing.isEmpty() ||
+        MsgBox(overwriteQuestion(existing), MsgIcon::Exclamation, MsgButtons::YesNo, title, 2) == MsgAnswer::Yes)
       return final;
   }
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 enum class MsgIcon { None, Critical, Exclamation, Information, Question };
@@ -92,11 +93,15 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
 
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {});
+// The files a save under the final name writes (a drawing of several pages, one file each).
+using SavedFiles = std::function<QStringList(const QString& finalName)>;
 // A chosen name without an extension gets the first pattern's extension of the filter. When a
-// file of the final name exists, the user is asked whether to replace it; No shows the dialog
-// again. The dialogs themselves never ask.
+// file of the final name exists (or, with `files`, any of the files it gives), the user is asked
+// once whether to replace them, naming them; No shows the dialog again. The dialogs themselves
+// never ask.
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
-                                      const QString& initDir, const QString& fileName = {});
+                                      const QString& initDir, const QString& fileName = {},
+                                      const SavedFiles& files = {});
 // The path with ".ext" of the filter's first pattern ("*.ext") added when its file name has no
 // extension; other paths unchanged.
 QString WithDefaultExt(const QString& path, const QString& filter);

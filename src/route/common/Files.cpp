@@ -4,9 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
 #include <system_error>
 
 namespace {
@@ -80,11 +80,22 @@ QString stemWithDot(const QString& path) {
   return dot < nameStart ? QString() : path.left(dot + 1);
 }
 
+// Written beside the target and renamed over it only when whole, so a copy that falls short
+// (a full disk, a kill) leaves the older copy as it was.
 int copyFile(const QString& from, const QString& to) {
-  std::error_code error;
-  std::filesystem::copy_file(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
-                             std::filesystem::copy_options::overwrite_existing, error);
-  return error ? error.value() : 0;
+  QFile in(from);
+  QSaveFile out(to);
+  errno = 0;
+  bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  while (ok) {
+    const QByteArray piece = in.read(1 << 20);
+    if (piece.isEmpty()) break;
+    ok = WriteWhole(out, piece).isEmpty();
+  }
+  if (ok && in.error() == QFileDevice::NoError && out.commit()) return 0;
+  const int error = errno != 0 ? errno : EIO;
+  out.cancelWriting();
+  return error;
 }
 
 int copyWithExt(const QString& path, const QString& newExt, const QString* destDir) {

@@ -24,7 +24,8 @@ bool FileExists(const QString& path);
 // Why the path is not such a file, as a line for the user; empty when it is one.
 QString FileProblem(const QString& path);
 // Copies an existing file beside itself (or, with destDir, into that folder) under the name
-// with its extension replaced by newExt, replacing an existing copy. Returns 0 when the copy
+// with its extension replaced by newExt, replacing an existing copy only once the new one is
+// whole. Returns 0 when the copy
 // was made or the file does not exist, -1 when the file name has no ".", otherwise the
 // system's error number of the failed copy.
 int CopyWithExt(const QString& path, const QString& newExt);

@@ -61,6 +61,16 @@ void McvDocRestore(const McvDoc& doc) {
   if (doc.plotterDevice) PlotterRestore(PrevVp(), *doc.plotterDevice);
 }
 
+std::optional<QString> McvDxfFileDialog(Long pages) {
+  const SavedFiles files = [pages](const QString& name) {
+    QStringList names;
+    for (Long page = 1; page <= pages; ++page) names += DxfPageFileName(name, page);
+    return names;
+  };
+  return FileSaveDialog(QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir,
+                        {}, files);
+}
+
 void McvDxfFailed() {
   CallHook(Hooks().ShowState, QString());
   MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);

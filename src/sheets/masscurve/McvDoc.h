@@ -23,6 +23,10 @@ bool McvDocNextPage(const McvDoc& doc, Long page, double fontSize);
 // Gives the plotter back the device the control had before a plotter run.
 void McvDocRestore(const McvDoc& doc);
 
+// Asks for the DXF file of page 1 of a drawing of `pages` pages; existing files of any of its
+// pages are replaced only when the user agrees, asked once for the set. None when cancelled.
+std::optional<QString> McvDxfFileDialog(Long pages);
+
 // Clears the status text and tells why the DXF output failed.
 void McvDxfFailed();
 

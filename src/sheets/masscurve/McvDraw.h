@@ -8,3 +8,5 @@
 
 // file: the DXF file chosen for "DXF", empty otherwise. The result is always true.
 bool McvDraw(Long first, Long last, const QString& file);
+// The number of pages (DXF files) a drawing of the range starts.
+Long McvDrawPages(Long first, Long last);

@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvDraw.h"
 #include "sheets/masscurve/McvHooks.h"
 #include "sheets/masscurve/McvScale.h"
@@ -61,8 +62,7 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
     if (dest == u"PRN" || dest == u"DSP") {
       drawCycle(path, first, last, QString());
     } else if (dest == u"DXF") {
-      const std::optional<QString> chosen = FileSaveDialog(
-          QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir);
+      const std::optional<QString> chosen = McvDxfFileDialog(McvDrawPages(first, last));
       if (chosen) drawCycle(path, first, last, *chosen);
     }
   }

@@ -70,10 +70,15 @@ class DryWalk : public McvWalkHandler {
 public:
   explicit DryWalk(Integer plotType) : marks_(plotType >= 0 && plotType <= 2) {}
   bool place(Long, double, double, bool, bool pointDrawn) override { return pointDrawn || marks_; }
-  bool pageEnd() override { return true; }
+  bool pageEnd() override {
+    ++pages_;
+    return true;
+  }
+  Long pages() const { return pages_; }
 
 private:
   bool marks_;
+  Long pages_ = 1;
 };
 } // namespace
 
@@ -81,6 +86,12 @@ Long McvStuckStation(const RosData& ros, const McvWalkSetup& setup, Integer plot
   DryWalk dry(plotType);
   const McvWalkResult r = McvWalk(ros, setup, dry);
   return r.status == McvWalkResult::Stuck ? r.station : 0;
+}
+
+Long McvPageCount(const RosData& ros, const McvWalkSetup& setup, Integer plotType) {
+  DryWalk dry(plotType);
+  McvWalk(ros, setup, dry);
+  return dry.pages();
 }
 
 void McvStuckMessage(const RosData& ros, Long station, const QString& caption) {

@@ -42,5 +42,8 @@ McvWalkResult McvWalk(const RosData& ros, const McvWalkSetup& setup, McvWalkHand
 // marker kind does (kinds other than 0 to 2 mark nothing).
 Long McvStuckStation(const RosData& ros, const McvWalkSetup& setup, Integer plotType);
 
+// The number of pages a drawing of the walk starts (one DXF file each).
+Long McvPageCount(const RosData& ros, const McvWalkSetup& setup, Integer plotType);
+
 // The message for that station: its single distance does not fit the usable length.
 void McvStuckMessage(const RosData& ros, Long station, const QString& caption);

@@ -4,8 +4,10 @@
 #include "output/StyleFile.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
+#include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvHooks.h"
 #include "sheets/masscurve/McvScale.h"
+#include "sheets/movement/IMcvPrn.h"
 #include "sheets/movement/IMcvRoute.h"
 #include "sheets/movement/IMcvStyle.h"
 #include "volume/VolDoc.h"
@@ -64,8 +66,7 @@ Integer IMcv_OutRun(Long& first, Long& last, const IMcvPrnFn& prn) {
       if (dest == u"PRN" || dest == u"DSP") {
         result = outputPass(path, first, last, QString(), prn) ? -1 : 0;
       } else if (dest == u"DXF") {
-        const std::optional<QString> chosen = FileSaveDialog(
-            QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), Prog().Dxfdir);
+        const std::optional<QString> chosen = McvDxfFileDialog(IMcv_Pages(first, last));
         if (chosen) result = outputPass(path, first, last, *chosen, prn) ? -1 : 0;
       }
     }

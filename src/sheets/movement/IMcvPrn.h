@@ -10,6 +10,8 @@
 
 // file: the DXF file chosen for "DXF", empty otherwise. Returns -1.
 Integer IMcv_Prn(Long first, Long last, const QString& file);
+// The number of pages (DXF files) a drawing of the range starts.
+Long IMcv_Pages(Long first, Long last);
 
 // Installs the output run of the movement mass curve as the output dialog's entry.
 void IMcv_Install();

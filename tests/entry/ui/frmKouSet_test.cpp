@@ -188,6 +188,20 @@ TEST_F(KouSetDialog, ARequestWhileOpenOpensNothingAndTheRectangleIsKept) {
   EXPECT_EQ(GetIni(Prog().IniFile, "KousetWin", "Top", ""), "675");
 }
 
+// Without a stored rectangle the dialog takes the main window's, also when it opens from
+// the route-conditions launcher.
+TEST_F(KouSetDialog, ByDefaultItTakesTheMainWindowsRectangle) {
+  CondRoute(Ros(), 1, 0, 1);
+  QWidget main;
+  main.setGeometry(60, 40, 900, 640);
+  QDialog launcher(&main);
+  launcher.setGeometry(300, 200, 240, 180);
+  for (QWidget* owner : {&main, static_cast<QWidget*>(&launcher)}) {
+    frmKouSet d(owner);
+    EXPECT_EQ(QRect(d.pos(), d.size()), QRect(main.pos(), main.size())) << owner->metaObject()->className();
+  }
+}
+
 TEST_F(KouSetDialog, ClassNamesShowWholeWhereTheListHasRoom) {
   CondRoute(Ros(), 2, 2, 1);
   Ros().KubData[1].DKNAME = QStringLiteral("切土（軟岩）");

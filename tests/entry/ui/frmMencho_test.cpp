@@ -4,6 +4,9 @@
 #include "entry/ui/frmSokKyo.h"
 #include "route/common/ui/SsGrid.h"
 
+#include <QAbstractButton>
+#include <QImage>
+
 namespace {
 
 class AreaWindow : public EntryUi {
@@ -207,6 +210,20 @@ TEST_F(EntryUi, HeadingsStayAfterARouteWithoutItems) {
               (QStringList{"", "変更前", "変更後"}[c]))
         << c;
   EXPECT_EQ(m.ss->text(0, 0), "項目名");
+}
+
+// The corner above the item names shows its heading, drawn as the other headings are.
+TEST_F(EntryUi, TheCornerAboveTheItemNamesShowsItsHeading) {
+  frmMencho& m = mencho();
+  m.showWindow();
+  auto* corner = m.ss->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_TRUE(corner);
+  ASSERT_GT(corner->width(), 8);
+  const QImage heading = corner->grab().toImage();
+  m.ss->setText(0, 0, QString());
+  EXPECT_NE(corner->grab().toImage(), heading);
+  m.ss->setText(0, 0, QStringLiteral("項目名"));
+  EXPECT_EQ(corner->grab().toImage(), heading);
 }
 
 TEST_F(EntryUi, TheCaptionNamesAStationWhileTheWindowShowsOne) {

@@ -124,6 +124,45 @@ TEST(Dialogs, SaveAsksBeforeTheFileOfTheFinalNameIsReplaced) {
   }
 }
 
+// A save that writes several files asks once, naming each existing one, whichever the dialog
+// named; No shows the dialog again.
+TEST(Dialogs, SaveOfSeveralFilesAsksOnceForThoseThatExist) {
+  const QString dir = makeTempDir() + QStringLiteral("/");
+  for (const char* name : {"mc_2.dxf", "mc_3.dxf", "z.DXF"}) {
+    QFile f(dir + QString::fromLatin1(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const SavedFiles threePages = [](const QString& name) {
+    const QString stem = name.chopped(4);
+    return QStringList{name, stem + "_2.dxf", stem + "_3.dxf"};
+  };
+  struct Case {
+    std::vector<std::optional<QString>> typed;
+    std::deque<MsgAnswer> answers;
+    std::optional<QString> written;
+    QStringList questions;
+  } cases[] = {
+      {{"mc"}, {MsgAnswer::Yes}, "mc.DXF", {"mc_2.dxf、mc_3.dxf は既に存在します。\n上書きしますか？"}},
+      {{"mc", std::nullopt}, {MsgAnswer::No}, std::nullopt, {"mc_2.dxf、mc_3.dxf は既に存在します。\n上書きしますか？"}},
+      {{"z", "new"}, {MsgAnswer::No}, "new.DXF", {"z.DXF は既に存在します。\n上書きしますか？"}},
+      {{"new"}, {}, "new.DXF", {}},
+  };
+  for (const Case& c : cases) {
+    ScriptedDialogs dlg;
+    ScriptedDialogsScope scope(dlg);
+    for (const auto& t : c.typed) dlg.paths.push_back(t ? std::optional<QString>(dir + *t) : std::nullopt);
+    dlg.answers = c.answers;
+    const std::optional<QString> path =
+        FileSaveDialog(QStringLiteral("名前を付けて保存"), QStringLiteral("DXFﾌｧｲﾙ(*.Dxf)|*.DXF"), dir, {}, threePages);
+    SCOPED_TRACE(c.typed.front()->toStdString());
+    EXPECT_EQ(path, c.written ? std::optional<QString>(dir + *c.written) : std::nullopt);
+    EXPECT_EQ(dlg.fileRequests.size(), c.typed.size());
+    QStringList asked;
+    for (const MsgRequest& q : dlg.messages) asked += q.text;
+    EXPECT_EQ(asked, c.questions);
+  }
+}
+
 TEST(Dialogs, ScopeRestoresThePreviousImplementationAndTheFallbackNeverBlocks) {
   ScriptedDialogs outer, inner;
   {

@@ -2,6 +2,7 @@
 
 #include "route/common/Cp932.h"
 #include "route/common/FileBytes.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -88,6 +89,23 @@ TEST(Files, CopyWithExtResults) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
   const int error = CopyWithExt(dir + "/r.MOK", "Bok", dir + "/no such folder");
   EXPECT_GT(error, 0);
+}
+
+TEST(Files, ABackupCopyThatFallsShortKeepsTheOlderCopy) {
+  const QString dir = makeTempDir();
+  ASSERT_TRUE(QDir().mkpath(dir + "/BAK"));
+  writeBytes(dir + "/r.MOK", QByteArray(1 << 20, 'n'));
+  const QByteArray older(300, 'o');
+  writeBytes(dir + "/BAK/r.Mok", older);
+  {
+    FileSizeLimit fullDisk(64 * 1024);
+    EXPECT_GT(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK"), 0);
+  }
+  EXPECT_EQ(readBytes(dir + "/BAK/r.Mok"), older);
+  EXPECT_EQ(QDir(dir + "/BAK").entryList(QDir::Files | QDir::Hidden), QStringList{"r.Mok"});
+  // With room the copy replaces the older one whole.
+  EXPECT_EQ(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK"), 0);
+  EXPECT_EQ(readBytes(dir + "/BAK/r.Mok"), QByteArray(1 << 20, 'n'));
 }
 
 TEST(Files, ReadParamValueFindsTheFirstLineWithTheKeyBeforeItsEquals) {

@@ -252,6 +252,7 @@ TEST_F(McvDxfTest, OneFilePerPageReadBackWithEzdxf) {
   SetLineStyle(5); // left by an earlier sheet: no line would be written
   SetLineWidth(3);
   const QString file = dir + QStringLiteral("/mc.DXF");
+  EXPECT_EQ(McvDrawPages(1, 7), 3); // the files the save question looks for
   McvDraw(1, 7, file);
   const QStringList files{file, dir + QStringLiteral("/mc_2.dxf"), dir + QStringLiteral("/mc_3.dxf")};
   for (const QString& f : files) ASSERT_TRUE(QFile::exists(f)) << f.toStdString();

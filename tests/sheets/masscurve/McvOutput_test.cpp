@@ -109,26 +109,38 @@ TEST_F(McvOutputTest, StyleProblemsEndTheRunOrSkipTheCycle) {
   EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + flat + u" に誤りがあります"_qs});
 }
 
-// "curve" typed where "curve.DXF" exists: the question names curve.DXF; No asks for a name
-// again, and a cancel there leaves the file as it was.
-TEST_F(McvOutputTest, DxfSaveAsksBeforeReplacingTheFileOfTheTypedName) {
+// "curve" typed where a file of the drawing exists: the question names it (curve.DXF, or a
+// later page's file when the curve takes several pages); No asks for a name again, and a
+// cancel there leaves the file as it was.
+TEST_F(McvOutputTest, DxfSaveAsksBeforeReplacingAnyPageFile) {
+  struct Case {
+    const char* existing;
+    bool pages; // a style short enough for the curve to take several pages
+  } cases[] = {{"curve.DXF", false}, {"curve_2.dxf", true}};
+  for (int i = 5; i <= 7; ++i) no(i, QStringLiteral("20"), 100.0 * i);
   Prog().PrnDest = QStringLiteral("DXF");
-  Prog().Dxfdir = makeTempDir() + QStringLiteral("/");
-  const QString file = Prog().Dxfdir + QStringLiteral("curve.DXF");
-  QFile old(file);
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("old");
-  old.close();
-  for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-    dialogs = ScriptedDialogs{};
-    dialogs.paths = {Prog().Dxfdir + QStringLiteral("curve"), std::nullopt};
-    dialogs.answers = {answer};
-    confirms = {true, false};
-    run();
-    EXPECT_EQ(dialogs.fileRequests.size(), answer == MsgAnswer::No ? 2u : 1u);
-    ASSERT_FALSE(dialogs.messages.empty());
-    EXPECT_EQ(dialogs.messages[0].text, u"curve.DXF は既に存在します。\n上書きしますか？"_qs);
-    EXPECT_EQ(QFileInfo(file).size() == 3, answer == MsgAnswer::No);
+  for (const Case& c : cases) {
+    if (c.pages) style({{"PHEIGHT", "95"}});
+    Prog().Dxfdir = makeTempDir() + QStringLiteral("/");
+    const QString file = Prog().Dxfdir + QString::fromLatin1(c.existing);
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+      SCOPED_TRACE(c.existing);
+      dialogs = ScriptedDialogs{};
+      dialogs.paths = {Prog().Dxfdir + QStringLiteral("curve"), std::nullopt};
+      dialogs.answers = {answer, MsgAnswer::Ok};
+      confirms = {true, false};
+      Long first = 1, last = 7;
+      QString ignored;
+      McvOutput(first, last, ignored);
+      EXPECT_EQ(dialogs.fileRequests.size(), answer == MsgAnswer::No ? 2u : 1u);
+      ASSERT_FALSE(dialogs.messages.empty());
+      EXPECT_EQ(dialogs.messages[0].text, QString::fromLatin1(c.existing) + u" は既に存在します。\n上書きしますか？"_qs);
+      EXPECT_EQ(QFileInfo(file).size() == 3, answer == MsgAnswer::No);
+    }
   }
 }
 

@@ -463,6 +463,7 @@ TEST_F(IMcvDxfTest, OneFilePerPageReadBackWithEzdxf) {
   dialogs.answers = {MsgAnswer::Ok, MsgAnswer::Ok};
   SetLineStyle(5); // left by an earlier sheet
   const QString file = dir + QStringLiteral("/im.DXF");
+  EXPECT_EQ(IMcv_Pages(1, 7), 3); // the files the save question looks for
   EXPECT_EQ(IMcv_Prn(1, 7, file), -1);
   const QStringList files{file, dir + QStringLiteral("/im_2.dxf"), dir + QStringLiteral("/im_3.dxf")};
   for (const QString& f : files) ASSERT_TRUE(QFile::exists(f)) << f.toStdString();

@@ -3,6 +3,7 @@
 #include "route/common/ui/Cp932Guard.h"
 #include "route/common/VirtualKey.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStylePainter>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
@@ -148,7 +150,30 @@ SsGrid::SsGrid(QWidget* parent)
             colWidths_[std::size_t(col)] = std::max(0, size - pad_) / charWidth_;
             emit colWidthChange(col, col);
           });
+  // The corner above the row headings shows the text of cell 0,0 as a heading.
+  corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+  if (corner_) {
+    corner_->installEventFilter(this);
+    connect(model_, &SsModel::cornerChanged, corner_, qOverload<>(&QWidget::update));
+  }
   updateFontMetrics();
+}
+
+bool SsGrid::paintCorner() {
+  const QString text = model_->text(0, 0).trimmed();
+  if (text.isEmpty()) return false;
+  QStylePainter painter(corner_);
+  painter.setFont(horizontalHeader()->font());
+  QStyleOptionHeader option;
+  option.initFrom(corner_);
+  option.rect = corner_->rect();
+  option.fontMetrics = painter.fontMetrics();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.state |= QStyle::State_Raised;
+  option.text = text;
+  option.textAlignment = Qt::AlignCenter;
+  painter.drawControl(QStyle::CE_Header, option);
+  return true;
 }
 
 void SsGrid::setMaxRows(int rows) {
@@ -638,6 +663,7 @@ void SsGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 bool SsGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == corner_ && event->type() == QEvent::Paint && paintCorner()) return true;
   if (frozen_ && watched == frozen_->viewport()) {
     // The frozen view's mouse acts on the grid, at the same place of the grid's viewport.
     switch (event->type()) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class QAbstractButton;
 class SsDelegate;
 
 // Action codes.
@@ -202,9 +203,11 @@ private:
   void placeFrozenView();
   int frozenWidth() const;
   double headingWidth(int col) const;
+  bool paintCorner();
 
   SsModel* model_;
   SsDelegate* delegate_;
+  QAbstractButton* corner_ = nullptr;
   int row_ = 1;
   int col_ = 1;
   bool redraw_ = true;

@@ -266,6 +266,7 @@ void SsModel::changed(int r1, int c1, int r2, int c2) {
     pending_ = true;
     return;
   }
+  if (r1 == 0 && c1 == 0) emit cornerChanged();
   if (r1 == 0 && c2 >= 1) emit headerDataChanged(Qt::Horizontal, std::max(c1, 1) - 1, c2 - 1);
   if (c1 == 0 && r2 >= 1) emit headerDataChanged(Qt::Vertical, std::max(r1, 1) - 1, r2 - 1);
   if (r2 >= 1 && c2 >= 1)

@@ -88,6 +88,7 @@ public:
 
 signals:
   void userEdited(int row, int col);
+  void cornerChanged(); // the text of cell 0,0
 
 private:
   struct Attr {

@@ -1,6 +1,8 @@
 #include "route/common/ui/WinPlace.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -34,15 +36,17 @@ void setTopmostState(QWidget* window, bool topmost) {
 
 } // namespace
 
-void CenterOnScreen(QWidget* window) {
+namespace {
+
+void centreOnScreen(QWidget* window) {
   const QRect screen = screenOf(window);
   const QRect frame = window->frameGeometry();
   window->move(screen.left() + std::max((screen.width() - frame.width()) / 2, 0),
                screen.top() + std::max((screen.height() - frame.height()) / 2, 0));
 }
 
-void CenterOnOwner(QWidget* window, QWidget* owner) {
-  CenterOnScreen(window);
+void centreOnOwner(QWidget* window, QWidget* owner) {
+  centreOnScreen(window);
   if (!owner) return;
   const QRect screen = screenOf(owner);
   const QRect frame = window->frameGeometry();
@@ -52,6 +56,38 @@ void CenterOnOwner(QWidget* window, QWidget* owner) {
   window->move(std::min(std::max(left, screen.left()), screen.left() + screen.width() - frame.width()),
                std::min(std::max(top, screen.top()), screen.top() + screen.height() - frame.height()));
 }
+
+// A window not shown yet has no size of its own until it shows (its layout sets it then): it
+// is placed again as it shows, unless something moved it in between.
+class PlaceAtShow final : public QObject {
+public:
+  PlaceAtShow(QWidget* window, QWidget* owner) : QObject(window), owner_(owner), placed_(window->pos()) {
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || watched != parent()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (window->pos() == placed_) centreOnOwner(window, owner_);
+    window->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+private:
+  QPointer<QWidget> owner_;
+  QPoint placed_;
+};
+
+void place(QWidget* window, QWidget* owner) {
+  centreOnOwner(window, owner);
+  if (!window->isVisible()) new PlaceAtShow(window, owner);
+}
+
+} // namespace
+
+void CenterOnScreen(QWidget* window) { place(window, nullptr); }
+
+void CenterOnOwner(QWidget* window, QWidget* owner) { place(window, owner); }
 
 void SetTopmost(QWidget* window) { setTopmostState(window, true); }
 

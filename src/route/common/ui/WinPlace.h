@@ -3,7 +3,9 @@
 // frame, in the screen's pixels.
 class QWidget;
 
-// Centres the window on its screen, never above or left of the screen's top left corner.
+// Centres the window on its screen, never above or left of the screen's top left corner. A
+// window not shown yet is centred again by its real size as it shows, unless it was moved
+// in between; so is one centred over an owner.
 void CenterOnScreen(QWidget* window);
 // Centres the window on its screen, then over the owner, kept on the owner's screen (a window
 // taller or wider than the screen may end above or left of it). Without an owner it stays

@@ -1,9 +1,12 @@
 #include "route/common/ui/WinPlace.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QWidget>
+#include <QVBoxLayout>
 #include <QWindow>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +43,40 @@ TEST(WinPlace, CenterOnOwnerKeepsTheWindowOnTheScreen) {
   alone.resize(200, 100);
   CenterOnOwner(&alone, nullptr);
   EXPECT_EQ(alone.pos(), QPoint(s.left() + (s.width() - 200) / 2, s.top() + (s.height() - 100) / 2));
+}
+
+// A dialog centred before it is shown has no size yet: it is centred by the size its layout
+// gives it as it shows, unless it was moved in between.
+TEST(WinPlace, AWindowCentredBeforeItShowsIsCentredByItsRealSize) {
+  const QRect s = screenRect();
+  const auto dialog = [] {
+    auto* d = new QDialog;
+    auto* layout = new QVBoxLayout(d);
+    auto* body = new QWidget;
+    body->setMinimumSize(300, 200);
+    layout->addWidget(body);
+    return std::unique_ptr<QDialog>(d);
+  };
+  const auto centre = [](const QWidget& w) { return w.frameGeometry().center(); };
+  const auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+  auto centred = dialog();
+  CenterOnScreen(centred.get());
+  centred->show();
+  EXPECT_PRED2(near, centre(*centred), s.center());
+
+  QWidget owner;
+  owner.setGeometry(s.left() + 40, s.top() + 30, 500, 400);
+  auto over = dialog();
+  CenterOnOwner(over.get(), &owner);
+  over->show();
+  EXPECT_PRED2(near, centre(*over), owner.frameGeometry().center());
+
+  auto moved = dialog();
+  CenterOnScreen(moved.get());
+  moved->move(s.left() + 10, s.top() + 20);
+  moved->show();
+  EXPECT_EQ(moved->pos(), QPoint(s.left() + 10, s.top() + 20));
 }
 
 TEST(WinPlace, TopmostKeepsTheWindowWhereItIs) {

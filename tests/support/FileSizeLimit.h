@@ -7,15 +7,19 @@
 class FileSizeLimit {
 public:
   explicit FileSizeLimit(rlim_t n) {
-    std::signal(SIGXFSZ, SIG_IGN);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
     getrlimit(RLIMIT_FSIZE, &old_);
     rlimit limit = old_;
     limit.rlim_cur = n;
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  ~FileSizeLimit() { lift(); }
+  ~FileSizeLimit() {
+    lift();
+    std::signal(SIGXFSZ, oldHandler_);
+  }
   void lift() { setrlimit(RLIMIT_FSIZE, &old_); }
 
 private:
   rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
 };

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# An installed program, its folder not writable by its user, on a new user's settings, under a
+# window manager: 新規路線 opens the user's own basic-condition folder, which lists the installed
+# basic conditions beside a file the user saved there, and a route starts from one of them.
+# Run inside an X display as the user: installed.sh PROGRAM WORKDIR
+set -u
+program=$1 work=$2
+source "$(dirname "$0")/xwait.sh"
+fail() { echo "installed: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null; exit 1; }
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+openbox --sm-disable &
+wm=$!
+sleep 1
+[ -w "$(dirname "$program")" ] && fail "the program folder can be written"
+mkdir -p "$XDG_DATA_HOME/qxmok/INIT"
+cp "$(dirname "$program")/INIT/Default.Din" "$XDG_DATA_HOME/qxmok/INIT/mine.Din"
+
+"$program" /NOT &
+pid=$!
+main=$(wait_win "^QX-MOK")
+[ -n "$main" ] || fail "main window did not appear"
+sleep 1
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+f n
+d=$(wait_win "基本条件を選択")
+[ -n "$d" ] || fail "新規路線 showed no file dialog"
+xdotool windowactivate --sync "$d" 2>/dev/null
+sleep 0.5
+xdotool type --delay 40 "Default2.Din"
+keys Return
+sleep 1
+xdotool search --onlyvisible --name "基本条件を選択" >/dev/null 2>&1 &&
+  fail "Default2.Din is not in the folder 新規路線 opens"
+for f in Default.Din Default2.Din mine.Din; do
+  [ -f "$XDG_DATA_HOME/qxmok/INIT/$f" ] || fail "the user's folder lacks $f"
+done
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+f x
+sleep 1
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+wait "$pid"
+pid=""
+kill "$wm" 2>/dev/null
+echo "installed: 新規路線 lists the installed basic conditions beside the user's own"
