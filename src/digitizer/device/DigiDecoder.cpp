@@ -109,9 +109,17 @@ bool DigiDecoder::startsWith(QByteArrayView s, qsizetype recordLen) const {
   return recordLen >= s.size() && bytes(1, s.size()) == s;
 }
 
+bool DigiDecoder::numberField(QByteArrayView field) {
+  for (char c : field)
+    if (!(c >= '0' && c <= '9') && !QByteArrayView("+-.EeDd \t\n").contains(c)) return false;
+  return true;
+}
+
 bool DigiDecoder::number(qsizetype from, qsizetype to, double scale, double& v) const {
+  const QByteArrayView field = bytes(from, to);
+  if (!numberField(field)) return false;
   bool outOfRange = false;
-  v = Val(QString::fromLatin1(bytes(from, to)), &outOfRange) * scale;
+  v = Val(QString::fromLatin1(field), &outOfRange) * scale;
   return !outOfRange && std::isfinite(v);
 }
 

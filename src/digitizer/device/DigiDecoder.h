@@ -86,8 +86,13 @@ private:
   QByteArrayView bytes(qsizetype from, qsizetype to) const;
   bool startsWith(QByteArrayView s, qsizetype recordLen) const;
   void take(qsizetype n);
-  // The number field of bytes from..to times scale; false when it does not fit a double.
+  // The number field of bytes from..to times scale; false when it does not fit a double or
+  // is noise (numberField).
   bool number(qsizetype from, qsizetype to, double scale, double& v) const;
+  // False when the field holds a byte that no number holds: a letter other than the exponent's
+  // E or D, a control byte other than tab and line feed, a separator. Blanks, tabs and line
+  // feeds are read past, as by the number reading.
+  static bool numberField(QByteArrayView field);
   // The terminator CR or LF of formats 14 and 23: its position, and how many bytes to take.
   qsizetype crOrLf(qsizetype& takeLen) const;
   // Two-record points: the first value opens the point, the second completes it.

@@ -1,6 +1,7 @@
 // The 24 record formats. Each call looks at the start of the buffer once. A record that fits
 // no rule of its format is taken and dropped alone, never with the bytes behind it; a number
-// beyond the range of a double drops its record and any half-received point.
+// beyond the range of a double, or a coordinate field holding a byte that no number holds
+// (line noise), drops its record, whatever its key, and any half-received point.
 #include "digitizer/device/DigiDecoder.h"
 #include "digitizer/device/DigiWords.h"
 #include "route/common/Format.h"
@@ -115,6 +116,7 @@ DigiDecoder::Step DigiDecoder::format6() {
   QByteArray field = bytes(1, p - 1).toByteArray();
   const qsizetype hash = field.indexOf('#');
   if (hash >= 0) field.remove(hash, 1);
+  if (!numberField(field)) return drop(p, true);
   bool outOfRange = false;
   const double v = std::abs(Val(QString::fromLatin1(field), &outOfRange)) / 100;
   if (outOfRange) return drop(p, true);

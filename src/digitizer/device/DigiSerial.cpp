@@ -98,8 +98,10 @@ void DigiSerial::Received() {
   const QByteArray input = line_.readAll();
   d.DigiRecvBusy = 0;
   decoder_.setDevice(FindDigiDevice(Prog().DigiType));
-  if (const qsizetype dropped = decoder_.feed(input))
-    CallHook(Hooks().ShowState, DigiDroppedText(dropped));
+  if (const qsizetype dropped = decoder_.feed(input)) {
+    d.DigiDropped += dropped;
+    CallHook(Hooks().ShowState, DigiDroppedText(d.DigiDropped));
+  }
   d.DigiRecvBuf = QString::fromLatin1(decoder_.pending());
   d.DigiNextAxis = decoder_.nextAxis();
   handling_ = false;

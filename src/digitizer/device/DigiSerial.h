@@ -14,7 +14,8 @@ struct DigiSerialHooks {
 };
 DigiSerialHooks& DigiSerialHook();
 
-// The status text when received bytes that form no record were dropped (DigiDecoder::kMaxPending).
+// The status text when received bytes that form no record were dropped (DigiDecoder::kMaxPending):
+// the bytes dropped so far in the reading.
 QString DigiDroppedText(qsizetype bytes);
 
 class DigiSerial : public QObject, private DigiRecordSink {

@@ -119,6 +119,61 @@ TEST(DigiDecoder, BadRecordsAreDroppedAlone) {
   for (const Example& e : cases) EXPECT_EQ(text(decode(e.device, e.bytes)), text(e.log)) << "device " << e.device;
 }
 
+// A record whose coordinate fields hold a byte that no number holds is line noise: it is
+// dropped with its bytes, whatever its key, and the records behind it decode as if it had not come.
+TEST(DigiDecoder, NoiseInCoordinateFieldsIsNoRecord) {
+  struct Noise {
+    int device;
+    QByteArray noise, good;
+  };
+  const std::vector<Noise> cases{
+      {16, "zz,qq,2\r\n", "12.5,30.0,1\r\n"},  // KD･KW: would be the back key
+      {16, "12.5,3\x01,1\r\n", "12.5,30.0,1\r\n"}, // a control byte: would be a pen press
+      {1, "+0000000012zz\r", "+000000001.00\r+000000002.00\r"},  // would open a point
+      {2, "+00000123z.50+000000567.25\r", "+000001234.50+000000567.25\r"},
+      {3, "Y1.5\r", "X1\rY2\r"},                                   // the second axis first
+      {4, "01234z6\r", "0123456\r-012345\r"},
+      {6, "01z3456\r", "0123456\r0004500\r"},
+      {7, "12a45\r", "12345\r12345#\r"},
+      {8, "00010z.00000200.001\r", "000100.00000200.004\r"},     // CX-3000, key "1" back
+      {10, "1zzzzz,qqqqq\r\n", "112345,67890\r\n"},             // XLC: would be a point at 0, 0
+      {12, "00z2345,0067890,,2\r\n", "0012345,0067890,,4\r\n"},  // ALC
+      {14, "0012345,00678\x1b" "0,,1\r\n", "0012345,0067890,,1\r\n"},
+      {20, "40\x7f,800,\x03", "400,800,\x03"},                    // GP-GL
+      {28, "A,3123z567890\r\n", "A,31234567890\r\n"},
+      {30, "X0001z3.45,000067.89\r\n", "X000123.45,000067.89\r\n"},
+      {33, "\x02" "D01z0002000\x03", "\x02" "C0100002000\x03"},   // SD-90H, key "D" back
+      {34, "0123z5,067890,3\r", "012345,067890,3\r"},
+      {35, "X12q.45, Y567.8\r\n\r\n", "X123.45, Y567.8\r\n\r\n"},
+      {36, "Y 12\x01.45mm\r\n", "Y 123.45mm\r\nX 678.90mm\r\n"},
+      {37, "X 0001234.5z70mm\r\n", "X 0001234.5670mm\r\nY 0000567.8900mm\r\n"},
+      {38, "200000z12340000005678\r", "200000012340000005678\r"},
+      {40, "X0000123.4z,0000678.90\r\n", "X0000123.45,0000678.90\r\n"},
+      {41, "\x02" "6z.5\x03\x02" "20\x03\r\n", "\x02" "61.5\x03\x02" "20\x03\r\n"},
+  };
+  for (const Noise& c : cases) {
+    SCOPED_TRACE(c.device);
+    EXPECT_EQ(text(withoutRearms(decode(c.device, c.noise))), "");
+    EXPECT_EQ(text(decode(c.device, c.noise + c.good)), text(decode(c.device, c.good)));
+  }
+}
+
+// Blank fields read as 0, exponents in either case, and the keys a protocol defines stay
+// commands whatever follows them.
+TEST(DigiDecoder, BlanksExponentsAndKeysAreNoNoise) {
+  const std::vector<Example> cases{
+      {16, ",,2\r\n", {"back"}},
+      {16, " 12.5 , 3e1 ,1\r\n", {"datain 3 1.25"}},
+      {3, "X1.5e-1\rY2D0\r", {"-", "datain 150 2000", "R"}},
+      {8, QByteArray(18, ' ') + "2\r", {"datain 0 0"}},
+      {1, "CEzz\r", {"back", "R"}},
+      {10, "2zz\r\n", {"back"}},
+      {7, "z\x01" "AK66", {"back"}},
+      {30, "B", {"back"}},
+  };
+  for (const Example& e : cases) EXPECT_EQ(text(decode(e.device, e.bytes)), text(e.log)) << "device " << e.device;
+}
+
 TEST(DigiDecoder, TwoRecordPoints) {
   // A number record of the wrong length, and "CE" between the two numbers, start the point anew.
   EXPECT_EQ(text(decode(1, "+00000001.00\r+000000001.00\r+000000002.00\r")), "- | - | datain 1 2 | R");

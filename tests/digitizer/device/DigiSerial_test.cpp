@@ -251,6 +251,25 @@ TEST_F(DigiSerialTest, BytesWithoutARecordEndAreDroppedAndTheStatusLineSaysSo) {
   EXPECT_EQ(states.size(), 1);
 }
 
+// The status line counts the bytes dropped over the whole reading, also across a reopened port
+// (the tilt and centre dialogs reopen it).
+TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
+  QStringList states;
+  Hooks().ShowState = [&](const QString& text) { states << text; };
+  Prog().DigiType = QStringLiteral("武藤工業     T-3");
+  start();
+  for (qsizetype n : {300, 100, 1000}) {
+    line.input = QByteArray(n, '1');
+    serial.Received();
+  }
+  start();
+  line.input = QByteArray(300, '1');
+  serial.Received();
+  EXPECT_EQ(states, (QStringList{"区切りのない受信データを 44 バイト破棄しました", "区切りのない受信データを 144 バイト破棄しました",
+                                 "区切りのない受信データを 1144 バイト破棄しました",
+                                 "区切りのない受信データを 1188 バイト破棄しました"}));
+}
+
 TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {
   Prog().DigiType = QStringLiteral("武藤工業     T-3");
   start();

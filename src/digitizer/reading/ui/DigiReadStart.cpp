@@ -116,6 +116,7 @@ void Digi_ReadStart() {
   DigiStateRec& digi = Digi();
   digi.DigiCos = 1;
   digi.DigiSin = 0;
+  digi.DigiDropped = 0;
   // Areas and lengths do not depend on a rotation; centroids and unequal scales do.
   if (Ros().XSCALE != Ros().YSCALE || Ros().JUKEI != 0) {
     if (ShowKmSet() == u"CANCEL") {

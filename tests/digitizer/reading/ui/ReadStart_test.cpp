@@ -302,13 +302,18 @@ protected:
     socat_.waitForFinished(5000);
   }
   // The program's port on COM2:, its device path the program's end of the pair.
-  void usePort() {
+  void usePort(const char* type = "武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ") {
     Prog().DigiPort = "COM2:";
     Prog().DigiPath[1] = programEnd_;
     Prog().DigiCheck = "なし";
     Prog().DigiFlow = "なし";
     Prog().DigiBps = 9600, Prog().DigiParity = "なし", Prog().DigiBit = 8, Prog().DigiStopBit = 1;
-    Prog().DigiType = QStringLiteral("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+    Prog().DigiType = QString::fromUtf8(type);
+  }
+  // Starts a reading from the menu, the scale confirmed.
+  void startReading() {
+    ModalActor actor([](QDialog* d) { skset(d, true); });
+    w->mnuWin_Monitor_Click();
   }
   // What the device receives until it holds `expected` bytes (or three seconds have passed).
   QByteArray deviceReads(qsizetype expected) {
@@ -325,6 +330,13 @@ protected:
     ASSERT_TRUE(device.waitForBytesWritten(1000));
     EXPECT_TRUE(QTest::qWaitFor(done, 3000)) << record.toStdString();
   }
+  // The device sends pen presses, each a point of the open stroke.
+  void devicePoints(std::initializer_list<const char*> records) {
+    for (const char* rec : records) {
+      const Long points = Digi().DigiPtNo + 1;
+      deviceSends(rec, [&] { return Digi().DigiPtNo == points; });
+    }
+  }
 
   QSerialPort device;
 
@@ -337,10 +349,7 @@ TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
   open(readable(2, {ShuCut}), true);
   ASSERT_TRUE(DigiPort().DigiOpen);
   usePort();
-  {
-    ModalActor actor([](QDialog* d) { skset(d, true); });
-    w->mnuWin_Monitor_Click();
-  }
+  startReading();
   ASSERT_TRUE(MonitorLoaded());
   EXPECT_TRUE(MonitorLoaded()->shown());
   const DigiStateRec& d = Digi();
@@ -348,11 +357,7 @@ TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
   EXPECT_EQ(deviceReads(17), "N21\rO2\rHM100\rR10B");
 
   // A 30 × 40 mm rectangle (in 0.01 mm, Y before X) at 1/100: 3 × 4 m. "4" ends the stroke.
-  int points = 0;
-  for (const char* rec : {"100000,00000\r\n", "104000,00000\r\n", "104000,03000\r\n", "100000,03000\r\n"}) {
-    ++points;
-    deviceSends(rec, [&] { return d.DigiPtNo == points; });
-  }
+  devicePoints({"100000,00000\r\n", "104000,00000\r\n", "104000,03000\r\n", "100000,03000\r\n"});
   deviceSends("4\r\n", [&] { return !cell(1, 3).isEmpty(); });
   EXPECT_EQ(Val(cell(1, 3)), 12);
   EXPECT_EQ(cell(1, 1), "    12.00");
@@ -360,6 +365,43 @@ TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
   deviceSends("3\r\n", [&] { return d.DigiSokNo == 2; });
   EXPECT_EQ(Prog().EditSokNo, 2);
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
+}
+
+// Noise on a KD･KW line: records of noise would be pen presses, an end of stroke and the back
+// key; they are dropped, and the typed value and the strokes read stay as they were. Bytes that
+// end no record are counted on the status line from the start of each reading.
+TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
+  RosData ros = readable(2, {ShuCut, ShuCut});
+  ros.SokData[1].MENCHO[2].SIDE[1].VALUE = "20";
+  open(ros, true);
+  usePort("グラフテック KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+  startReading();
+  ASSERT_TRUE(MonitorLoaded());
+  const DigiStateRec& d = Digi();
+  ASSERT_EQ(d.DigiPortOK, -1);
+  EXPECT_EQ(deviceReads(1), "P");
+
+  // A 30 × 40 mm rectangle (in 0.1 mm, Y before X) at 1/100, "8" ends the stroke, "4" the item.
+  devicePoints({"0,0,1\r\n", "400,0,1\r\n", "400,300,1\r\n", "0,300,1\r\n"});
+  deviceSends("0,0,8\r\n", [&] { return !cell(1, 3).isEmpty(); });
+  deviceSends("0,0,4\r\n", [&] { return d.DigiKouRow == 2; });
+  const QString dropped = "区切りのない受信データを 44 バイト破棄しました";
+  deviceSends("zz,qq,1\r\nz,\x01,1\r\nzz,qq,1\r\nzz,qq,8\r\nzz,qq,2\r\n" + QByteArray(300, 'z'),
+              [&] { return w->sbStatusBar->text() == dropped; });
+  // The record that ends those bytes is dropped too; the next one ends the item, the last.
+  deviceSends("\r\n0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
+  EXPECT_EQ(strokesOf(Ros(), 1, 1, 1), (std::vector<Stroke>{{{"0", "0"}, {"0", "4"}, {"3", "4"}, {"3", "0"}}}));
+  EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 20);
+  EXPECT_EQ(side(Ros(), 1, 2, 1).STROKECNT, 0);
+
+  // A new reading counts its dropped bytes afresh.
+  w->mnuWin_Monitor_Click();
+  ASSERT_FALSE(MonitorLoaded());
+  startReading();
+  ASSERT_EQ(d.DigiPortOK, -1);
+  w->sbStatusBar->clear();
+  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == dropped; });
 }
 
 } // namespace
