@@ -1,6 +1,9 @@
-// Figures near the range of a double on the volume sheets: figures that are large but finite
+// Figures past the range of a double on the volume sheets: a sheet that would write one is
+// refused with a box naming where, as text and on paper; figures that are large but finite
 // are written.
+#include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
+#include "volume/summary/DrsSheet.h"
 
 #include "DrsDatRoute.h"
 #include "VolDocFixture.h"
@@ -21,6 +24,9 @@ struct Way {
 };
 
 const std::vector<Way> kDataList = {{Dat_PrintOut, "dat01.qxp"}, {Dat_PrintOut, "dat11.qxp"}, {Dat_PrintOut, ""}};
+const std::vector<Way> kVolumeSheet = {
+    {Dor_PrintOut, "dor01.qxp"}, {Dor_PrintOut, "dor11.qxp"}, {Dor_PrintOut, "dor21.qxp"}, {Dor_PrintOut, ""}};
+const std::vector<Way> kSummary = {{Drs_PrintOut, "drs11.qxp"}, {Drs_PrintOut, "drs21.qxp"}, {Drs_PrintOut, ""}};
 
 class VolumeOverflow : public VolDocFixture {
 protected:
@@ -63,9 +69,44 @@ protected:
     return messageTexts();
   }
 
+  // Every way of the sheet is refused with the one box naming the place; nothing is shown
+  // or written.
+  void expectRefused(const std::vector<Way>& ways, const QString& place) {
+    const QString box = QStringLiteral("オーバーフローしました。\n") + place;
+    for (const Way& w : ways) {
+      const QStringList boxes = run(w);
+      ASSERT_FALSE(boxes.isEmpty()) << w.style;
+      for (const QString& b : boxes) EXPECT_EQ(b.toStdString(), box.toStdString()) << w.style;
+      EXPECT_EQ(shownPages, -1) << w.style;
+      EXPECT_FALSE(QFile::exists(file)) << w.style;
+    }
+  }
 };
 
 } // namespace
+
+// Areas of 1e308 at two stations: their average at NO.1 is beyond any number, and so is the
+// volume summed from it.
+TEST_F(VolumeOverflow, AnAverageBeyondAnyNumberIsRefusedNamingItsStation) {
+  const Long k = cut(QStringLiteral("切土"), 1);
+  stations(QStringLiteral("20"), k, {"1e308", "1e308", "0"});
+  expectRefused(kVolumeSheet, QStringLiteral("NO.1"));
+  expectRefused(kSummary, QStringLiteral("切土")); // the summary's rows are its items
+}
+
+// Volumes of 1e308 at two stations, each finite: their total is not.
+TEST_F(VolumeOverflow, ATotalBeyondAnyNumberIsRefusedNamingItsLabel) {
+  const Long k = cut(QStringLiteral("切土"), 1);
+  stations(QStringLiteral("100"), k, {"1e306", "1e306", "1e306"});
+  expectRefused({kVolumeSheet[0], kVolumeSheet[1], kVolumeSheet[3]}, QStringLiteral("合　計"));
+  // The form closes each half page with a subtotal of the same volumes before the total.
+  expectRefused({kVolumeSheet[2]}, QStringLiteral("小　計"));
+  // On the summary each item's total is 1.5e308; the column's total passes the range.
+  setValue(Ros(), 3, k, 1, QStringLiteral("0"));
+  const Long k2 = cut(QStringLiteral("盛替"), 2);
+  for (Long s = 1; s <= 2; ++s) setValue(Ros(), s, k2, 1, QStringLiteral("1e306"));
+  expectRefused(kSummary, QStringLiteral("合　　計"));
+}
 
 // The data list writes each value as stored: areas of 8e306 and 1e308 are large, not
 // beyond any number, and every layout writes them.
