@@ -1,6 +1,8 @@
-// Formats any value with any digit counts: every figure must be defined, printable text
-// that reads back as the value rounded at its decimals.
+// Formats and rounds any value with any digit counts: every figure must be defined, printable
+// text that reads back as the value rounded at its decimals, and no rounding of a finite value
+// may leave the range of a double.
 #include "route/common/Format.h"
+#include "route/common/Rounding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(FmtNumR(v, b, a, c & 1));
   check(FormatNum(v, b, c));
   if (std::isfinite(v)) {
+    if (!std::isfinite(RoundByMode(v, a)) || !std::isfinite(RoundByMode(v, b))) std::abort();
     // The text is the value's 15-significant-digit form rounded at its decimals. Read back in
     // long double, since the 15-digit form of the largest doubles lies beyond double's range.
     const int d = std::clamp<int>(a, 0, kMaxDecimals);

@@ -3,6 +3,7 @@
 #include "output/DxfWriter.h"
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
@@ -67,6 +68,7 @@ void drawBlock(const RosData& ros, const HeikouBlockText& a, HeikouBlockStyle& b
   }
   const double right1 = x0 + (dxf ? double(W1) : std::max({double(W1), width(a.numerator), width(denominator)}));
 
+  FigurePlace(b.XEDAT2);
   const QString vl = FmtNum(a.VL, ros.DORKETA), v = FmtNum(a.V, ros.DORKETA);
   const double W2 = lenB(vl) * w;
   // An area whose hauls carry no volume has no average to show.
@@ -109,6 +111,7 @@ void drawBars(const RosData& ros, const HeikouBlockText& a, HeikouBlockStyle& b,
 
 void HeikouBlocks(const RosData& ros, const HeikouData& d, Long method1End, HeikouBlockStyle& block,
                   const HeikouBarFn* bar) {
+  FigurePlace(block.XEDAT1); // the terms of the first row
   for (const HeikouBlockText& a : HeikouBlockTexts(ros, d, method1End)) {
     if (a.empty()) continue;
     if (bar)

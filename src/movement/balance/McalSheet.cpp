@@ -6,6 +6,7 @@
 #include "output/PrnLayer.h"
 #include "output/StyleFile.h"
 #include "route/RosHooks.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -136,7 +137,9 @@ QString McalTable::heading(Long j) const {
 void McalTable::area(const McalAreaRec& a, McalExpression& e, double& vm, double& vlm) {
   const Integer dor = ros.DORKETA, sok = ros.SOKKETA;
   step(2);
-  PrnText(kLeft + st.AREALEFT, row, name(a.SOK_LOW) + st.AREASEP + name(a.SOK_HIGH));
+  const QString areaName = name(a.SOK_LOW) + st.AREASEP + name(a.SOK_HIGH);
+  FigurePlace(areaName);
+  PrnText(kLeft + st.AREALEFT, row, areaName);
   PrnText(kLeft + st.RYOLEFT, row, st.RYOMID);
   PrnText(kLeft + st.KYOLEFT, row, st.KYOMID);
   PrnText(kLeft + st.RYOXKYOLEFT, row, st.RYOXKYOMID);
@@ -145,9 +148,11 @@ void McalTable::area(const McalAreaRec& a, McalExpression& e, double& vm, double
   for (Long k = 1; k <= hauls; ++k) {
     const float V = a.RYOS[k], L = a.KYORIS[k];
     step(1);
-    right(st.MOVESTLEFT, name(a.FROMS[k]));
+    const QString from = name(a.FROMS[k]), to = name(a.TOS[k]);
+    FigurePlace(from + st.MOVESEP + to);
+    right(st.MOVESTLEFT, from);
     PrnText(kLeft + st.MOVESEPLEFT, row, st.MOVESEP);
-    PrnText(kLeft + st.MOVEEDLEFT, row, name(a.TOS[k]));
+    PrnText(kLeft + st.MOVEEDLEFT, row, to);
     right(st.RYOLEFT, FmtNum(V, dor));
     v += V;
     right(st.KYOLEFT, FmtNum(L, sok));
@@ -156,11 +161,13 @@ void McalTable::area(const McalAreaRec& a, McalExpression& e, double& vm, double
   }
   if (hauls < 1) return;
   step(1);
+  FigurePlace(st.GOUKEIMID);
   PrnText(kLeft + st.GOUKEILEFT, row, st.GOUKEIMID);
   const double vRounded = RoundByMode(v, Integer(40 + dor));
   right(st.RYOLEFT, FmtNum(vRounded, dor));
   right(st.RYOXKYOLEFT, FmtNum(RoundByMode(vl, Integer(40 + dor)), dor));
   step(1);
+  FigurePlace(st.RYOXKYO2MID);
   PrnText(kLeft + st.RYOXKYO2MIDLEFT, row, st.RYOXKYO2MID);
   // An area whose hauls carry no volume has no average distance.
   const double average = v > 0 ? vl / v : 0;
@@ -178,12 +185,14 @@ void McalTable::run() {
   row = Long(std::nearbyint(st.DATATOP));
   for (Long j = 1; j <= ros.IDO_PTNCNT && j < Long(ros.IdoPtn.size()); ++j) {
     step(j == 1 ? 1 : 2);
-    PrnText(kLeft + st.AREANAMELEFT, row, heading(j));
+    const QString method = heading(j);
+    PrnText(kLeft + st.AREANAMELEFT, row, method);
     McalExpression e;
     double vm = 0, vlm = 0;
     for (Long i = 1; i <= d.McalAreaCnt && i < Long(d.McalArea.size()); ++i)
       if (d.McalArea[i].PTNNO == j) area(d.McalArea[i], e, vm, vlm);
     if (e.numerator[0].isEmpty()) continue;
+    FigurePlace(method); // the method's average, written out
     const double x = kLeft + st.CALLEFT;
     step(2);
     for (int n = 0; n < e.numerator.size(); ++n) {

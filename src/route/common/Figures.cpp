@@ -37,7 +37,11 @@ FigureMark FigureWatch() {
 std::optional<QString> FigureRefusal(FigureMark since) {
   const Watch& w = watch();
   if (w.recorded == since) return std::nullopt;
+  return FigureOverflow(w.firstAt.value_or(QString()));
+}
+
+QString FigureOverflow(const QString& place) {
   QString text = QStringLiteral("オーバーフローしました。");
-  if (w.firstAt && !w.firstAt->isEmpty()) text += u'\n' + *w.firstAt;
+  if (!place.isEmpty()) text += u'\n' + place;
   return text;
 }

@@ -17,6 +17,8 @@ bool FigureFinite(double v);
 using FigureMark = quint64;
 // The mark from which a writer watches; the place is forgotten until a sheet names one.
 FigureMark FigureWatch();
-// The refusal when a figure was recorded since the mark: "オーバーフローしました。" and,
-// on the next line, the place of the first one recorded since the latest mark taken.
+// The refusal when a figure was recorded since the mark: FigureOverflow with the place of
+// the first one recorded since the latest mark taken.
 std::optional<QString> FigureRefusal(FigureMark since);
+// "オーバーフローしました。" and, on the next line, the place when there is one.
+QString FigureOverflow(const QString& place);

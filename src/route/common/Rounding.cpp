@@ -158,6 +158,9 @@ double RoundByMode(double v, Integer code) {
   }
   const double r = truncClean(u + amount) / pow10(decimals);
   if (r == 0) return 0;
+  // Only a value whose scaled form passes the largest double comes out infinite: it is far too
+  // large to hold decimals, and so its own rounding.
+  if (!std::isfinite(r)) return v;
   return v < 0 ? -r : r;
 }
 

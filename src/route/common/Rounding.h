@@ -10,7 +10,8 @@
 
 // Rounds v by a rounding code kind × 10 + decimals: kind 4 half up, 5 half to even,
 // 6 five down six up, 9 up, any other kind (and every code of 100 or more) truncates.
-// Always on the magnitude; the sign is put back afterwards.
+// Always on the magnitude; the sign is put back afterwards. A finite v gives a finite
+// result: a value too large to be scaled to its decimals is returned as it is.
 double RoundByMode(double v, Integer code);
 
 // v rounded to 15 significant decimal digits.

@@ -1,4 +1,5 @@
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/accumulation/DskFigures.h"
 #include "sheets/accumulation/DskPrintPages.h"
@@ -75,9 +76,11 @@ void DskPrintPages::total() { sumRow(rows, false); }
 void DskPrintPages::sumRow(Long slot, bool page) {
   const double y0 = yBody + double(slot - 1) * 2 * st.KETAY, yValue = y0 + 1 + st.SLDTOP;
   const Integer updown = ros.DSK_PRN.SOKUPDOWN, d = ros.DORKETA;
+  const QString label = page ? QStringLiteral("小　計") : QStringLiteral("合　計");
+  FigurePlace(label);
   if (updown >= 1 && updown <= 4) {
     const double y = updown % 2 == 1 ? y0 + st.SLDTOP : y0 + 1 + st.SLDTOP;
-    PrnTextCenter(lay.sok.left + st.SLDLFT0, y, page ? QStringLiteral("小　計") : QStringLiteral("合　計"), lay.sok.width);
+    PrnTextCenter(lay.sok.left + st.SLDLFT0, y, label, lay.sok.width);
     const QString kyori = page ? FmtNumR(calc.DskSyokeiKyori, 11, ros.SOKKETA)
                                : FmtNumR(calc.McvKyoriSum, 11, ros.SOKKETA).trimmed();
     PrnTextRight(float(lay.tuikyo.right() - st.SLDRGT), y, kyori);

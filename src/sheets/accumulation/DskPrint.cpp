@@ -3,6 +3,7 @@
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
@@ -69,9 +70,10 @@ void DskPrintPages::rowUpper(double y) const {
 
 void DskPrintPages::row(Long slot) {
   const double y1 = yBody + double(slot - 1) * 2 * st.KETAY + st.SLDTOP, y2 = y1 + 1;
-  rowUpper(y1);
   const SokRec& rec = ros.SokData[std::size_t(calc.n)];
   const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
+  FigurePlace(name);
+  rowUpper(y1);
   if (calc.noStake(calc.n)) lastAuto = name;
   const Integer updown = ros.DSK_PRN.SOKUPDOWN;
   VolDoc_StationName(st.SLDLFT, y1, y2, updown, st.PLSPLS, lastAuto, name);

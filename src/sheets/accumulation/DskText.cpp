@@ -2,6 +2,7 @@
 
 #include "output/TextOut.h"
 #include "route/UiYield.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "sheets/accumulation/DskFigures.h"
@@ -90,6 +91,7 @@ private:
   void row(Long) override {
     const SokRec& rec = ros.SokData[std::size_t(calc.n)];
     const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
+    FigurePlace(name);
     if (calc.noStake(calc.n)) lastAuto = name;
     QString up, low;
     if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
@@ -134,6 +136,7 @@ private:
   void sumLines(bool page) {
     const Integer dor = ros.DORKETA;
     const QString label = page ? QStringLiteral("小　計") : QStringLiteral("合　計");
+    FigurePlace(label);
     const QString labels =
         F(label) + F({}) + F(page ? FmtNumR(calc.DskSyokeiKyori, 11, ros.SOKKETA) : K(calc.McvKyoriSum));
     QString l1, l2;

@@ -1,6 +1,7 @@
 #include "sheets/centroid/JdorDoc.h"
 
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/IntervalRule.h"
@@ -65,6 +66,7 @@ void JdorDoc::stationName(Integer r, const QString& name) {
 // captionUp: how many lines above the reference line the row stands when the station names
 // are on the upper line (1 for the last slot, 3 for the one above it).
 void JdorDoc::sumRow(const QString& caption, Integer captionUp, const std::vector<double>& sums) {
+  FigurePlace(caption);
   const double d = y(Integer(S - 1)) + 1;
   const bool upperName = prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3;
   PrnTextCenter(st.SLDLFT0, d - (upperName ? captionUp : captionUp - 1) + st.SLDTOP, caption, st.SOKMEILENGTH);
@@ -112,6 +114,7 @@ bool JdorDoc::run() {
       if (rowsLeft == 0) rowsLeft = S;
       if (rowsLeft == S) ++page;
       const QString name = names.take(ros, i);
+      FigurePlace(name);
       const Integer r = Integer(S - rowsLeft);
       stationName(r, name);
       rule.stationStep(i);

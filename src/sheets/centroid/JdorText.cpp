@@ -2,6 +2,7 @@
 
 #include "output/TextOut.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
@@ -12,7 +13,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -85,8 +85,11 @@ private:
     l2 << (upper ? E : TxtQuote(text));
   }
 
-  // The station's fields on the two lines.
-  std::pair<QString, QString> stakeFields(JdorStakeNames& names, Long st) const;
+  // The station's fields on the two lines, and its name as they show it.
+  struct Stake {
+    QString upper, lower, name;
+  };
+  Stake stakeFields(JdorStakeNames& names, Long st) const;
   void Jdor_TxtHeader();
   void sumLines(const QString& text, double sum);
   void Jdor_TxtSubTotal() {
@@ -113,6 +116,7 @@ void TxtWriter::Jdor_TxtHeader() {
 }
 
 void TxtWriter::sumLines(const QString& text, double sum) {
+  FigurePlace(text);
   caption(text);
   if (item > 0 && (prn.COLUPDOWN == 1 || prn.COLUPDOWN == 2)) {
     Line& line = onUpper ? l1 : l2;
@@ -122,12 +126,15 @@ void TxtWriter::sumLines(const QString& text, double sum) {
   write();
 }
 
-std::pair<QString, QString> TxtWriter::stakeFields(JdorStakeNames& names, Long st) const {
+TxtWriter::Stake TxtWriter::stakeFields(JdorStakeNames& names, Long st) const {
   const QString name = names.take(ros, st);
-  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) return {TxtQuote(names.lastNo.trimmed() + name), E};
-  if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) return {TxtQuote(name), E};
-  if (prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4) return {E, TxtQuote(name)};
-  return {};
+  if ((prn.SOKUPDOWN == 3 || prn.SOKUPDOWN == 4) && IsPlusName(name)) {
+    const QString joined = names.lastNo.trimmed() + name;
+    return {TxtQuote(joined), E, joined};
+  }
+  if (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3) return {TxtQuote(name), E, name};
+  if (prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4) return {E, TxtQuote(name), name};
+  return {{}, {}, name};
 }
 
 void TxtWriter::run(Long first, Long last) {
@@ -135,7 +142,7 @@ void TxtWriter::run(Long first, Long last) {
   std::vector<Long> items(size_t(std::max<Long>(N, 0)) + 1, -1);
   for (Long p = 1; p <= N; ++p) items[size_t(p)] = GetKouByPjun(ros, kSheet, p);
   // Every item's block names the same stations: their fields are made once.
-  std::vector<std::pair<QString, QString>> stakes;
+  std::vector<Stake> stakes;
   if (N >= 1) {
     JdorStakeNames names;
     names.start(ros, first);
@@ -150,9 +157,10 @@ void TxtWriter::run(Long first, Long last) {
       DoEvents();
       if (rowsLeft == 0) rowsLeft = S;
       if (rowsLeft == S) Jdor_TxtHeader();
-      const auto& [upper, lower] = stakes[size_t(st - first)];
-      l1 << upper;
-      l2 << lower;
+      const Stake& stake = stakes[size_t(st - first)];
+      FigurePlace(stake.name);
+      l1 << stake.upper;
+      l2 << stake.lower;
       rule.stationStep(st);
       if (!rule.excluded()) {
         value(rule.shownR(), digits.R);

@@ -41,9 +41,16 @@ McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vec
   double s = 0;
   for (Long i = first; i <= last && i <= ros.SOKCNT; ++i) {
     s += at(IdoZan0, i) - at(IdoFus0, i);
+    if (r.notFinite == 0 && !std::isfinite(s)) r.notFinite = i;
     r.max = std::max(s, r.max);
     r.min = std::min(s, r.min);
     r.kyoriSum += Val(ros.SokData[i].TANKYO);
   }
   return r;
+}
+
+Long McvNotFinite(const std::vector<double>& rui, Long first, Long last) {
+  for (Long i = std::max<Long>(first, 0); i <= last && i < Long(rui.size()); ++i)
+    if (!std::isfinite(rui[size_t(i)])) return i;
+  return 0;
 }

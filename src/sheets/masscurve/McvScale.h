@@ -37,6 +37,11 @@ std::optional<double> McvSmallestVScale(const McvLimits& limits, double usableHe
 // non-numeric one as 0.
 struct McvDosCalc {
   double max = 0, min = 0, kyoriSum = 0;
+  Long notFinite = 0; // the first station whose running sum is not a finite number, or 0
 };
 McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& IdoZan0,
                        const std::vector<double>& IdoFus0);
+
+// The first station of first..last whose cumulative volume (McvRuiVol) is not a finite
+// number, or 0.
+Long McvNotFinite(const std::vector<double>& rui, Long first, Long last);

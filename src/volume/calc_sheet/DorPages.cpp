@@ -1,5 +1,7 @@
 #include "volume/calc_sheet/DorPages.h"
 
+#include "route/common/Figures.h"
+
 bool DorPages::run() {
   const Long n = calc.count;
   for (Long g = 1; g <= calc.highest; g += calc.perGroup) {
@@ -14,6 +16,7 @@ bool DorPages::run() {
         left = rows;
       }
       calc.station(s);
+      FigurePlace(calc.name);
       row(rows - left);
       if (--left > 1) continue;
       bool totalled = false;

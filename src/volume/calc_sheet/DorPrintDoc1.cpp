@@ -1,6 +1,7 @@
 // The standard layout of the volume calculation sheet: a table without rules, every text
 // placed in the style's logical units.
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/calc_sheet/DorPrint.h"
@@ -94,6 +95,7 @@ private:
 
   // Subtotal and total rows: `upper` is the line of SOKUPDOWN 1 and 3 and of KOUUPDOWN 1.
   void sumRow(const QString& label, float upper, double distance, bool pageSums) {
+    FigurePlace(label);
     const float labelY = (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3 ? upper : upper + 1) + para.SLDTOP;
     PrnTextCenter(para.SLDLFT0, labelY, label, para.SOKMEILENGTH);
     right(distanceRight, labelY, FmtNum(distance, ros.SOKKETA));

@@ -2,6 +2,7 @@
 // item a block of value, average and volume.
 #include "output/PrnLayer.h"
 #include "route/UiYield.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/calc_sheet/DorPrint.h"
@@ -73,6 +74,7 @@ private:
 
   // Subtotal and total rows in the slot whose upper line is `upper`.
   void sumRow(const QString& label, float upper, double distance, bool pageSums) {
+    FigurePlace(label);
     float line = 0;
     if (nameLine(upper, line)) {
       PrnTextCenter(para.SLDLFT0, line + para.SLDTOP, label, para.SOKMEILENGTH);

@@ -2,6 +2,7 @@
 
 #include "output/TextOut.h"
 #include "route/UiYield.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "volume/calc_sheet/DorCalc.h"
@@ -148,6 +149,7 @@ private:
   // The subtotal and total lines: label, distance sum and the volume sums of the printed
   // value sets.
   void sumLines(const QString& label, double distance, bool page) {
+    FigurePlace(label);
     start(nameLine(), TxtQuote(label) + S + FS(distance));
     start(otherLine(), page ? E + S + E : E + S);
     if (!method1_) {

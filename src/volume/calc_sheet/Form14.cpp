@@ -2,6 +2,7 @@
 // stations with both station names, the interval distance and, per item column and printed
 // value set, the average end area and the volume.
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
@@ -23,13 +24,13 @@ protected:
 void Form14::row(Long r, double y) {
   const Long s = DorSokSt + r;
   const double d = Dor_IntervalDistance(ros, s + 1, 0); // the end station's single distance
+  const QString names[2] = {SokName_Make(ros, ros.SokData[s].NAME1, ros.SokData[s].NAME2),
+                            SokName_Make(ros, ros.SokData[s + 1].NAME1, ros.SokData[s + 1].NAME2)};
+  FigurePlace(names[1]); // the interval's figures are those of its end station
   double line = 0;
   if (stationLine(y, line)) {
     vp().FontSize = para.FONTSMALLESIZE * DorPaperRatio;
-    for (Long e = 0; e <= 1; ++e) {
-      const SokRec& rec = ros.SokData[s + e];
-      PrnText(para.SLDLFT, line + e * 0.5 * para.KETAY + para.SLDTOP, SokName_Make(ros, rec.NAME1, rec.NAME2));
-    }
+    for (Long e = 0; e <= 1; ++e) PrnText(para.SLDLFT, line + e * 0.5 * para.KETAY + para.SLDTOP, names[e]);
   }
   vp().FontSize = para.FONTNOMALSIZE * DorPaperRatio;
   if (stationLine(y, line))

@@ -2,6 +2,7 @@
 // interval distance and, per item column and printed value set, the length at the station,
 // the average with the length at the station before and the area it sweeps.
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
@@ -29,14 +30,16 @@ protected:
 void Form16::row(Long r, double y) {
   const Long s = DorSokSt + r;
   const double d = Dor_IntervalDistance(ros, s, DorSokSt);
+  const SokRec& rec = ros.SokData[s];
+  const QString name = SokName_Make(ros, rec.NAME1, rec.NAME2);
+  FigurePlace(name);
   double line = 0;
   if (stationLine(y, line)) {
-    const SokRec& rec = ros.SokData[s];
-    PrnText(para.SLDLFT, line + para.SLDTOP, SokName_Make(ros, rec.NAME1, rec.NAME2));
+    PrnText(para.SLDLFT, line + para.SLDTOP, name);
     Dor_NumFix(para.SOKMEILENGTH, para.SOKKYOLENGTH, para.SOKKYOLENB, float(line + para.SLDTOP), d, ros.SOKKETA);
   }
   if (s != DorSokSt) addDistance(d);
-  const bool excluded = ros.SokData[s].JOGAI != 0;
+  const bool excluded = rec.JOGAI != 0;
   const bool excludedInterval = excluded && (s == 1 || ros.SokData[s - 1].JOGAI != 0);
 
   for (Long p = DorKouTop; p <= blockLast(); ++p) {

@@ -1,6 +1,7 @@
 #include "volume/calc_sheet/YoshikiRun.h"
 
 #include "output/PrnLayer.h"
+#include "route/common/Figures.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
@@ -141,6 +142,7 @@ void YosikiRun::sumRow(Long r, const QString& caption, double distance, std::vec
   const double y = T() + H() + r * para.KETAY;
   const double yS = prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3 ? y - para.KETAY : y;
   if (!caption.isEmpty()) {
+    FigurePlace(caption); // the row without caption goes on with the total's
     PrnTextCenter(para.SLDLFT0, yS + para.SLDTOP, caption, para.SOKMEILENGTH);
     if (prn.SOKUPDOWN >= 1 && prn.SOKUPDOWN <= 4)
       Dor_NumFix(para.SOKMEILENGTH, para.SOKKYOLENGTH, para.SOKKYOLENB, float(yS + para.SLDTOP), distance, ros.SOKKETA);

@@ -4,6 +4,7 @@
 #include "output/PrnLayer.h"
 #include "output/StyleFile.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/RosHooks.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -71,6 +73,7 @@ void DrsPrinter::newPage() {
 }
 
 void DrsPrinter::sumRow(double y0, const QString& caption, const Sums& sums) {
+  FigurePlace(caption);
   normalFont();
   const Integer captions = st.KOUSHUPP == 4 ? 4 : 3;
   for (Integer c = 1; c <= captions; ++c)
@@ -145,7 +148,9 @@ bool DrsPrinter::run() {
       const DrsCell* cell = t.at(c, r);
       if (!cell) continue;
       normalFont();
-      PrnText((c - 1) * CW + st.SLDLFT, y0 + st.SLDTOP, GetKouPrnName(ros, cell->item, 3));
+      const QString name = GetKouPrnName(ros, cell->item, 3);
+      FigurePlace(name); // the sheet's rows are its items
+      PrnText((c - 1) * CW + st.SLDLFT, y0 + st.SLDTOP, name);
       for (Integer s = 1; s <= 2; ++s) {
         if (ros.DRS_PRN.KOUPRN[s] == 0) continue;
         vp().FontSize = DrsValueFont * ratio;
@@ -184,17 +189,21 @@ bool DrsPrinter::run() {
 QStringList Drs_FigureTexts(const RosData& ros, const DrsColumnTable& table, Long perPage) {
   QStringList texts;
   Sums page{}, grand{};
+  // A figure that is not finite is left out: the sheet that draws it is refused, naming its place.
+  const auto add = [&](double v) {
+    if (std::isfinite(v)) texts << FmtNum(v, ros.DORKETA);
+  };
   const auto addSums = [&](const Sums& sums) {
     for (Integer c = 1; c <= table.columns; ++c)
       for (Integer s = 1; s <= 2; ++s)
-        if (ros.DRS_PRN.KOUPRN[s] != 0) texts << FmtNum(sums[c - 1][s - 1], ros.DORKETA);
+        if (ros.DRS_PRN.KOUPRN[s] != 0) add(sums[c - 1][s - 1]);
   };
   const Long rows = table.rows();
   for (Long r = 1; r <= rows; ++r) {
     for (Integer c = 1; c <= table.columns; ++c)
       if (const DrsCell* cell = table.at(c, r))
         for (Integer s = 1; s <= 2; ++s)
-          if (ros.DRS_PRN.KOUPRN[s] != 0) texts << FmtNum(cell->total[s - 1], ros.DORKETA);
+          if (ros.DRS_PRN.KOUPRN[s] != 0) add(cell->total[s - 1]);
     addRow(ros, table, r, page, grand);
     if ((perPage > 0 && r % perPage == 0) || r == rows) {
       addSums(page);

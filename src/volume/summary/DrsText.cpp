@@ -29,6 +29,7 @@ struct Writer {
   // Two lines: the captioned one of value set 1 and the one of value set 2; an empty line
   // for a value set that is not printed.
   void sumLines(const QString& caption, const Sums& sums) {
+    FigurePlace(caption);
     for (Integer v = 1; v <= 2; ++v) {
       QStringList fields;
       if (ros.DRS_PRN.KOUPRN[v] != 0)
@@ -53,7 +54,9 @@ struct Writer {
         lower << E + S + E;
         continue;
       }
-      QString up = TxtQuote(GetKouPrnName(ros, cell->item, 3)), down = E;
+      const QString name = GetKouPrnName(ros, cell->item, 3);
+      FigurePlace(name); // the sheet's rows are its items
+      QString up = TxtQuote(name), down = E;
       for (Integer v = 1; v <= 2; ++v) {
         if (ros.DRS_PRN.KOUPRN[v] == 0) continue;
         const double figure = cell->total[v - 1];

@@ -63,6 +63,32 @@ TEST(RoundByMode, EdgeCases) {
   EXPECT_EQ(RoundByMode(5e-324, 92), 0.01);
 }
 
+// A value whose scaled form passes the largest double holds no decimals: it is its own
+// rounding, with every code, never inf. Values just below that edge round by the rule.
+TEST(RoundByMode, AValueTooLargeForItsDecimalsIsItsOwnRounding) {
+  constexpr double largest = std::numeric_limits<double>::max();
+  const double edge42 = largest / 100; // scaled by 100 for two decimals
+  const double above42 = std::nextafter(edge42, largest), below42 = std::nextafter(edge42 / (1 + 1e-12), 0.0);
+  expectRounds({
+      {43, 1e308, 1e308}, {42, 8e306, 8e306}, {42, -8e306, -8e306}, {52, 8e306, 8e306}, {62, -8e306, -8e306},
+      {92, 8e306, 8e306}, {2, 8e306, 8e306}, {49, 1e300, 1e300}, {40, largest, largest}, {92, largest, largest},
+      {0, -largest, -largest}, {-42, largest, largest}, {142, largest, largest}, {42, above42, above42},
+      {42, -above42, -above42},
+  });
+  // Just below the edge the rule's nudge in the 14th digit still shows.
+  EXPECT_GT(RoundByMode(below42, 42), below42);
+  EXPECT_LT(RoundByMode(below42, 42), below42 * (1 + 1e-13));
+  for (Integer code : {0, 2, 9, 40, 42, 43, 49, 52, 62, 92, 99, 142, -42}) {
+    for (double v = largest; v > 1e290; v /= 3) {
+      for (double x : {v, -v}) {
+        const double r = RoundByMode(x, code);
+        ASSERT_TRUE(std::isfinite(r)) << "code " << code << " value " << x;
+        ASSERT_LE(std::fabs(r - x), std::fabs(x) * 1e-13) << "code " << code << " value " << x;
+      }
+    }
+  }
+}
+
 TEST(CleanDbl, RoundsToFifteenDigits) {
   EXPECT_EQ(CleanDbl(234.99999999999997), 235);
   EXPECT_EQ(CleanDbl(0.1 + 0.2), 0.3);

@@ -539,3 +539,31 @@ TEST_F(IMcvDxfTest, ACurveBeyondAnyNumberWritesNoFile) {
   for (const QString& t : texts) EXPECT_FALSE(t.startsWith(u"ＤＸＦ出力が正常に行われました"_qs));
   EXPECT_NE(PrintOut().Explor_Folder, file);
 }
+
+// Hauls past the range of a double, previewed with the balance-line table: the blocks beside
+// the curve are refused naming their row's caption, the table naming the haul's row; a haul
+// of 1e39 m³ (beyond single precision, as the table keeps it) is refused by the table alone.
+TEST_F(IMcvPrnTest, HaulsBeyondAnyNumberAreRefusedNamingTheirPlace) {
+  const QString offer = u"引き続き、平衡線計算表を出力します\n"_qs, overflow = u"オーバーフローしました。\n"_qs;
+  const struct {
+    std::vector<std::tuple<Long, Long, double>> hauls;
+    QStringList messages;
+    size_t previews;
+  } cases[] = {
+      {{{3, 7, 1e308}, {2, 8, 1e308}}, {overflow + u"平均距離 L="_qs, offer, overflow + u"NO.2→NO.8"_qs}, 0},
+      {{{3, 7, 1e39}}, {offer, overflow + u"NO.3→NO.7"_qs}, 1}, // the curve's
+  };
+  ros.IMACV_PRN.MVCALON = -1;
+  dialogs.defaultAnswer = MsgAnswer::Ok;
+  for (const auto& c : cases) {
+    ros.SokData.resize(1);
+    Heikou() = {};
+    hill();
+    for (const auto& [from, to, ryo] : c.hauls) haul(from, to, ryo);
+    dialogs.messages.clear();
+    previews.clear();
+    IMcv_Prn(1, 9, {});
+    EXPECT_EQ(messageTexts(), c.messages);
+    EXPECT_EQ(previews.size(), c.previews);
+  }
+}

@@ -4,7 +4,9 @@
 #include "output/PrintRun.h"
 #include "output/StyleFile.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
+#include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
@@ -199,12 +201,17 @@ double frmSetPlot::usableHeight() const {
   return McvStyleValues().DWIDTH;
 }
 
-void frmSetPlot::Form_Load() {
+bool frmSetPlot::Form_Load() {
   if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) CenterOnOwner(this, owner);
   cmdSetPlot[0]->setDefault(true);
   McvData& mcv = Mcv();
   if (movementMode()) run_DosCalc(Prog().PrnSokSt, Prog().PrnSokEd);
   PrnMcvPlot_P();
+  const double distance = mcv.McvKyoriSum - PrintOut().TuikyoInit;
+  if (const std::optional<QString> place = overflowPlace(distance)) {
+    MsgBox(FigureOverflow(*place), MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+    return false;
+  }
   Prev_Pg = 1;
   lblRev->setText(QStringLiteral("1"));
   loadedMax_ = mcv.McvMax;
@@ -213,7 +220,6 @@ void frmSetPlot::Form_Load() {
   const RosData& ros = Ros();
   lblDatPlot[0]->setText(figure(loadedMax_, ros.DORKETA));
   lblDatPlot[1]->setText(figure(loadedMin_, ros.DORKETA));
-  const double distance = mcv.McvKyoriSum - PrintOut().TuikyoInit;
   lblDatPlot[2]->setText(figure(distance, ros.SOKKETA));
   const std::optional<double> onePage = McvOnePageScale(distance, usableLength());
   lblDatPlot[3]->setText(onePage ? VTrim(QVariant(*onePage)) : QString());
@@ -226,6 +232,19 @@ void frmSetPlot::Form_Load() {
   if (txtSetPlot[4]->text().isEmpty()) txtSetPlot[4]->setText(lblDatPlot[4]->text());
   txtSetPlot[3]->setText(lblDatPlot[3]->text());
   chkMvCalcOn->setChecked(Ros().IMACV_PRN.MVCALON != 0);
+  return true;
+}
+
+std::optional<QString> frmSetPlot::overflowPlace(double distance) const {
+  const McvData& mcv = Mcv();
+  if (!std::isfinite(mcv.McvMax) || !std::isfinite(mcv.McvMin)) {
+    const Long s = movementMode() ? notFinite_ : McvNotFinite(mcv.McvRuiVol, P_st, P_ed);
+    if (s < 1 || s >= Long(Ros().SokData.size())) return QString();
+    const SokRec& sok = Ros().SokData[size_t(s)];
+    return SokName_Make(Ros(), sok.NAME1, sok.NAME2).trimmed();
+  }
+  if (!std::isfinite(distance)) return lblRplot[2]->text();
+  return std::nullopt;
 }
 
 void frmSetPlot::run_DosCalc(Long st, Long ed) {
@@ -238,6 +257,7 @@ void frmSetPlot::run_DosCalc(Long st, Long ed) {
   Mcv().McvMax = r.max;
   Mcv().McvMin = r.min;
   Mcv().McvKyoriSum = r.kyoriSum;
+  notFinite_ = r.notFinite;
 }
 
 void frmSetPlot::Setpic_Papersize(const QString& psize) {
@@ -438,7 +458,10 @@ void SetPlot_Install() {
     std::unique_ptr<frmSetPlot>& dialog = runDialog();
     if (!dialog) {
       dialog = std::make_unique<frmSetPlot>(nullptr, first, last, pap);
-      dialog->Form_Load();
+      if (!dialog->Form_Load()) {
+        dialog.reset(); // the run ends unconfirmed
+        return;
+      }
     }
     dialog->P_st = first;
     dialog->P_ed = last;

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -50,7 +51,9 @@ public:
   QCheckBox* chkMvCalcOn;
   PrintControl pic; // the preview's document
 
-  void Form_Load();
+  // False when a figure of the range is not a finite number: refused with the box naming
+  // its place, and the dialog is not to be shown.
+  bool Form_Load();
   void run_DosCalc(Long st, Long ed);
   void Setpic_Papersize(const QString& psize);
   void PrnMcvPlot_P();
@@ -75,12 +78,14 @@ private:
   double usableHeight() const;
   McvPrevPages preview(Long page);
   void refuse(int box, const QString& message);
+  std::optional<QString> overflowPlace(double distance) const;
 
   McvStyle copy_;
   Integer layout_ = 0;
   double loadedMax_ = 0, loadedMin_ = 0;
   double prevMax_ = 0, prevMin_ = 0; // the scale limits the preview read last
   Long pageCount_ = 0;
+  Long notFinite_ = 0; // movement mode: the first station whose running balance is not finite
 };
 
 // Installs the dialog behind SetPlotHook(): one dialog per output run, shown modally over

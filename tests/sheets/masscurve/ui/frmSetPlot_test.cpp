@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -259,4 +262,56 @@ TEST_F(SetPlotTest, TheRunsDialogWaitsWithTheNormalPointer) {
   EXPECT_EQ(pointerStack(), std::vector<Qt::CursorShape>{Qt::WaitCursor});
   EXPECT_EQ(McvScale().McvDlgOK, 0);
   clearPointer();
+}
+
+// A range whose cumulative volume or distance passes the range of a double: the dialog never
+// opens, the box names the station where the cumulative volume first is not a number (the
+// running balance in movement mode), or the distance's caption, and the run ends.
+TEST_F(SetPlotTest, FiguresPastTheRangeAreRefusedBeforeTheDialogOpens) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  const auto fromStation = [](Long s, double v) {
+    for (Long i = s; i <= 16; ++i) Mcv().McvRuiVol[size_t(i)] = v;
+  };
+  const auto movement = [this](Long s) {
+    Prog().ModeCode = QStringLiteral("IDO");
+    ros.IMACV_PRN.PFILE = QStringLiteral("test.qxp");
+    Prog().PrnSokSt = 1;
+    Prog().PrnSokEd = 16;
+    IdoMcv().IdoZan0 = [s] {
+      std::vector<double> zan(17, 10.0);
+      zan[size_t(s - 1)] = zan[size_t(s)] = 1e308; // the running balance passes the range at s
+      return zan;
+    };
+    IdoMcv().IdoFus0 = [] { return std::vector<double>(); };
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    const char* pap;
+    QString place;
+  } cases[] = {
+      {"maximum", [&] { fromStation(5, inf), Mcv().McvMax = inf; }, "MCV", u"NO.5"_qs},
+      {"minimum", [&] { fromStation(7, -inf), Mcv().McvMin = -inf; }, "MCV", u"NO.7"_qs},
+      {"not a number", [&] { fromStation(9, std::nan("")), Mcv().McvMin = std::nan(""); }, "MCV", u"NO.9"_qs},
+      {"distance", [] { Mcv().McvKyoriSum = inf; }, "MCV", u"距離合計"_qs},
+      {"movement", [&] { movement(4); }, "IDO_MCV", u"NO.4"_qs},
+  };
+  SetPlot_Install();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Prog().ModeCode = QStringLiteral("DOR");
+    Mcv().McvMax = 12345.6;
+    Mcv().McvMin = -2345.0;
+    Mcv().McvKyoriSum = 1500;
+    fromStation(1, 100);
+    c.set();
+    dialogs.messages.clear();
+    McvScale().McvDlgOK = 0;
+    PointerProbe probe; // closes a dialog that opens
+    SetPlotHook().Show(1, 16, QString::fromUtf8(c.pap));
+    SetPlotHook().Unload();
+    EXPECT_TRUE(probe.seen.empty());
+    EXPECT_EQ(messageTexts(), QStringList{u"オーバーフローしました。\n"_qs + c.place});
+    EXPECT_EQ(McvScale().McvDlgOK, 0);
+  }
 }
