@@ -87,25 +87,26 @@ QString listId(QStringView code, QStringView name) { return code.toString() + u'
 enum StationLine { kValues = 0, kCentroidsX = 2, kCentroidsY = 4, kActions = 6 };
 
 bool setStations(RosData& ros, QStringView name, QStringView value, RosReadBudget& budget, RosRefused* refused) {
-  // Each setter returns false when it refuses the element and leaves its field.
-  using Set = bool (*)(SokRec&, QStringView);
+  // Each setter returns false when it refuses the element and leaves its field; bits are the
+  // element's for BeyondDouble.
+  using Set = bool (*)(SokRec&, QStringView, char16_t);
   static const struct { const char16_t* name; Set set; } lists[] = {
-      {u"NAME1", [](SokRec& s, QStringView e) { s.NAME1 = e.toString(); return true; }},
-      {u"NAME2", [](SokRec& s, QStringView e) { s.NAME2 = e.toString(); return true; }},
-      {u"TANKYO", [](SokRec& s, QStringView e) { return StoreNumberText(s.TANKYO, e); }},
-      {u"TUIKYO", [](SokRec& s, QStringView e) { return StoreNumberText(s.TUIKYO, e); }},
-      {u"JUSIN_R", [](SokRec& s, QStringView e) { return StoreNumberText(s.JUSIN_R, e); }},
-      {u"CL_MH", [](SokRec& s, QStringView e) { return StoreNumberText(s.CL_MH, e); }},
-      {u"CL_A1", [](SokRec& s, QStringView e) { return StoreNumberText(s.CL_A1, e); }},
-      {u"CL_R", [](SokRec& s, QStringView e) { return StoreNumberText(s.CL_R, e); }},
-      {u"CL_A2", [](SokRec& s, QStringView e) { return StoreNumberText(s.CL_A2, e); }},
-      {u"CL_STN", [](SokRec& s, QStringView e) { return StoreNumberText(s.CL_STN, e); }},
-      {u"JOGAI", [](SokRec& s, QStringView e) { return StoreWhole(s.JOGAI, e); }},
-      {u"CL_CTYPE", [](SokRec& s, QStringView e) { return StoreWholeText(s.CL_CTYPE, e); }},
-      {u"IDOFUNO", [](SokRec& s, QStringView e) { return StoreWhole(s.IDOFUNO, e); }},
+      {u"NAME1", [](SokRec& s, QStringView e, char16_t) { s.NAME1 = e.toString(); return true; }},
+      {u"NAME2", [](SokRec& s, QStringView e, char16_t) { s.NAME2 = e.toString(); return true; }},
+      {u"TANKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.TANKYO, e, b); }},
+      {u"TUIKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.TUIKYO, e, b); }},
+      {u"JUSIN_R", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.JUSIN_R, e, b); }},
+      {u"CL_MH", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_MH, e, b); }},
+      {u"CL_A1", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_A1, e, b); }},
+      {u"CL_R", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_R, e, b); }},
+      {u"CL_A2", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_A2, e, b); }},
+      {u"CL_STN", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_STN, e, b); }},
+      {u"JOGAI", [](SokRec& s, QStringView e, char16_t) { return StoreWhole(s.JOGAI, e); }},
+      {u"CL_CTYPE", [](SokRec& s, QStringView e, char16_t) { return StoreWholeText(s.CL_CTYPE, e); }},
+      {u"IDOFUNO", [](SokRec& s, QStringView e, char16_t) { return StoreWhole(s.IDOFUNO, e); }},
       // The moves themselves are made by the action lines and the count's fit at the end.
       {u"ACTCNT",
-       [](SokRec& s, QStringView e) {
+       [](SokRec& s, QStringView e, char16_t) {
          if (!StoreWhole(s.ACTCNT, e)) return false;
          if (s.ACTCNT > 0 && std::int64_t(s.ACTION.size()) > std::int64_t(s.ACTCNT) + 1)
            s.ACTION.resize(std::size_t(s.ACTCNT) + 1);
@@ -116,8 +117,9 @@ bool setStations(RosData& ros, QStringView name, QStringView value, RosReadBudge
                                  [&](const auto& l) { return name == QStringView(l.name); });
   if (list == std::end(lists)) return true;
   if (!sizeFor(ros.SokData, ros.SOKCNT, value, budget)) return false;
-  const Walk walk = forEachElement(value, ros.SOKCNT, true, [&](std::int64_t i, QStringView e) {
-    if (!list->set(ros.SokData[std::size_t(i)], e)) refuse(refused, SokPlace(ros, Long(i)) + u' ' + name.toString(), e);
+  const Walk walk = forEachElement(value, ros.SOKCNT, true, [&](std::int64_t i, QStringView e, char16_t bits) {
+    if (!list->set(ros.SokData[std::size_t(i)], e, bits))
+      refuse(refused, SokPlace(ros, Long(i)) + u' ' + name.toString(), e);
     return true;
   });
   budget.hold(listId(u"SD", name), walk.length);
@@ -187,8 +189,10 @@ std::optional<int> valueSet(QStringView value) {
   return v;
 }
 
-// True when the text is empty or only blanks: what trims to nothing.
+// True when the text is empty or only blanks: what trims to nothing. A value mostly starts
+// with its number.
 bool blank(QStringView text) {
+  if (!text.isEmpty() && !text.front().isSpace()) return false;
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 

@@ -100,9 +100,14 @@ bool StoreFloating(T& field, QStringView text) {
   return v.has_value();
 }
 
-// A number kept as its text, as distances and areas are.
-inline bool StoreNumberText(QString& field, QStringView text) {
-  if (BeyondDouble(text)) return false;
+// A number kept as its text, as distances and areas are; bits as BeyondDouble takes them.
+inline bool StoreNumberText(QString& field, QStringView text, char16_t bits) {
+  if (BeyondDouble(text, bits)) return false;
   field = text.toString();
   return true;
+}
+inline bool StoreNumberText(QString& field, QStringView text) {
+  char16_t bits = 0;
+  for (QChar c : text) bits |= c.unicode();
+  return StoreNumberText(field, text, bits);
 }
