@@ -9,8 +9,8 @@
 // value set's line), a station 312 bytes and at least its 14 list elements, so that holds
 // every file the program writes, also one without its centroid sections. What the counts
 // claim beyond what the lines filled (a file cut short) is made at the end, and only while
-// the route stays within 64 bytes for each byte of the elements the file holds, each line
-// counted once however often it comes.
+// the route stays within 64 bytes for each character of the elements the file holds, each
+// line counted once however often it comes.
 #include <QSet>
 #include <QString>
 #include <algorithm>
@@ -45,19 +45,19 @@ public:
   bool claim(std::int64_t n) {
     return n <= 0 || (n <= (allowance() - spent_) / std::int64_t(sizeof(T)) && take<T>(n));
   }
-  // What the route may take in all: 64 bytes for each byte of the elements held, and 1 MB.
-  std::int64_t allowance() const { return std::min(cap, heldBytes_ * kPerByte + kBase); }
+  // What the route may take in all: 64 bytes for each character of the elements held, and 1 MB.
+  std::int64_t allowance() const { return std::min(cap, held_ * kPerByte + kBase); }
 
-  // Counts the bytes of a line's elements as held when it is the first line of its list (a
+  // Counts the characters of a line's elements as held when it is the first line of its list (a
   // list of settings, items or the like, named by its section code and name) ...
-  void hold(const QString& list, std::int64_t bytes);
+  void hold(const QString& list, std::int64_t length);
   // ... or the first line of its kind (0..15) for a station.
-  void hold(std::int64_t station, int kind, std::int64_t bytes);
+  void hold(std::int64_t station, int kind, std::int64_t length);
 
 private:
   std::int64_t growthLeft_;
   std::int64_t spent_ = 0;
-  std::int64_t heldBytes_ = 0;
+  std::int64_t held_ = 0; // characters
   QSet<QString> lists_;
   std::vector<std::uint16_t> stationKinds_; // a bit for each kind of line a station had
 };
