@@ -198,10 +198,8 @@ bool blank(QStringView text) {
 
 // The station a station line names, when the route has it.
 std::optional<Long> stationOf(const RosData& ros, QStringView name) {
-  std::optional<double> n = NumericValue(name);
-  if (!n) return std::nullopt;
-  const Long s = ToWhole<Long>(*n);
-  if (s >= 1 && s <= ros.SOKCNT && s < Long(ros.SokData.size())) return s;
+  const std::optional<Long> s = StationKey(name);
+  if (s && *s >= 1 && *s <= ros.SOKCNT && *s < Long(ros.SokData.size())) return s;
   return std::nullopt;
 }
 

@@ -278,8 +278,7 @@ private:
 
   // A station's value line, noted for the check of a cut file.
   bool valueLine(QStringView station, QStringView value) {
-    if (const std::optional<double> n = NumericValue(station))
-      lastValueLine_ = std::max(lastValueLine_, ToWhole<Long>(*n));
+    if (const std::optional<Long> s = StationKey(station)) lastValueLine_ = std::max(lastValueLine_, *s);
     const std::int64_t elements = DatList_SetValues(ros_, station, value, budget_, &refused_);
     short_ = short_ || elements < std::int64_t(ros_.KOUCNT) + 1;
     return elements >= 0;

@@ -3,6 +3,7 @@
 #include "route/common/Format.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -85,6 +86,13 @@ std::optional<double> NumericValue(QStringView text, bool* outOfRange) {
   }
   if (i != n) return std::nullopt;
   return Val(t, outOfRange);
+}
+
+std::optional<Long> StationKey(QStringView key) {
+  if (const std::optional<std::int64_t> n = plainWhole(key))
+    return Long(std::min<std::int64_t>(*n, std::numeric_limits<Long>::max()));
+  if (const std::optional<double> v = NumericValue(key)) return ToWhole<Long>(*v);
+  return std::nullopt;
 }
 
 std::optional<Integer> FlagValue(QStringView text) {

@@ -46,6 +46,11 @@ std::optional<T> FloatingValue(QStringView text);
 // number beyond the range of a double gives 0 and sets *outOfRange.
 std::optional<double> NumericValue(QStringView text, bool* outOfRange = nullptr);
 
+// The station a station line's key names: the key as a whole number (blanks around it, any
+// number form, rounded), or nothing when it is no number. Plain digits, nearly every key, are
+// read directly.
+std::optional<Long> StationKey(QStringView key);
+
 // True when the leading number of a text lies beyond the range of a double, which Val reads
 // as 0. Only a number with an exponent or of some 300 characters can: every other text is
 // passed over by a look at its characters' bits, all of them ORed together (digits, signs,
