@@ -57,14 +57,15 @@ std::optional<Long> StationKey(QStringView key);
 // the point and blanks lack 0x40, the exponent's letters have it). A caller that walks the
 // characters anyway passes their bits.
 bool BeyondDoubleSlow(QStringView text);
+inline char16_t CharBits(QStringView text) {
+  char16_t bits = 0;
+  for (QChar c : text) bits |= c.unicode();
+  return bits;
+}
 inline bool BeyondDouble(QStringView text, char16_t bits) {
   return ((bits & 0x40) || text.size() > 300) && BeyondDoubleSlow(text);
 }
-inline bool BeyondDouble(QStringView text) {
-  char16_t bits = 0;
-  for (QChar c : text) bits |= c.unicode();
-  return BeyondDouble(text, bits);
-}
+inline bool BeyondDouble(QStringView text) { return BeyondDouble(text, CharBits(text)); }
 
 // A flag value: "-1"/"True" give -1, "0"/"False" 0, any other number -1 when not 0;
 // nothing for any other text.
@@ -112,7 +113,5 @@ inline bool StoreNumberText(QString& field, QStringView text, char16_t bits) {
   return true;
 }
 inline bool StoreNumberText(QString& field, QStringView text) {
-  char16_t bits = 0;
-  for (QChar c : text) bits |= c.unicode();
-  return StoreNumberText(field, text, bits);
+  return StoreNumberText(field, text, CharBits(text));
 }
