@@ -12,3 +12,7 @@ std::optional<double> KubRitu(QStringView ritu);
 // True when KubRitu reads the text as it is written: blank, a number, or "1/" followed by a
 // number above 0. "2/3" (read as 1/3), "1/0", "1/x" and "abc" are not.
 bool KubRituWritten(QStringView ritu);
+
+// True when the number KubRitu reads from the text (the divisor of "1/x") lies beyond the range
+// of a double, which it would read as 0.
+bool KubRituBeyondDouble(QStringView ritu);

@@ -22,6 +22,7 @@ enum class ReadAs {
   WholeNumber, // the whole value must be a number; otherwise the field is left alone
   AtLeast1,    // the leading number, at least 1
   Digits,      // the leading number held to 0..kMaxCalcDigits, the settings' digit lists
+  NumberText,  // a number kept as its text
 };
 
 // The largest digit counts the settings dialogs offer: the calculation settings' digit
@@ -191,7 +192,7 @@ inline constexpr KeyDef kSkmSet[] = {
     {"AUTOSKM", QX_FIELD(AUTOSKM), Form::PrintNumber},
     {"AUTOSKMIDX", QX_FIELD(AUTOSKMIDX), Form::PrintNumber, ReadAs::AtLeast1},
     {"AUTOINC", QX_FIELD(AUTOINC), Form::PrintNumber},
-    {"AUTOKUIKYO", QX_FIELD(AUTOKUIKYO), Form::Text},
+    {"AUTOKUIKYO", QX_FIELD(AUTOKUIKYO), Form::Text, ReadAs::NumberText},
     {"KUIBC", QX_FIELD(KUIBC), Form::PrintNumber},
     {"KUISP", QX_FIELD(KUISP), Form::PrintNumber},
     {"KUIEC", QX_FIELD(KUIEC), Form::PrintNumber},

@@ -1,6 +1,7 @@
 #include "route/RosFileRead.h"
 
 #include "route/DatList.h"
+#include "route/RosCountProblem.h"
 #include "route/common/Dialogs.h"
 #include "route/RosFileKeys.h"
 #include "route/RosHooks.h"
@@ -109,42 +110,45 @@ bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
       [&](auto* p) {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, QString>) {
+          if (d.read == ReadAs::NumberText) return StoreNumberText(*p, value);
           *p = value.toString();
           if (std::strcmp(d.key, "PFILE") == 0)
             for (const Rename& r : renames)
               if (p->toUpper() == QStringView(r.from)) *p = QString::fromUtf16(r.to);
+          return true;
         } else if constexpr (std::is_floating_point_v<T>) {
-          const std::optional<T> v = FloatingValue<T>(value);
-          if (!v) return false;
-          *p = *v;
-        } else if (d.read == ReadAs::WholeNumber) {
-          if (std::optional<double> v = NumericValue(value)) *p = ToWhole<T>(*v);
+          return StoreFloating(*p, value);
         } else {
-          *p = LeadingWhole<T>(value);
+          if (d.read == ReadAs::WholeNumber) return StoreWholeText(*p, value);
+          if (!StoreWhole(*p, value)) return false;
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
           if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
+          return true;
         }
-        return true;
       },
       d.field(ros));
 }
 
-// Sizes an array to hold the elements 0..count when it does not yet.
+// Sizes an array to hold the elements 0..count when it does not yet: what the count claims
+// beyond what the lines filled.
 template <typename T, typename A>
 bool fit(std::vector<T, A>& v, std::int64_t count, RosReadBudget& budget) {
   if (count < 1 || std::int64_t(v.size()) > count) return true;
-  if (!budget.take<T>(count + 1 - std::int64_t(v.size()))) return false;
+  if (!budget.claim<T>(count + 1 - std::int64_t(v.size()))) return false;
   v.resize(std::size_t(count) + 1);
   return true;
 }
 
 // After a read every array holds the elements its count names (lists may have been shorter
 // or missing), and every station has a cell for every item, so the route can be used
-// without further checks. A negative count counts as 0.
+// without further checks. A negative count counts as 0. False when the counts claim more
+// than the file holds.
 bool fitArraysToCounts(RosData& ros, RosReadBudget& budget) {
   for (Long* n : {&ros.SOKCNT, &ros.KOUCNT, &ros.KUBCNT, &ros.IDO_PTNCNT, &ros.KIRIKJCNT, &ros.MORIKJCNT})
     *n = std::max(*n, Long(0));
   ros.SKMCNT = std::max(ros.SKMCNT, Integer(0));
+  // Refused whole before anything is made for the claim.
+  if (RosCountBytes(ros) > double(budget.allowance())) return false;
   if (!fit(ros.SokData, ros.SOKCNT, budget) || !fit(ros.KouData, ros.KOUCNT, budget) ||
       !fit(ros.KubData, ros.KUBCNT, budget) || !fit(ros.SkmData, ros.SKMCNT, budget) ||
       !fit(ros.KOUJOTBL, std::max(ros.KIRIKJCNT, ros.MORIKJCNT), budget))
@@ -236,35 +240,20 @@ private:
     case Sec::JusinX:
     case Sec::JusinY:
       ros_.JusinDataRead = -1;
-      return DatList_Set(ros_, info_->kind == Sec::JusinX ? u"JUKEI_X" : u"JUKEI_Y", key, value, &budget_);
+      return DatList_Set(ros_, info_->kind == Sec::JusinX ? u"JUKEI_X" : u"JUKEI_Y", key, value, &budget_, &refused_);
     case Sec::User: userKey(key.toString().toUpper(), value); return true;
     case Sec::IdoCalc: return haulMethodKey(key.toString().toUpper(), value);
     case Sec::Keys: break;
     }
     const QString k = key.toString().toUpper();
     if (const KeyDef* d = info_->keys.value(k)) {
-      if (!applyKey(ros_, *d, value, info_->pfile)) refuse(k, {value.toString()});
+      if (!applyKey(ros_, *d, value, info_->pfile)) refused_.note(k, value);
       return true;
     }
     const auto list = info_->lists.constFind(k);
     if (list == info_->lists.cend()) return true;
     noteList(*list, value);
-    return listLine(k, list->code, list->name, value);
-  }
-
-  // A list line; its elements that do not fit their fields are noted under the key.
-  bool listLine(const QString& key, QStringView code, QStringView name, QStringView value) {
-    QStringList refused;
-    const bool ok = DatList_Set(ros_, code, name, value, &budget_, &refused);
-    refuse(key, refused);
-    return ok;
-  }
-
-  void refuse(const QString& key, const QStringList& values) {
-    for (const QString& v : values) {
-      if (refused_.size() < kRefusedShown) refused_.append(key + u'=' + v.trimmed());
-      ++refusedCount_;
-    }
+    return DatList_Set(ros_, list->code, list->name, value, &budget_, &refused_);
   }
 
 public:
@@ -272,11 +261,8 @@ public:
   // stations' value lines stopped before the last station: the file was cut.
   bool incomplete() const { return short_ || (ros_.SOKCNT > 0 && lastValueLine_ < ros_.SOKCNT); }
 
-  // The values beyond the range of their fields, as "KEY=value", the first kRefusedShown of
-  // them, and how many there were.
-  static constexpr qsizetype kRefusedShown = 10;
-  const QStringList& refused() const { return refused_; }
-  qint64 refusedCount() const { return refusedCount_; }
+  // The values beyond the range of their fields.
+  const RosRefused& refused() const { return refused_; }
 
 private:
   static qint64 elements(QStringView value) { return value.count(u','); }
@@ -292,9 +278,8 @@ private:
 
   // A station's value line, noted for the check of a cut file.
   bool valueLine(QStringView station, QStringView value) {
-    if (const std::optional<double> n = NumericValue(station))
-      lastValueLine_ = std::max(lastValueLine_, ToWhole<Long>(*n));
-    const std::int64_t elements = DatList_SetValues(ros_, station, value, budget_);
+    if (const std::optional<Long> s = StationKey(station)) lastValueLine_ = std::max(lastValueLine_, *s);
+    const std::int64_t elements = DatList_SetValues(ros_, station, value, budget_, &refused_);
     short_ = short_ || elements < std::int64_t(ros_.KOUCNT) + 1;
     return elements >= 0;
   }
@@ -311,21 +296,21 @@ private:
     else if (key == u"COMPANY") inf.COMPANY = value.toString();
     else if (key == u"MAKER") inf.MAKER = value.toString();
     else if (key == u"BACKFILE") {
-      if (std::optional<Integer> f = FlagValue(value)) inf.BACKFILE = *f;
+      if (BeyondDouble(value)) refused_.note(key, value);
+      else if (std::optional<Integer> f = FlagValue(value)) inf.BACKFILE = *f;
     }
     memo_ = false;
   }
 
   bool haulMethodKey(const QString& key, QStringView value) {
     if (key == u"IDO_PTNCNT") {
-      ros_.IDO_PTNCNT = LeadingWhole<Long>(value);
-      const std::int64_t n = std::int64_t(std::max(ros_.IDO_PTNCNT, Long(0))) + 1;
-      if (!budget_.take<IdoPtnRec>(n)) return false;
-      ros_.IdoPtn.assign(std::size_t(n), IdoPtnRec{});
+      // The methods are recreated empty; the lists and the fit at the end make them.
+      if (StoreWhole(ros_.IDO_PTNCNT, value)) ros_.IdoPtn.assign(1, IdoPtnRec{});
+      else refused_.note(key, value);
       return true;
     }
-    if (key == u"IDO_NAME") return DatList_Set(ros_, u"IDOCALC", u"NAME", value, &budget_);
-    if (key == u"IDO_KYORI") return listLine(key, u"IDOCALC", u"KYORI", value);
+    if (key == u"IDO_NAME") return DatList_Set(ros_, u"IDOCALC", u"NAME", value, &budget_, &refused_);
+    if (key == u"IDO_KYORI") return DatList_Set(ros_, u"IDOCALC", u"KYORI", value, &budget_, &refused_);
     return true;
   }
 
@@ -337,8 +322,7 @@ private:
   bool memo_ = false;
   bool short_ = false;
   Long lastValueLine_ = 0;
-  QStringList refused_;
-  qint64 refusedCount_ = 0;
+  RosRefused refused_;
 };
 
 // The value of a key of the file's head, read as ReadParamValue finds it.
@@ -365,7 +349,7 @@ QString RosFileProblem(const QString& path) {
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
-                 bool* incomplete, QStringList* refused) {
+                 bool* incomplete, QStringList* refused, QString* countProblem) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -426,14 +410,11 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     CallHook(hooks.BusyCursor, false);
     CallHook(hooks.StationGridVisible, true);
     *why = RosReadFailure::Unreadable;
+    if (countProblem) *countProblem = RosCountProblem(ros, budget.allowance());
     return false;
   }
   if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());
-  if (refused) {
-    *refused = reader.refused();
-    if (reader.refusedCount() > refused->size())
-      refused->append(QStringLiteral("ほか %1 件").arg(reader.refusedCount() - refused->size()));
-  }
+  if (refused) *refused = reader.refused().lines();
 
   // The correction switches are on or off; a file's other values count as on.
   for (Integer* on : {&ros.KIRIHOSE, &ros.MORIHOSE})

@@ -25,14 +25,19 @@ enum class RosReadFailure {
 // the route is first reset and the route information read becomes the route's; without
 // it only the sections that filter names (e.g. "[USER]") are read, and the route
 // information stays in RosInfRead. False when the user declined a question or the file
-// could not be read; why tells which. A read that fails, also for want of memory, leaves
-// ros partly filled: callers read into a route of their own. incomplete tells whether the
-// file was cut: a station or item list shorter than its count, value lines that stop
-// before the last station, or a last line without its ending. refused gets the numbers that
-// do not fit their single or double fields (a haul method's distance of 1e39), which keep
-// their values: "KEY=value" each, the first ten, then "ほか n 件" for the rest.
+// could not be read; why tells which. A read that fails, also for want of memory or because
+// its counts claim more than the file holds (RosReadBudget), leaves ros partly filled:
+// callers read into a route of their own; countProblem then gets the count to blame as a
+// line for the user (RosCountProblem), or nothing. incomplete tells whether the file was
+// cut: a station or item list shorter than its count, value lines that stop before the last
+// station, or a last line without its ending. refused gets the numbers beyond the range of
+// their fields (a count or setting of 1e39, a haul method's distance beyond single
+// precision, an area or distance of 400 digits), which keep their values, as RosRefused
+// names them: "KEY=value", a station's values after the station, the first ten, then
+// "ほか n 件" for the rest.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
-                 RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr);
+                 RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr,
+                 QString* countProblem = nullptr);
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

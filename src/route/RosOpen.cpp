@@ -1,7 +1,6 @@
 #include "route/RosOpen.h"
 
 #include "route/common/Dialogs.h"
-#include "route/RosCountProblem.h"
 #include "route/RosData.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
@@ -31,11 +30,7 @@ QString strayHaulWarning(const RosData& ros, const QString& path) {
       const ActRec& a = rec.ACTION[size_t(k)];
       if (!IsStrayHaul(ros, a)) continue;
       if (++count <= kShown)
-        lines << QStringLiteral("　測点 %1 (%2) の作業 %3: 相手の測点 %4")
-                     .arg(VTrim(SokName_Make(ros, rec.NAME1, rec.NAME2)))
-                     .arg(s)
-                     .arg(k)
-                     .arg(a.SOK);
+        lines << u'　' + SokPlace(ros, s) + QStringLiteral(" の作業 %1: 相手の測点 %2").arg(k).arg(a.SOK);
     }
   }
   if (count == 0) return {};
@@ -145,12 +140,12 @@ bool LoadRos(const QString& path) {
   RosReadFailure why = RosReadFailure::None;
   bool incomplete = false;
   QStringList refused;
-  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete, &refused)) {
+  QString countProblem;
+  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete, &refused, &countProblem)) {
     // The route the user had stays, whole and under its own file name.
     if (why == RosReadFailure::Unreadable) {
       QString text = QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした");
-      if (const QString reason = RosCountProblem(fresh, QFileInfo(NativePath(path)).size()); !reason.isEmpty())
-        text += u'\n' + reason;
+      if (!countProblem.isEmpty()) text += u'\n' + countProblem;
       MsgBox(text, MsgIcon::Exclamation);
     }
     return false;

@@ -3,6 +3,7 @@
 #include "route/common/Format.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -32,6 +33,25 @@ template Long LeadingWhole<Long>(QStringView);
 template Byte LeadingWhole<Byte>(QStringView);
 
 template <typename T>
+std::optional<T> WholeValue(QStringView text) {
+  if (text.isEmpty()) return T(0);
+  if (const std::optional<std::int64_t> n = plainWhole(text)) return WholeIn<T>(double(*n));
+  bool outOfRange = false;
+  const double v = Val(text, &outOfRange);
+  if (outOfRange) return std::nullopt;
+  return WholeIn<T>(v);
+}
+template std::optional<Integer> WholeValue<Integer>(QStringView);
+template std::optional<Long> WholeValue<Long>(QStringView);
+template std::optional<Byte> WholeValue<Byte>(QStringView);
+
+bool BeyondDoubleSlow(QStringView text) {
+  bool outOfRange = false;
+  Val(text, &outOfRange);
+  return outOfRange;
+}
+
+template <typename T>
 std::optional<T> FloatingValue(QStringView text) {
   bool outOfRange = false;
   const double v = Val(text, &outOfRange);
@@ -42,7 +62,7 @@ std::optional<T> FloatingValue(QStringView text) {
 template std::optional<float> FloatingValue<float>(QStringView);
 template std::optional<double> FloatingValue<double>(QStringView);
 
-std::optional<double> NumericValue(QStringView text) {
+std::optional<double> NumericValue(QStringView text, bool* outOfRange) {
   if (const std::optional<std::int64_t> n = plainWhole(text)) return double(*n);
   QStringView t = text.trimmed();
   qsizetype i = 0;
@@ -65,7 +85,14 @@ std::optional<double> NumericValue(QStringView text) {
     if (digits() == 0) return std::nullopt;
   }
   if (i != n) return std::nullopt;
-  return Val(t);
+  return Val(t, outOfRange);
+}
+
+std::optional<Long> StationKey(QStringView key) {
+  if (const std::optional<std::int64_t> n = plainWhole(key))
+    return Long(std::min<std::int64_t>(*n, std::numeric_limits<Long>::max()));
+  if (const std::optional<double> v = NumericValue(key)) return ToWhole<Long>(*v);
+  return std::nullopt;
 }
 
 std::optional<Integer> FlagValue(QStringView text) {

@@ -33,20 +33,22 @@ TEST(DatList_Set, ElementsEndAtTheirCommaAndTheCount) {
 
 TEST(DatList_Set, StationConversions) {
   RosData r = route(3, 1);
-  DatList_Set(r, u"SD", u"JOGAI", u"1,300,x,");
+  RosRefused refused;
+  DatList_Set(r, u"SD", u"JOGAI", u"1,300,x,", nullptr, &refused);
   DatList_Set(r, u"SD", u"CL_CTYPE", u"2, 3 ,x,");
   DatList_Set(r, u"SD", u"IDOFUNO", u"-1,2.5,3.5,");
   DatList_Set(r, u"SD", u"ACTCNT", u"2,,-1,");
   EXPECT_EQ(r.SokData[1].JOGAI, 1);
-  EXPECT_EQ(r.SokData[2].JOGAI, 255);
+  EXPECT_EQ(r.SokData[2].JOGAI, 0); // beyond a byte: refused
+  EXPECT_EQ(refused.lines(), QStringList{u"測点 (2) JOGAI=300"_qs});
   EXPECT_EQ(r.SokData[3].JOGAI, 0);
   EXPECT_EQ(r.SokData[1].CL_CTYPE, 2);
   EXPECT_EQ(r.SokData[2].CL_CTYPE, 3);
   EXPECT_EQ(r.SokData[3].CL_CTYPE, 0); // not a number: left alone
   EXPECT_EQ(r.SokData[2].IDOFUNO, 2); // halves to the even neighbour
   EXPECT_EQ(r.SokData[3].IDOFUNO, 4);
-  EXPECT_EQ(r.SokData[1].ACTION.size(), 3u);
-  EXPECT_TRUE(r.SokData[2].ACTION.empty());
+  EXPECT_EQ(r.SokData[1].ACTCNT, 2);
+  EXPECT_TRUE(r.SokData[1].ACTION.empty()); // made by the operation lines, or the fit to the count
   EXPECT_EQ(r.SokData[3].ACTCNT, -1);
 }
 
@@ -176,9 +178,17 @@ TEST(DatList_Set, HaulMethodsClassesPrefixesAndTable) {
   EXPECT_EQ(r.KOUJOTBL[1][1], QStringLiteral("a"));
 }
 
-TEST(DatList_Set, BudgetStopsHugeCounts) {
-  RosData r = route(2000000000, 0);
+TEST(DatList_Set, AHugeCountMakesOnlyWhatTheLineFills) {
+  // The array grows as far as the line's elements reach; the count's claim is the reader's
+  // to make at the end.
+  RosData r = route(2000000000, 2000000000);
   RosReadBudget budget = RosReadBudget::forFileSize(100);
-  EXPECT_FALSE(DatList_Set(r, u"SD", u"NAME1", u"a,", &budget));
-  EXPECT_LT(r.SokData.size(), 2u);
+  EXPECT_TRUE(DatList_Set(r, u"SD", u"NAME1", u"a,", &budget));
+  EXPECT_LT(r.SokData.size(), 5u);
+  EXPECT_EQ(r.SokData[1].NAME1, QStringLiteral("a"));
+  EXPECT_EQ(DatList_SetValues(r, u"1", u"1,5,", budget), 2);
+  EXPECT_LT(r.SokData[1].MENCHO.size(), 10u);
+  EXPECT_EQ(r.SokData[1].MENCHO[1].SIDE[1].VALUE, "5");
+  RosReadBudget none(0);
+  EXPECT_FALSE(DatList_Set(r, u"KOU", u"KNAME", u"a,b,", &none));
 }

@@ -293,6 +293,47 @@ TEST(ReadRosFile, MemoryIsBoundByWhatTheFileCanFill) {
   EXPECT_FALSE(incomplete);
 }
 
+TEST(ReadRosFile, CountsGetNoMoreThanTheFileHolds) {
+  // Counts that claim 500 stations of 1800 items (58 MB of cells) in a file of some 1.5 MB:
+  // lines that fill nothing, one line over and over, and elements past a count buy no
+  // memory. The claim is refused, naming the count, before anything is made for it.
+  QByteArray head = "/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=500\r\nNAME1=";
+  for (int s = 0; s < 500; ++s) head += "NO.,";
+  head += "\r\n[KOUMOKU]\r\nKOUCNT=1800\r\nKNAME=" + QByteArray(1800, ',') + "\r\n";
+  const auto times = [](const QByteArray& line, int n) { return line.repeated(n); };
+  const QByteArray valueLine = "1=1," + QByteArray(1800, ',') + "\r\n";
+  const struct {
+    const char* what;
+    QByteArray rest;
+  } cases[] = {
+      {"lines without a key", times(QByteArray(78, 'x') + "\r\n", 20000)},
+      {"keys that no section knows", "[X]\r\n" + times("A=" + QByteArray(76, '1') + "\r\n", 20000)},
+      {"one value line over and over", "[MENDATA]\r\n" + times(valueLine, 800)},
+      {"elements past the count", "[KOUMOKU]\r\nKNAME2=" + QByteArray(1600000, ',') + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = writeTempFile("claim.MOK", head + c.rest);
+    RosData r;
+    RosReadFailure why{};
+    QString problem;
+    EXPECT_FALSE(ReadRosFile(r, path, {}, true, &why, nullptr, nullptr, &problem));
+    EXPECT_EQ(why, RosReadFailure::Unreadable);
+    EXPECT_EQ(problem, QStringLiteral("件数 KOUCNT=1800 がファイルの大きさに対して大きすぎます"));
+    std::size_t cells = 0;
+    for (const SokRec& s : r.SokData) cells += s.MENCHO.size();
+    EXPECT_LT(cells, 10000u); // one station's at most
+  }
+
+  // The same counts with every station's value lines: the file holds them.
+  QByteArray whole = head + "[MENDATA]\r\n";
+  for (int s = 1; s <= 500; ++s)
+    for (int v = 1; v <= 2; ++v) whole += QByteArray::number(s) + '=' + QByteArray::number(v) + ',' + QByteArray(1800, ',') + "\r\n";
+  RosData r;
+  ASSERT_TRUE(ReadRosFile(r, writeTempFile("whole.MOK", whole)));
+  EXPECT_EQ(r.SokData[500].MENCHO.size(), 1802u);
+}
+
 TEST(ReadRosFile, ALongLineCostsWhatItsBytesCost) {
   // The same 24 MB as one line and as lines of 64 bytes: each block is searched once for a
   // line end, so the long line costs about what the short ones cost.

@@ -325,7 +325,7 @@ TEST_F(RosOpenTest, NumbersBeyondTheirFieldsOpenWithAWarningNamingThem) {
       << warning.toStdString();
   EXPECT_TRUE(warning.contains(u"\nIDO_KYORI=1e39"_qs));
   EXPECT_TRUE(warning.contains(u"\nTOPMAR=-1e39"_qs));
-  EXPECT_TRUE(warning.contains(u"\nRYO=1e400"_qs));
+  EXPECT_TRUE(warning.contains(u"\n測点 NO.  0 (1) 作業 1 RYO=1e400"_qs)) << warning.toStdString();
   EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Exclamation);
 
   const QString again = dir + u"/again.MOK"_qs;
@@ -342,6 +342,45 @@ TEST_F(RosOpenTest, NumbersBeyondTheirFieldsOpenWithAWarningNamingThem) {
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_TRUE(dialogs.messages[1].text.contains(u"は途中で切れています。"_qs));
   EXPECT_TRUE(dialogs.messages[1].text.contains(u"\nIDO_KYORI=1e39"_qs));
+}
+
+// An area or a distance of 400 digits, which Val reads as 0, and whole numbers beyond their
+// fields' bits, which would be held as the fields' bounds, are refused like the volumes: the
+// warning names the file, the station (with the item and value set of a cell) or the key,
+// and the value, and each keeps its default.
+TEST_F(RosOpenTest, AreasDistancesAndWholeNumbersBeyondTheirRangeAreNamed) {
+  const QByteArray digits400 = "1" + QByteArray(399, '0');
+  QByteArray bytes = RosFileBytes(fullRoute());
+  // The line that starts with `start` (after the section `section`) with its text up to the
+  // next comma or line end replaced.
+  const auto replace = [&](const char* section, const QByteArray& start, const QByteArray& value) {
+    const qsizetype at = bytes.indexOf("\r\n" + start, bytes.indexOf(section)) + 2 + start.size();
+    ASSERT_GE(at, start.size() + 2) << start.toStdString();
+    const qsizetype end = std::min(bytes.indexOf(',', at), bytes.indexOf('\r', at));
+    bytes.replace(at, end - at, value);
+  };
+  replace("[MENDATA]", "2=1,", digits400);                 // station 2, item 1, before the change
+  replace("[SOKUDATA]", "TANKYO=0.000,20.000,", "-" + digits400); // station 3's distance
+  replace("[FILE_OUT]", "DAT1=", "1e39");
+  replace("[CALCSET]", "SOKKETA=", "1e39");
+  Ros().FILE_OUT[1][1] = 7; // the reset keeps the current route's text-output layout
+  dialogs.defaultAnswer = MsgAnswer::Yes; // the movement-data question
+  const QString path = write("big.MOK", bytes);
+  ASSERT_TRUE(LoadRos(path));
+  const RosData& r = Ros();
+  EXPECT_EQ(r.SokData[2].MENCHO[1].SIDE[1].VALUE, "");
+  EXPECT_EQ(r.SokData[2].MENCHO[2].SIDE[1].VALUE, fullRoute().SokData[2].MENCHO[2].SIDE[1].VALUE);
+  EXPECT_EQ(r.SokData[3].TANKYO, "");
+  EXPECT_EQ(r.SokData[4].TANKYO, "15.000");
+  EXPECT_EQ(r.FILE_OUT[1][1], 7);
+  EXPECT_EQ(r.SOKKETA, 3);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  const QString warning = dialogs.messages[1].text;
+  EXPECT_EQ(warning, "ファイル " + path + " の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"
+                     "SOKKETA=1e39\n"
+                     "DAT1=1e39\n"
+                     "測点 +5.000 (3) TANKYO=-100000000000000…（401 文字）\n"
+                     "測点 NO.  1 (2) 項目 1 切土 変更前=1000000000000000…（400 文字）");
 }
 
 TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {

@@ -10,6 +10,9 @@
 // characters, then the rest of the text (which starts at the first non-digit, non-blank).
 QString SokName_Make(const RosData& ros, const QString& prefix, const QString& text);
 
+// A station as messages name it: its name and number, "測点 NO.2 (2)" ("測点 (2)" without a name).
+QString SokPlace(const RosData& ros, Long s);
+
 // Full-width characters turned into their half-width forms (letters, digits, signs, the
 // ideographic blank and katakana, voiced ones into two characters).
 QString NarrowText(const QString& text);
