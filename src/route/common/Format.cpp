@@ -42,6 +42,7 @@ char* generalFifteen(char* out, double v) {
   return std::copy(d + std::min(n, x + 1), d + n, p);
 }
 
+// NumberChars as a string.
 QString numberText(double v, int digits) {
   char text[kNumberChars];
   return QString::fromLatin1(text, NumberChars(text, v, digits) - text);
