@@ -331,8 +331,9 @@ void writeItems(Out& o, const RosData& ros) {
   o.blank();
 }
 
-// Two station lines per station (value sets 1 and 2), one element per item. A station that
-// filled marks as having no such values is written as its empty elements at once.
+// Two station lines per station (value sets 1 and 2), one element per item: cell(s, side)
+// writes the element of station s. A station that filled marks as having no such elements is
+// written as its empty elements at once.
 template <typename Cell>
 void writeStationLines(Out& o, const RosData& ros, std::string_view name, bool yieldPerCell, Cell cell,
                        const std::vector<char>* filled = nullptr) {
@@ -355,7 +356,7 @@ void writeStationLines(Out& o, const RosData& ros, std::string_view name, bool y
       }
       for (qint64 k = 1; k <= ros.KOUCNT; ++k) {
         if (yieldPerCell) UiYield();
-        if (k < held) cell(st.MENCHO[std::size_t(k)].SIDE[std::size_t(v)]); // a cell not held is empty
+        if (k < held) cell(s, st.MENCHO[std::size_t(k)].SIDE[std::size_t(v)]); // a cell not held is empty
         o.put(',');
       }
       o.endLine();
@@ -363,18 +364,7 @@ void writeStationLines(Out& o, const RosData& ros, std::string_view name, bool y
   }
 }
 
-// Which stations have a cell with a stroke, and so maybe a centroid.
-std::vector<char> withStrokes(const RosData& ros) {
-  std::vector<char> strokes(std::size_t(std::max<Long>(ros.SOKCNT, 0)) + 1);
-  for (qint64 s = 1; s <= ros.SOKCNT; ++s) {
-    const CellList& cells = at(ros.SokData, s).MENCHO;
-    strokes[std::size_t(s)] = std::any_of(cells.begin(), cells.end(), [](const MenchoRec& m) {
-      return m.SIDE[1].STROKE.size() >= 2 || m.SIDE[2].STROKE.size() >= 2;
-    });
-  }
-  return strokes;
-}
-
+// The centroid of a cell with strokes, kept with its first stroke.
 void centroid(Out& o, const MenchoSide& side, bool x) {
   if (side.STROKE.size() < 2) return;
   const JusinRec& p = side.STROKE[1].JUSIN;
@@ -424,13 +414,17 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unm
   }
   writeItems(o, ros);
   if (full) {
-    writeStationLines(o, ros, "[MENDATA]", false, [&](const MenchoSide& side) { o.trimmedElement(side.VALUE); });
+    // The values, marking on the way the stations with a stroke: only they may have centroids.
+    std::vector<char> strokes(std::size_t(std::max<Long>(ros.SOKCNT, 0)) + 1);
+    writeStationLines(o, ros, "[MENDATA]", false, [&](qint64 s, const MenchoSide& side) {
+      o.trimmedElement(side.VALUE);
+      if (side.STROKE.size() >= 2) strokes[std::size_t(s)] = 1;
+    });
     o.blank();
-    const std::vector<char> strokes = withStrokes(ros);
-    writeStationLines(o, ros, "[JUSINDATA_X]", true, [&](const MenchoSide& side) { centroid(o, side, true); },
+    writeStationLines(o, ros, "[JUSINDATA_X]", true, [&](qint64, const MenchoSide& side) { centroid(o, side, true); },
                       &strokes);
     o.blank();
-    writeStationLines(o, ros, "[JUSINDATA_Y]", false, [&](const MenchoSide& side) { centroid(o, side, false); },
+    writeStationLines(o, ros, "[JUSINDATA_Y]", false, [&](qint64, const MenchoSide& side) { centroid(o, side, false); },
                       &strokes);
     writeTable(o, ros);
   }
