@@ -106,6 +106,12 @@ void BM_WriteRosFile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(peakRssMB());
 }
 
+// The writer's own work: the same file's bytes made in memory, without the file and its sync.
+void BM_RosFileBytes(benchmark::State& state) {
+  const RosData route = LargeRosRoute();
+  for (auto _ : state) benchmark::DoNotOptimize(RosFileBytes(route));
+}
+
 void BM_ReadRosFile(benchmark::State& state) {
   const QString& path = largeFile();
   const qint64 bytes = QFileInfo(path).size();
@@ -155,6 +161,7 @@ BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodePlainRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RosFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return FreshProcessMain(argc, argv, process); }
