@@ -3,6 +3,7 @@
 // the settings and route files once, then times whole runs of itself as that process, from
 // start to exit. Beside it the floor: the same process that only reads the settings and
 // opens the route.
+#include "FreshProcess.h"
 #include "VolumeBenchRoute.h"
 
 #include "route/RosFileWrite.h"
@@ -18,16 +19,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cstring>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
-
 namespace {
-
-constexpr char kChild[] = "--process";
 
 // The files of the runs: the settings file and a route for each calculation method.
 struct Files {
@@ -53,21 +45,9 @@ const Files& files() {
   return f;
 }
 
-// One run of this program as the process above; false when it failed.
-bool runProcess(const std::vector<std::string>& args) {
-  static const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>(kChild)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void runs(benchmark::State& state, const std::vector<std::string>& args) {
   for (auto _ : state)
-    if (!runProcess(args)) state.SkipWithError("the process failed");
+    if (!RunFreshProcess(args)) state.SkipWithError("the process failed");
 }
 
 void BM_ProcessVolumeSheetText(benchmark::State& state) {
@@ -86,6 +66,7 @@ BENCHMARK(BM_ProcessOpenRouteFloor)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 // The timed process: settings, route, and the text when a text path is given.
 int process(int argc, char** argv) {
+  if (argc < 4) return 1;
   QCoreApplication app(argc, argv);
   const QString ini = QString::fromLocal8Bit(argv[2]);
   Load_ini(Prog(), ini, QFileInfo(ini).absolutePath());
@@ -97,10 +78,4 @@ int process(int argc, char** argv) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-  if (argc >= 4 && std::strcmp(argv[1], kChild) == 0) return process(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return FreshProcessMain(argc, argv, process); }

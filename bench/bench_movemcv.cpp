@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -79,15 +80,31 @@ void BM_IMcvPreviewDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_IMcvPreviewDocument)->Unit(benchmark::kMillisecond);
 
+// Each pass writes into a folder of its own, as a save into a new folder would: a pass
+// over the files of the one before would meet the question whether to replace them. The
+// save dialog chooses the pass's path once; shown again in that pass, it is cancelled.
 void BM_IMcvDxfPages(benchmark::State& state) {
   setUp();
   ScriptedDialogs dialogs;
   ScriptedDialogsScope scope(dialogs);
   QTemporaryDir dir;
   Prog().PrnDest = QStringLiteral("DXF");
-  dialogs.defaultPath = QDir(dir.path()).filePath(QStringLiteral("imcv.DXF"));
-  for (auto _ : state) pass();
-  state.counters["files"] = double(QDir(dir.path()).entryList(QDir::Files).size());
+  QString folder;
+  int passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!folder.isEmpty()) QDir(folder).removeRecursively(); // the disk holds one pass's files
+    folder = QDir(dir.path()).filePath(QString::number(++passes));
+    QDir().mkpath(folder);
+    dialogs.paths = {QDir(folder).filePath(QStringLiteral("imcv.DXF"))};
+    state.ResumeTiming();
+    pass();
+    const bool asked = std::any_of(dialogs.messages.begin(), dialogs.messages.end(),
+                                   [](const MsgRequest& m) { return m.buttons != MsgButtons::Ok; });
+    if (asked || dialogs.fileRequests.size() != size_t(passes))
+      return state.SkipWithError("the output asked a question or chose its file more than once");
+  }
+  state.counters["files"] = double(QDir(folder).entryList(QDir::Files).size());
   state.counters["segments"] = Heikou().HeikoSegCnt;
 }
 BENCHMARK(BM_IMcvDxfPages)->Unit(benchmark::kMillisecond);

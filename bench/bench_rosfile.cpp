@@ -1,18 +1,24 @@
 // Writing and reading a large route data file: 10,000 stations with 30 items, both value
 // sets filled. Reports the file throughput and the peak memory of the process, the first
-// read of the process (what opening a file costs), and as the baseline of both the work of
-// only reading and decoding the file's bytes, and of only encoding and writing them.
+// read of a fresh process (what opening a file costs), and as the baseline of both the work
+// of only reading and decoding the file's bytes, and of only encoding and writing them.
+#include "FreshProcess.h"
 #include "LargeRosRoute.h"
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
 #include "route/common/Cp932.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
 
@@ -36,14 +42,21 @@ const QString& largeFile() {
   return path;
 }
 
-void BM_FirstReadRosFile(benchmark::State& state) {
+// The first read of a process, as opening a route meets it: this program started afresh for
+// each one (the file in the page cache), which times its read and prints the seconds. Beside
+// it its floor measured the same way: the file's bytes read in 1 MB pieces, each decoded as the
+// reader decodes plain text.
+void freshProcessRuns(benchmark::State& state, const char* what) {
   const QString& path = largeFile();
   for (auto _ : state) {
-    RosData route;
-    benchmark::DoNotOptimize(ReadRosFile(route, path));
+    std::string seconds;
+    if (!RunFreshProcess({what, path.toStdString()}, &seconds)) return state.SkipWithError("the process failed");
+    state.SetIterationTime(std::atof(seconds.c_str()));
   }
   state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
+void BM_FreshProcessReadRosFile(benchmark::State& state) { freshProcessRuns(state, "read"); }
+void BM_FreshProcessDecodePieces(benchmark::State& state) { freshProcessRuns(state, "decode"); }
 
 // The file's bytes read and decoded by the code page's converter, all of them.
 void BM_DecodeBaseline(benchmark::State& state) {
@@ -93,6 +106,12 @@ void BM_WriteRosFile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(peakRssMB());
 }
 
+// The writer's own work: the same file's bytes made in memory, without the file and its sync.
+void BM_RosFileBytes(benchmark::State& state) {
+  const RosData route = LargeRosRoute();
+  for (auto _ : state) benchmark::DoNotOptimize(RosFileBytes(route));
+}
+
 void BM_ReadRosFile(benchmark::State& state) {
   const QString& path = largeFile();
   const qint64 bytes = QFileInfo(path).size();
@@ -108,12 +127,41 @@ void BM_ReadRosFile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(peakRssMB());
 }
 
+// The timed process: argv[2] "read" or "decode", argv[3] the file.
+int process(int argc, char** argv) {
+  if (argc < 4) return 1;
+  QCoreApplication app(argc, argv);
+  const QString path = QString::fromLocal8Bit(argv[3]);
+  const bool read = std::strcmp(argv[2], "read") == 0;
+  RosData route;
+  const auto start = std::chrono::steady_clock::now();
+  bool ok = true;
+  if (read) {
+    ok = ReadRosFile(route, path);
+  } else {
+    QFile file(path);
+    ok = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    QString text;
+    for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0;) {
+      fromCp932(QByteArrayView(piece.constData(), n), text);
+      benchmark::DoNotOptimize(text.constData());
+    }
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("%.9f\n", took.count());
+  return ok ? 0 : 1;
+}
+
 } // namespace
 
-// The first read comes first, while nothing has read a file in this process yet.
-BENCHMARK(BM_FirstReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_FreshProcessReadRosFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_FreshProcessDecodePieces)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_DecodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecodePlainRuns)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EncodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RosFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv) { return FreshProcessMain(argc, argv, process); }

@@ -11,13 +11,15 @@
 #include <QBuffer>
 #include <QDate>
 #include <QSaveFile>
-#include <QVariant>
 #include <algorithm>
+#include <charconv>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace rosfile;
-using namespace Qt::Literals::StringLiterals;
+using namespace std::string_view_literals;
 
 // A value kept on its line: a line break inside it is written as a blank.
 QString oneLine(const QString& s) {
@@ -42,59 +44,81 @@ QString RosListElement(const QString& s) {
 
 namespace {
 
-QString element(const QString& s) { return RosListElement(s); }
-
-QString trimmedElement(const QString& s) { return VTrim(element(s)); }
-
-QString whole(qint64 v) { return QString::number(v); }
-QString blankIfZero(qint64 v) { return v == 0 ? QString() : QString::number(v); }
-QString printNumber(qint64 v) {
-  return v < 0 ? QString::number(v) + u' ' : u' ' + QString::number(v) + u' ';
-}
-QString single(float v) { return VTrim(QVariant(v)); }
-QString dbl(double v) { return VTrim(QVariant(v)); }
-
-// ETC is a number held as text: empty when it is empty, zero or not a number.
-QString etcText(const QString& etc) {
-  const std::optional<double> v = NumericValue(etc);
-  return v && *v != 0 ? trimmedElement(etc) : QString();
-}
-
-// The file as it is written: text is collected line by line and handed to the device in
-// code page 932 piece by piece, so that a large route is never held as one text as well.
+// The file as it is written: the fields go straight into code page 932 bytes, handed to the
+// device piece by piece, so that a large route is never held whole.
 class Out {
 public:
-  explicit Out(QIODevice& device) : device_(device) {}
-  QString text; // the current piece
+  explicit Out(QIODevice& device) : device_(device), bytes_(2 * kPiece) {}
 
   void endLine() {
-    text += u"\r\n";
-    if (text.size() >= 1 << 15) flush();
+    bytes("\r\n"sv);
+    if (used_ >= kPiece) flush();
   }
-  void line(QStringView s) {
-    text += s;
+  void line(std::string_view s) {
+    bytes(s);
     endLine();
   }
   void blank() { endLine(); }
-  void key(QLatin1StringView k, const QString& value) {
-    text += k;
-    text += u'=';
-    text += value;
+  void bytes(std::string_view s) {
+    std::copy(s.begin(), s.end(), room(qsizetype(s.size())));
+    used_ += qsizetype(s.size());
+  }
+  void put(char c) { bytes(std::string_view(&c, 1)); }
+
+  void whole(qint64 v) {
+    char* const at = room(20); // "-9223372036854775808"
+    used_ = std::to_chars(at, at + 20, v).ptr - bytes_.data();
+  }
+  void blankIfZero(qint64 v) {
+    if (v != 0) whole(v);
+  }
+  // " 12 " or "-1 ": a sign's place, the digits and a blank.
+  void printNumber(qint64 v) {
+    if (v >= 0) put(' ');
+    whole(v);
+    put(' ');
+  }
+  // As VTrim writes a double (digits 15) or a single (7).
+  void number(double v, int digits) {
+    char* const at = room(kNumberChars);
+    used_ = NumberChars(at, v, digits) - bytes_.data();
+  }
+  void single(float v) { number(v, 7); }
+  void dbl(double v) { number(v, 15); }
+
+  // A text on one line.
+  void text(QStringView s) { value(s, false, false); }
+  // A list element (see RosListElement), as held or without the blanks at its ends.
+  void element(QStringView s) { value(s, true, false); }
+  void trimmedElement(QStringView s) { value(s, true, true); }
+  // Any text just as it is.
+  void held(QStringView s) {
+    encoded_.resize(0);
+    appendCp932(encoded_, s, &unmappable_);
+    bytes(std::string_view(encoded_.constData(), std::size_t(encoded_.size())));
+  }
+
+  // key=, the value written by write, end of line.
+  template <typename Write>
+  void key(std::string_view k, Write write) {
+    bytes(k);
+    put('=');
+    write();
     endLine();
   }
   // key=, then each element followed by ",".
   template <typename Elem>
-  void list(QLatin1StringView k, qint64 count, Elem elem) {
-    text += k;
-    text += u'=';
+  void list(std::string_view k, qint64 count, Elem elem) {
+    bytes(k);
+    put('=');
     for (qint64 i = 1; i <= count; ++i) {
-      text += elem(i);
-      text += u',';
+      elem(i);
+      put(',');
     }
     endLine();
   }
   void keys(const RosData& ros, Keys defs) {
-    for (const KeyDef& d : defs) key(QLatin1StringView(d.key), keyValue(ros, d));
+    for (const KeyDef& d : defs) key(d.key, [&] { keyValue(ros, d); });
   }
   // Writes what is left; false when the device refused any piece or a text held a
   // character code page 932 cannot hold (unmappable() names them).
@@ -105,33 +129,70 @@ public:
   const QString& unmappable() const { return unmappable_; }
 
 private:
+  static constexpr qsizetype kPiece = 1 << 15;
+
+  // Room for n more bytes.
+  char* room(qsizetype n) {
+    if (used_ + n > qsizetype(bytes_.size())) {
+      flush();
+      if (n > qsizetype(bytes_.size())) bytes_.resize(std::size_t(n));
+    }
+    return bytes_.data() + used_;
+  }
   void flush() {
-    const QByteArray piece = toCp932(text, &unmappable_);
-    ok_ = device_.write(piece) == piece.size() && ok_;
-    text.resize(0);
+    ok_ = device_.write(bytes_.data(), used_) == used_ && ok_;
+    used_ = 0;
   }
 
-  QIODevice& device_;
-  bool ok_ = true;
-  QString unmappable_;
+  // Plain ASCII is copied as it is; a text beyond it, or one with a "," or a line break,
+  // goes through the strings and the encoder.
+  void value(QStringView s, bool element, bool trim) {
+    const char16_t* p = s.utf16();
+    qsizetype n = s.size();
+    if (trim) {
+      while (n > 0 && *p == u' ') ++p, --n;
+      while (n > 0 && p[n - 1] == u' ') --n;
+    }
+    char* const at = room(n);
+    for (qsizetype i = 0; i < n; ++i) {
+      const char16_t c = p[i];
+      if (c >= 0x80 || c == u',' || c == u'\r' || c == u'\n') return encode(s, element, trim);
+      at[i] = char(c);
+    }
+    used_ += n;
+  }
+  void encode(QStringView s, bool element, bool trim) {
+    const QString whole = s.toString();
+    const QString kept = element ? RosListElement(whole) : oneLine(whole);
+    held(trim ? VTrim(kept) : kept);
+  }
 
-  static QString keyValue(const RosData& ros, const KeyDef& d) {
+  void keyValue(const RosData& ros, const KeyDef& d) {
     // The accessors are shared with the reader; the writer only reads through them.
     const FieldRef field = d.field(const_cast<RosData&>(ros));
-    return std::visit(
-        [&](auto* p) -> QString {
+    std::visit(
+        [&](auto* p) {
           using T = std::remove_pointer_t<decltype(p)>;
           if constexpr (std::is_same_v<T, QString>)
-            return d.form == Form::Text ? oneLine(*p) : VTrim(oneLine(*p));
+            value(*p, false, d.form != Form::Text);
           else if constexpr (std::is_same_v<T, float>)
-            return single(*p);
+            single(*p);
           else if constexpr (std::is_same_v<T, double>)
-            return dbl(*p);
+            dbl(*p);
+          else if (d.form == Form::PrintNumber)
+            printNumber(*p);
           else
-            return d.form == Form::PrintNumber ? printNumber(*p) : whole(*p);
+            whole(*p);
         },
         field);
   }
+
+  QIODevice& device_;
+  std::vector<char> bytes_; // the current piece, used_ of them filled
+  qsizetype used_ = 0;
+  QByteArray encoded_;
+  bool ok_ = true;
+  QString unmappable_;
 };
 
 // Element i of an array, or an empty record when the array does not hold it.
@@ -143,22 +204,22 @@ const T& at(const std::vector<T, A>& v, qint64 i) {
 
 void writeUser(Out& o, const RosData& ros, bool full) {
   const RosInfRec& inf = ros.RosInf;
-  o.line(u"[USER]");
-  o.key("ROSNAME"_L1, oneLine(inf.ROSNAME));
-  o.key("ORGDATE"_L1, full ? oneLine(inf.ORGDATE) : QString());
-  o.key("COMPANY"_L1, oneLine(inf.COMPANY));
-  o.key("MAKER"_L1, oneLine(inf.MAKER));
+  o.line("[USER]");
+  o.key("ROSNAME", [&] { o.text(inf.ROSNAME); });
+  o.key("ORGDATE", [&] { o.text(full ? QStringView(inf.ORGDATE) : QStringView()); });
+  o.key("COMPANY", [&] { o.text(inf.COMPANY); });
+  o.key("MAKER", [&] { o.text(inf.MAKER); });
   // The memo keeps its lines: each further line stands on a line of its own.
   QString memo = inf.MEMO;
   memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   memo.replace(u'\r', u'\n');
   memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  o.key("MEMO"_L1, memo);
-  o.key("BACKFILE"_L1, whole(inf.BACKFILE));
+  o.key("MEMO", [&] { o.held(memo); });
+  o.key("BACKFILE", [&] { o.whole(inf.BACKFILE); });
   o.blank();
 }
 
-void writeSection(Out& o, const RosData& ros, QStringView name, Keys defs) {
+void writeSection(Out& o, const RosData& ros, std::string_view name, Keys defs) {
   o.line(name);
   o.keys(ros, defs);
   o.blank();
@@ -166,34 +227,34 @@ void writeSection(Out& o, const RosData& ros, QStringView name, Keys defs) {
 
 void writeKubun(Out& o, const RosData& ros) {
   const auto& k = ros.KubData;
-  o.line(u"[KUBUN]");
+  o.line("[KUBUN]");
   o.keys(ros, kKubun);
-  o.list("DKNAME"_L1, ros.KUBCNT, [&](qint64 i) { return element(at(k, i).DKNAME); });
-  o.list("SHU"_L1, ros.KUBCNT, [&](qint64 i) { return whole(at(k, i).SHU); });
-  o.list("RITU"_L1, ros.KUBCNT, [&](qint64 i) { return element(at(k, i).RITU); });
-  o.list("RYU_FUKA"_L1, ros.KUBCNT, [&](qint64 i) { return whole(at(k, i).RYU_FUKA); });
-  o.list("UME_MODOSHI"_L1, ros.KUBCNT, [&](qint64 i) { return whole(at(k, i).UME_MODOSHI); });
+  o.list("DKNAME", ros.KUBCNT, [&](qint64 i) { o.element(at(k, i).DKNAME); });
+  o.list("SHU", ros.KUBCNT, [&](qint64 i) { o.whole(at(k, i).SHU); });
+  o.list("RITU", ros.KUBCNT, [&](qint64 i) { o.element(at(k, i).RITU); });
+  o.list("RYU_FUKA", ros.KUBCNT, [&](qint64 i) { o.whole(at(k, i).RYU_FUKA); });
+  o.list("UME_MODOSHI", ros.KUBCNT, [&](qint64 i) { o.whole(at(k, i).UME_MODOSHI); });
   o.blank();
 }
 
 void writeHaulMethods(Out& o, const RosData& ros) {
   const auto& p = ros.IdoPtn;
-  o.line(u"[IDO_CALC]");
-  o.key("IDO_PTNCNT"_L1, whole(ros.IDO_PTNCNT));
-  o.list("IDO_NAME"_L1, ros.IDO_PTNCNT, [&](qint64 i) { return element(at(p, i).IDO_NAME); });
-  o.list("IDO_KYORI"_L1, ros.IDO_PTNCNT, [&](qint64 i) { return single(at(p, i).IDO_KYORI); });
+  o.line("[IDO_CALC]");
+  o.key("IDO_PTNCNT", [&] { o.whole(ros.IDO_PTNCNT); });
+  o.list("IDO_NAME", ros.IDO_PTNCNT, [&](qint64 i) { o.element(at(p, i).IDO_NAME); });
+  o.list("IDO_KYORI", ros.IDO_PTNCNT, [&](qint64 i) { o.single(at(p, i).IDO_KYORI); });
   o.blank();
   o.blank();
 }
 
 void writePrefixes(Out& o, const RosData& ros) {
   const auto& s = ros.SkmData;
-  o.line(u"[SKMSET]");
+  o.line("[SKMSET]");
   o.keys(ros, kSkmCount);
-  o.list("SNAME"_L1, ros.SKMCNT, [&](qint64 i) { return element(at(s, i).SNAME); });
-  o.list("AUTOFIT"_L1, ros.SKMCNT, [&](qint64 i) { return blankIfZero(at(s, i).AUTOFIT); });
-  o.list("FUNC"_L1, ros.SKMCNT, [&](qint64 i) { return blankIfZero(at(s, i).FUNC); });
-  o.list("KETA"_L1, ros.SKMCNT, [&](qint64 i) { return blankIfZero(at(s, i).KETA); });
+  o.list("SNAME", ros.SKMCNT, [&](qint64 i) { o.element(at(s, i).SNAME); });
+  o.list("AUTOFIT", ros.SKMCNT, [&](qint64 i) { o.blankIfZero(at(s, i).AUTOFIT); });
+  o.list("FUNC", ros.SKMCNT, [&](qint64 i) { o.blankIfZero(at(s, i).FUNC); });
+  o.list("KETA", ros.SKMCNT, [&](qint64 i) { o.blankIfZero(at(s, i).KETA); });
   o.keys(ros, kSkmSet);
   o.blank();
 }
@@ -201,48 +262,49 @@ void writePrefixes(Out& o, const RosData& ros) {
 void writeStations(Out& o, const RosData& ros) {
   const auto& s = ros.SokData;
   const qint64 n = ros.SOKCNT;
-  o.line(u"[SOKUDATA]");
+  o.line("[SOKUDATA]");
   o.keys(ros, kSokCount);
-  o.list("NAME1"_L1, n, [&](qint64 i) { return element(at(s, i).NAME1); });
-  o.list("NAME2"_L1, n, [&](qint64 i) { return element(at(s, i).NAME2); });
-  o.list("TANKYO"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).TANKYO); });
-  o.list("TUIKYO"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).TUIKYO); });
-  o.list("JOGAI"_L1, n, [&](qint64 i) { return blankIfZero(at(s, i).JOGAI); });
-  o.list("JUSIN_R"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).JUSIN_R); });
-  o.list("CL_CTYPE"_L1, n, [&](qint64 i) { return whole(at(s, i).CL_CTYPE); });
-  o.list("CL_MH"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).CL_MH); });
-  o.list("CL_A1"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).CL_A1); });
-  o.list("CL_R"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).CL_R); });
-  o.list("CL_A2"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).CL_A2); });
-  o.list("CL_STN"_L1, n, [&](qint64 i) { return trimmedElement(at(s, i).CL_STN); });
-  o.list("ACTCNT"_L1, n, [&](qint64 i) { return blankIfZero(at(s, i).ACTCNT); });
-  o.list("IDOFUNO"_L1, n, [&](qint64 i) { return blankIfZero(at(s, i).IDOFUNO); });
+  o.list("NAME1", n, [&](qint64 i) { o.element(at(s, i).NAME1); });
+  o.list("NAME2", n, [&](qint64 i) { o.element(at(s, i).NAME2); });
+  o.list("TANKYO", n, [&](qint64 i) { o.trimmedElement(at(s, i).TANKYO); });
+  o.list("TUIKYO", n, [&](qint64 i) { o.trimmedElement(at(s, i).TUIKYO); });
+  o.list("JOGAI", n, [&](qint64 i) { o.blankIfZero(at(s, i).JOGAI); });
+  o.list("JUSIN_R", n, [&](qint64 i) { o.trimmedElement(at(s, i).JUSIN_R); });
+  o.list("CL_CTYPE", n, [&](qint64 i) { o.whole(at(s, i).CL_CTYPE); });
+  o.list("CL_MH", n, [&](qint64 i) { o.trimmedElement(at(s, i).CL_MH); });
+  o.list("CL_A1", n, [&](qint64 i) { o.trimmedElement(at(s, i).CL_A1); });
+  o.list("CL_R", n, [&](qint64 i) { o.trimmedElement(at(s, i).CL_R); });
+  o.list("CL_A2", n, [&](qint64 i) { o.trimmedElement(at(s, i).CL_A2); });
+  o.list("CL_STN", n, [&](qint64 i) { o.trimmedElement(at(s, i).CL_STN); });
+  o.list("ACTCNT", n, [&](qint64 i) { o.blankIfZero(at(s, i).ACTCNT); });
+  o.list("IDOFUNO", n, [&](qint64 i) { o.blankIfZero(at(s, i).IDOFUNO); });
   o.blank();
 }
 
 void writeActions(Out& o, const RosData& ros) {
-  o.line(u"[SOK_ACTION]");
+  o.line("[SOK_ACTION]");
   for (qint64 s = 1; s <= ros.SOKCNT; ++s) {
     const SokRec& st = at(ros.SokData, s);
     if (st.ACTCNT <= 0) continue;
     // Each line: the station number, then one element per operation.
-    auto actions = [&](QLatin1StringView k, auto field) {
-      o.text += k;
-      o.text += u'=';
-      o.text += whole(s);
-      o.text += u',';
-      for (qint64 j = 1; j <= st.ACTCNT; ++j) {
-        o.text += field(at(st.ACTION, j));
-        o.text += u',';
-      }
-      o.endLine();
+    auto actions = [&](std::string_view k, auto field) {
+      o.list(k, st.ACTCNT + 1, [&](qint64 j) {
+        if (j == 1) o.whole(s);
+        else field(at(st.ACTION, j - 1));
+      });
     };
-    actions("MAN"_L1, [](const ActRec& a) { return blankIfZero(a.MAN); });
-    actions("ACT"_L1, [](const ActRec& a) { return blankIfZero(a.ACT); });
-    actions("SOK"_L1, [](const ActRec& a) { return blankIfZero(a.SOK); });
-    actions("KOU"_L1, [](const ActRec& a) { return blankIfZero(a.KOU); });
-    actions("RYO"_L1, [](const ActRec& a) { return a.RYO == 0 ? QString() : dbl(a.RYO); });
-    actions("ETC"_L1, [](const ActRec& a) { return etcText(a.ETC); });
+    actions("MAN", [&](const ActRec& a) { o.blankIfZero(a.MAN); });
+    actions("ACT", [&](const ActRec& a) { o.blankIfZero(a.ACT); });
+    actions("SOK", [&](const ActRec& a) { o.blankIfZero(a.SOK); });
+    actions("KOU", [&](const ActRec& a) { o.blankIfZero(a.KOU); });
+    actions("RYO", [&](const ActRec& a) {
+      if (a.RYO != 0) o.dbl(a.RYO);
+    });
+    // ETC is a number held as text: empty when it is empty, zero or not a number.
+    actions("ETC", [&](const ActRec& a) {
+      const std::optional<double> v = NumericValue(a.ETC);
+      if (v && *v != 0) o.trimmedElement(a.ETC);
+    });
   }
   o.blank();
 }
@@ -250,80 +312,72 @@ void writeActions(Out& o, const RosData& ros) {
 void writeItems(Out& o, const RosData& ros) {
   const auto& k = ros.KouData;
   const qint64 n = ros.KOUCNT;
-  o.line(u"[KOUMOKU]");
+  o.line("[KOUMOKU]");
   o.keys(ros, kKouCount);
-  o.list("KNAME"_L1, n, [&](qint64 i) { return element(at(k, i).KNAME); });
-  o.list("KNAME2"_L1, n, [&](qint64 i) { return element(at(k, i).KNAME2); });
-  o.list("SHU"_L1, n, [&](qint64 i) { return whole(at(k, i).SHU); });
-  o.list("KETA"_L1, n, [&](qint64 i) { return whole(at(k, i).KETA); });
-  o.list("YJUN"_L1, n, [&](qint64 i) { return blankIfZero(at(k, i).YJUN); });
-  o.list("KUBUN"_L1, n, [&](qint64 i) { return whole(at(k, i).KUBUN); });
+  o.list("KNAME", n, [&](qint64 i) { o.element(at(k, i).KNAME); });
+  o.list("KNAME2", n, [&](qint64 i) { o.element(at(k, i).KNAME2); });
+  o.list("SHU", n, [&](qint64 i) { o.whole(at(k, i).SHU); });
+  o.list("KETA", n, [&](qint64 i) { o.whole(at(k, i).KETA); });
+  o.list("YJUN", n, [&](qint64 i) { o.blankIfZero(at(k, i).YJUN); });
+  o.list("KUBUN", n, [&](qint64 i) { o.whole(at(k, i).KUBUN); });
+  // Each order line: its number, then one element per item.
   if (n >= 1)
-    for (std::size_t p = 1; p <= 9; ++p) {
-      o.text += u"PJUN=";
-      o.text += whole(qint64(p));
-      o.text += u',';
-      for (qint64 i = 1; i <= n; ++i) {
-        o.text += blankIfZero(at(k, i).PJUN[p]);
-        o.text += u',';
-      }
-      o.endLine();
-    }
-  o.list("IDOPJUN"_L1, n, [&](qint64 i) { return blankIfZero(at(k, i).IDOPJUN); });
+    for (std::size_t p = 1; p <= 9; ++p)
+      o.list("PJUN", n + 1, [&](qint64 i) {
+        if (i == 1) o.whole(qint64(p));
+        else o.blankIfZero(at(k, i - 1).PJUN[p]);
+      });
+  o.list("IDOPJUN", n, [&](qint64 i) { o.blankIfZero(at(k, i).IDOPJUN); });
   o.blank();
 }
 
-// Two station lines per station (value sets 1 and 2), one element per item. A station whose
-// cells all give empty elements (filled says so) is written as its empty elements at once.
+// Two station lines per station (value sets 1 and 2), one element per item: cell(s, side)
+// writes the element of station s. A station that filled marks as having no such elements is
+// written as its empty elements at once.
 template <typename Cell>
-void writeStationLines(Out& o, const RosData& ros, QStringView name, bool yieldPerCell, Cell cell,
-                       bool (*filled)(const SokRec&) = nullptr) {
+void writeStationLines(Out& o, const RosData& ros, std::string_view name, bool yieldPerCell, Cell cell,
+                       const std::vector<char>* filled = nullptr) {
   o.line(name);
-  const QString empty(qsizetype(std::max<Long>(ros.KOUCNT, 0)), u',');
+  const std::string empty(std::size_t(std::max<Long>(ros.KOUCNT, 0)), ',');
   for (qint64 s = 1; s <= ros.SOKCNT; ++s) {
     const SokRec& st = at(ros.SokData, s);
     if (!yieldPerCell || filled) UiYield();
-    const bool none = filled && !filled(st);
+    const bool none = filled && !(*filled)[std::size_t(s)];
+    const qint64 held = qint64(st.MENCHO.size());
     for (int v = 1; v <= 2; ++v) {
-      o.text += whole(s);
-      o.text += u'=';
-      o.text += whole(v);
-      o.text += u',';
+      o.whole(s);
+      o.put('=');
+      o.whole(v);
+      o.put(',');
       if (none) {
-        o.text += empty;
+        o.bytes(empty);
         o.endLine();
         continue;
       }
       for (qint64 k = 1; k <= ros.KOUCNT; ++k) {
         if (yieldPerCell) UiYield();
-        o.text += cell(at(st.MENCHO, k).SIDE[std::size_t(v)]);
-        o.text += u',';
+        if (k < held) cell(s, st.MENCHO[std::size_t(k)].SIDE[std::size_t(v)]); // a cell not held is empty
+        o.put(',');
       }
       o.endLine();
     }
   }
 }
 
-// Does any cell of the station have a stroke, and so maybe a centroid?
-bool hasStrokes(const SokRec& st) {
-  return std::any_of(st.MENCHO.begin(), st.MENCHO.end(), [](const MenchoRec& m) {
-    return m.SIDE[1].STROKE.size() >= 2 || m.SIDE[2].STROKE.size() >= 2;
-  });
-}
-
-QString centroid(const MenchoSide& side, bool x) {
-  if (side.STROKE.size() < 2) return QString();
+// The centroid of a cell with strokes, kept with its first stroke.
+void centroid(Out& o, const MenchoSide& side, bool x) {
+  if (side.STROKE.size() < 2) return;
   const JusinRec& p = side.STROKE[1].JUSIN;
-  return trimmedElement(x ? p.X : p.Y);
+  o.trimmedElement(x ? p.X : p.Y);
 }
 
 void writeTable(Out& o, const RosData& ros) {
   const auto& t = ros.KOUJOTBL;
-  o.line(u"[KOUJOTBL]");
+  o.line("[KOUJOTBL]");
   o.keys(ros, kKiriCount);
-  o.list("KIRIKJTBL"_L1, ros.KIRIKJCNT, [&](qint64 i) { return element(at(t, i)[1]); });
+  o.list("KIRIKJTBL", ros.KIRIKJCNT, [&](qint64 i) { o.element(at(t, i)[1]); });
   o.keys(ros, kMoriCount);
-  o.list("MORIKJTBL"_L1, ros.MORIKJCNT, [&](qint64 i) { return element(at(t, i)[2]); });
+  o.list("MORIKJTBL", ros.MORIKJCNT, [&](qint64 i) { o.element(at(t, i)[2]); });
   o.blank();
 }
 
@@ -331,28 +385,28 @@ void writeTable(Out& o, const RosData& ros) {
 // that code page 932 cannot hold, if that was the reason.
 bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unmappable = nullptr) {
   Out o(device);
-  o.line(QString::fromLatin1(kRosFileHeader));
-  o.key("FILEVER"_L1, QLatin1StringView(kRosFileVersion));
-  o.line(ros.IdoDataFlag == -1 && ros.IdoDataBroken == 0 ? u"IDOCALC= 2" : u"IDOCALC= 1");
+  o.line(kRosFileHeader);
+  o.key("FILEVER", [&] { o.bytes(kRosFileVersion); });
+  o.line(ros.IdoDataFlag == -1 && ros.IdoDataBroken == 0 ? "IDOCALC= 2" : "IDOCALC= 1");
   writeUser(o, ros, full);
-  writeSection(o, ros, u"[CALCSET]", kCalcSet);
-  writeSection(o, ros, u"[DAT_PRN]", kDatPrn);
-  writeSection(o, ros, u"[DOR_PRN]", kDorPrn);
-  writeSection(o, ros, u"[DRS_PRN]", kDrsPrn);
-  writeSection(o, ros, u"[DSK_PRN]", kDskPrn);
+  writeSection(o, ros, "[CALCSET]", kCalcSet);
+  writeSection(o, ros, "[DAT_PRN]", kDatPrn);
+  writeSection(o, ros, "[DOR_PRN]", kDorPrn);
+  writeSection(o, ros, "[DRS_PRN]", kDrsPrn);
+  writeSection(o, ros, "[DSK_PRN]", kDskPrn);
   writeKubun(o, ros);
-  writeSection(o, ros, u"[MCV_PRN]", kMcvPrn);
-  writeSection(o, ros, u"[ZLT_PRN]", kZltPrn);
-  writeSection(o, ros, u"[JSK_PRN]", kJskPrn);
-  writeSection(o, ros, u"[JUDOR_PRN]", kJudorPrn);
-  writeSection(o, ros, u"[IDO_PRN]", kIdoPrn);
-  writeSection(o, ros, u"[IOUDAN_PRN]", kIoudanPrn);
-  writeSection(o, ros, u"[IIDOKEI_PRN]", kIidokeiPrn);
-  writeSection(o, ros, u"[ISYUKEI_PRN]", kIsyukeiPrn);
-  writeSection(o, ros, u"[IMACV_PRN]", kImacvPrn);
+  writeSection(o, ros, "[MCV_PRN]", kMcvPrn);
+  writeSection(o, ros, "[ZLT_PRN]", kZltPrn);
+  writeSection(o, ros, "[JSK_PRN]", kJskPrn);
+  writeSection(o, ros, "[JUDOR_PRN]", kJudorPrn);
+  writeSection(o, ros, "[IDO_PRN]", kIdoPrn);
+  writeSection(o, ros, "[IOUDAN_PRN]", kIoudanPrn);
+  writeSection(o, ros, "[IIDOKEI_PRN]", kIidokeiPrn);
+  writeSection(o, ros, "[ISYUKEI_PRN]", kIsyukeiPrn);
+  writeSection(o, ros, "[IMACV_PRN]", kImacvPrn);
   writeHaulMethods(o, ros);
-  writeSection(o, ros, u"[FILE_OUT]", kFileOut);
-  writeSection(o, ros, u"[MENSET]", kMenSet);
+  writeSection(o, ros, "[FILE_OUT]", kFileOut);
+  writeSection(o, ros, "[MENSET]", kMenSet);
   writePrefixes(o, ros);
   if (full) {
     writeStations(o, ros);
@@ -360,14 +414,18 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unm
   }
   writeItems(o, ros);
   if (full) {
-    writeStationLines(o, ros, u"[MENDATA]", false,
-                      [](const MenchoSide& side) { return trimmedElement(side.VALUE); });
+    // The values, marking on the way the stations with a stroke: only they may have centroids.
+    std::vector<char> strokes(std::size_t(std::max<Long>(ros.SOKCNT, 0)) + 1);
+    writeStationLines(o, ros, "[MENDATA]", false, [&](qint64 s, const MenchoSide& side) {
+      o.trimmedElement(side.VALUE);
+      if (side.STROKE.size() >= 2) strokes[std::size_t(s)] = 1;
+    });
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_X]", true, [](const MenchoSide& side) { return centroid(side, true); },
-                      hasStrokes);
+    writeStationLines(o, ros, "[JUSINDATA_X]", true, [&](qint64, const MenchoSide& side) { centroid(o, side, true); },
+                      &strokes);
     o.blank();
-    writeStationLines(o, ros, u"[JUSINDATA_Y]", false, [](const MenchoSide& side) { return centroid(side, false); },
-                      hasStrokes);
+    writeStationLines(o, ros, "[JUSINDATA_Y]", false, [&](qint64, const MenchoSide& side) { centroid(o, side, false); },
+                      &strokes);
     writeTable(o, ros);
   }
   const bool ok = o.finish();

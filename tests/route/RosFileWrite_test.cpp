@@ -1,16 +1,20 @@
 #include "route/RosFileWrite.h"
 
+#include "route/RosFileRead.h"
 #include "route/common/ScriptedDialogs.h"
 #include "route/RosSamples.h"
 #include "route/common/Cp932.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -275,4 +279,142 @@ TEST(WriteRosFile, MissingFolderIsReported) {
   RosData r = exampleRoute();
   EXPECT_FALSE(WriteRosFile(r, makeTempDir() + "/no/such/folder/x.MOK"));
   EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+namespace {
+
+// A route of stations × items holding, spread over it, every kind of text and number the
+// writer treats apart: blanks at the ends, "," and line breaks inside, Japanese and half-width
+// katakana, texts longer than a cell keeps inline, empty cells, numbers of every form,
+// movement operations and stored centroids. The same for the same sizes.
+RosData variedRoute(Long stations, Long items) {
+  std::uint32_t seed = 12345;
+  const auto next = [&](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const QString texts[] = {QString(), QStringLiteral("12.50"), QStringLiteral(" 3.5 "), QStringLiteral("1,5"),
+                           QStringLiteral("１２．５"), QStringLiteral("12345678901.25"), QStringLiteral("a\r\nb"),
+                           QStringLiteral("\n5"), QStringLiteral("ｱｲｳ"), QStringLiteral("-0.000"),
+                           QStringLiteral("  "), QStringLiteral("切土,盛土\r"), QStringLiteral("7"),
+                           QStringLiteral("1E+15"), QStringLiteral("〜−"), QStringLiteral("x ,")};
+  const auto text = [&] { return texts[next(std::size(texts))]; };
+  const auto number = [&] {
+    switch (next(6)) {
+    case 0: return QString();
+    case 1: return QString::number(next(100000) / 100.0, 'f', 2);
+    case 2: return QString::number(-double(next(1000)) / 1000, 'f', 3);
+    default: return QString::number(next(1000));
+    }
+  };
+  // Numbers held as text that the reader keeps as they are written.
+  const QString etcs[] = {QString(), QStringLiteral("0"), QStringLiteral(" 35 "), QStringLiteral("abc"),
+                          QStringLiteral("12.5"), QStringLiteral("-3"), QStringLiteral("1E+15"),
+                          QStringLiteral("1,5"), QStringLiteral("７")};
+  const double doubles[] = {0, 123.456, 1e-9, 1e20, -3.5, 0.1 + 0.2, 1e15, 99999999999999.9, -0.5e-4};
+  const float singles[] = {0, 0.1f, 1e-5f, 123456.7f, -0.5f, 99999999.0f, 3.4e38f};
+
+  RosData r = fullRoute();
+  r.RosInf.ROSNAME = QStringLiteral("国道１号 ,ﾊﾞｲﾊﾟｽ ");
+  r.RosInf.COMPANY = QStringLiteral(" A\r\nB,C ");
+  r.RosInf.MEMO = QStringLiteral("一\n二\r\r\n三");
+  r.DAT_PRN.HYODAI = QStringLiteral("  デ,ー\nタ  ");
+  r.AUTOKUIKYO = QStringLiteral(" 20.000 ");
+  r.DAT_PRN.TOPMAR = singles[3];
+  r.DOR_PRN.LFTMAR = singles[2];
+  r.XSCALE = doubles[5];
+  r.YSCALE = doubles[7];
+  r.KubData[1].RITU = QStringLiteral(" 1/1.25 ");
+  r.IdoPtn[1].IDO_NAME = QStringLiteral("ブル,ドーザ\n");
+  r.IdoPtn[3].IDO_KYORI = singles[6];
+
+  r.KOUCNT = items;
+  r.KouData.resize(std::size_t(items) + 1);
+  for (Long k = 1; k <= items; ++k) {
+    KouRec& it = r.KouData[std::size_t(k)];
+    it.KNAME = k % 7 == 3 ? text() : QStringLiteral("項目%1").arg(k);
+    it.KNAME2 = k % 5 == 0 ? text() : QString();
+    it.SHU = Integer(next(7));
+    it.KETA = Byte(next(4));
+    it.YJUN = Integer(k % 3 == 0 ? 0 : k);
+    it.KUBUN = Long(next(3));
+    for (std::size_t p = 1; p <= 9; ++p) it.PJUN[p] = Integer(next(3) == 0 ? 0 : k);
+    it.IDOPJUN = Long(next(2) * k);
+  }
+  r.SOKCNT = stations;
+  r.SokData.resize(std::size_t(stations) + 1);
+  for (Long s = 1; s <= stations; ++s) {
+    SokRec& st = r.SokData[std::size_t(s)];
+    st = SokRec{};
+    st.NAME1 = s % 5 == 0 ? QStringLiteral("+") : s % 17 == 0 ? text() : QStringLiteral("NO.");
+    st.NAME2 = s % 11 == 0 ? text() : QString::number(s);
+    st.TANKYO = s % 13 == 0 ? text() : QStringLiteral("20.000");
+    st.TUIKYO = QString::number(s * 20.0, 'f', 3);
+    st.JOGAI = Byte(s % 23 == 0);
+    st.IDOFUNO = s % 29 == 0 ? -1 : 0;
+    st.JUSIN_R = s % 7 == 0 ? text() : number();
+    st.CL_CTYPE = Integer(next(4));
+    if (st.CL_CTYPE != 0) {
+      st.CL_MH = s % 2 ? QStringLiteral("1") : QStringLiteral("-1");
+      st.CL_A1 = number();
+      st.CL_R = s % 19 == 0 ? text() : number();
+      st.CL_A2 = number();
+      st.CL_STN = QString::number(s + 2);
+    }
+    if (s % 9 == 0) {
+      st.ACTCNT = Long(1 + next(3));
+      st.ACTION.resize(std::size_t(st.ACTCNT) + 1);
+      for (Long j = 1; j <= st.ACTCNT; ++j) {
+        ActRec& a = st.ACTION[std::size_t(j)];
+        a.MAN = next(2) ? -1 : 0;
+        a.ACT = Integer(1 << next(10));
+        a.SOK = Long(next(3) * s);
+        a.KOU = Long(next(std::uint32_t(items) + 1));
+        a.RYO = doubles[next(std::size(doubles))];
+        a.ETC = etcs[next(std::size(etcs))];
+      }
+    }
+    st.MENCHO.resize(std::size_t(items) + 2);
+    const bool strokes = s % 4 == 0;
+    for (Long k = 1; k <= items; ++k)
+      for (std::size_t v = 1; v <= 2; ++v) {
+        MenchoSide& side = st.MENCHO[std::size_t(k)].SIDE[v];
+        side.VALUE = next(8) == 0 ? text() : number();
+        if (strokes && next(3) == 0) {
+          side.STROKE.resize(2);
+          side.STROKE[1].JUSIN = JusinRec{next(4) ? number() : text(), next(4) ? number() : text()};
+        }
+      }
+  }
+  r.KIRIKJCNT = 3;
+  r.MORIKJCNT = 2;
+  r.KOUJOTBL = {{}, {QStringLiteral("a,b"), QStringLiteral(" x ")}, {QStringLiteral("切\r\n"), QString()},
+                {QStringLiteral("c"), QString()}};
+  return r;
+}
+
+QString writtenFile(const QString& name) { return QStringLiteral(QXMOK_SOURCE_DIR "/tests/route/written/") + name; }
+
+} // namespace
+
+// The bytes of the route files as the writer has always written them: a varied route and its
+// basic-condition file kept as files (they also read back and write again the same), and the
+// same kind of route at 10,000 stations × 30 items by its size and digest.
+TEST(WriteRosFile, VariedRouteAsAlwaysWritten) {
+  const RosData r = variedRoute(60, 9);
+  for (const auto& [name, mode] : {std::pair{"varied.MOK", 0}, std::pair{"varied.DIN", 1}}) {
+    const QByteArray kept = readAll(writtenFile(QString::fromLatin1(name)));
+    const QByteArray bytes = RosFileBytes(r, mode);
+    ASSERT_FALSE(kept.isEmpty()) << name;
+    EXPECT_EQ(bytes, kept) << name << ": the first difference at byte "
+                           << std::mismatch(bytes.begin(), bytes.end(), kept.begin(), kept.end()).first - bytes.begin();
+  }
+  RosData read;
+  ASSERT_TRUE(ReadRosFile(read, writtenFile(QStringLiteral("varied.MOK"))));
+  EXPECT_EQ(RosFileBytes(read), readAll(writtenFile(QStringLiteral("varied.MOK"))));
+
+  const QByteArray large = RosFileBytes(variedRoute(10000, 30));
+  EXPECT_EQ(large.size(), 5469367);
+  EXPECT_EQ(QCryptographicHash::hash(large, QCryptographicHash::Sha256).toHex().toStdString(),
+            "e6f47db23da8f2f45f9f80cf711fa4f31ab04ce6ebba7f6f874d904ffa8559c7");
 }

@@ -42,18 +42,10 @@ char* generalFifteen(char* out, double v) {
   return std::copy(d + std::min(n, x + 1), d + n, p);
 }
 
-// Plain decimal text with at most the given significant digits, exponent form "1E+15"
-// only where such a number needs it; infinity and NaN are recorded as figures not written.
+// NumberChars as a string.
 QString numberText(double v, int digits) {
-  if (v == 0) return QStringLiteral("0");
-  char text[40];
-  char* end;
-  if (FigureFinite(v) && digits == 15)
-    end = generalFifteen(text, v);
-  else
-    end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, digits).ptr;
-  std::replace(text, end, 'e', 'E');
-  return QString::fromLatin1(text, end - text);
+  char text[kNumberChars];
+  return QString::fromLatin1(text, NumberChars(text, v, digits) - text);
 }
 
 QString padLeft(const QString& s, int width) {
@@ -86,6 +78,18 @@ S delStr(const S& s, int pos, int count) {
 }
 
 } // namespace
+
+char* NumberChars(char* out, double v, int digits) {
+  if (v == 0) {
+    *out = '0';
+    return out + 1;
+  }
+  char* const end = FigureFinite(v) && digits == 15
+                        ? generalFifteen(out, v)
+                        : std::to_chars(out, out + kNumberChars, v, std::chars_format::general, digits).ptr;
+  std::replace(out, end, 'e', 'E');
+  return end;
+}
 
 QString FormatNum(double v, Integer intDigits, Integer decimals) {
   if (intDigits >= 1 && std::fabs(v) >= std::pow(10.0, intDigits)) return numberText(v, 15);

@@ -34,9 +34,14 @@ QString TxtQuote(const QString& v);
 QString TxtDelim();
 
 // The value's text without leading and trailing blanks; numbers as plain decimal text with
-// at most 15 significant digits (7 for single precision).
+// at most 15 significant digits (7 for single precision), exponent form "1E+15" only where
+// such a number needs it. Infinity and NaN are recorded as figures not written.
 QString VTrim(const QString& v);
 QString VTrim(const QVariant& v);
+// The text VTrim gives a number of the given significant digits (15 or 7), written at out,
+// which has room for kNumberChars; returns its end.
+inline constexpr int kNumberChars = 40;
+char* NumberChars(char* out, double v, int digits);
 // "" for a value equal to 0, otherwise VTrim.
 QString ZeroToBlank(const QVariant& v);
 // v centred in width characters; the odd blank goes to the left.
