@@ -117,6 +117,29 @@ TEST_F(StrokeFiles, AFileReadIsWrittenBackAsTheWriterWritesIt) {
   }
 }
 
+TEST_F(StrokeFiles, DecimalsOfOtherToolsAreHeldAsNumbersAndWrittenInTheirTextForm) {
+  const struct {
+    QByteArray x, y, outX, outY;
+  } cases[] = {
+      {"263.50,7.500,-147.0", "12.50,+3,007", "263.5,7.5,-147", "12.5,3,7"},
+      {"1.5,2,3.50,4", "0.5,1.25,2,4.0", "1.5,2,3.5,4", "0.5,1.25,2,4"}, // the line changes midway
+      {"1.50,1e3,2.0", "1,2D1,3", "1.5,1000,2", "1,20,3"},               // texts that need formatting
+      {".5,-.25,5.,-0.0", "00.25,-007.10,100.000,0.00010", "0.5,-0.25,5,0", "0.25,-7.1,100,0.0001"},
+      {"0.50,1.0,", "2,3.0,", "0.5,1", "2,3"},                    // trailing commas
+      {"1,2,3", "7.0,8.0,9.0,10.0", "1,2,3", "7,8,9"},              // more Y values than points
+      {"1.0,2.0,3.0", "7.5", "1", "7.5"},                           // fewer
+  };
+  for (const auto& c : cases) {
+    const RosData ros = read("S1\r\nX1\r\n" + c.x + "\r\nY1\r\n" + c.y + "\r\nS2\r\n");
+    const QByteArray written = saved(ros, 1);
+    EXPECT_EQ(written, "S1\r\nX1\r\n" + c.outX + "\r\nY1\r\n" + c.outY + "\r\nS2\r\n") << c.x.constData();
+    // The numbers are those of the text form: read again, the same points and the same file.
+    const RosData back = read(written);
+    EXPECT_EQ(strokesOf(back, 1, 1, 1), strokesOf(ros, 1, 1, 1)) << c.x.constData();
+    EXPECT_EQ(saved(back, 1), written);
+  }
+}
+
 TEST_F(StrokeFiles, ALargeFileReadsAsItsBytesDo) {
   // Over a megabyte: read whole into memory of its own, and given back the same.
   QByteArray x, y;
