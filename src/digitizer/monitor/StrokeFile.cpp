@@ -25,8 +25,8 @@
 
 namespace {
 
-// Files from this size on are read into huge pages.
-constexpr qint64 kHugeRead = qint64(1) << 20;
+// Files from this size on are read in pieces of it.
+constexpr std::size_t kPiece = std::size_t(1) << 20;
 
 // A stroke file's line: its bytes (ASCII; any other character stands as a byte of 0x80).
 using Line = std::string_view;
@@ -319,6 +319,38 @@ private:
   std::uint64_t high_ = 0;
 };
 
+// Reads the open file from where it stands, at most `limit` bytes, in pieces of kPiece bytes
+// (into huge pages, as the route heap), and calls f for each line as forEachLine splits them;
+// the lines never stand whole in memory. False when a read failed.
+template <typename F>
+bool forEachLineRead(QFile& file, qint64 limit, F&& f) {
+  HugeRegion buffer{2 * kPiece};
+  std::size_t held = 0; // bytes at the buffer's start whose line has not been done
+  for (bool end = false; !end;) {
+    if (buffer.size() - held < kPiece) { // a line longer than the pieces so far
+      HugeRegion larger{2 * buffer.size()};
+      std::memcpy(larger.data(), buffer.data(), held);
+      buffer = std::move(larger);
+    }
+    const qint64 n = file.read(buffer.data() + held, std::min(qint64(kPiece), limit));
+    if (n < 0) return false;
+    limit -= n;
+    end = n == 0 || limit == 0;
+    held += std::size_t(n);
+    const std::string_view text(buffer.data(), held);
+    // The lines up to the last CR that is not the last byte (an LF may follow that one).
+    std::size_t done = held;
+    if (!end) {
+      const std::size_t cr = text.substr(0, held - 1).rfind('\r');
+      done = cr == std::string_view::npos ? 0 : cr + (text[cr + 1] == '\n' ? 2 : 1);
+    }
+    forEachLine(text.substr(0, done), f);
+    std::memmove(buffer.data(), buffer.data() + done, held - done);
+    held -= done;
+  }
+  return true;
+}
+
 int digitValue(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
   if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
@@ -363,18 +395,23 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
 int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.error();
-  const qint64 size = file.size();
-  if (file.isSequential() || size < kHugeRead) {
+  const auto whole = [&] {
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.error();
-    return ReadStrokes(ros, bytes, side);
-  }
-  // A large file is read into huge pages, which most of its reading time went to otherwise.
-  HugeRegion buffer{std::size_t(size)};
-  qint64 got = 0;
-  for (qint64 n = 0; got < size && (n = file.read(buffer.data() + got, size - got)) > 0;) got += n;
-  if (file.error() != QFileDevice::NoError) return file.error();
-  return ReadStrokes(ros, QByteArray::fromRawData(buffer.data(), got), side);
+    return file.error() != QFileDevice::NoError ? int(file.error()) : ReadStrokes(ros, bytes, side);
+  };
+  if (file.isSequential() || file.size() < qint64(kPiece)) return whole();
+  // A large file is read in pieces twice, its cost first, and never held whole: what its
+  // strokes keep is copied into the route heap anyway.
+  ReadingCost cost;
+  if (!forEachLineRead(file, std::numeric_limits<qint64>::max(), [&](Line line) { cost.line(line); }))
+    return file.error();
+  const qint64 size = file.pos();
+  if (!file.seek(0)) return file.error();
+  if (!cost.ascii()) return whole(); // decoded as one text
+  if (!cost.withinBudget(double(size))) return kStrokesOverBudget;
+  Reader reader(ros, side);
+  if (!forEachLineRead(file, size, [&](Line line) { reader.line(line); })) return file.error();
+  return 0;
 }
 
 namespace {
