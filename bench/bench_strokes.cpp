@@ -186,16 +186,25 @@ double readFloor(const QString& path, double& sum) {
   });
 }
 
+// The process's kernel CPU seconds so far.
+double systemSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_LoadZahyo(benchmark::State& state) {
   const Long stations = Long(state.range(0));
   const QString path = strokeFile(stations, Kind(state.range(1)));
-  double floor = 0, read = 0, sum = 0, perPoint = 0;
+  double floor = 0, read = 0, system = 0, sum = 0, perPoint = 0;
   for (auto _ : state) {
     floor = readFloor(path, sum);
     std::unique_ptr<RosData> route = emptyRoute(stations);
     malloc_trim(0);
     const double before = heapBytes();
+    system = systemSeconds();
     read = seconds([&] { benchmark::DoNotOptimize(LoadZahyo(*route, path, 1)); });
+    system = systemSeconds() - system;
     perPoint = (heapBytes() - before) / double(stations * kItems * kStrokes * kPoints);
     state.SetIterationTime(read);
   }
@@ -203,6 +212,7 @@ void BM_LoadZahyo(benchmark::State& state) {
   state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["x_floor"] = read / floor;
+  state.counters["system_ms"] = system * 1e3;
   state.counters["bytes_per_point"] = perPoint;
 }
 
@@ -309,13 +319,6 @@ void BM_OpenStrokedRoute(benchmark::State& state) {
     rss = rssMB();
   }
   state.counters["rss_MB"] = double(rss);
-}
-
-// The process's kernel CPU seconds so far.
-double systemSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // The process's peak resident megabytes (of this program image: ru_maxrss counts the
