@@ -263,9 +263,10 @@ private:
   std::string pendingText_;
 };
 
-// The commas of a line, eight bytes at a time, and whether a byte of it is not ASCII (any
-// high bit or'ed into `high`).
-std::size_t commas(std::string_view line, std::uint64_t& high) {
+// The commas of a line (when counted), eight bytes at a time, and whether a byte of it is not
+// ASCII (any high bit or'ed into `high`).
+template <bool kCount>
+std::size_t scan(std::string_view line, std::uint64_t& high) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
   const char* p = line.data();
   const char* const end = p + line.size();
@@ -275,7 +276,8 @@ std::size_t commas(std::string_view line, std::uint64_t& high) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
     high |= word;
-    const std::uint64_t x = word ^ (kOnes * ',');       // 0 where a comma is
+    if (!kCount) continue;
+    const std::uint64_t x = word ^ (kOnes * ',');              // 0 where a comma is
     const std::uint64_t nonzero = ((x & ~kHigh) + ~kHigh) | x; // high bit where not
     found += (~nonzero & kHigh) >> 7;
     if (++words == 31) {
@@ -297,11 +299,11 @@ std::size_t commas(std::string_view line, std::uint64_t& high) {
 class ReadingCost {
 public:
   void line(Line line) {
-    const std::size_t n = commas(line, high_);
-    if (line.empty()) return;
-    if (line[0] == 'X' || line[0] == 'Y') {
-      xPart_ = line[0] == 'X';
-    } else if (xPart_ && line[0] != 'S' && !blank(line)) {
+    const char first = line.empty() ? '\0' : line[0];
+    if (!xPart_ || first == '\0' || first == 'S' || first == 'X' || first == 'Y') {
+      scan<false>(line, high_);
+      if (first == 'X' || first == 'Y') xPart_ = first == 'X';
+    } else if (const std::size_t n = scan<true>(line, high_); !blank(line)) {
       points_ += double(n) + 2; // element 0 of the point list too
       strokes_ += 1;
     }
