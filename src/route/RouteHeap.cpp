@@ -87,7 +87,7 @@ private:
       if (filling.valid()) filling.wait();
   }
 
-  static constexpr std::size_t kKept = 1;      // regions kept while nothing is in use
+  static constexpr std::size_t kKept = 4;      // regions kept while nothing is in use (64 MB)
   static constexpr std::size_t kAheadFrom = 2; // the first region carved with one ahead
   std::mutex lock_;
   std::array<FreeBlock*, kLargest / kGrain + 1> free_{};

@@ -4,7 +4,7 @@
 // huge-page regions (HugeRegion), which spares most of the page faults that filling them would
 // otherwise cost; once the heap outgrows its first regions, the system fills in the pages of
 // the region ahead on a thread of its own. Freed blocks are reused by size; once every block is
-// freed, the heap is filled afresh from its first region (kept for the next route, already in
+// freed, the heap is filled afresh from its first regions (kept for the next route, already in
 // memory) and the others go back to the system.
 #include <cstddef>
 
