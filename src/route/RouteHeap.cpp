@@ -69,10 +69,10 @@ public:
   }
 
 private:
-  // A heap that outgrew its first two regions takes the next region ahead, and the system fills
-  // in its pages on a thread of its own while the current one is carved (and perhaps still
-  // filled): a large route's reading then seldom waits for the kernel to clear fresh memory,
-  // and a small route holds no pages ahead.
+  // A heap past 128 MB takes the next region ahead, and the system fills in its pages on a
+  // thread of its own while the current one is carved (and perhaps still filled): a large
+  // route's reading then waits less for the kernel to clear fresh memory, and a smaller route
+  // holds no pages ahead.
   void mapAhead() {
     const HugeRegion& next = regions_.emplace_back(kRegion);
     std::future<void>& filling = ahead_[regions_.size() % ahead_.size()]; // two regions back: done
@@ -88,7 +88,7 @@ private:
   }
 
   static constexpr std::size_t kKept = 4;      // regions kept while nothing is in use (64 MB)
-  static constexpr std::size_t kAheadFrom = 2; // the first region carved with one ahead
+  static constexpr std::size_t kAheadFrom = 8; // the first region carved with one ahead
   std::mutex lock_;
   std::array<FreeBlock*, kLargest / kGrain + 1> free_{};
   std::vector<HugeRegion> regions_;

@@ -54,9 +54,9 @@ TEST(RouteHeap, BlocksStayApartAndAreCountedUntilGivenBack) {
 }
 
 TEST(RouteHeap, BlocksOfARouteOverManyRegionsKeepWhatWasWritten) {
-  // About 100 MB: the heap takes regions ahead while these are carved and written.
+  // About 200 MB: past 128 MB the heap takes regions ahead while these are carved and written.
   std::vector<Block> live;
-  for (int i = 0; i < 25000; ++i) {
+  for (int i = 0; i < 50000; ++i) {
     Block b{static_cast<unsigned char*>(RouteHeapAllocate(4000)), 4000, static_cast<unsigned char>(i)};
     std::memset(b.at, b.mark, b.bytes);
     live.push_back(b);
