@@ -121,12 +121,13 @@ void fixDecimals(const QString& path) {
       if (line[0] != 'S') decimals = line[0] == 'X' ? 3 : 2;
       out += line;
     } else {
-      for (const char* p = line.data(); p < line.data() + line.size(); ++p) {
+      const char* const end = line.data() + line.size();
+      for (const char* p = line.data(); p < end; ++p) {
         double v = 0;
-        p = std::from_chars(p, line.data() + line.size(), v).ptr;
+        p = std::from_chars(p, end, v).ptr;
         char field[40];
         out.append(field, std::to_chars(field, field + sizeof field, v, std::chars_format::fixed, decimals).ptr);
-        if (*p == ',') out += ',';
+        if (p < end) out += ',';
       }
     }
     out += "\r\n";
