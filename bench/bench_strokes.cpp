@@ -1,8 +1,12 @@
 // Stroke files of a route of 1,000 or 10,000 stations × 30 items with 3 strokes of 20 points
-// in one value set: writing (the text kept from a reading, and formatted from the numbers),
-// reading beside its floor (the file's bytes read and every number parsed with
-// std::from_chars), the memory a point takes once read, and the centroids of every item side.
-// Then the whole opening of a 1,000-station route with strokes in both value sets.
+// in one value set, of two kinds: as the program writes them, and with the fixed decimals other
+// tools write ("100.500", "-19.90"). Writing (the text kept from a reading, and formatted from
+// the numbers); reading beside its floor (the file's bytes read in pieces of 1 MB and every
+// number parsed with std::from_chars), in this process and as the first reading of a fresh
+// one; the memory a point takes once read; the centroids of every item side. Then the whole
+// opening of a 1,000-station route with strokes in both value sets, of either kind.
+#include "BenchMain.h"
+
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "digitizer/measure/Jusin.h"
@@ -20,14 +24,28 @@
 
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <spawn.h>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 namespace {
+
+constexpr char kChild[] = "--first-read";
+
+// The kinds of stroke file.
+enum Kind { kWritten = 0, kFixedDecimals = 1 };
 
 constexpr Long kItems = 30, kStrokes = 3, kPoints = 20;
 
@@ -86,15 +104,52 @@ long rssMB() {
 // The ordinary heap and the route heap.
 double heapBytes() { return double(mallinfo2().uordblks) + double(RouteHeapBytes()); }
 
-// The stroke file of a route of that many stations, written once per run.
-QString strokeFile(Long stations) {
-  static std::map<Long, QString> files;
+// The file's list values rewritten with fixed decimals, as other tools write them: X with 3,
+// Y with 2 ("100.500", "-19.90"); most values then carry trailing zeros.
+void fixDecimals(const QString& path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  const QByteArray in = file.readAll();
+  file.close();
+  std::string out;
+  out.reserve(std::size_t(in.size()) * 3 / 2);
+  int decimals = 0;
+  for (std::string_view text(in.constData(), std::size_t(in.size())); !text.empty();) {
+    const std::string_view line = text.substr(0, text.find("\r\n"));
+    text.remove_prefix(line.size() + 2);
+    if (line[0] == 'S' || line[0] == 'X' || line[0] == 'Y') {
+      if (line[0] != 'S') decimals = line[0] == 'X' ? 3 : 2;
+      out += line;
+    } else {
+      const char* const end = line.data() + line.size();
+      for (const char* p = line.data(); p < end; ++p) {
+        double v = 0;
+        p = std::from_chars(p, end, v).ptr;
+        char field[40];
+        out.append(field, std::to_chars(field, field + sizeof field, v, std::chars_format::fixed, decimals).ptr);
+        if (p < end) out += ',';
+      }
+    }
+    out += "\r\n";
+  }
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(out.data(), qint64(out.size()));
+}
+
+QTemporaryDir& tempDir() {
   static QTemporaryDir dir; // removed at exit
-  if (auto it = files.find(stations); it != files.end()) return it->second;
-  const QString path = dir.path() + QStringLiteral("/r%1.DZ1").arg(stations);
+  return dir;
+}
+
+// The stroke file of a route of that many stations, of that kind, written once per run.
+QString strokeFile(Long stations, Kind kind = kWritten) {
+  static std::map<std::pair<Long, Kind>, QString> files;
+  if (auto it = files.find({stations, kind}); it != files.end()) return it->second;
+  const QString path = tempDir().path() + QStringLiteral("/r%1k%2.DZ1").arg(stations).arg(int(kind));
   SaveZahyo(*strokedRoute(stations), path, 1);
+  if (kind == kFixedDecimals) fixDecimals(path);
   malloc_trim(0);
-  return files[stations] = path;
+  return files[{stations, kind}] = path;
 }
 
 template <typename F>
@@ -104,40 +159,53 @@ double seconds(F&& f) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The floor of a reading: the file's bytes read (into huge pages, as the reader reads a large
-// file) and every number on its list lines parsed.
+// The floor of a reading: the file's bytes read in pieces of 1 MB (into huge pages, as the
+// reader reads a large file) and every number on its list lines parsed.
 double readFloor(const QString& path, double& sum) {
   return seconds([&] {
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
     QFile file(path);
     file.open(QIODevice::ReadOnly);
-    HugeRegion bytes{std::size_t(file.size())};
-    const qint64 size = file.read(bytes.data(), file.size());
-    const char* p = bytes.data();
-    const char* const end = p + size;
-    while (p < end) {
-      const char* eol = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)));
-      if (!eol) eol = end;
-      if (*p != 'S' && *p != 'X' && *p != 'Y')
-        for (const char* f = p; f < eol;) {
-          double v = 0;
-          f = std::from_chars(f, eol, v).ptr + 1;
-          sum += v;
-        }
-      p = eol + 2;
+    HugeRegion buffer{2 * kPiece};
+    std::size_t held = 0;
+    for (qint64 n; (n = file.read(buffer.data() + held, qint64(kPiece))) > 0;) {
+      held += std::size_t(n);
+      const char* p = buffer.data();
+      const char* const end = p + held;
+      for (const char* eol; (eol = static_cast<const char*>(std::memchr(p, '\r', std::size_t(end - p)))) && eol + 1 < end;
+           p = eol + 2) {
+        if (*p != 'S' && *p != 'X' && *p != 'Y')
+          for (const char* f = p; f < eol;) {
+            double v = 0;
+            f = std::from_chars(f, eol, v).ptr + 1;
+            sum += v;
+          }
+      }
+      held = std::size_t(end - p);
+      std::memmove(buffer.data(), p, held);
     }
   });
 }
 
+// The process's kernel CPU seconds so far.
+double systemSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
+}
+
 void BM_LoadZahyo(benchmark::State& state) {
   const Long stations = Long(state.range(0));
-  const QString path = strokeFile(stations);
-  double floor = 0, read = 0, sum = 0, perPoint = 0;
+  const QString path = strokeFile(stations, Kind(state.range(1)));
+  double floor = 0, read = 0, system = 0, sum = 0, perPoint = 0;
   for (auto _ : state) {
     floor = readFloor(path, sum);
     std::unique_ptr<RosData> route = emptyRoute(stations);
     malloc_trim(0);
     const double before = heapBytes();
+    system = systemSeconds();
     read = seconds([&] { benchmark::DoNotOptimize(LoadZahyo(*route, path, 1)); });
+    system = systemSeconds() - system;
     perPoint = (heapBytes() - before) / double(stations * kItems * kStrokes * kPoints);
     state.SetIterationTime(read);
   }
@@ -145,7 +213,60 @@ void BM_LoadZahyo(benchmark::State& state) {
   state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
   state.counters["floor_ms"] = floor * 1e3;
   state.counters["x_floor"] = read / floor;
+  state.counters["system_ms"] = system * 1e3;
   state.counters["bytes_per_point"] = perPoint;
+}
+
+// What a fresh process printed of its reading: seconds, the kernel's seconds, peak megabytes.
+struct FirstRead {
+  double seconds = 0, system = 0, peakMB = 0;
+};
+
+// One run of this program as a fresh process that reads the file once (`what` "read", into an
+// empty route of that many stations) or only its floor ("floor").
+FirstRead firstRead(const char* what, Long stations, const QString& path) {
+  static const std::string self = std::filesystem::read_symlink("/proc/self/exe");
+  const std::string count = std::to_string(stations), file = path.toStdString();
+  std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>(kChild), const_cast<char*>(what),
+                          const_cast<char*>(count.c_str()), const_cast<char*>(file.c_str()), nullptr};
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  pid_t pid = 0;
+  const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  std::string out;
+  char chunk[256];
+  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, std::size_t(n));
+  close(fds[0]);
+  int status = 0;
+  if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  FirstRead r;
+  std::sscanf(out.c_str(), "%lf %lf %lf", &r.seconds, &r.system, &r.peakMB);
+  return r;
+}
+
+// The first reading of a fresh process, which meets memory the system has still to clear
+// (its kernel time), beside the floor measured the same way.
+void BM_FirstLoadZahyo(benchmark::State& state) {
+  const Long stations = Long(state.range(0));
+  const QString path = strokeFile(stations, Kind(state.range(1)));
+  FirstRead floor, read;
+  for (auto _ : state) {
+    floor = firstRead("floor", stations, path);
+    read = firstRead("read", stations, path);
+    if (read.seconds <= 0 || floor.seconds <= 0) state.SkipWithError("the process failed");
+    state.SetIterationTime(read.seconds);
+  }
+  state.counters["floor_ms"] = floor.seconds * 1e3;
+  state.counters["x_floor"] = read.seconds / floor.seconds;
+  state.counters["system_ms"] = read.system * 1e3;
+  state.counters["peak_MB"] = read.peakMB;
+  state.counters["floor_peak_MB"] = floor.peakMB;
 }
 
 // Writing a route read from its stroke file (the lines' text kept), or one whose points were
@@ -174,16 +295,20 @@ void BM_JusinCalcAll(benchmark::State& state) {
 }
 
 // The program opening a 1,000-station route whose stroke files hold both value sets
-// (3.6 million points): the route file, both stroke files and nothing else held.
+// (3.6 million points), of either kind: the route file, both stroke files and nothing else held.
 void BM_OpenStrokedRoute(benchmark::State& state) {
-  const QString dir = QFileInfo(strokeFile(1000)).path();
-  const QString path = dir + QStringLiteral("/open.MOK");
+  const Kind kind = Kind(state.range(0));
+  const QString base = tempDir().path() + QStringLiteral("/open%1").arg(int(kind));
+  const QString path = base + QStringLiteral(".MOK");
   {
     std::unique_ptr<RosData> route = strokedRoute(1000, 2);
     route->XYLOG = 1;
     WriteRosFile(*route, path);
-    SaveZahyo(*route, dir + QStringLiteral("/open.DZ1"), 1);
-    SaveZahyo(*route, dir + QStringLiteral("/open.DZ2"), 2);
+    for (Integer v = 1; v <= 2; ++v) {
+      const QString strokes = base + QStringLiteral(".DZ%1").arg(v);
+      SaveZahyo(*route, strokes, v);
+      if (kind == kFixedDecimals) fixDecimals(strokes);
+    }
   }
   InstallMonitor();
   long rss = 0;
@@ -197,11 +322,47 @@ void BM_OpenStrokedRoute(benchmark::State& state) {
   state.counters["rss_MB"] = double(rss);
 }
 
+// The process's peak resident megabytes (of this program image: ru_maxrss counts the
+// spawning process's too).
+double peakMB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
+  return 0;
+}
+
+// The timed child process: the seconds of one reading of the file, the kernel's share of
+// them and the peak resident megabytes, printed.
+int firstReadProcess(char** argv) {
+  const Long stations = std::atol(argv[3]);
+  const QString path = QString::fromLocal8Bit(argv[4]);
+  double secs = 0, sum = 0;
+  std::unique_ptr<RosData> route;
+  if (std::strcmp(argv[2], "read") == 0) route = emptyRoute(stations);
+  const double system = systemSeconds();
+  if (route) secs = seconds([&] { sum = LoadZahyo(*route, path, 1); });
+  else secs = readFloor(path, sum);
+  benchmark::DoNotOptimize(sum);
+  std::printf("%.9f %.9f %.1f\n", secs, systemSeconds() - system, peakMB());
+  std::fflush(stdout);
+  std::_Exit(0); // the route is not taken apart
+}
+
 } // namespace
 
-BENCHMARK(BM_LoadZahyo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_LoadZahyo)
+    ->ArgsProduct({{1000, 10000}, {kWritten, kFixedDecimals}})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FirstLoadZahyo)
+    ->Args({10000, kWritten})->Args({10000, kFixedDecimals})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SaveZahyo)
     ->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_JusinCalcAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
-BENCHMARK(BM_OpenStrokedRoute)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_OpenStrokedRoute)->Arg(kWritten)->Arg(kFixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], kChild) == 0) return firstReadProcess(argv);
+  return RunBenchmarks(argc, argv);
+}

@@ -1,10 +1,17 @@
 // Stroke file reader: whatever the file holds, the route keeps its stations and items and
-// every count stays within the strokes and points held.
+// every count stays within the strokes and points held. Every field the plain path reads whole
+// has the number and text form of the general reading.
+#include "digitizer/CoordText.h"
+#include "digitizer/PlainDecimal.h"
 #include "digitizer/Strokes.h"
 #include "digitizer/monitor/StrokeFile.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 namespace {
 
@@ -44,9 +51,25 @@ void check(const RosData& ros) {
   }
 }
 
+void checkPlain(std::string_view text) {
+  const PlainDecimal d = ReadPlainDecimal(text);
+  if (d.read == 0 || d.read != text.size()) return;
+  const double v = CoordStored(StrokeVal(QString::fromLatin1(text.data(), qsizetype(text.size()))));
+  std::string form, plain(d.read + 1, ' ');
+  AppendCoordText(form, v);
+  plain.resize(std::size_t(d.put(plain.data()) - plain.data()));
+  if (std::memcmp(&v, &d.value, sizeof v) != 0 || form != plain || d.same(text) != (form == text)) __builtin_trap();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (std::size_t at = 0; at < size;) {
+    const std::size_t end = std::min(text.find_first_of(",\r\n", at), size);
+    if (end - at <= 64) checkPlain(text.substr(at, end - at));
+    at = end + 1;
+  }
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   RosData ros = smallRoute();
   ReadStrokes(ros, bytes, Integer(1 + size % 2));

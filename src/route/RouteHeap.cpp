@@ -3,8 +3,10 @@
 #include "route/common/HugePages.h"
 
 #include <array>
+#include <future>
 #include <mutex>
 #include <new>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace {
 
 constexpr std::size_t kGrain = 16;                        // block sizes are multiples of this
 constexpr std::size_t kLargest = 16384;                   // larger blocks come from the ordinary heap
-constexpr std::size_t kRegion = std::size_t(64) << 20;    // address space taken at a time
+constexpr std::size_t kRegion = std::size_t(16) << 20;    // address space taken at a time
 
 std::size_t rounded(std::size_t bytes) { return (bytes + kGrain - 1) / kGrain * kGrain; }
 
@@ -38,6 +40,7 @@ public:
     if (list) return std::exchange(list, list->next);
     if (std::size_t(end_ - next_) < size) {
       if (++current_ == regions_.size()) regions_.emplace_back(kRegion);
+      if (current_ >= kAheadFrom && current_ + 1 == regions_.size()) mapAhead();
       next_ = regions_[current_].data();
       end_ = next_ + regions_[current_].size();
     }
@@ -49,6 +52,7 @@ public:
     std::lock_guard guard(lock_);
     inUse_ -= size;
     if (inUse_ == 0) { // nothing left: filled afresh, the first regions kept for the next route
+      waitAhead();
       if (regions_.size() > kKept) regions_.resize(kKept);
       free_.fill(nullptr);
       current_ = std::size_t(-1);
@@ -65,10 +69,30 @@ public:
   }
 
 private:
-  static constexpr std::size_t kKept = 1; // regions kept while nothing is in use
+  // A heap past 128 MB takes the next region ahead, and the system fills in its pages on a
+  // thread of its own while the current one is carved (and perhaps still filled): a large
+  // route's reading then waits less for the kernel to clear fresh memory, and a smaller route
+  // holds no pages ahead.
+  void mapAhead() {
+    const HugeRegion& next = regions_.emplace_back(kRegion);
+    std::future<void>& filling = ahead_[regions_.size() % ahead_.size()]; // two regions back: done
+    if (filling.valid()) filling.wait();
+    try {
+      filling = std::async(std::launch::async, HugeRegion::Populate, next.data(), next.size());
+    } catch (const std::system_error&) { // no thread: the pages are filled in when touched
+    }
+  }
+  void waitAhead() {
+    for (std::future<void>& filling : ahead_)
+      if (filling.valid()) filling.wait();
+  }
+
+  static constexpr std::size_t kKept = 4;      // regions kept while nothing is in use (64 MB)
+  static constexpr std::size_t kAheadFrom = 8; // the first region carved with one ahead
   std::mutex lock_;
   std::array<FreeBlock*, kLargest / kGrain + 1> free_{};
   std::vector<HugeRegion> regions_;
+  std::array<std::future<void>, 2> ahead_; // the fillings of the last two regions taken ahead
   std::size_t current_ = std::size_t(-1); // the region carved from
   char* next_ = nullptr;
   char* end_ = nullptr;

@@ -2,9 +2,10 @@
 // The memory of a route's bulk: the stations' cells, and the strokes' points, kept lines and
 // stroke lists. A large route holds millions of such small blocks; they are carved from
 // huge-page regions (HugeRegion), which spares most of the page faults that filling them would
-// otherwise cost. Freed blocks are reused by size; once every block is freed, the heap is
-// filled afresh from its first region (kept for the next route, already in memory) and the
-// others go back to the system.
+// otherwise cost; past 128 MB, the system fills in the pages of the region ahead on a thread
+// of its own. Freed blocks are reused by size; once every block is freed, the heap is filled
+// afresh from its first regions (kept for the next route, already in memory) and the others go
+// back to the system.
 #include <cstddef>
 
 // A block of `bytes` (aligned to 16); give it back with the same size.

@@ -52,3 +52,15 @@ TEST(RouteHeap, BlocksStayApartAndAreCountedUntilGivenBack) {
     EXPECT_EQ(RouteHeapBytes(), before) << "round " << round;
   }
 }
+
+TEST(RouteHeap, BlocksOfARouteOverManyRegionsKeepWhatWasWritten) {
+  // About 200 MB: past 128 MB the heap takes regions ahead while these are carved and written.
+  std::vector<Block> live;
+  for (int i = 0; i < 50000; ++i) {
+    Block b{static_cast<unsigned char*>(RouteHeapAllocate(4000)), 4000, static_cast<unsigned char>(i)};
+    std::memset(b.at, b.mark, b.bytes);
+    live.push_back(b);
+  }
+  for (const Block& b : live) ASSERT_TRUE(intact(b));
+  for (const Block& b : live) RouteHeapRelease(b.at, b.bytes);
+}

@@ -1,6 +1,7 @@
 #include "digitizer/monitor/StrokeFile.h"
 
 #include "digitizer/CoordText.h"
+#include "digitizer/PlainDecimal.h"
 #include "digitizer/Strokes.h"
 #include "digitizer/monitor/MonRedraw.h"
 #include "output/TextOut.h"
@@ -24,8 +25,8 @@
 
 namespace {
 
-// Files from this size on are read into huge pages.
-constexpr qint64 kHugeRead = qint64(1) << 20;
+// Files from this size on are read in pieces of it.
+constexpr std::size_t kPiece = std::size_t(1) << 20;
 
 // A stroke file's line: its bytes (ASCII; any other character stands as a byte of 0x80).
 using Line = std::string_view;
@@ -92,48 +93,6 @@ bool blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-// The field from p to the next "," (or to e) when it is already the text form of its number
-// (CoordText): its number in v, and the end of the field returned; nullptr for any other
-// field. Such a field is a plain decimal without blanks, sign "+", leading or trailing zeros,
-// "-0", more than 15 significant digits, or a size that the text form writes with an
-// exponent. Its digits make a whole number below 2^53 and its decimals a power of ten that a
-// double holds exactly, so their quotient is the correctly rounded number of the text.
-const char* textForm(const char* p, const char* const e, double& v) {
-  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9, 1e10,
-                                      1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
-  const bool negative = p < e && *p == '-';
-  if (negative) ++p;
-  if (p == e || !digit(*p)) return nullptr;
-  std::int64_t m = 0;
-  long significant = 0, decimals = 0;
-  const bool zero = *p == '0';
-  if (zero) {
-    ++p;
-  } else {
-    for (; p < e && digit(*p); ++p) {
-      if (++significant > 15) return nullptr;
-      m = m * 10 + (*p - '0');
-    }
-  }
-  if (p < e && *p == '.') {
-    const char* const frac = ++p;
-    for (; p < e && digit(*p); ++p) {
-      m = m * 10 + (*p - '0');
-      if (m != 0) ++significant;
-      if (significant > 15) return nullptr;
-    }
-    decimals = long(p - frac);
-    if (decimals == 0 || p[-1] == '0') return nullptr;
-    if (zero && decimals - significant > 3) return nullptr; // below 1E-4
-  } else if (zero && negative) {
-    return nullptr;
-  }
-  if ((p != e && *p != ',') || significant > 15) return nullptr;
-  v = double(m) / kPow10[decimals];
-  if (negative) v = -v;
-  return p;
-}
-
 // Lines ended by CR LF or a lone CR; a last line without an ending counts too.
 template <typename F>
 void forEachLine(std::string_view text, F&& f) {
@@ -182,17 +141,15 @@ public:
   }
 
 private:
-  // The text of an X list until the Y list of its stroke joins it.
+  // An X list until the Y list of its stroke joins it: its text form in pendingText_.
   struct PendingX {
     MenchoSide* side = nullptr;
-    std::string_view line;
-    std::string own; // the text form when the line was not already one
-    bool owned = false;
+    std::size_t at = 0, size = 0;
     Long count = 0;
-    std::string_view text() const { return owned ? std::string_view(own) : line; }
   };
 
   MenchoSide* current() { return FindSide(ros_, station_, item_, side_); }
+  std::string_view textOf(const PendingX& x) const { return std::string_view(pendingText_).substr(x.at, x.size); }
 
   void list(Line rest) {
     MenchoSide* side = current();
@@ -205,80 +162,95 @@ private:
     } else if (side && stroke_ >= 1 && coord_ == Coord::Y && stroke_ < Long(side->STROKE.size())) {
       stroke = &side->STROKE[std::size_t(stroke_)];
     }
-    bool asWritten = true; // the line is the text form of its values
-    values_.clear();
-    const char* p = rest.data();
-    const char* const e = p + rest.size();
-    for (;;) {
-      double v = 0;
-      const char* end = textForm(p, e, v);
-      if (!end) {
-        end = std::find(p, e, ',');
-        if (end == e && blank(Line(p, std::size_t(e - p)))) {
-          asWritten = false; // after a trailing comma
-          break;
-        }
-        v = CoordStored(strokeVal(Line(p, std::size_t(end - p))));
-        asWritten = false;
-      }
-      values_.push_back(v);
-      if (end == e) break;
-      p = end + 1;
-    }
+    const Line text = values(rest);
     const Long count = Long(values_.size());
-    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, rest, asWritten);
-    else if (stroke && coord_ == Coord::Y) storeY(*stroke, rest, asWritten);
+    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, text);
+    else if (stroke && coord_ == Coord::Y) storeY(*stroke, text);
     if (stroke) stroke->PNTCNT = std::min<Long>(count, Long(stroke->PNT.size()) - 1);
     ++stroke_;
   }
 
-  void storeX(MenchoSide& side, StrokeRec& s, Line text, bool asWritten) {
+  // The values of a list line into values_, and the line's text form: the line itself when it
+  // is one already, else written in form_ from the fields' own digits (PlainDecimal),
+  // formatting only the numbers of other texts.
+  Line values(Line line) {
+    values_.clear();
+    char* w = nullptr; // where the text form goes on in form_, once it is not the line
+    const char* const start = line.data();
+    const char* p = start;
+    const char* const e = p + line.size();
+    for (;;) {
+      const PlainDecimal d = ReadPlainDecimal(Line(p, std::size_t(e - p)));
+      const char* end = p + d.read;
+      double v = d.value;
+      if (d.read > 0 && (end == e || *end == ',')) {
+        if (w) w = d.put(room(w, d.read + 2));
+        else if (!d.same(Line(p, d.read))) w = d.put(formFrom(line, p, d.read + 2));
+      } else {
+        end = std::find(p, e, ',');
+        const Line field(p, std::size_t(end - p));
+        if (end == e && blank(field)) { // after a trailing comma
+          w = w ? w - 1 : formFrom(line, p - 1, 0);
+          break;
+        }
+        v = CoordStored(strokeVal(field));
+        formatted_.clear();
+        AppendCoordText(formatted_, v);
+        w = w ? room(w, formatted_.size() + 1) : formFrom(line, p, formatted_.size() + 1);
+        std::memcpy(w, formatted_.data(), formatted_.size());
+        w += formatted_.size();
+      }
+      values_.push_back(v);
+      if (end == e) break;
+      p = end + 1;
+      if (w) *w++ = ',';
+    }
+    return w ? Line(form_.data(), std::size_t(w - form_.data())) : line;
+  }
+
+  // At least n bytes of form_ from w on.
+  char* room(char* w, std::size_t n) {
+    const std::size_t at = std::size_t(w - form_.data());
+    if (form_.size() < at + n) form_.resize(2 * (at + n));
+    return form_.data() + at;
+  }
+  // The text form begun with the line's text before `to`, with room for n bytes after it.
+  char* formFrom(Line line, const char* to, std::size_t n) {
+    const std::size_t kept = std::size_t(to - line.data());
+    if (form_.size() < kept + n) form_.resize(2 * (kept + n));
+    std::memcpy(form_.data(), line.data(), kept);
+    return form_.data() + kept;
+  }
+
+  void storeX(MenchoSide& side, StrokeRec& s, Line text) {
     const Long count = Long(values_.size());
     s.PNT.resize(std::size_t(count) + 1);
     for (Long p = 1; p <= count; ++p) s.PNT[std::size_t(p)].X = values_[std::size_t(p - 1)];
     if (pending_.size() <= std::size_t(stroke_)) pending_.resize(std::size_t(stroke_) + 1);
-    PendingX& x = pending_[std::size_t(stroke_)];
-    x.side = &side;
-    x.count = count;
-    x.line = text;
-    x.owned = !asWritten;
-    if (x.owned) formatValues(x.own, count);
+    pending_[std::size_t(stroke_)] = {&side, pendingText_.size(), text.size(), count};
+    pendingText_ += text;
   }
 
-  void storeY(StrokeRec& s, Line text, bool asWritten) {
+  void storeY(StrokeRec& s, Line text) {
     const Long count = Long(values_.size());
     const Long stored = std::clamp<Long>(Long(s.PNT.size()) - 1, 0, count);
     for (Long p = 1; p <= stored; ++p) s.PNT[std::size_t(p)].Y = values_[std::size_t(p - 1)];
-    if (asWritten) {
-      text = firstValues(text, stored, count);
-    } else {
-      formatValues(yText_, stored);
-      text = yText_;
-    }
     PendingX none;
     PendingX& x = std::size_t(stroke_) < pending_.size() && pending_[std::size_t(stroke_)].side == current()
                       ? pending_[std::size_t(stroke_)]
                       : none;
-    s.LINES = StrokeLines(x.text(), x.count, text, stored);
+    s.LINES = StrokeLines(textOf(x), x.count, firstValues(text, stored, count), stored);
     x.side = nullptr;
-  }
-
-  void formatValues(std::string& out, Long count) const {
-    out.clear();
-    for (Long p = 0; p < count; ++p) {
-      if (p > 0) out += ',';
-      AppendCoordText(out, values_[std::size_t(p)]);
-    }
   }
 
   // X lists of the part that ends whose strokes got no Y list keep their X text alone.
   void keepPending() {
     for (std::size_t j = 1; j < pending_.size(); ++j) {
       PendingX& x = pending_[j];
-      if (x.side && j < x.side->STROKE.size()) x.side->STROKE[j].LINES = StrokeLines(x.text(), x.count, {}, 0);
-      x.side = nullptr;
+      if (x.side && j < x.side->STROKE.size()) x.side->STROKE[j].LINES = StrokeLines(textOf(x), x.count, {}, 0);
     }
     pending_.clear();
+    pendingText_.clear();
   }
 
   RosData& ros_;
@@ -286,25 +258,99 @@ private:
   Long station_ = 0, item_ = 0, stroke_ = 0;
   Coord coord_ = Coord::None;
   std::vector<double> values_;
+  std::string form_, formatted_;
   std::vector<PendingX> pending_;
-  std::string yText_;
+  std::string pendingText_;
 };
 
-// What reading the file would make in memory at most: every value of an X list a point, every
-// X list a stroke, and the file's own bytes (read whole, and the text kept beside the numbers).
-double readingCost(const QByteArray& bytes) {
-  double points = 0, strokes = 0;
-  bool xPart = false;
-  forEachLine(std::string_view(bytes.constData(), std::size_t(bytes.size())), [&](Line line) {
-    if (line.empty()) return;
-    if (line[0] == 'X' || line[0] == 'Y') {
-      xPart = line[0] == 'X';
-    } else if (xPart && line[0] != 'S' && !blank(line)) {
-      points += double(std::count(line.begin(), line.end(), ',')) + 2; // element 0 of the point list too
-      strokes += 1;
+// The commas of a line (when counted), eight bytes at a time, and whether a byte of it is not
+// ASCII (any high bit or'ed into `high`).
+template <bool kCount>
+std::size_t scan(std::string_view line, std::uint64_t& high) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u, kHigh = 0x8080808080808080u;
+  const char* p = line.data();
+  const char* const end = p + line.size();
+  std::uint64_t found = 0; // per byte: the commas found there, summed every 31 words (< 256)
+  std::size_t n = 0;
+  for (int words = 0; end - p >= 8; p += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    high |= word;
+    if (!kCount) continue;
+    const std::uint64_t x = word ^ (kOnes * ',');              // 0 where a comma is
+    const std::uint64_t nonzero = ((x & ~kHigh) + ~kHigh) | x; // high bit where not
+    found += (~nonzero & kHigh) >> 7;
+    if (++words == 31) {
+      n += std::size_t((found * kOnes) >> 56);
+      found = 0;
+      words = 0;
     }
-  });
-  return points * double(sizeof(PointRec)) + strokes * double(sizeof(StrokeRec)) + double(bytes.size());
+  }
+  n += std::size_t((found * kOnes) >> 56);
+  for (; p < end; ++p) {
+    high |= std::uint8_t(*p);
+    n += *p == ',';
+  }
+  return n;
+}
+
+// What reading a file would make in memory at most, line by line: every value of an X list a
+// point, every X list a stroke, and the file's own bytes (the text kept beside the numbers).
+class ReadingCost {
+public:
+  void line(Line line) {
+    const char first = line.empty() ? '\0' : line[0];
+    if (!xPart_ || first == '\0' || first == 'S' || first == 'X' || first == 'Y') {
+      scan<false>(line, high_);
+      if (first == 'X' || first == 'Y') xPart_ = first == 'X';
+    } else if (const std::size_t n = scan<true>(line, high_); !blank(line)) {
+      points_ += double(n) + 2; // element 0 of the point list too
+      strokes_ += 1;
+    }
+  }
+  bool withinBudget(double bytes) const {
+    const double cost = points_ * double(sizeof(PointRec)) + strokes_ * double(sizeof(StrokeRec)) + bytes;
+    return cost <= kStrokeBudgetPerByte * bytes + kStrokeBudgetBase;
+  }
+  // Whether the lines so far were ASCII.
+  bool ascii() const { return (high_ & 0x8080808080808080u) == 0; }
+
+private:
+  double points_ = 0, strokes_ = 0;
+  bool xPart_ = false;
+  std::uint64_t high_ = 0;
+};
+
+// Reads the open file from where it stands, at most `limit` bytes, in pieces of kPiece bytes
+// (into huge pages, as the route heap), and calls f for each line as forEachLine splits them;
+// the lines never stand whole in memory. False when a read failed.
+template <typename F>
+bool forEachLineRead(QFile& file, qint64 limit, F&& f) {
+  HugeRegion buffer{2 * kPiece};
+  std::size_t held = 0; // bytes at the buffer's start whose line has not been done
+  for (bool end = false; !end;) {
+    if (buffer.size() - held < kPiece) { // a line longer than the pieces so far
+      HugeRegion larger{2 * buffer.size()};
+      std::memcpy(larger.data(), buffer.data(), held);
+      buffer = std::move(larger);
+    }
+    const qint64 n = file.read(buffer.data() + held, std::min(qint64(kPiece), limit));
+    if (n < 0) return false;
+    limit -= n;
+    end = n == 0 || limit == 0;
+    held += std::size_t(n);
+    const std::string_view text(buffer.data(), held);
+    // The lines up to the last CR that is not the last byte (an LF may follow that one).
+    std::size_t done = held;
+    if (!end) {
+      const std::size_t cr = text.substr(0, held - 1).rfind('\r');
+      done = cr == std::string_view::npos ? 0 : cr + (text[cr + 1] == '\n' ? 2 : 1);
+    }
+    forEachLine(text.substr(0, done), f);
+    std::memmove(buffer.data(), buffer.data() + done, held - done);
+    held -= done;
+  }
+  return true;
 }
 
 int digitValue(QChar c) {
@@ -351,45 +397,41 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
 int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return file.error();
-  const qint64 size = file.size();
-  if (file.isSequential() || size < kHugeRead) {
+  const auto whole = [&] {
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return file.error();
-    return ReadStrokes(ros, bytes, side);
-  }
-  // A large file is read into huge pages, which most of its reading time went to otherwise.
-  HugeRegion buffer{std::size_t(size)};
-  qint64 got = 0;
-  for (qint64 n = 0; got < size && (n = file.read(buffer.data() + got, size - got)) > 0;) got += n;
-  if (file.error() != QFileDevice::NoError) return file.error();
-  return ReadStrokes(ros, QByteArray::fromRawData(buffer.data(), got), side);
-}
-
-bool StrokesWithinBudget(const QByteArray& bytes) {
-  return readingCost(bytes) <= kStrokeBudgetPerByte * double(bytes.size()) + kStrokeBudgetBase;
+    return file.error() != QFileDevice::NoError ? int(file.error()) : ReadStrokes(ros, bytes, side);
+  };
+  if (file.isSequential() || file.size() < qint64(kPiece)) return whole();
+  // A large file is read in pieces twice, its cost first, and never held whole: what its
+  // strokes keep is copied into the route heap anyway.
+  ReadingCost cost;
+  if (!forEachLineRead(file, std::numeric_limits<qint64>::max(), [&](Line line) { cost.line(line); }))
+    return file.error();
+  const qint64 size = file.pos();
+  if (!file.seek(0)) return file.error();
+  if (!cost.ascii()) return whole(); // decoded as one text
+  if (!cost.withinBudget(double(size))) return kStrokesOverBudget;
+  Reader reader(ros, side);
+  if (!forEachLineRead(file, size, [&](Line line) { reader.line(line); })) return file.error();
+  return 0;
 }
 
 namespace {
 
-// Whether every byte is ASCII, eight at a time.
-bool isAscii(const QByteArray& bytes) {
-  const char* p = bytes.constData();
-  const char* const end = p + bytes.size();
-  std::uint64_t high = 0;
-  for (; end - p >= 8; p += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, 8);
-    high |= word;
-  }
-  for (; p < end; ++p) high |= std::uint8_t(*p);
-  return (high & 0x8080808080808080u) == 0;
+ReadingCost costOf(const QByteArray& bytes) {
+  ReadingCost cost;
+  forEachLine(std::string_view(bytes.constData(), std::size_t(bytes.size())), [&](Line line) { cost.line(line); });
+  return cost;
 }
 
 } // namespace
 
+bool StrokesWithinBudget(const QByteArray& bytes) { return costOf(bytes).withinBudget(double(bytes.size())); }
+
 int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
-  if (!StrokesWithinBudget(bytes)) return kStrokesOverBudget;
-  const bool ascii = isAscii(bytes);
+  const ReadingCost cost = costOf(bytes);
+  if (!cost.withinBudget(double(bytes.size()))) return kStrokesOverBudget;
+  const bool ascii = cost.ascii(); // line ends are ASCII too
   std::string decoded;
   if (!ascii) {
     // Characters of code page 932 end any number they stand in, as a byte no number holds.

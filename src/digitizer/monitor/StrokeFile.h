@@ -15,7 +15,8 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
 
 // Reads the stroke file at path into value set `side`: 0 when it was read to its end, else a
 // non-zero error number (kStrokesOverBudget for a file over the reader's budget) with nothing
-// changed. Lines addressing a station or item outside the route change nothing, nor do the
+// changed. A large file is read in pieces, twice, its budget first: a read failing the second
+// time leaves what was read before it. Lines addressing a station or item outside the route change nothing, nor do the
 // lines after a station or item number that does not fit 32 bits, up to the next station or
 // item line; item sides the file does not mention keep their strokes.
 int LoadZahyo(RosData& ros, const QString& path, Integer side);

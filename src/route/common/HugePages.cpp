@@ -23,6 +23,8 @@ HugeRegion::HugeRegion(std::size_t bytes) {
   madvise(start_, size_, MADV_HUGEPAGE);
 }
 
+void HugeRegion::Populate(char* at, std::size_t bytes) { madvise(at, bytes, MADV_POPULATE_WRITE); }
+
 HugeRegion::HugeRegion(HugeRegion&& o) noexcept
     : mapping_(std::exchange(o.mapping_, nullptr)), mapped_(std::exchange(o.mapped_, 0)),
       start_(std::exchange(o.start_, nullptr)), size_(std::exchange(o.size_, 0)) {}

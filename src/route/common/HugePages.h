@@ -17,6 +17,10 @@ public:
 
   char* data() const { return start_; }
   std::size_t size() const { return size_; }
+  // Has the system fill in (allocate and clear) the pages of bytes at `at` of a region now
+  // rather than on first touch; their contents stay as they are, so they may be used
+  // meanwhile. Only advice.
+  static void Populate(char* at, std::size_t bytes);
 
 private:
   void* mapping_ = nullptr; // the whole mapping, a huge page larger than asked for alignment

@@ -117,6 +117,29 @@ TEST_F(StrokeFiles, AFileReadIsWrittenBackAsTheWriterWritesIt) {
   }
 }
 
+TEST_F(StrokeFiles, DecimalsOfOtherToolsAreHeldAsNumbersAndWrittenInTheirTextForm) {
+  const struct {
+    QByteArray x, y, outX, outY;
+  } cases[] = {
+      {"263.50,7.500,-147.0", "12.50,+3,007", "263.5,7.5,-147", "12.5,3,7"},
+      {"1.5,2,3.50,4", "0.5,1.25,2,4.0", "1.5,2,3.5,4", "0.5,1.25,2,4"}, // the line changes midway
+      {"1.50,1e3,2.0", "1,2D1,3", "1.5,1000,2", "1,20,3"},               // texts that need formatting
+      {".5,-.25,5.,-0.0", "00.25,-007.10,100.000,0.00010", "0.5,-0.25,5,0", "0.25,-7.1,100,0.0001"},
+      {"0.50,1.0,", "2,3.0,", "0.5,1", "2,3"},                    // trailing commas
+      {"1,2,3", "7.0,8.0,9.0,10.0", "1,2,3", "7,8,9"},              // more Y values than points
+      {"1.0,2.0,3.0", "7.5", "1", "7.5"},                           // fewer
+  };
+  for (const auto& c : cases) {
+    const RosData ros = read("S1\r\nX1\r\n" + c.x + "\r\nY1\r\n" + c.y + "\r\nS2\r\n");
+    const QByteArray written = saved(ros, 1);
+    EXPECT_EQ(written, "S1\r\nX1\r\n" + c.outX + "\r\nY1\r\n" + c.outY + "\r\nS2\r\n") << c.x.constData();
+    // The numbers are those of the text form: read again, the same points and the same file.
+    const RosData back = read(written);
+    EXPECT_EQ(strokesOf(back, 1, 1, 1), strokesOf(ros, 1, 1, 1)) << c.x.constData();
+    EXPECT_EQ(saved(back, 1), written);
+  }
+}
+
 TEST_F(StrokeFiles, ALargeFileReadsAsItsBytesDo) {
   // Over a megabyte: read whole into memory of its own, and given back the same.
   QByteArray x, y;
@@ -135,6 +158,50 @@ TEST_F(StrokeFiles, ALargeFileReadsAsItsBytesDo) {
   ASSERT_EQ(side(ros, 1, 2, 1).STROKECNT, 12000);
   EXPECT_EQ(side(ros, 1, 2, 1).STROKE[12000].PNT[10], (PointRec{120009, -0.25 * 12009}));
   EXPECT_EQ(saved(ros, 1), text);
+}
+
+TEST_F(StrokeFiles, ALargeFileReadInPiecesReadsAsItsBytesDo) {
+  // Line ends at the 1 MB pieces the reader reads, an X part longer than a piece, a line
+  // longer than two pieces, a lone CR, a last line without its end.
+  QByteArray text = "S1\r\nX1\r\n";
+  // A blank line whose CR is the last byte of the piece the text has reached.
+  const auto lineEndAtPieceEnd = [&](const char* end) {
+    const qsizetype piece = 1 << 20, cr = (text.size() / piece + 1) * piece - 1;
+    text += QByteArray(cr - text.size(), ' ') + end;
+  };
+  for (int j = 1; j <= 40000; ++j)
+    text += QByteArray::number(j) + ".50," + QByteArray::number(j % 97) + ",3.25," + QByteArray::number(j % 13) +
+            ".0,-" + QByteArray::number(j % 7) + ".10,7\r\n";
+  ASSERT_GT(text.size(), 1 << 20);
+  text += "Y1\r\n";
+  for (int j = 1; j <= 40000; ++j) text += "-" + QByteArray::number(j % 89) + ",2.0,0.125,4,5,6.5\r\n";
+  lineEndAtPieceEnd("\r\n");
+  text += "X2\r\n";
+  lineEndAtPieceEnd("\r");
+  QByteArray longLine = "1";
+  for (int p = 2; p <= 400000; ++p) longLine += "," + QByteArray::number(p % 1000) + ".5";
+  text += longLine + "\rY2\r" + longLine + "\r\nS2\r\nX1\r\n7.0\r\nY1\r\n8";
+  ASSERT_GT(longLine.size(), 2 << 20);
+  for (const QByteArray& bytes : {text, text + "\r\nS1\r\nX3\r\n\x82\xa0" "1,2\r\nY3\r\n1,2\r\n"}) { // ASCII or not
+    RosData fromBytes = route(2, {1, 3, 1});
+    ASSERT_EQ(ReadStrokes(fromBytes, bytes, 1), 0);
+    RosData ros = route(2, {1, 3, 1});
+    ASSERT_EQ(LoadZahyo(ros, file(bytes), 1), 0);
+    EXPECT_EQ(ros, fromBytes);
+    EXPECT_EQ(side(ros, 1, 1, 1).STROKECNT, 40000);
+    EXPECT_EQ(side(ros, 1, 2, 1).STROKE[1].PNTCNT, 400000);
+    EXPECT_EQ(side(ros, 2, 1, 1).STROKE[1].PNT[1], (PointRec{7, 8}));
+    EXPECT_EQ(saved(ros, 1), saved(fromBytes, 1));
+  }
+}
+
+TEST_F(StrokeFiles, ALargeFileOverTheBudgetChangesNothing) {
+  RosData ros = route(1, {1});
+  setStrokes(ros, 1, 1, 1, {{{"1", "1"}}});
+  const RosData before = ros;
+  const QByteArray ones = "1" + QByteArray(",1").repeated(9'999'999);
+  EXPECT_EQ(LoadZahyo(ros, file("S1\r\nX1\r\n" + ones + "\r\n" + ones + "\r\nY1\r\n1\r\n"), 1), kStrokesOverBudget);
+  EXPECT_EQ(ros, before);
 }
 
 TEST_F(StrokeFiles, ListLinesReadTheirValues) {
