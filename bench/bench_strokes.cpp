@@ -6,6 +6,7 @@
 // one; the memory a point takes once read; the centroids of every item side. Then the whole
 // opening of a 1,000-station route with strokes in both value sets, of either kind.
 #include "BenchMain.h"
+#include "FreshProcess.h"
 
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
@@ -27,22 +28,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-extern char** environ;
 
 namespace {
 
-constexpr char kChild[] = "--first-read";
 
 // The kinds of stroke file.
 enum Kind { kWritten = 0, kFixedDecimals = 1 };
@@ -225,26 +221,8 @@ struct FirstRead {
 // One run of this program as a fresh process that reads the file once (`what` "read", into an
 // empty route of that many stations) or only its floor ("floor").
 FirstRead firstRead(const char* what, Long stations, const QString& path) {
-  static const std::string self = std::filesystem::read_symlink("/proc/self/exe");
-  const std::string count = std::to_string(stations), file = path.toStdString();
-  std::vector<char*> argv{const_cast<char*>(self.c_str()), const_cast<char*>(kChild), const_cast<char*>(what),
-                          const_cast<char*>(count.c_str()), const_cast<char*>(file.c_str()), nullptr};
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  pid_t pid = 0;
-  const bool spawned = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
   std::string out;
-  char chunk[256];
-  for (ssize_t n; (n = read(fds[0], chunk, sizeof chunk)) > 0;) out.append(chunk, std::size_t(n));
-  close(fds[0]);
-  int status = 0;
-  if (!spawned || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+  if (!RunFreshProcess({what, std::to_string(stations), path.toStdString()}, &out)) return {};
   FirstRead r;
   std::sscanf(out.c_str(), "%lf %lf %lf", &r.seconds, &r.system, &r.peakMB);
   return r;
@@ -363,6 +341,6 @@ BENCHMARK(BM_JusinCalcAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenStrokedRoute)->Arg(kWritten)->Arg(kFixedDecimals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
 
 int main(int argc, char** argv) {
-  if (argc == 5 && std::strcmp(argv[1], kChild) == 0) return firstReadProcess(argv);
+  if (argc == 5 && std::strcmp(argv[1], kFreshProcess) == 0) return firstReadProcess(argv);
   return RunBenchmarks(argc, argv);
 }
