@@ -33,13 +33,6 @@ dialog() {
   xdotool windowfocus --sync "$d" 2>/dev/null
   sleep 0.5
 }
-ended() {
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-  kill -0 "$pid" 2>/dev/null && fail "$1"
-  wait "$pid"
-  pid=""
-}
-
 start
 # The station window: three stations, Enter moving from cell to cell.
 keys alt+w 1

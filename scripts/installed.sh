@@ -38,9 +38,6 @@ done
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+f x
 sleep 1
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-pid=""
+ended "the program did not end"
 kill "$wm" 2>/dev/null
 echo "installed: 新規路線 lists the installed basic conditions beside the user's own"

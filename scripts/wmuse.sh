@@ -195,9 +195,6 @@ xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+f x
 sleep 1
 keys alt+n # the output run marked the route: not saved
-for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
-wait "$pid"
-pid=""
+ended "the program did not end"
 kill "$wm" 2>/dev/null
 echo "window manager: quick menu on the screen, launcher live, the run's windows in front"

@@ -8,3 +8,12 @@ wait_win() {
   done
   echo "$w"
 }
+
+# Waits up to 10 seconds for the program ($pid) to end; fails with the message given if it
+# does not (each script has its own fail).
+ended() {
+  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+  kill -0 "$pid" 2>/dev/null && fail "$1"
+  wait "$pid"
+  pid=""
+}
