@@ -31,7 +31,7 @@ bool isNumberPartChar(QChar c) {
 QString SokPlace(const RosData& ros, Long s) {
   const SokRec* rec = s >= 0 && s < Long(ros.SokData.size()) ? &ros.SokData[std::size_t(s)] : nullptr;
   const QString name = rec ? VTrim(SokName_Make(ros, rec->NAME1, rec->NAME2)) : QString();
-  return QStringLiteral("測点 %1(%2)").arg(name.isEmpty() ? name : name + u' ').arg(s);
+  return QStringLiteral("測点 %1(%2)").arg(name.isEmpty() ? name : name + u' ', QString::number(s));
 }
 
 QString NarrowText(const QString& text) {

@@ -73,6 +73,17 @@ TEST_F(Prefixes, SokNameMakePadsTheNumberWithBlanks) {
   for (const auto& c : cases) EXPECT_EQ(SokName_Make(r, c.prefix, c.text), c.expected) << (c.prefix + "|" + c.text).toStdString();
 }
 
+// A station as messages name it; a name holding "%1" is shown as it stands.
+TEST_F(Prefixes, SokPlaceNamesTheStationAsItStands) {
+  addStation(r, "NO.", "2");
+  addStation(r, "", "");
+  addStation(r, "A%1", "%2");
+  EXPECT_EQ(SokPlace(r, 1), "測点 NO.  2 (1)");
+  EXPECT_EQ(SokPlace(r, 2), "測点 (2)");
+  EXPECT_EQ(SokPlace(r, 3), "測点 A%1%2 (3)");
+  EXPECT_EQ(SokPlace(r, 9), "測点 (9)"); // not a station of the route
+}
+
 TEST_F(Prefixes, SkmNameMatchNarrowsAndStopsAtTheFirstMatch) {
   EXPECT_EQ(SkmNameMatch(r, u"ｎｏ．"_qs), "NO.");
   EXPECT_EQ(SkmNameMatch(r, " no. "), "NO.");
