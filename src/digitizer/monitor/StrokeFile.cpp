@@ -300,7 +300,7 @@ class ReadingCost {
 public:
   void line(Line line) {
     const char first = line.empty() ? '\0' : line[0];
-    if (!xPart_ || first == '\0' || first == 'S' || first == 'X' || first == 'Y') {
+    if (!xPart_ || line.empty() || first == 'S' || first == 'X' || first == 'Y') {
       scan<false>(line, high_);
       if (first == 'X' || first == 'Y') xPart_ = first == 'X';
     } else if (const std::size_t n = scan<true>(line, high_); !blank(line)) {

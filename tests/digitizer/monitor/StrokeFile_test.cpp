@@ -256,6 +256,8 @@ TEST_F(StrokeFiles, TheBudgetGrowsWithTheFileSBytes) {
   const QByteArray ones = "1" + QByteArray(",1").repeated(9'999'999);
   EXPECT_FALSE(StrokesWithinBudget("S1\r\nX1\r\n" + ones + "\r\nY1\r\n" + ones + "\r\n"));
   EXPECT_TRUE(StrokesWithinBudget("S1\r\nY1\r\n" + ones + "\r\n" + ones + "\r\n")); // Y values make no points
+  // A list whose first byte is a NUL is a list all the same.
+  EXPECT_FALSE(StrokesWithinBudget("S1\r\nX1\r\n" + QByteArray(1, '\0') + "," + ones + "\r\nY1\r\n" + ones + "\r\n"));
   RosData ros = route(1, {1});
   EXPECT_EQ(ReadStrokes(ros, "S1\r\nX1\r\n" + ones + "\r\n" + ones + "\r\nY1\r\n1\r\n", 1), kStrokesOverBudget);
   EXPECT_EQ(ros, route(1, {1}));
