@@ -4,6 +4,7 @@
 // memory once the windows are drawn (VmRSS) and its peak over the start (VmHWM). One
 // iteration: a second start in the same process would count the first one's memory.
 #include "LargeRosRoute.h"
+#include "ProcessMemory.h"
 #include "route/RosFileWrite.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/ProgramWiring.h"
@@ -19,15 +20,6 @@
 #include <memory>
 
 namespace {
-
-// A size in kB from /proc/self/status ("VmRSS", "VmHWM"), in MB.
-double statusMB(const QByteArray& key) {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith(key + ':')) return line.mid(key.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024;
-  return 0;
-}
 
 void drawWindows() {
   for (int i = 0; i < 20; ++i) QApplication::processEvents();
@@ -54,8 +46,8 @@ void BM_ProgramWithLargeRoute(benchmark::State& state) {
     drawWindows();
   }
   state.counters["route_MB"] = double(QFileInfo(path).size()) / 1e6;
-  state.counters["rss_MB"] = statusMB("VmRSS");
-  state.counters["peak_rss_MB"] = statusMB("VmHWM");
+  state.counters["rss_MB"] = StatusMB("VmRSS");
+  state.counters["peak_rss_MB"] = StatusMB("VmHWM");
 }
 
 } // namespace

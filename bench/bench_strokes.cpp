@@ -7,6 +7,7 @@
 // opening of a 1,000-station route with strokes in both value sets, of either kind.
 #include "BenchMain.h"
 #include "FreshProcess.h"
+#include "ProcessMemory.h"
 
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
@@ -28,17 +29,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
-#include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 
-
 namespace {
-
 
 // The kinds of stroke file.
 enum Kind { kWritten = 0, kFixedDecimals = 1 };
@@ -89,12 +86,6 @@ std::unique_ptr<RosData> strokedRoute(Long stations, Integer sets = 1) {
         }
       }
   return r;
-}
-
-long rssMB() {
-  long pages = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE) / (1024 * 1024);
 }
 
 // The ordinary heap and the route heap.
@@ -289,24 +280,15 @@ void BM_OpenStrokedRoute(benchmark::State& state) {
     }
   }
   InstallMonitor();
-  long rss = 0;
+  double rss = 0;
   for (auto _ : state) {
     Ros() = RosData();
     InitRosData(Ros());
     malloc_trim(0);
     benchmark::DoNotOptimize(LoadRos(path));
-    rss = rssMB();
+    rss = StatusMB("VmRSS");
   }
-  state.counters["rss_MB"] = double(rss);
-}
-
-// The process's peak resident megabytes (of this program image: ru_maxrss counts the
-// spawning process's too).
-double peakMB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024;
-  return 0;
+  state.counters["rss_MB"] = rss;
 }
 
 // The timed child process: the seconds of one reading of the file, the kernel's share of
@@ -321,7 +303,7 @@ int firstReadProcess(char** argv) {
   if (route) secs = seconds([&] { sum = LoadZahyo(*route, path, 1); });
   else secs = readFloor(path, sum);
   benchmark::DoNotOptimize(sum);
-  std::printf("%.9f %.9f %.1f\n", secs, systemSeconds() - system, peakMB());
+  std::printf("%.9f %.9f %.1f\n", secs, systemSeconds() - system, StatusMB("VmHWM"));
   std::fflush(stdout);
   std::_Exit(0); // the route is not taken apart
 }

@@ -23,7 +23,6 @@ start() {
   sleep 1.5
   xdotool windowfocus --sync "$win" 2>/dev/null
 }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 typed() { xdotool type --delay 40 "$1"; sleep 0.2; }
 # Waits for a window whose name matches, then gives it the keyboard.
 dialog() {

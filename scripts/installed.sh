@@ -7,11 +7,8 @@ set -u
 program=$1 work=$2
 source "$(dirname "$0")/xwait.sh"
 fail() { echo "installed: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null; exit 1; }
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 
-openbox --sm-disable &
-wm=$!
-sleep 1
+start_wm
 [ -w "$(dirname "$program")" ] && fail "the program folder can be written"
 mkdir -p "$XDG_DATA_HOME/qxmok/INIT"
 cp "$(dirname "$program")/INIT/Default.Din" "$XDG_DATA_HOME/qxmok/INIT/mine.Din"

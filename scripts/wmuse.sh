@@ -22,14 +22,8 @@ fail() {
   exit 1
 }
 
-openbox --sm-disable &
-wm=$!
-for _ in $(seq 50); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
+start_wm
 
-keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
 # The visible window whose name matches; waits for it.
 find_win() {
   local w

@@ -17,3 +17,16 @@ ended() {
   wait "$pid"
   pid=""
 }
+
+# Sends keys to the window with the keyboard.
+keys() { xdotool key --delay 60 "$@"; sleep 0.3; }
+
+# Starts openbox (its pid in wm) and waits until it manages the screen.
+start_wm() {
+  openbox --sm-disable &
+  wm=$!
+  for _ in $(seq 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+}

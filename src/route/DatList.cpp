@@ -4,7 +4,6 @@
 #include "route/RosFileKeys.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
-#include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/TextLines.h"
 

@@ -12,8 +12,8 @@ struct Need {
 };
 
 template <typename T>
-Need need(const char* key, std::int64_t count, double times = 1) {
-  return {key, count, double(std::max<std::int64_t>(count, 0)) * times * double(sizeof(T))};
+Need need(const char* key, std::int64_t count) {
+  return {key, count, double(std::max<std::int64_t>(count, 0)) * double(sizeof(T))};
 }
 
 std::array<Need, 8> needs(const RosData& ros) {
@@ -25,9 +25,8 @@ std::array<Need, 8> needs(const RosData& ros) {
   }
   const std::int64_t stations = std::max(std::int64_t(ros.SOKCNT), std::int64_t(ros.SokData.size()));
   Need items = need<KouRec>("KOUCNT", ros.KOUCNT);
-  items.bytes += need<MenchoRec>("KOUCNT", ros.KOUCNT, double(stations)).bytes; // the cells
-  Need moves = need<ActRec>("ACTCNT", actions);
-  moves.bytes = allActions * double(sizeof(ActRec));
+  items.bytes += double(std::max<Long>(ros.KOUCNT, 0)) * double(stations) * double(sizeof(MenchoRec)); // the cells
+  const Need moves{"ACTCNT", actions, allActions * double(sizeof(ActRec))};
   return {need<SokRec>("SOKCNT", ros.SOKCNT),
           items,
           need<KubRec>("KUBCNT", ros.KUBCNT),

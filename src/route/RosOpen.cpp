@@ -7,7 +7,6 @@
 #include "route/RosValue.h"
 #include "route/StrayHaul.h"
 #include "route/common/Files.h"
-#include "route/common/Format.h"
 #include "route/common/Ini.h"
 #include "route/common/Lookups.h"
 

@@ -89,8 +89,6 @@ std::optional<double> NumericValue(QStringView text, bool* outOfRange) {
 }
 
 std::optional<Long> StationKey(QStringView key) {
-  if (const std::optional<std::int64_t> n = plainWhole(key))
-    return Long(std::min<std::int64_t>(*n, std::numeric_limits<Long>::max()));
   if (const std::optional<double> v = NumericValue(key)) return ToWhole<Long>(*v);
   return std::nullopt;
 }

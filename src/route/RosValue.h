@@ -47,8 +47,7 @@ std::optional<T> FloatingValue(QStringView text);
 std::optional<double> NumericValue(QStringView text, bool* outOfRange = nullptr);
 
 // The station a station line's key names: the key as a whole number (blanks around it, any
-// number form, rounded), or nothing when it is no number. Plain digits, nearly every key, are
-// read directly.
+// number form, rounded), or nothing when it is no number.
 std::optional<Long> StationKey(QStringView key);
 
 // True when the leading number of a text lies beyond the range of a double, which Val reads

@@ -73,6 +73,15 @@ private:
   std::optional<ScriptedDialogsScope> scope_;
 };
 
+// Replaces, on the first line after `section` that starts with `start`, the text up to the
+// next comma or line end.
+void replaceValue(QByteArray& bytes, const char* section, const QByteArray& start, const QByteArray& value) {
+  const qsizetype at = bytes.indexOf("\r\n" + start, bytes.indexOf(section)) + 2 + start.size();
+  ASSERT_GE(at, start.size() + 2) << start.toStdString();
+  const qsizetype end = std::min(bytes.indexOf(',', at), bytes.indexOf('\r', at));
+  bytes.replace(at, end - at, value);
+}
+
 } // namespace
 
 TEST_F(RosOpenTest, LoadRosMakesTheFileTheCurrentRoute) {
@@ -351,18 +360,10 @@ TEST_F(RosOpenTest, NumbersBeyondTheirFieldsOpenWithAWarningNamingThem) {
 TEST_F(RosOpenTest, AreasDistancesAndWholeNumbersBeyondTheirRangeAreNamed) {
   const QByteArray digits400 = "1" + QByteArray(399, '0');
   QByteArray bytes = RosFileBytes(fullRoute());
-  // The line that starts with `start` (after the section `section`) with its text up to the
-  // next comma or line end replaced.
-  const auto replace = [&](const char* section, const QByteArray& start, const QByteArray& value) {
-    const qsizetype at = bytes.indexOf("\r\n" + start, bytes.indexOf(section)) + 2 + start.size();
-    ASSERT_GE(at, start.size() + 2) << start.toStdString();
-    const qsizetype end = std::min(bytes.indexOf(',', at), bytes.indexOf('\r', at));
-    bytes.replace(at, end - at, value);
-  };
-  replace("[MENDATA]", "2=1,", digits400);                 // station 2, item 1, before the change
-  replace("[SOKUDATA]", "TANKYO=0.000,20.000,", "-" + digits400); // station 3's distance
-  replace("[FILE_OUT]", "DAT1=", "1e39");
-  replace("[CALCSET]", "SOKKETA=", "1e39");
+  replaceValue(bytes, "[MENDATA]", "2=1,", digits400);                 // station 2, item 1, before the change
+  replaceValue(bytes, "[SOKUDATA]", "TANKYO=0.000,20.000,", "-" + digits400); // station 3's distance
+  replaceValue(bytes, "[FILE_OUT]", "DAT1=", "1e39");
+  replaceValue(bytes, "[CALCSET]", "SOKKETA=", "1e39");
   Ros().FILE_OUT[1][1] = 7; // the reset keeps the current route's text-output layout
   dialogs.defaultAnswer = MsgAnswer::Yes; // the movement-data question
   const QString path = write("big.MOK", bytes);
@@ -398,9 +399,9 @@ TEST_F(RosOpenTest, ARefusedCountIsNamedWithTheRefusal) {
   // The file with the value of its first line of that key replaced up to the first comma
   // (a count, or the first station's element of a list).
   const auto with = [&](const QByteArray& key, const QByteArray& value) {
-    const qsizetype at = whole.indexOf("\r\n" + key + "=") + key.size() + 3;
-    const qsizetype end = std::min(whole.indexOf(',', at), whole.indexOf('\r', at));
-    return QByteArray(whole).replace(at, end - at, value);
+    QByteArray bytes = whole;
+    replaceValue(bytes, "", key + "=", value);
+    return bytes;
   };
   const struct {
     const char *key, *value;

@@ -1,6 +1,7 @@
 #include "shell/ProgIni.h"
 
 #include "route/common/Ini.h"
+#include "support/FileBytes.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -247,29 +248,20 @@ TEST(ProgIni, ReadOnlyProgramFolderKeepsDataInTheUsersDataFolder) {
 TEST(ProgIni, TheUsersBasicConditionFolderHoldsTheInstalledOnes) {
   const QString installed = makeTempDir() + "/";
   const QString user = makeTempDir() + "/";
-  const auto put = [](const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  };
-  const auto read = [](const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-  };
-  put(installed + "Default.Din", "installed 1");
-  put(installed + "Default2.Din", "installed 2");
-  put(installed + "readme.txt", "not a basic condition");
+  writeBytes(installed + "Default.Din", "installed 1");
+  writeBytes(installed + "Default2.Din", "installed 2");
+  writeBytes(installed + "readme.txt", "not a basic condition");
 
   CopyInstalledDin(installed, user);
   EXPECT_EQ(QDir(user).entryList(QDir::Files), QStringList({"Default.Din", "Default2.Din"}));
 
-  put(user + "Mine.DIN", "mine");
-  put(user + "Default2.Din", "edited by the user");
+  writeBytes(user + "Mine.DIN", "mine");
+  writeBytes(user + "Default2.Din", "edited by the user");
   QFile::remove(user + "Default.Din");
-  put(installed + "Extra.DIN", "installed later");
+  writeBytes(installed + "Extra.DIN", "installed later");
   CopyInstalledDin(installed, user);
   EXPECT_EQ(QDir(user).entryList(QDir::Files), QStringList({"Default.Din", "Default2.Din", "Extra.DIN", "Mine.DIN"}));
-  EXPECT_EQ(read(user + "Default.Din"), "installed 1");
-  EXPECT_EQ(read(user + "Default2.Din"), "edited by the user");
-  EXPECT_EQ(read(user + "Mine.DIN"), "mine");
+  EXPECT_EQ(readBytes(user + "Default.Din"), "installed 1");
+  EXPECT_EQ(readBytes(user + "Default2.Din"), "edited by the user");
+  EXPECT_EQ(readBytes(user + "Mine.DIN"), "mine");
 }

@@ -115,8 +115,7 @@ bool DigiDecoder::numberField(QByteArrayView field) {
   return true;
 }
 
-bool DigiDecoder::number(qsizetype from, qsizetype to, double scale, double& v) const {
-  const QByteArrayView field = bytes(from, to);
+bool DigiDecoder::number(QByteArrayView field, double scale, double& v) {
   if (!numberField(field)) return false;
   bool outOfRange = false;
   v = Val(QString::fromLatin1(field), &outOfRange) * scale;

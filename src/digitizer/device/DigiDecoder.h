@@ -86,9 +86,10 @@ private:
   QByteArrayView bytes(qsizetype from, qsizetype to) const;
   bool startsWith(QByteArrayView s, qsizetype recordLen) const;
   void take(qsizetype n);
-  // The number field of bytes from..to times scale; false when it does not fit a double or
+  // The number field (of bytes from..to) times scale; false when it does not fit a double or
   // is noise (numberField).
-  bool number(qsizetype from, qsizetype to, double scale, double& v) const;
+  static bool number(QByteArrayView field, double scale, double& v);
+  bool number(qsizetype from, qsizetype to, double scale, double& v) const { return number(bytes(from, to), scale, v); }
   // False when the field holds a byte that no number holds: a letter other than the exponent's
   // E or D, a control byte other than tab and line feed, a separator. Blanks, tabs and line
   // feeds are read past, as by the number reading.

@@ -116,10 +116,9 @@ DigiDecoder::Step DigiDecoder::format6() {
   QByteArray field = bytes(1, p - 1).toByteArray();
   const qsizetype hash = field.indexOf('#');
   if (hash >= 0) field.remove(hash, 1);
-  if (!numberField(field)) return drop(p, true);
-  bool outOfRange = false;
-  const double v = std::abs(Val(QString::fromLatin1(field), &outOfRange)) / 100;
-  if (outOfRange) return drop(p, true);
+  double v = 0;
+  if (!number(field, 1, v)) return drop(p, true);
+  v = std::abs(v) / 100;
   return axisValue(hash >= 0 ? -v : v, p, true);
 }
 

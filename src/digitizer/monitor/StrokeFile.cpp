@@ -409,8 +409,8 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
     return file.error();
   const qint64 size = file.pos();
   if (!file.seek(0)) return file.error();
-  if (!cost.ascii()) return whole(); // decoded as one text
   if (!cost.withinBudget(double(size))) return kStrokesOverBudget;
+  if (!cost.ascii()) return whole(); // decoded as one text
   Reader reader(ros, side);
   if (!forEachLineRead(file, size, [&](Line line) { reader.line(line); })) return file.error();
   return 0;

@@ -93,9 +93,7 @@ int copyFile(const QString& from, const QString& to) {
     ok = WriteWhole(out, piece).isEmpty();
   }
   if (ok && in.error() == QFileDevice::NoError && out.commit()) return 0;
-  const int error = errno != 0 ? errno : EIO;
-  out.cancelWriting();
-  return error;
+  return errno != 0 ? errno : EIO; // the unfinished copy is thrown away with `out`
 }
 
 int copyWithExt(const QString& path, const QString& newExt, const QString* destDir) {

@@ -25,9 +25,8 @@ bool FileExists(const QString& path);
 QString FileProblem(const QString& path);
 // Copies an existing file beside itself (or, with destDir, into that folder) under the name
 // with its extension replaced by newExt, replacing an existing copy only once the new one is
-// whole. Returns 0 when the copy
-// was made or the file does not exist, -1 when the file name has no ".", otherwise the
-// system's error number of the failed copy.
+// whole. Returns 0 when the copy was made or the file does not exist, -1 when the file name
+// has no ".", otherwise the system's error number of the failed copy.
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
 

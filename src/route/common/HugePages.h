@@ -1,7 +1,7 @@
 #pragma once
 // Anonymous memory the system may back with huge pages: one page fault for each 2 MB touched
-// instead of one for each 4 KB. Worth it for memory filled in bulk (a large file read whole,
-// millions of small blocks carved from one region). Only the pages touched are resident.
+// instead of one for each 4 KB. Worth it for memory filled in bulk (a large file read in pieces
+// into millions of small blocks carved from one region). Only the pages touched are resident.
 #include <cstddef>
 
 class HugeRegion {

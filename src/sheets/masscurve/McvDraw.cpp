@@ -92,15 +92,11 @@ private:
   bool failed_ = false;
 };
 
-McvWalkSetup walkSetup(const RosData& ros, Long first, Long last) {
-  const McvScaleState& sc = McvScale();
-  return {first, last, sc.McvXScale, McvStyleValues().DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
-}
-
 } // namespace
 
 Long McvDrawPages(Long first, Long last) {
-  return McvPageCount(Ros(), walkSetup(Ros(), first, last), Ros().MCV_PRN.PLOTTYPE);
+  const RosData& ros = Ros();
+  return McvPageCount(ros, McvScaleWalk(ros, first, last, McvStyleValues().DHEIGHT), ros.MCV_PRN.PLOTTYPE);
 }
 
 bool McvDraw(Long first, Long last, const QString& file) {
@@ -111,7 +107,7 @@ bool McvDraw(Long first, Long last, const QString& file) {
   prog.PrnSokSt = first;
   prog.PrnSokEd = last;
   if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0)) return true; // the dialog confirms only positive scales
-  const McvWalkSetup setup = walkSetup(ros, first, last);
+  const McvWalkSetup setup = McvScaleWalk(ros, first, last, McvStyleValues().DHEIGHT);
   if (const Long stuck = McvStuckStation(ros, setup, ros.MCV_PRN.PLOTTYPE)) {
     McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
     return true;

@@ -10,6 +10,11 @@ McvScaleState& McvScale() {
   return state;
 }
 
+McvWalkSetup McvScaleWalk(const RosData& ros, Long first, Long last, double usable) {
+  const McvScaleState& sc = McvScale();
+  return {first, last, sc.McvXScale, usable, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
+}
+
 std::optional<McvLimits> McvScaleLimits(double max, double min, double pitch) {
   const std::optional<double> top = CeilPitch(max, pitch);
   const std::optional<double> bottom = CeilPitch(min, pitch);

@@ -2,6 +2,7 @@
 // The scale of a mass-curve drawing as the plot settings dialog hands it over, and the
 // arithmetic the dialog and both mass curves share.
 #include "route/RosData.h"
+#include "sheets/masscurve/McvWalk.h"
 
 #include <optional>
 #include <vector>
@@ -14,6 +15,9 @@ struct McvScaleState {
   Integer McvDlgOK = 0;                       // -1: the dialog was confirmed
 };
 McvScaleState& McvScale();
+// The walk of first..last at the scale the dialog handed over, its station axis `usable`
+// millimetres long.
+McvWalkSetup McvScaleWalk(const RosData& ros, Long first, Long last, double usable);
 
 struct McvLimits {
   double top = 0, bottom = 0;

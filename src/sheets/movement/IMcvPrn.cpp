@@ -123,17 +123,12 @@ void offerTable(const RosData& ros) {
   if (dxf) dest = QStringLiteral("DXF");
 }
 
-McvWalkSetup walkSetup(const RosData& ros, Long first, Long last) {
-  const McvScaleState& sc = McvScale();
-  return {first, last, sc.McvXScale, IMcvStyle().DHEIGHT, sc.McvOnePage != 0, ros.DSK_PRN.PLSOUT};
-}
-
 } // namespace
 
 Long IMcv_Pages(Long first, Long last) {
   const RosData& ros = Ros();
   const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), McvScale(), ros.IDO_PRN.PLOTTYPE, ros.IDO_PRN.PLOTWIDTH);
-  return McvPageCount(ros, walkSetup(ros, first, last), g.plotType);
+  return McvPageCount(ros, McvScaleWalk(ros, first, last, IMcvStyle().DHEIGHT), g.plotType);
 }
 
 Integer IMcv_Prn(Long first, Long last, const QString& file) {
@@ -147,7 +142,7 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   // The dialog confirms only positive scales and a lowest value of 0 or below.
   if (!(sc.McvXScale > 0) || !(sc.McvYScale > 0) || !(sc.McvPitch > 0) || sc.McvScaleBottom > 0) return -1;
   const IMcvPageGeom g = IMcv_Geometry(s, sc, ros.IDO_PRN.PLOTTYPE, ros.IDO_PRN.PLOTWIDTH);
-  const McvWalkSetup setup = walkSetup(ros, first, last);
+  const McvWalkSetup setup = McvScaleWalk(ros, first, last, IMcvStyle().DHEIGHT);
   if (const Long stuck = McvStuckStation(ros, setup, g.plotType)) {
     McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
     return -1;

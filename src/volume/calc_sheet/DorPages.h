@@ -5,7 +5,7 @@
 // closing lines: the page subtotal at the foot of a full page, and after the last station
 // the subtotal of the last page (when the range took more than one page) and the total.
 // A station's row has the station's name as the place of its figures (Figures.h); the
-// closing lines name their label.
+// closing lines name their label where each layout writes it.
 #include "volume/calc_sheet/DorCalc.h"
 
 class DorPages {

@@ -1,7 +1,7 @@
 #include "route/common/Files.h"
 
 #include "route/common/Cp932.h"
-#include "route/common/FileBytes.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnv.h"
 

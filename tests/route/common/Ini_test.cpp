@@ -1,7 +1,7 @@
 #include "route/common/Ini.h"
 
 #include "route/common/Cp932.h"
-#include "route/common/FileBytes.h"
+#include "support/FileBytes.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
 

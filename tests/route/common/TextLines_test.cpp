@@ -1,5 +1,5 @@
 #include "route/common/TextLines.h"
-#include "route/common/FileBytes.h"
+#include "support/FileBytes.h"
 #include "support/TestEnv.h"
 
 #include <gtest/gtest.h>

@@ -39,8 +39,8 @@ protected:
     };
     SetPlotHook().Unload = [this] { ++unloads; };
   }
-  Integer run() {
-    Long first = 1, last = 4;
+  Integer run(Long last = 4) {
+    Long first = 1;
     QString file = QStringLiteral("ignored.txt");
     return McvOutput(first, last, file);
   }
@@ -133,9 +133,7 @@ TEST_F(McvOutputTest, DxfSaveAsksBeforeReplacingAnyPageFile) {
       dialogs.paths = {Prog().Dxfdir + QStringLiteral("curve"), std::nullopt};
       dialogs.answers = {answer, MsgAnswer::Ok};
       confirms = {true, false};
-      Long first = 1, last = 7;
-      QString ignored;
-      McvOutput(first, last, ignored);
+      run(7);
       EXPECT_EQ(dialogs.fileRequests.size(), answer == MsgAnswer::No ? 2u : 1u);
       ASSERT_FALSE(dialogs.messages.empty());
       EXPECT_EQ(dialogs.messages[0].text, QString::fromLatin1(c.existing) + u" は既に存在します。\n上書きしますか？"_qs);

@@ -34,10 +34,6 @@ void setTopmostState(QWidget* window, bool topmost) {
   window->setAttribute(Qt::WA_ShowWithoutActivating, quiet);
 }
 
-} // namespace
-
-namespace {
-
 void centreOnScreen(QWidget* window) {
   const QRect screen = screenOf(window);
   const QRect frame = window->frameGeometry();
@@ -65,7 +61,7 @@ public:
     window->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || watched != parent()) return false;
+    if (event->type() != QEvent::Show) return false;
     auto* window = static_cast<QWidget*>(watched);
     if (window->pos() == placed_) centreOnOwner(window, owner_);
     window->removeEventFilter(this);

@@ -1,5 +1,5 @@
 #pragma once
-// Raw file contents for the tests of the file helpers.
+// Raw file contents, written and read back by the tests.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
