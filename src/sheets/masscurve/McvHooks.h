@@ -20,8 +20,9 @@ SetPlotHooks& SetPlotHook();
 
 // What the plot settings dialog reads of the movement mass curve in movement mode.
 struct IdoMcvProvider {
-  // Surplus and shortage of each station before the moves, 1..SOKCNT.
-  std::function<std::vector<double>()> IdoZan0, IdoFus0;
+  // The cumulative balance the movement mass curve draws at each station of first..last, in
+  // station order (waste and net fill included).
+  std::function<std::vector<double>(Long first, Long last)> Balances;
   // The movement mass curve's usable length of the distance axis and height of the volume
   // axis, millimetres.
   std::function<double()> UsableLength, UsableHeight;

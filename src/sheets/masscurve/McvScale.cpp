@@ -36,16 +36,12 @@ std::optional<double> McvSmallestVScale(const McvLimits& limits, double usableHe
   return std::floor((std::abs(limits.bottom) + limits.top) / (usableHeight / 1000)) + 1;
 }
 
-McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& IdoZan0,
-                       const std::vector<double>& IdoFus0) {
+McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& drawn) {
   McvDosCalc r;
   if (ros.SOKCNT == 0) return r;
-  const auto at = [](const std::vector<double>& v, Long i) {
-    return i >= 0 && i < Long(v.size()) ? v[size_t(i)] : 0.0;
-  };
-  double s = 0;
   for (Long i = first; i <= last && i <= ros.SOKCNT; ++i) {
-    s += at(IdoZan0, i) - at(IdoFus0, i);
+    const size_t k = size_t(i - first);
+    const double s = k < drawn.size() ? drawn[k] : 0.0;
     if (r.notFinite == 0 && !std::isfinite(s)) r.notFinite = i;
     r.max = std::max(s, r.max);
     r.min = std::min(s, r.min);

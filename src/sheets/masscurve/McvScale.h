@@ -35,16 +35,14 @@ double McvDefaultPitch(double max, double min);
 std::optional<double> McvOnePageScale(double distance, double usableLength);
 std::optional<double> McvSmallestVScale(const McvLimits& limits, double usableHeight);
 
-// The extremes and the distance of a movement mass curve from the balances before the moves
-// (indexed by station; a missing entry counts as 0). The running sum starts at 0, so both
-// extremes include 0; the distance sums the single distances of first..last, a blank or
-// non-numeric one as 0.
+// The extremes and the distance of a movement mass curve from the cumulative balance it draws
+// (`drawn`, element k for station first + k; a missing one counts as 0). The extremes include
+// 0; the distance sums the single distances of first..last, a blank or non-numeric one as 0.
 struct McvDosCalc {
   double max = 0, min = 0, kyoriSum = 0;
-  Long notFinite = 0; // the first station whose running sum is not a finite number, or 0
+  Long notFinite = 0; // the first station whose cumulative balance is not a finite number, or 0
 };
-McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& IdoZan0,
-                       const std::vector<double>& IdoFus0);
+McvDosCalc run_DosCalc(const RosData& ros, Long first, Long last, const std::vector<double>& drawn);
 
 // The first station of first..last whose cumulative volume (McvRuiVol) is not a finite
 // number, or 0.

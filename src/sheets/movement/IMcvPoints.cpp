@@ -12,7 +12,10 @@ bool IMcv_PassOver(const RosData& ros, Long s, Long last) {
   return ros.SokData[std::size_t(s)].NAME1.toUpper() != prefix;
 }
 
-double IMcv_StationBalance(const RosData& ros, const IdoState& st, Long s) {
+namespace {
+
+// What station s adds to the cumulative balance.
+double stationBalance(const RosData& ros, const IdoState& st, Long s) {
   double v = IdoAt(st.IdoZan0, s) - IdoAt(st.IdoFus0, s);
   const SokRec& rec = ros.SokData[std::size_t(s)];
   for (Long k = 1; k <= rec.ACTCNT && k < Long(rec.ACTION.size()); ++k) {
@@ -23,6 +26,8 @@ double IMcv_StationBalance(const RosData& ros, const IdoState& st, Long s) {
   return v;
 }
 
+} // namespace
+
 BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Long last) {
   BalanceCurve c;
   c.first = first;
@@ -32,7 +37,7 @@ BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Lon
   for (Long s = first; s <= last; ++s) {
     const double d = Dor_IntervalDistance(ros, s, first);
     D = RoundByMode(D + d, code);
-    if (!IMcv_PassOver(ros, s, last)) V += IMcv_StationBalance(ros, st, s);
+    if (!IMcv_PassOver(ros, s, last)) V += stationBalance(ros, st, s);
     c.dist.push_back(D);
     c.vol.push_back(V);
   }

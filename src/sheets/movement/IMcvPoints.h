@@ -24,11 +24,10 @@ struct HeikoLineRec {
 // station but the No. stakes and the last.
 bool IMcv_PassOver(const RosData& ros, Long s, Long last);
 
-// What station s adds to the cumulative balance: surplus less shortage before the moves,
-// less its waste, plus its net fill.
-double IMcv_StationBalance(const RosData& ros, const IdoState& st, Long s);
-
-// The curve points IMcvPt of first..last; a station the curve passes over keeps the balance.
+// The curve points of first..last, the cumulative balance every drawing of the movement mass
+// curve places and the plot settings take their extremes from: each station adds its surplus
+// less its shortage before the moves, less its waste, plus its net fill; a station the curve
+// passes over keeps the balance.
 BalanceCurve IMcv_Points(const RosData& ros, const IdoState& st, Long first, Long last);
 
 // Searches the chords of the segments: every average line (kind 1) in segment order, then

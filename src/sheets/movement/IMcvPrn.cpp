@@ -26,26 +26,24 @@ namespace {
 
 bool dxfMode() { return Prog().PrnDest == u"DXF"; }
 
-// The stations of the pages: their ticks, points and band texts, and at the end of each page
-// the band, the axes and the balance lines that meet it.
+// The stations of the pages: their ticks, points (the curve's cumulative balance) and band
+// texts, and at the end of each page the band, the axes and the balance lines that meet it.
 class IMcvPages : public McvWalkHandler {
 public:
-  IMcvPages(const RosData& ros, const IdoState& st, const IMcvStyleRec& s, const IMcvPageGeom& g,
-            const BalanceCurve& curve, const std::vector<IMcvLineRec>& lines, const McvDoc& doc, Long first)
-      : ros_(ros), st_(st), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), doc_(doc),
-        first_(first), pageFirst_(first), dor_(Integer(ros.DORRUD * 10 + ros.DORKETA)),
+  IMcvPages(const RosData& ros, const IMcvStyleRec& s, const IMcvPageGeom& g, const BalanceCurve& curve,
+            const std::vector<IMcvLineRec>& lines, const McvDoc& doc, Long first)
+      : ros_(ros), s_(s), g_(g), frame_(IMcv_Frame(s, g)), curve_(curve), lines_(lines), doc_(doc),
+        pageFirst_(first), dor_(Integer(ros.DORRUD * 10 + ros.DORKETA)),
         sok_(Integer(40 + ros.SOKKETA)), marker_{g.plotType, g.half} {}
 
   bool cancelled() override { return VolDoc_Cancelled(); }
 
   void passOver(Long, double d) override { addKyori(d); }
 
-  void notPlaced(Long i, bool pointDrawn) override { addBalance(i, false, pointDrawn); }
-
   bool place(Long i, double offset, double d, bool restart, bool pointDrawn) override {
-    addBalance(i, restart, pointDrawn);
+    const double rui = curve_.V(i);
     const double x = g_.IMcvStartX + offset;
-    const double y = g_.IMcvZeroY - RoundByMode(rui_ * 1000 * (1 / McvScale().McvYScale), dor_);
+    const double y = g_.IMcvZeroY - RoundByMode(rui * 1000 * (1 / McvScale().McvYScale), dor_);
     McvStationTicks(s_, x, g_.frameBottom, g_.IMcvOrgY, g_.IMcvZeroY);
     SetLineStyle(0);
     pointDrawn = marker_.draw(x, y, pointDrawn);
@@ -58,7 +56,7 @@ public:
     lastDrawn_ = i;
     const SokRec& sok = ros_.SokData[std::size_t(i)];
     labels_.push_back({x, SokName_Make(ros_, sok.NAME1, sok.NAME2), FmtNum(RoundByMode(kyori_, sok_), ros_.SOKKETA),
-                       FmtNum(RoundByMode(rui_, dor_), ros_.DORKETA)});
+                       FmtNum(RoundByMode(rui, dor_), ros_.DORKETA)});
     return pointDrawn;
   }
 
@@ -87,26 +85,20 @@ public:
   Long page() const { return page_; }
 
 private:
-  // The station's balance and its waste and net fill; a page's restart station counts once.
-  void addBalance(Long i, bool restart, bool pointDrawn) {
-    if ((i == first_ && !restart) || pointDrawn) rui_ += IMcv_StationBalance(ros_, st_, i);
-  }
   void addKyori(double d) { kyori_ = RoundByMode(kyori_ + RoundByMode(d, 48), sok_); }
 
   const RosData& ros_;
-  const IdoState& st_;
   const IMcvStyleRec& s_;
   const IMcvPageGeom& g_;
   const McvFrame frame_;
   const BalanceCurve& curve_;
   const std::vector<IMcvLineRec>& lines_;
   const McvDoc& doc_;
-  const Long first_;
   Long pageFirst_, lastDrawn_ = -1;
   const Integer dor_, sok_;
   McvMarker marker_;
   std::vector<McvLabel> labels_;
-  double rui_ = 0, kyori_ = 0, savedKyori_ = -1;
+  double kyori_ = 0, savedKyori_ = -1;
   Long page_ = 1;
 };
 
@@ -164,7 +156,7 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
       IMcv_LinePrep(curve, Heikou(), ros.IDO_PRN.HEIKO1DS, ros.IDO_PRN.HEIKO2DS, DoEvents);
 
   SetLineStyle(0); // the first ticks come before the first marker sets it
-  IMcvPages pages(ros, st, s, g, curve, lines, doc, first);
+  IMcvPages pages(ros, s, g, curve, lines, doc, first);
   const McvWalkResult r = McvWalk(ros, setup, pages);
   if (r.status == McvWalkResult::Stopped) { // the next page's DXF file could not be opened
     McvDxfFailed();

@@ -26,9 +26,8 @@ struct IdoPrevLayout {
 
 class IdoSketch : public McvWalkHandler {
 public:
-  IdoSketch(PrintControl& pic, const RosData& ros, const IdoState& st, const McvStyle& s, const IdoPrevLayout& l,
-            Long first, Long page)
-      : pic(pic), ros(ros), st(st), s(s), l(l), first(first), page(page), pageSt(first),
+  IdoSketch(PrintControl& pic, const RosData& ros, const McvStyle& s, const IdoPrevLayout& l, Long first, Long page)
+      : pic(pic), ros(ros), s(s), l(l), page(page), pageSt(first),
         plotType(ros.IDO_PRN.PLOTTYPE >= 0 && ros.IDO_PRN.PLOTTYPE <= 2 ? ros.IDO_PRN.PLOTTYPE : 0),
         r(ros.IDO_PRN.PLOTWIDTH / 2.0), dor(Integer(ros.DORRUD * 10 + ros.DORKETA)) {}
 
@@ -42,8 +41,7 @@ public:
   }
 
   bool place(Long i, double offset, double, bool, bool pointDrawn) override {
-    if (i == first || pointDrawn) V += IMcv_StationBalance(ros, st, i);
-    const double y = l.PrevZeroY - RoundByMode(V * 1000 / l.PrevYScale, dor);
+    const double y = l.PrevZeroY - RoundByMode(curve.V(i) * 1000 / l.PrevYScale, dor);
     const double x = l.PrevOrgX + offset;
     const double bottom = l.PrevTop + s.PWIDTH + s.XWIDTH + l.PrevXAdj;
     line(x, bottom, x, bottom - s.MWIDTH);
@@ -83,15 +81,14 @@ public:
 private:
   PrintControl& pic;
   const RosData& ros;
-  const IdoState& st;
   const McvStyle& s;
   const IdoPrevLayout& l;
-  const Long first, page;
+  const Long page;
   Long pageSt, lastSok = 0;
   const Integer plotType;
   const double r;
   const Integer dor;
-  double V = 0, xp = 0, yp = 0;
+  double xp = 0, yp = 0;
 
   void box(double x1, double y1, double x2, double y2) {
     pic.DrawRectangle(MmToTwip(x1), MmToTwip(y1), MmToTwip(x2), MmToTwip(y2));
@@ -206,7 +203,7 @@ McvPrevPages IdoMcvPrev(PrintControl& pic, const RosData& ros, IdoState& st, con
   const McvWalkSetup setup{first, last, *hScale, DHeight, onePage, ros.DSK_PRN.PLSOUT};
   if ((out.stuck = McvStuckStation(ros, setup, 0)) != 0) return out;
 
-  IdoSketch sketch(pic, ros, st, style, l, first, page);
+  IdoSketch sketch(pic, ros, style, l, first, page);
   HeikouBlockStyle block;
   block.XTMAR = style.XTMAR;
   block.XWIDTH = style.XWIDTH;
@@ -230,8 +227,12 @@ McvPrevPages IdoMcvPrev(PrintControl& pic, const RosData& ros, IdoState& st, con
 
 void IdoMcv_Install() {
   IdoMcvProvider& p = IdoMcv();
-  p.IdoZan0 = [] { return Ido().IdoZan0; };
-  p.IdoFus0 = [] { return Ido().IdoFus0; };
+  p.Balances = [](Long first, Long last) {
+    last = std::min(last, Ros().SOKCNT);
+    if (first < 1 || first > last) return std::vector<double>();
+    const BalanceCurve curve = IMcv_Points(Ros(), Ido(), first, last);
+    return std::vector<double>(curve.vol.begin() + 1, curve.vol.end());
+  };
   const auto style = [] {
     McvStyle s;
     Plot_ReadPara(StylePath(Ros().IMACV_PRN.PFILE), s, {});

@@ -35,23 +35,23 @@ TEST_F(McvScaleTest, EdgesGiveNoScaleRatherThanInfinity) {
   EXPECT_FALSE(McvSmallestVScale({100, 0}, 0));
 }
 
-TEST_F(McvScaleTest, DosCalcSumsTheBalancesBeforeTheMoves) {
+TEST_F(McvScaleTest, DosCalcTakesTheExtremesOfTheDrawnBalance) {
   no(1, "", 0);
   no(2, "20", 0);
   no(3, "", 0); // blank distance: 0
   no(4, "20.5", 0);
-  const std::vector<double> zan{0, 100, 50, 0, 10}, fus{0, 0, 200, 30, 0};
-  McvDosCalc r = run_DosCalc(ros, 1, 4, zan, fus);
+  const std::vector<double> drawn{100, -50, -80, -70};
+  McvDosCalc r = run_DosCalc(ros, 1, 4, drawn);
   EXPECT_EQ(r.max, 100);
   EXPECT_EQ(r.min, -80);
   EXPECT_EQ(r.kyoriSum, 40.5);
   // All surpluses: the minimum stays 0; the first station's own distance counts.
-  r = run_DosCalc(ros, 2, 2, {0, 0, 5}, {});
+  r = run_DosCalc(ros, 2, 2, {5});
   EXPECT_EQ(r.max, 5);
   EXPECT_EQ(r.min, 0);
   EXPECT_EQ(r.kyoriSum, 20);
   RosData empty;
-  r = run_DosCalc(empty, 1, 4, zan, fus);
+  r = run_DosCalc(empty, 1, 4, drawn);
   EXPECT_EQ(r.max, 0);
   EXPECT_EQ(r.kyoriSum, 0);
 }

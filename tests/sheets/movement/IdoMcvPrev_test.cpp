@@ -224,7 +224,7 @@ TEST(IdoMcvProvider, InstalledFromTheMovementSheets) {
   IdoMcv_Install();
   EXPECT_EQ(IdoMcv().UsableLength(), 290);
   EXPECT_EQ(IdoMcv().UsableHeight(), 100);
-  EXPECT_EQ(IdoMcv().IdoZan0().size(), 3u);
+  EXPECT_EQ(IdoMcv().Balances(1, 2).size(), 2u);
   EXPECT_TRUE(IdoMcv().IdoMcvPrev);
   IdoMcv() = saved;
   Ros() = savedRos;

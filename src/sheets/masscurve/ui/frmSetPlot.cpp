@@ -252,8 +252,7 @@ void frmSetPlot::run_DosCalc(Long st, Long ed) {
   if (Ros().SOKCNT == 0) return;
   prevMax_ = prevMin_ = 0;
   const IdoMcvProvider& ido = IdoMcv();
-  const McvDosCalc r = ::run_DosCalc(Ros(), st, ed, ido.IdoZan0 ? ido.IdoZan0() : std::vector<double>(),
-                                     ido.IdoFus0 ? ido.IdoFus0() : std::vector<double>());
+  const McvDosCalc r = ::run_DosCalc(Ros(), st, ed, ido.Balances ? ido.Balances(st, ed) : std::vector<double>());
   Mcv().McvMax = r.max;
   Mcv().McvMin = r.min;
   Mcv().McvKyoriSum = r.kyoriSum;

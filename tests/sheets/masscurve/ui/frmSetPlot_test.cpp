@@ -204,8 +204,11 @@ TEST_F(SetPlotTest, MovementModeTakesTheProvider) {
   ros.IMACV_PRN.MVCALON = 1;
   Prog().PrnSokSt = 1;
   Prog().PrnSokEd = 16;
-  IdoMcv().IdoZan0 = [] { return std::vector<double>(17, 10.0); };
-  IdoMcv().IdoFus0 = [] { return std::vector<double>(); };
+  IdoMcv().Balances = [](Long first, Long last) { // a surplus of 10 at every station
+    std::vector<double> drawn;
+    for (Long i = first; i <= last; ++i) drawn.push_back(10.0 * double(i - first + 1));
+    return drawn;
+  };
   IdoMcv().UsableLength = [] { return 500.0; };
   IdoMcv().UsableHeight = [] { return 100.0; };
   Long previewedPage = 0;
@@ -277,12 +280,11 @@ TEST_F(SetPlotTest, FiguresPastTheRangeAreRefusedBeforeTheDialogOpens) {
     ros.IMACV_PRN.PFILE = QStringLiteral("test.qxp");
     Prog().PrnSokSt = 1;
     Prog().PrnSokEd = 16;
-    IdoMcv().IdoZan0 = [s] {
-      std::vector<double> zan(17, 10.0);
-      zan[size_t(s - 1)] = zan[size_t(s)] = 1e308; // the running balance passes the range at s
-      return zan;
+    IdoMcv().Balances = [s](Long first, Long last) { // the balance passes the range at s
+      std::vector<double> drawn;
+      for (Long i = first; i <= last; ++i) drawn.push_back(i < s ? 10.0 : std::numeric_limits<double>::infinity());
+      return drawn;
     };
-    IdoMcv().IdoFus0 = [] { return std::vector<double>(); };
   };
   struct Case {
     const char* what;

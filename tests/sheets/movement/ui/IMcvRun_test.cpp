@@ -6,6 +6,7 @@
 #include "output/ui/frmPrintOut.h"
 #include "route/common/ui/SsGrid.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "sheets/movement/IMcvPage.h"
 #include "sheets/movement/IMcvPrn.h"
 #include "sheets/movement/IMcvStyle.h"
 #include "sheets/movement/IdoMcvPrev.h"
@@ -150,4 +151,39 @@ TEST_F(IMcvRunTest, PreviewsPrintsToPdfAndWritesDxfFromTheOutputDialog) {
   EXPECT_TRUE(texts.contains(u"引き続き、平衡線計算表を出力します\n"_qs));
   EXPECT_TRUE(texts.contains(u"ＤＸＦ出力が正常に行われました\nファイル名は "_qs + file + u" です"_qs));
   EXPECT_EQ(Prog().PrnDest, u"DXF");
+}
+
+// A net fill of 300 at NO.3 and a waste of 700 at NO.5 take the curve to 500 and -400 while the
+// balances before the moves stay between 0 and 200: the plot settings offer a scale that holds
+// every point drawn, the balance line's ends with them, and the drawing stays in its frame.
+TEST_F(IMcvRunTest, TheOfferedScaleHoldsTheCurveWithWasteAndNetFill) {
+  const auto add = [this](Long s, Integer act, double ryo) {
+    SokRec& rec = ros.SokData[size_t(s)];
+    if (rec.ACTION.empty()) rec.ACTION.resize(1);
+    rec.ACTION.push_back(ActRec{0, act, 0, 0, ryo, {}});
+    rec.ACTCNT = Long(rec.ACTION.size()) - 1;
+  };
+  add(3, ActNetFill, 300);
+  add(5, ActWaste, 700);
+  ros.IDO_PRN.PLOTTYPE = 0; // every point and balance-line end a circle
+  ros.IMACV_PRN.TOPMAR = ros.IMACV_PRN.LFTMAR = 0;
+  run(2, {true, false}, false);
+  ASSERT_EQ(previews.size(), 1u) << messageTexts().join(u'|').toStdString();
+  const McvScaleState& sc = McvScale();
+  EXPECT_GE(sc.McvScaleTop, 500);
+  EXPECT_LE(sc.McvScaleBottom, -400);
+  const IMcvPageGeom g = IMcv_Geometry(IMcvStyle(), sc, 0, 0);
+  // Heights are rounded to the 0.1 mm of the volume rounding: a point at an end of the scale
+  // may lie 0.05 mm beyond it.
+  const double top = MmToTwip(g.IMcvZeroY - sc.McvScaleTop * 1000 / sc.McvYScale - 0.05);
+  const double bottom = MmToTwip(g.IMcvZeroY - sc.McvScaleBottom * 1000 / sc.McvYScale + 0.05);
+  int circles = 0;
+  for (int page = 1; page <= doc().PageCount(); ++page)
+    for (const PageItem& it : doc().pages[size_t(page - 1)]) {
+      if (it.kind != PageItem::Circle) continue;
+      ++circles;
+      EXPECT_GE(it.y1, top) << "page " << page;
+      EXPECT_LE(it.y1, bottom) << "page " << page;
+    }
+  EXPECT_GE(circles, 4 + 2 * 2); // four stations and the ends of the balance line
 }
