@@ -173,7 +173,7 @@ QString DxfPageFileName(const QString& fileName, Long page) {
 
 Integer DxfOpen(const QString& fileName, Long page) {
   Writer& w = writer();
-  if (w.isOpen()) w.file->cancelWriting(); // a page left open is given up; its target stays
+  DxfAbandon(); // a page left open is given up
   w.err = 0;
   w.errText.clear();
   const QString path = DxfPageFileName(fileName, page);
@@ -195,6 +195,13 @@ Integer DxfOpen(const QString& fileName, Long page) {
   d.DxfTextS = d.DxfSizeS;
   putHeaderAndTables();
   return -1;
+}
+
+void DxfAbandon() {
+  Writer& w = writer();
+  if (w.isOpen()) w.file->cancelWriting();
+  w.file.reset();
+  w.pending.clear();
 }
 
 Integer DxfClose() {

@@ -32,6 +32,8 @@ QString DxfPageFileName(const QString& fileName, Long page);
 // nothing written and no file open. The page is written beside its target and takes its
 // place at DxfClose; a page opened while another is open gives that one up.
 Integer DxfOpen(const QString& fileName, Long page);
+// Gives up the open page: its target stays as it was; nothing is reported.
+void DxfAbandon();
 // Writes the closing groups and puts the page in place of its target: -1, or the number of
 // the first error since DxfOpen (a file never opened included), so that no run reports a
 // broken file as written. A page that could not be written leaves the target as it was;

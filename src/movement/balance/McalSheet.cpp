@@ -13,6 +13,7 @@
 #include "volume/VolDoc.h"
 
 #include <cmath>
+#include <utility>
 
 McalStyle& McalStyleValues() {
   static McalStyle values;
@@ -98,23 +99,31 @@ constexpr double kLeft = 5; // every x of the table is measured from here
 // Plain decimal text of a single-precision number.
 QString singleText(float v) { return VTrim(QVariant(v)); }
 
+// The table drawn on PrnTarget; an unseen one neither tells its pages nor starts them on the
+// preview.
 class McalTable {
 public:
-  McalTable(const RosData& ros, const HeikouData& d, const McalStyle& st) : ros(ros), d(d), st(st) {}
-  void run();
+  McalTable(const RosData& ros, const HeikouData& d, const McalStyle& st, bool seen)
+      : ros(ros), d(d), st(st), seen(seen) {}
+  // Draws the table; the number of pages.
+  Long draw();
 
 private:
   const RosData& ros;
   const HeikouData& d;
   const McalStyle& st;
+  const bool seen;
   Long row = 0, page = 1;
 
   void step(Long n) {
     row += n;
     if (row <= st.LCPPAGE) return;
     PrnTarget().NewPage();
-    VolDoc_PageState(++page);
-    PrevPageInit();
+    ++page;
+    if (seen) {
+      VolDoc_PageState(page);
+      PrevPageInit();
+    }
     row = 0;
   }
   QString name(Long s) const {
@@ -177,7 +186,7 @@ void McalTable::area(const McalAreaRec& a, McalExpression& e, double& vm, double
   vlm += RoundByMode(vRounded * RoundByMode(average, Integer(40 + sok)), Integer(40 + sok));
 }
 
-void McalTable::run() {
+Long McalTable::draw() {
   PrintControl& vp = PrnTarget();
   vp.FontSize = st.FONTLARGESIZE;
   PrnText(kLeft + st.MIDLEFT, st.MIDTOP, st.MIDASHI);
@@ -210,7 +219,7 @@ void McalTable::run() {
     if (vm > 0)
       PrnText(x, row, st.CALH3A + FmtNum(RoundByMode(vlm / vm, Integer(40 + ros.SOKKETA)), ros.SOKKETA) + st.CALH3B);
   }
-  VolDoc_End(page);
+  return page;
 }
 
 } // namespace
@@ -224,5 +233,21 @@ void Mcal_PrintDoc(const RosData& ros, const HeikouData& d) {
   if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                      st.SCALE.y2, st.FONTNORMALSIZE, 0, 0}))
     return;
-  McalTable(ros, d, st).run();
+  VolDoc_End(McalTable(ros, d, st, true).draw());
+}
+
+std::optional<QString> Mcal_Refusal(const RosData& ros, const HeikouData& d) {
+  McalStyle st = McalStyleValues();
+  if (!Mcal_ReadPara(StylePath(QStringLiteral("I_MCAL01.QXP")), st)) return std::nullopt;
+  PrintControl unseen;
+  unseen.Action(PrintControl::ActStartDoc);
+  QString& dest = Prog().PrnDest;
+  PrintControl*& target = Prn().PrnTarget;
+  const QString savedDest = std::exchange(dest, QStringLiteral("DSP"));
+  PrintControl* const savedTarget = std::exchange(target, &unseen);
+  const FigureMark figures = FigureWatch();
+  McalTable(ros, d, st, false).draw();
+  dest = savedDest;
+  target = savedTarget;
+  return FigureRefusal(figures);
 }

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct McalStyle {
   Integer ORGPAPERSIZE = 0, ORGORIENT = 0;
@@ -49,3 +50,8 @@ struct McalExpression {
 // preview's control, then shows the preview unless printing. A style that cannot be read or
 // has no usable SCALE is told and nothing is drawn.
 void Mcal_PrintDoc(const RosData& ros, const HeikouData& d = Heikou());
+
+// Why the table of `d` would be refused, before anything is output: it is drawn unseen, and a
+// figure that is not a finite number gives the refusal naming its place (Figures.h). Nothing
+// when every figure is finite or the style cannot be read (the table tells that itself).
+std::optional<QString> Mcal_Refusal(const RosData& ros, const HeikouData& d = Heikou());

@@ -57,6 +57,14 @@ bool McvDocNextPage(const McvDoc& doc, Long page, double fontSize) {
   return true;
 }
 
+void McvDocAbandon() {
+  if (Prog().PrnDest == u"DXF")
+    DxfAbandon();
+  else
+    PrevVp().KillDoc();
+  CallHook(Hooks().ShowState, QString());
+}
+
 void McvDocRestore(const McvDoc& doc) {
   if (doc.plotterDevice) PlotterRestore(PrevVp(), *doc.plotterDevice);
 }

@@ -20,6 +20,10 @@ bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName
 // Starts page `page`; false when its DXF file cannot be opened.
 bool McvDocNextPage(const McvDoc& doc, Long page, double fontSize);
 
+// Discards the document started: no DXF page is put in place, nothing is printed; the status
+// text is cleared.
+void McvDocAbandon();
+
 // Gives the plotter back the device the control had before a plotter run.
 void McvDocRestore(const McvDoc& doc);
 

@@ -8,6 +8,7 @@
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -102,9 +103,20 @@ private:
   Long page_ = 1;
 };
 
+// Whether the run offers the balance-line table after the curve.
+bool tableOffered(const RosData& ros) { return Heikou().McalAreaCnt > 0 && ros.IMACV_PRN.MVCALON != 0; }
+
+// Why the run is refused before its first page is put out: a figure that is not a finite
+// number in the blocks beside the curve (drawn since `blocks`) or in the table it offers.
+std::optional<QString> refusal(const RosData& ros, FigureMark blocks) {
+  if (std::optional<QString> refused = FigureRefusal(blocks)) return refused;
+  if (tableOffered(ros)) return Mcal_Refusal(ros);
+  return std::nullopt;
+}
+
 // Offers the balance-line table; a DXF run previews it.
 void offerTable(const RosData& ros) {
-  if (Heikou().McalAreaCnt <= 0 || ros.IMACV_PRN.MVCALON == 0) return;
+  if (!tableOffered(ros)) return;
   if (MsgBox(QStringLiteral("引き続き、平衡線計算表を出力します\n"), MsgIcon::Information, MsgButtons::OkCancel,
              QStringLiteral("平衡線計算表出力")) != MsgAnswer::Ok)
     return;
@@ -149,8 +161,15 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   PrevPageInit();
 
   HeikouBlockStyle block = IMcvBlockStyle(s, g.IMcvOrgX, g.IMcvOrgY, g.IMcvFontRate);
+  const FigureMark blocks = FigureWatch();
   HeikouCalc(ros, st, IdoKyoriSwitches(prog, QStringLiteral("移動ﾏｽｶｰﾌﾞ")), first, last, block);
   s.XSTRT = block.XSTRT;
+  if (const std::optional<QString> refused = refusal(ros, blocks)) {
+    McvDocAbandon();
+    McvDocRestore(doc);
+    MsgBox(*refused, MsgIcon::Critical, MsgButtons::Ok, prog.AppTitle);
+    return -1;
+  }
   const BalanceCurve curve = IMcv_Points(ros, st, first, last);
   const std::vector<IMcvLineRec> lines =
       IMcv_LinePrep(curve, Heikou(), ros.IDO_PRN.HEIKO1DS, ros.IDO_PRN.HEIKO2DS, DoEvents);

@@ -13,6 +13,7 @@
 #include "sheets/movement/IMcvPage.h"
 #include "sheets/movement/IMcvPrn.h"
 #include "sheets/movement/IMcvStyle.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -540,30 +541,68 @@ TEST_F(IMcvDxfTest, ACurveBeyondAnyNumberWritesNoFile) {
   EXPECT_NE(PrintOut().Explor_Folder, file);
 }
 
-// Hauls past the range of a double, previewed with the balance-line table: the blocks beside
-// the curve are refused naming their row's caption, the table naming the haul's row; a haul
-// of 1e39 m³ (beyond single precision, as the table keeps it) is refused by the table alone.
+// Hauls past the range of a double, to the preview and the printer with the balance-line
+// table: the run is refused before its first page with one box, naming the row's caption of
+// the blocks beside the curve, or the haul's row of the table that would follow; a haul of
+// 1e39 m³ (beyond single precision, as the table keeps it) is refused by the table alone.
 TEST_F(IMcvPrnTest, HaulsBeyondAnyNumberAreRefusedNamingTheirPlace) {
-  const QString offer = u"引き続き、平衡線計算表を出力します\n"_qs, overflow = u"オーバーフローしました。\n"_qs;
+  const QString overflow = u"オーバーフローしました。\n"_qs;
   const struct {
     std::vector<std::tuple<Long, Long, double>> hauls;
-    QStringList messages;
-    size_t previews;
+    QString place;
   } cases[] = {
-      {{{3, 7, 1e308}, {2, 8, 1e308}}, {overflow + u"平均距離 L="_qs, offer, overflow + u"NO.2→NO.8"_qs}, 0},
-      {{{3, 7, 1e39}}, {offer, overflow + u"NO.3→NO.7"_qs}, 1}, // the curve's
+      {{{3, 7, 1e308}, {2, 8, 1e308}}, u"平均距離 L="_qs},
+      {{{3, 7, 1e39}}, u"NO.3→NO.7"_qs},
   };
   ros.IMACV_PRN.MVCALON = -1;
   dialogs.defaultAnswer = MsgAnswer::Ok;
+  FakePrinters printers;
+  printers.names = {"Office"};
+  printers.defaultName = "Office";
   for (const auto& c : cases) {
-    ros.SokData.resize(1);
-    Heikou() = {};
-    hill();
-    for (const auto& [from, to, ryo] : c.hauls) haul(from, to, ryo);
-    dialogs.messages.clear();
-    previews.clear();
-    IMcv_Prn(1, 9, {});
-    EXPECT_EQ(messageTexts(), c.messages);
-    EXPECT_EQ(previews.size(), c.previews);
+    for (const char* dest : {"DSP", "PRN"}) {
+      SCOPED_TRACE(c.place.toStdString() + " " + dest);
+      Prog().PrnDest = QString::fromLatin1(dest);
+      ros.SokData.resize(1);
+      Heikou() = {};
+      hill();
+      for (const auto& [from, to, ryo] : c.hauls) haul(from, to, ryo);
+      dialogs.messages.clear();
+      previews.clear();
+      EXPECT_EQ(IMcv_Prn(1, 9, {}), -1);
+      EXPECT_EQ(messageTexts(), QStringList{overflow + c.place});
+      EXPECT_TRUE(previews.empty());
+      EXPECT_TRUE(printers.jobs.empty());
+      EXPECT_TRUE(states.back().isEmpty());
+    }
   }
+}
+
+// The same refusal to DXF over the page files of an earlier run: one box, and every page file
+// stays as it was. Without the table the pages are written.
+TEST_F(IMcvDxfTest, ATableBeyondAnyNumberRefusesBeforeTheFirstPage) {
+  hill();
+  haul(3, 7, 1e39);
+  ros.IMACV_PRN.MVCALON = -1;
+  dialogs.defaultAnswer = MsgAnswer::Ok;
+  const QString file = dir + QStringLiteral("/im.DXF");
+  ASSERT_EQ(IMcv_Pages(1, 9), 4);
+  QStringList pages;
+  for (Long page = 1; page <= 4; ++page) {
+    pages << DxfPageFileName(file, page);
+    writeBytes(pages.back(), "earlier page " + QByteArray::number(page));
+  }
+  EXPECT_EQ(IMcv_Prn(1, 9, file), -1);
+  EXPECT_EQ(messageTexts(), QStringList{u"オーバーフローしました。\nNO.3→NO.7"_qs});
+  for (Long page = 1; page <= 4; ++page)
+    EXPECT_EQ(readBytes(pages[page - 1]), "earlier page " + QByteArray::number(page));
+  EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 4);
+  EXPECT_TRUE(states.back().isEmpty());
+  EXPECT_NE(PrintOut().Explor_Folder, file);
+
+  ros.IMACV_PRN.MVCALON = 0;
+  dialogs.messages.clear();
+  EXPECT_EQ(IMcv_Prn(1, 9, file), -1);
+  EXPECT_EQ(messageTexts(), QStringList{u"ＤＸＦ出力が正常に行われました\nファイル名は "_qs + file + u" です"_qs});
+  for (const QString& page : pages) EXPECT_TRUE(readBytes(page).contains("EOF")) << page.toStdString();
 }
