@@ -1,14 +1,14 @@
 #include "entry/CalcSet.h"
 
 #include "entry/CondHooks.h"
+#include "entry/TypedNumber.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
 #include "route/common/Dialogs.h"
-
-#include "route/RosValue.h"
 #include "route/common/Format.h"
 
 #include <QVariant>
+#include <limits>
 
 namespace {
 
@@ -79,8 +79,9 @@ QString IdoRowHead(int r, const QString& prevKyori) {
 std::optional<IdoError> CalcIdoCheck(const std::vector<IdoRow>& rows) {
   double limit = 0;
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
-    const std::optional<double> v = NumericValue(rows[i].Kyori);
-    if (!v || *v < 1) return IdoError{int(i + 1), QStringLiteral("距離の値が入力されていません"), false};
+    const std::optional<double> v = TypedNumber(rows[i].Kyori);
+    // The distance is held in single precision: one past its range is refused as a letter is.
+    if (!v || *v < 1 || *v > std::numeric_limits<float>::max()) return IdoError{int(i + 1), QStringLiteral("距離の値が入力されていません"), false};
     if (*v <= limit)
       return IdoError{int(i + 1), QStringLiteral("距離の値は上の距離より大きい値を指定して下さい"), true};
     limit = *v;

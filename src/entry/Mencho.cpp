@@ -1,5 +1,6 @@
 #include "entry/Mencho.h"
 
+#include "entry/TypedNumber.h"
 #include "route/RosValue.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
@@ -50,8 +51,7 @@ QString MenchoShow(const RosData& ros, Long row, const QString& stored) {
 
 std::optional<QString> MenchoTyped(const RosData& ros, Long row, const QString& typed) {
   if (typed.trimmed().isEmpty()) return QString();
-  std::optional<double> v = NumericValue(typed);
-  if (!v && typed.contains(u'+')) v = PlusSum(typed);
+  const std::optional<double> v = TypedNumber(typed, true);
   if (!v) return std::nullopt;
   return FormatNum(*v, 0, MenchoKeta(ros, GetKouByYjun(ros, row)));
 }

@@ -23,7 +23,8 @@ Integer MenchoKeta(const RosData& ros, Long item);
 QString MenchoShow(const RosData& ros, Long row, const QString& stored);
 
 // The stored text of a typed value: "" for a blank text, the number with the row's decimals
-// for a number or a sum written with "+" ("1.5+2.25"); nothing for any other text.
+// for a number or a sum written with "+" ("1.5+2.25"); nothing for any other text and for a
+// number or sum past the range of a double.
 std::optional<QString> MenchoTyped(const RosData& ros, Long row, const QString& typed);
 
 // The shown text of a refused edit: the stored text with the row's decimals when it is a

@@ -1,6 +1,7 @@
 #include "entry/SokEdit.h"
 
 #include "entry/SokDefaults.h"
+#include "entry/TypedNumber.h"
 #include "route/RosValue.h"
 #include "route/common/Lookups.h"
 
@@ -39,7 +40,7 @@ std::optional<SokStored> SokEditStore(RosData& ros, Long row, int col, const QSt
                                       Integer sokKyoRud) {
   SokStored out;
   if (col == ColTankyo || col == ColTuikyo) {
-    const std::optional<double> v = NumericValue(s);
+    const std::optional<double> v = TypedNumber(s);
     if (!v || (col == ColTankyo && *v < 0)) return std::nullopt;
     Sdset(ros, row, col, SokDistText(ros, *v, sokKyoRud));
     out.cellDist = Sdget(ros, row, col);

@@ -22,6 +22,7 @@ struct QuickMcvCurve {
 
 struct QuickMcvPicture {
   bool drawn = false; // false: the picture stays black (no stations, or an empty range)
+  bool overflow = false; // a distance, balance or extent past the range: nothing is drawn
   QRectF window;      // left, top = (-margin, M + margin), right, bottom = (L + margin, m - margin)
   std::vector<QuickMcvLine> lines;   // zero line and station ticks
   std::vector<QuickMcvCurve> curves; // the back curve first, the front curve last

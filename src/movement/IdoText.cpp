@@ -5,8 +5,15 @@
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
 
+#include <cmath>
+
+QString IdoFigureText(double v, Integer decimals) {
+  if (!std::isfinite(v)) return QStringLiteral("オーバーフロー");
+  return FmtNumR(v, 0, decimals);
+}
+
 QString IdoVolText(const RosData& ros, double v) {
-  return FmtNumR(RoundByMode(v, Integer(ros.DORRUD * 10 + ros.DORKETA)), 0, ros.DORKETA);
+  return IdoFigureText(RoundByMode(v, Integer(ros.DORRUD * 10 + ros.DORKETA)), ros.DORKETA);
 }
 
 QString IdoSokEntry(const RosData& ros, Long station) {

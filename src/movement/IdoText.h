@@ -7,7 +7,11 @@
 #include <QString>
 #include <vector>
 
-// A volume rounded by the volume rounding and written with DORKETA decimals, no blanks.
+// A figure with the given decimals, no blanks; "オーバーフロー" for one that is not finite (a
+// sum past the range of a double), which the windows never show as a number.
+QString IdoFigureText(double v, Integer decimals);
+
+// A volume rounded by the volume rounding and written with DORKETA decimals (IdoFigureText).
 QString IdoVolText(const RosData& ros, double v);
 
 // "[" & i & "] " & NAME1 & NAME2.

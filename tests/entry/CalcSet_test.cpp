@@ -59,6 +59,8 @@ TEST(CalcSet, HaulDistanceChecks) {
       {ido({"60", "60", "99999999"}), 2, order, true},
       {ido({"0.5", "99999999"}), 1, empty, false},
       {ido({"abc", "99999999"}), 1, empty, false},
+      {ido({"1e39", "99999999"}), 1, empty, false}, // past the range of the single-precision distance
+      {ido({"60", "1e400", "99999999"}), 2, empty, false},
       {ido({"60", "", "99999999"}), 2, empty, false},
       {ido({"100", "60", "99999999"}), 2, order, true},
       {ido({"60", "100", "x"}), 0, {}, false},

@@ -12,7 +12,7 @@ TEST(MenchoTyped, RoundsToTheRowsDecimals) {
   } cases[] = {
       {"0.125", 2, "0.13"}, {"-0.125", 2, "-0.13"}, {"2.5", 0, "3"},     {"1.5+2.25", 2, "3.75"},
       {"1+x", 2, "1.00"},   {"   ", 2, ""},          {"abc", 2, std::nullopt}, {" 7 ", 2, "7.00"},
-      {"1..2", 2, std::nullopt},
+      {"1..2", 2, std::nullopt}, {"1e308+1e308", 2, std::nullopt}, {"1e400", 2, std::nullopt},
   };
   for (const Case& c : cases) {
     r.KouData[1].KETA = Byte(c.keta);

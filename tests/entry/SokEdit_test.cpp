@@ -44,7 +44,7 @@ TEST(SokEditStore, DistancesAreRoundedOrRefused) {
   } cases[] = {
       {ColTankyo, "12.3456", "12.345"}, {ColTankyo, " 7 ", "7.000"}, {ColTankyo, "-5", std::nullopt},
       {ColTankyo, "", std::nullopt},    {ColTankyo, "abc", std::nullopt}, {ColTuikyo, "-5", "-5.000"},
-      {ColTuikyo, "1+2", std::nullopt},
+      {ColTuikyo, "1+2", std::nullopt}, {ColTankyo, "1e400", std::nullopt}, {ColTuikyo, "-1e400", std::nullopt},
   };
   for (const Case& c : cases) {
     RosData r = entryRoute();

@@ -69,6 +69,10 @@ void centroid(MenchoSide& side, Integer shu, Long strokes, const DigiStateRec& d
   for (Long j = 1; j <= n; ++j) (area ? addArea : addLength)(sums, points(side.STROKE[std::size_t(j)], buffer));
   const double gx = sums.w == 0 ? 0 : sums.mx / sums.w;
   const double gy = sums.w == 0 ? 0 : sums.my / sums.w;
+  const double elevation = RoundByMode((gx - digi.CenterX) + digi.CenterH, 43);
+  const double offset = RoundByMode(gy - digi.CenterY, 43);
+  // Sums that overflowed give no centroid: the stored one stays and nothing is marked.
+  if (!std::isfinite(elevation) || !std::isfinite(offset)) return;
   if (mark) {
     mark->SetForeColor(kMonYellow);
     mark->Line(gy - 0.5, gx, gy + 0.5, gx);
@@ -77,8 +81,8 @@ void centroid(MenchoSide& side, Integer shu, Long strokes, const DigiStateRec& d
   }
   if (side.STROKECNT <= 0 || side.STROKE.size() < 2) return;
   JusinRec& jusin = side.STROKE[1].JUSIN;
-  jusin.X = CoordText(RoundByMode((gx - digi.CenterX) + digi.CenterH, 43));
-  jusin.Y = CoordText(RoundByMode(gy - digi.CenterY, 43));
+  jusin.X = CoordText(elevation);
+  jusin.Y = CoordText(offset);
 }
 
 } // namespace

@@ -59,9 +59,14 @@ std::optional<double> ZahyoKeisan(const RosData& ros, const DigiStateRec& digi, 
   const Integer decimals = ros.DANKKOU != 0 ? Integer(ros.KouData[std::size_t(item)].KETA) : ros.DANKETA;
   const Integer resultCode = Integer(40 + decimals);
   const Stroke s{stroke.PNT, Integer(40 + ros.ZAKETA)};
-  if (menseki) return area(s, n, ros, resultCode);
-  if (n < 2) return 0.0;
-  return length(s, n, ros, resultCode);
+  std::optional<double> result = 0.0;
+  if (menseki)
+    result = area(s, n, ros, resultCode);
+  else if (n >= 2)
+    result = length(s, n, ros, resultCode);
+  // A sum that overflowed gives no result: nothing that is not a number reaches the cells.
+  if (result && !std::isfinite(*result)) return std::nullopt;
+  return result;
 }
 
 std::optional<double> ZahyoKeisan(const QString& kind) { return ZahyoKeisan(Ros(), Digi(), kind); }

@@ -12,7 +12,8 @@ struct DigiStateRec;
 // 2 × ZAKETA decimals after every term; "NORISIKI": the length of the open line (0 below 2
 // points). Unless AFTERRUD is set the area is rounded once, the length after every segment,
 // to the item's decimals. Any other kind gives 0. Nullopt, with nothing changed, when the
-// position lies outside the route or the closing term of an area holds a Y that is not a number.
+// position lies outside the route, the closing term of an area holds a Y that is not a number
+// or the figure's sums overflow.
 std::optional<double> ZahyoKeisan(const RosData& ros, const DigiStateRec& digi, const QString& kind);
 
 // The same on the running program's route and reading state.

@@ -36,9 +36,11 @@ private:
   Integer decimals(Long item) const;
   // Past the last item of the last station: points are stored nowhere.
   bool pastEnd() const;
-  // Closes the open stroke on the monitor (area kinds) and measures it; 0 when it cannot.
-  double measure(Long item, const MenchoSide& side) const;
-  void writeCells(double value, Integer decimals);
+  // Closes the open stroke on the monitor (area kinds) and measures it: 0 for a kind that is
+  // not measured, nothing when the measurement gives no result.
+  std::optional<double> measure(Long item, const MenchoSide& side) const;
+  // Both cells of the row, display text and raw value; nothing without a finite value.
+  void writeCells(std::optional<double> value, Integer decimals);
   // Cuts the strokes of the current item side to DigiStrokeNo strokes, the last of DigiPtNo
   // points; no stroke at all when DigiStrokeNo is 0.
   void cutToPosition();

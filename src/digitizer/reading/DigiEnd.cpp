@@ -12,6 +12,7 @@
 #include "route/common/Rounding.h"
 
 #include <QVariant>
+#include <cmath>
 
 namespace {
 
@@ -19,10 +20,10 @@ constexpr QRgb kMonGrey = 0xffc0c0c0; // the closing segment of an area stroke
 
 } // namespace
 
-double DigiReader::measure(Long item, const MenchoSide& side) const {
+std::optional<double> DigiReader::measure(Long item, const MenchoSide& side) const {
   const Integer shu = ros_.KouData[std::size_t(item)].SHU;
-  if (shu == ShuSlope || shu == ShuBase) return ZahyoKeisan(ros_, digi_, QStringLiteral("NORISIKI")).value_or(0);
-  if (shu != ShuCut && shu != ShuFill && shu != ShuCutDeduct && shu != ShuFillDeduct) return 0;
+  if (shu == ShuSlope || shu == ShuBase) return ZahyoKeisan(ros_, digi_, QStringLiteral("NORISIKI"));
+  if (shu != ShuCut && shu != ShuFill && shu != ShuCutDeduct && shu != ShuFillDeduct) return 0.0;
   const Long n = digi_.DigiStrokeNo;
   if (MonSurface* pic = digi_.MonPic; pic && n < Long(side.STROKE.size()) && side.STROKE[std::size_t(n)].PNT.size() > 1) {
     const PointRec& first = side.STROKE[std::size_t(n)].PNT[1];
@@ -31,13 +32,15 @@ double DigiReader::measure(Long item, const MenchoSide& side) const {
       pic->LineTo(first.Y, first.X);
     }
   }
-  return ZahyoKeisan(ros_, digi_, QStringLiteral("MENSEKI")).value_or(0);
+  return ZahyoKeisan(ros_, digi_, QStringLiteral("MENSEKI"));
 }
 
-void DigiReader::writeCells(double value, Integer decimals) {
+void DigiReader::writeCells(std::optional<double> value, Integer decimals) {
+  // A measurement without a result, or a sum that overflowed, leaves both cells as they were.
+  if (!value || !std::isfinite(*value)) return;
   const Long row = digi_.DigiKouRow;
-  grid_.SetCell(row, ros_.IPMENCHO, FormatNum(value, Prog().MaxUpKeta, decimals));
-  grid_.SetCell(row, ros_.IPMENCHO + 2, VTrim(QVariant(value)));
+  grid_.SetCell(row, ros_.IPMENCHO, FormatNum(*value, Prog().MaxUpKeta, decimals));
+  grid_.SetCell(row, ros_.IPMENCHO + 2, VTrim(QVariant(*value)));
 }
 
 void DigiReader::endStroke() {
@@ -46,11 +49,11 @@ void DigiReader::endStroke() {
   // A row without an item side gets no value; the counters move on all the same.
   if (MenchoSide* s = side()) {
     const Long k = item();
-    double value = measure(k, *s);
+    std::optional<double> value = measure(k, *s);
     const Integer dec = decimals(k);
-    if (digi_.DigiSetMode == u"ADD") {
-      value += Val(grid_.Cell(digi_.DigiKouRow, ros_.IPMENCHO + 2));
-      if (ros_.AFTERRUD == 0) value = RoundByMode(value, Integer(40 + dec));
+    if (value && digi_.DigiSetMode == u"ADD") {
+      *value += Val(grid_.Cell(digi_.DigiKouRow, ros_.IPMENCHO + 2));
+      if (ros_.AFTERRUD == 0) value = RoundByMode(*value, Integer(40 + dec));
     }
     writeCells(value, dec);
     if (digi_.DigiStrokeNo < Long(s->STROKE.size())) s->STROKE[std::size_t(digi_.DigiStrokeNo)].PNTCNT = digi_.DigiPtNo;
@@ -66,15 +69,16 @@ void DigiReader::endItem() {
     const Integer dec = decimals(k);
     const Integer code = Integer(40 + dec);
     if (digi_.DigiPtNo >= 1) {
-      double value = measure(k, *s);
+      std::optional<double> value = measure(k, *s);
       if (ros_.JUKEI == 1 || ros_.JUKEI == 2) {
         const bool monitor = Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked();
         Jusin_Calc(ros_, digi_, 0, monitor ? digi_.MonPic : nullptr);
       }
-      if (digi_.DigiSetMode == u"ADD") value += Val(grid_.Cell(digi_.DigiKouRow, ros_.IPMENCHO + 2));
+      if (value && digi_.DigiSetMode == u"ADD") *value += Val(grid_.Cell(digi_.DigiKouRow, ros_.IPMENCHO + 2));
       // The item's value always ends rounded to its decimals (the measurement of a first
       // stroke has already rounded it unless AFTERRUD is set).
-      writeCells(RoundByMode(value, code), dec);
+      if (value) value = RoundByMode(*value, code);
+      writeCells(value, dec);
     } else if (ros_.AFTERRUD != 0) {
       // What the ended strokes left unrounded is rounded now.
       const QString raw = grid_.Cell(digi_.DigiKouRow, ros_.IPMENCHO + 2);

@@ -1,5 +1,6 @@
 #include "entry/ui/frmSokID.h"
 
+#include "entry/TypedNumber.h"
 #include "route/RosValue.h"
 #include "route/common/ui/WinPlace.h"
 #include "route/common/ui/Cp932Guard.h"
@@ -57,13 +58,13 @@ bool frmSokID::ShowSokId(Integer mode, Integer fstopt, Long fstlinecnt) {
   return ok_ == -1;
 }
 
-Long frmSokID::linecnt() const { return ToWhole<Long>(NumericValue(txtSokId->text()).value_or(0)); }
+Long frmSokID::linecnt() const { return ToWhole<Long>(TypedNumber(txtSokId->text()).value_or(0)); }
 
 Integer frmSokID::selopt() const { return optsokIDmode[0]->isChecked() ? 1 : 2; }
 
 void frmSokID::cmdOkCancel_Click(int index) {
   if (index == 0) {
-    if (txtSokId->text().isEmpty() || !NumericValue(txtSokId->text())) {
+    if (txtSokId->text().isEmpty() || !TypedNumber(txtSokId->text())) {
       txtSokId->setFocus();
       return;
     }

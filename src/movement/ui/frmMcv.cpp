@@ -3,6 +3,7 @@
 #include "movement/ui/IdoWindows.h"
 #include "movement/ui/frmsok.h"
 #include "route/RosHooks.h"
+#include "route/common/Figures.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QCloseEvent>
@@ -96,6 +97,11 @@ void frmMcv::mv_draw(int front) {
     p.setPen(QPen(QColor(0, 255, 255), 0));
     const double r = std::abs(sx);
     for (const QPointF& m : pic.marks) p.drawEllipse(at(m), r, r);
+  } else if (pic.overflow) {
+    // As the sheets refuse such figures, the picture draws no curve and says why.
+    QPainter p(&image_);
+    p.setPen(Qt::white);
+    p.drawText(image_.rect(), Qt::AlignCenter, FigureOverflow(QString()));
   }
   Pic->update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // "簡易マスカーブ": the cumulative balances before and after the movement operations in one
-// black picture, the current station marked on both curves.
+// black picture, the current station marked on both curves; figures past the range draw no
+// curve but the words "オーバーフローしました。".
 #include "entry/ui/EntryForm.h"
 #include "movement/IdoMcv.h"
 

@@ -11,7 +11,6 @@
 #include "movement/ui/frmnaiyo.h"
 #include "movement/ui/frmScrSet.h"
 #include "route/RosHooks.h"
-#include "route/common/Format.h"
 #include "route/common/Rounding.h"
 #include "route/common/ui/SsGrid.h"
 
@@ -141,7 +140,7 @@ void frmsok::Kub_Data_set() {
     const Long k = classAt(st, c).first;
     if (k == 0) continue; // the placeholder of a column without a class
     for (Long s = 1; s <= ros.SOKCNT; ++s)
-      ss->setText(int(s), c, FmtNumR(st.IdoKubVol.value(s, k, ros.USEMENCHO, 2), 0, ros.DORKETA));
+      ss->setText(int(s), c, IdoFigureText(st.IdoKubVol.value(s, k, ros.USEMENCHO, 2), ros.DORKETA));
   }
   // Each class column fits its heading and its volumes, once they are in.
   for (int c = 5; c <= 4 + st.IdoKubCnt; ++c) ss->setColWidth(c, ss->MaxTextColWidth(c) + 2);
@@ -220,7 +219,7 @@ void frmsok::Kou_Data_set() {
     const int row = int(k.IDOPJUN);
     kou.ss->setText(row, 1, IdoVolText(ros, st.IdoKouVol.value(ros.USEMENCHO, i, s)));
     const double y = RoundByMode(J_Data(ros, s, i, ros.USEMENCHO), Integer(40 + ros.ZAKETA));
-    kou.ss->setText(row, 2, FmtNumR(y, 0, ros.DORKETA));
+    kou.ss->setText(row, 2, IdoFigureText(y, ros.DORKETA));
   }
 }
 

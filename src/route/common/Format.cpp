@@ -254,11 +254,11 @@ bool IsNumeric(QStringView text) {
   return i == t.size();
 }
 
-double PlusSum(const QString& text) {
+double PlusSum(const QString& text, bool* outOfRange) {
   double sum = 0;
   QStringView rest(text);
-  for (qsizetype p; (p = rest.indexOf(u'+')) >= 0; rest = rest.sliced(p + 1)) sum += Val(rest.first(p));
-  if (!rest.isEmpty()) sum += Val(rest);
+  for (qsizetype p; (p = rest.indexOf(u'+')) >= 0; rest = rest.sliced(p + 1)) sum += Val(rest.first(p), outOfRange);
+  if (!rest.isEmpty()) sum += Val(rest, outOfRange);
   return sum;
 }
 

@@ -57,8 +57,9 @@ double Val(QStringView text, bool* outOfRange = nullptr);
 // True when the whole text is one number: an optional sign, digits with at most one decimal
 // point (at least one digit) and an optional exponent, blanks allowed around it.
 bool IsNumeric(QStringView text);
-// The sum of the leading numbers of the parts between "+" signs ("12.5+3" gives 15.5).
-double PlusSum(const QString& text);
+// The sum of the leading numbers of the parts between "+" signs ("12.5+3" gives 15.5). A part
+// beyond the range of a double reads as 0 and sets *outOfRange.
+double PlusSum(const QString& text, bool* outOfRange = nullptr);
 
 // Without the first (CutLeft) or last (CutRight) n characters; bytes for the B variants.
 QString CutLeft(const QString& text, Integer n);

@@ -102,3 +102,25 @@ TEST_F(Centroids, TheSideBeingReadUpToItsStrokeAndMarkedOnTheMonitor) {
   Jusin_Calc(Ros(), digi, 0, nullptr);
   EXPECT_NE(jusin(2, 1, 2), (JusinRec{"5", "5"}));
 }
+
+TEST_F(Centroids, ASideWhoseSumsOverflowKeepsItsCentroidAndIsNotMarked) {
+  const QString big = QStringLiteral("1") + QString(302, u'0'); // 303 digits
+  const std::vector<std::pair<Long, Stroke>> sides = {
+      {1, {{"0", "0"}, {"0", big}, {big, big}, {big, "0"}}},
+      {3, {{"0", "0"}, {big, big}}},
+  };
+  for (const auto& [item, points] : sides) {
+    setStrokes(Ros(), 1, item, 1, {points});
+    Ros().SokData[1].MENCHO[std::size_t(item)].SIDE[1].STROKE[1].JUSIN = {"1", "2"};
+    Ros().IPMENCHO = 1;
+    Digi().DigiSokNo = 1;
+    Digi().DigiKouRow = item;
+    Digi().DigiStrokeNo = 1;
+    RecordingSurface pic;
+    const RosData before = Ros();
+    Jusin_Calc(Ros(), Digi(), 0, &pic);
+    Jusin_Calc(Ros(), Digi(), 1, nullptr);
+    EXPECT_EQ(Ros(), before) << item;
+    EXPECT_TRUE(pic.ops.isEmpty()) << item;
+  }
+}

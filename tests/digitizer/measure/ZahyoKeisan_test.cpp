@@ -119,3 +119,29 @@ TEST_F(Measure, OtherKindsAndPositionsOutsideTheRoute) {
   EXPECT_EQ(ZahyoKeisan("MENSEKI"), std::nullopt);
   EXPECT_EQ(Ros(), before);
 }
+
+TEST_F(Measure, AFigureWhoseSumsOverflowGivesNoResult) {
+  digits(3, 3, 0);
+  const QString big = QStringLiteral("1") + QString(302, u'0'); // 303 digits
+  const struct {
+    const char* what;
+    Stroke points;
+    const char* kind;
+    Long row;
+  } cases[] = {
+      {"area", {{"0", "0"}, {"0", big}, {big, big}, {big, "0"}}, "MENSEKI", 1},
+      {"area overflowing in its closing term", {{"0", "0"}, {"0", big}, {big, "0"}}, "MENSEKI", 1},
+      {"length", {{"0", "0"}, {big, big}}, "NORISIKI", 2},
+  };
+  for (const auto& c : cases) {
+    for (Integer afterrud : {0, 1}) {
+      Ros().AFTERRUD = afterrud;
+      setStrokes(Ros(), 1, c.row, 1, {c.points});
+      const RosData before = Ros();
+      Digi().DigiKouRow = c.row;
+      Digi().DigiPtNo = Long(c.points.size());
+      EXPECT_EQ(ZahyoKeisan(c.kind), std::nullopt) << c.what << ", AFTERRUD " << afterrud;
+      EXPECT_EQ(Ros(), before) << c.what;
+    }
+  }
+}

@@ -102,6 +102,53 @@ TEST_F(Cmd, TheEndOfAnItemStoresTheCentroidWhenTheRouteAsksForCentroids) {
   }
 }
 
+TEST_F(Cmd, AStrokeWhoseSumsOverflowLeavesBothCellsAsTheyWere) {
+  const double big = 1e302;              // a coordinate of 303 digits
+  const double wide = 0.8e154;           // a rectangle of 1e154 by this measures 0.8e308
+  struct Case {
+    const char* what;
+    QStringList before, overflowing;
+  };
+  const std::vector<Case> cases = {
+      {"an item's first stroke, ended by the item", {}, {"huge", "K"}},
+      {"an item's first stroke, ended as a stroke", {}, {"huge", "D"}},
+      {"a later stroke", {"r12", "D"}, {"huge", "D"}},
+      {"a later stroke, ended by the item", {"r12", "D"}, {"huge", "K"}},
+      {"a stroke that takes the sum past the range", {"wide", "D", "wide", "D"}, {"wide", "D"}},
+      {"the same, ended by the item", {"wide", "D", "wide", "D"}, {"wide", "K"}},
+      {"a length", {"K"}, {"line", "K"}},
+  };
+  for (const Case& c : cases)
+    for (Integer afterrud : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << c.what << ", AFTERRUD " << afterrud);
+      start(1, {ShuCut, ShuSlope});
+      Ros().AFTERRUD = afterrud;
+      for (Long row : {1, 2}) {
+        grid->cells[{row, 3}] = "7";
+        grid->cells[{row, 1}] = "     7.00";
+      }
+      auto run = [&](const QStringList& steps) {
+        for (const QString& step : steps) {
+          if (step == u"huge")
+            rect(big, big);
+          else if (step == u"wide")
+            rect(1e154, wide);
+          else if (step == u"line") {
+            pt(0, 0);
+            pt(big, big);
+          } else if (step.startsWith('r'))
+            rect(1, step.mid(1).toDouble());
+          else
+            cmd(step);
+        }
+      };
+      run(c.before);
+      const auto cells = grid->cells;
+      run(c.overflowing);
+      EXPECT_EQ(grid->cells, cells);
+    }
+}
+
 TEST_F(Cmd, TheSecondValueSetUsesItsOwnColumnsAndSide) {
   start(1, {ShuFill});
   Ros().IPMENCHO = 2;

@@ -76,6 +76,17 @@ TEST_F(AreaWindow, TypedValuesAreRoundedAndCommittedOnAStationChange) {
   EXPECT_EQ(Prog().RosChanged, -1);
 }
 
+TEST_F(AreaWindow, ValuesPastTheRangeAreRefusedAsLettersAre) {
+  for (const char* typed : {"abc", "1e308+1e308", "-1e308+-1e308", "1e400", "1e400+1", "1+1e400"}) {
+    edit(m->ss, 1, 1, QString::fromUtf8(typed), Qt::Key_Tab);
+    EXPECT_EQ(m->ss->text(1, 1), "3.00") << typed;
+    EXPECT_EQ(m->ss->text(1, 3), "3") << typed;
+  }
+  key(g, Qt::Key_Down);
+  EXPECT_EQ(side(2, 1, 1).VALUE, "3");
+  EXPECT_EQ(side(2, 1, 1).STROKECNT, 1);
+}
+
 TEST_F(AreaWindow, EnterOnTheLastRowGoesToTheNextStation) {
   edit(m->ss, 1, 1, QStringLiteral("9"));
   EXPECT_EQ(m->ss->ActiveRow(), 2);

@@ -17,9 +17,11 @@ TEST(frmSokID, CaptionsFollowTheModeAndOkWantsANumber) {
     EXPECT_EQ(d.lblsokidmode->text(), "測点を削除する(&L)");
     EXPECT_TRUE(d.optsokIDmode[1]->isChecked());
     EXPECT_EQ(d.txtSokId->text(), "4");
-    d.txtSokId->setText(QStringLiteral("x"));
-    d.cmdOkCancel_Click(0); // refused: the dialog stays open
-    EXPECT_TRUE(d.isVisible());
+    for (const char* typed : {"x", "1e400"}) {
+      d.txtSokId->setText(QString::fromUtf8(typed));
+      d.cmdOkCancel_Click(0); // refused: the dialog stays open
+      EXPECT_TRUE(d.isVisible()) << typed;
+    }
     d.txtSokId->setText(QStringLiteral("2.5"));
     d.cmdOkCancel_Click(0);
   });

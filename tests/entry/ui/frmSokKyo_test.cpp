@@ -49,7 +49,7 @@ TEST_F(StationWindow, RefusedEditsShowTheStoredValueAgain) {
   struct Case {
     int col;
     const char* typed;
-  } cases[] = {{1, "A,B"}, {2, "1,5"}, {3, "-5"}, {3, "x"}, {3, ""}};
+  } cases[] = {{1, "A,B"}, {2, "1,5"}, {3, "-5"}, {3, "x"}, {3, ""}, {3, "1e400"}};
   for (const Case& c : cases) {
     edit(g, 1, c.col, QString::fromUtf8(c.typed));
     EXPECT_EQ(station(1), QStringList({"NO.", "1", "20.000", "20.000"})) << c.typed;

@@ -390,6 +390,43 @@ TEST_F(MoveWindows, TheQuickCurveDrawsTheCurrentRouteAfterTheModeSwitch) {
   EXPECT_FALSE(McvLoaded());
 }
 
+TEST_F(MoveWindows, SumsThatOverflowShowAsOverflowAndTheQuickCurveDrawsNone) {
+  // Station 2's cut areas of 1e308 on either side of 20 m make volumes past the range.
+  MoveRoute r = threeClasses();
+  r.ros.SokData[2].MENCHO[1].SIDE[1].VALUE = r.ros.SokData[2].MENCHO[1].SIDE[2].VALUE = "1e308";
+  r.ros.SokData[3].MENCHO[1].SIDE[1].VALUE = r.ros.SokData[3].MENCHO[1].SIDE[2].VALUE = "1e308";
+  enter(r);
+  w->mnuView_ZanFuso_Click();
+  w->mnuView_QMv_Click();
+  ASSERT_TRUE(ZFLoaded() && McvLoaded());
+  QStringList shown;
+  for (Long s = 1; s <= 4; ++s) {
+    sokGrid()->setActiveCell(int(s), 5);
+    SokLoaded()->ss_KeyUp(13, 0);
+    shown << row(sokGrid(), int(s)) << row(kouGrid(), 1) << row(kouGrid(), 2) << row(kouGrid(), 4);
+    for (QLabel* l : ZFLoaded()->lbl1) shown << l->text();
+  }
+  for (const QString& text : shown) {
+    EXPECT_FALSE(text.contains("inf", Qt::CaseInsensitive)) << text.toStdString();
+    EXPECT_FALSE(text.contains("nan", Qt::CaseInsensitive)) << text.toStdString();
+  }
+  EXPECT_TRUE(shown.contains("オーバーフロー"));
+  // The quick curve draws no curve, only its note in white (grey where smoothed).
+  for (int front : {0, 1}) {
+    McvLoaded()->mv_draw(front);
+    const QImage& img = McvLoaded()->image();
+    int note = 0, coloured = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb p = img.pixel(x, y);
+        if (p == qRgb(0, 0, 0)) continue;
+        (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p) ? note : coloured) += 1;
+      }
+    EXPECT_GT(note, 0) << front;
+    EXPECT_EQ(coloured, 0) << front;
+  }
+}
+
 TEST_F(MoveWindows, MenuCommandsReachTheWindowsAndDialogs) {
   enter(threeClasses());
   std::optional<SagyoForm> shown;

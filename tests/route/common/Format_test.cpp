@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -180,6 +181,13 @@ TEST(PlusSum, AddsTheLeadingNumbersOfTheParts) {
       {"1+", 1},    {" 1 + 2 ", 3},    {"+", 0},     {"1e2+1", 101}, {"1 2+.5", 12.5},
   };
   for (const auto& c : cases) EXPECT_EQ(PlusSum(QString::fromUtf8(c.text)), c.sum) << c.text;
+  // A part past the range reads as 0 and is reported.
+  for (const char* text : {"1e400+1", "1+-1e400", "1e308+1e308"}) {
+    bool beyond = false;
+    const double sum = PlusSum(QString::fromUtf8(text), &beyond);
+    EXPECT_EQ(beyond, std::string_view(text) != "1e308+1e308") << text;
+    EXPECT_EQ(sum, beyond ? 1 : HUGE_VAL) << text;
+  }
 }
 
 TEST(Val, ReadsTheLeadingNumber) {
