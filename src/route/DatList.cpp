@@ -195,12 +195,20 @@ bool blank(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
 }
 
-// The station a station line names, when the route has it.
-std::optional<Long> stationOf(const RosData& ros, QStringView name) {
-  const std::optional<Long> s = StationKey(name);
-  if (s && *s >= 1 && *s <= ros.SOKCNT && *s < Long(ros.SokData.size())) return s;
-  return std::nullopt;
+// The station a station line names within the count, in s (nothing for any other), the
+// stations grown to it where the lists did not reach it; false when the budget does not
+// allow them.
+bool stationOf(RosData& ros, QStringView name, RosReadBudget& budget, std::optional<Long>& s) {
+  s = StationKey(name);
+  if (!s || *s < 1 || *s > ros.SOKCNT) {
+    s.reset();
+    return true;
+  }
+  return growTo(ros.SokData, *s, budget);
 }
+
+// The elements of a station line: its value set and a value for every item.
+std::int64_t lineElements(const RosData& ros) { return std::max<std::int64_t>(std::int64_t(ros.KOUCNT) + 1, 0); }
 
 // A cell's side as the warning names it: "測点 NO.2 (2) 項目 3 切土 変更前".
 QString cellPlace(const RosData& ros, Long s, std::int64_t item, int side) {
@@ -218,12 +226,15 @@ bool setCentroids(RosData& ros, QStringView name, QStringView value, bool x, Ros
   const qsizetype first = IndexNearStart(value, u',');
   if (std::all_of(value.begin() + first + 1, value.end(), [](QChar c) { return c == u',' || c == u' '; }))
     return true;
-  const std::optional<Long> s = stationOf(ros, name);
+  std::optional<Long> s;
+  if (!stationOf(ros, name, budget, s)) return false;
   if (!s) return true;
   const std::optional<int> side = valueSet(value);
   if (!side) return true;
   SokRec& station = ros.SokData[std::size_t(*s)];
-  const Walk walk = forEachElement(value, std::int64_t(ros.KOUCNT) + 1, true, [&](std::int64_t i, QStringView e) {
+  const std::int64_t limit = lineElements(ros);
+  if (!sizeFor(station.MENCHO, limit, value, budget)) return false;
+  const Walk walk = forEachElement(value, limit, true, [&](std::int64_t i, QStringView e) {
     const std::size_t k = std::size_t(i - 1);
     if (i == 1 || k >= station.MENCHO.size()) return true;
     MenchoSide& cell = station.MENCHO[k].SIDE[*side];
@@ -381,10 +392,11 @@ bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView v
 
 std::int64_t DatList_SetValues(RosData& ros, QStringView station, QStringView value, RosReadBudget& budget,
                                RosRefused* refused) {
-  const std::int64_t limit = std::max<std::int64_t>(std::int64_t(ros.KOUCNT) + 1, 0);
+  const std::int64_t limit = lineElements(ros);
   // Counts the elements of a line that stores nothing; the storing walk counts its own.
   auto elements = [&] { return std::min<std::int64_t>(value.count(u','), limit); };
-  const std::optional<Long> s = stationOf(ros, station);
+  std::optional<Long> s;
+  if (!stationOf(ros, station, budget, s)) return -1;
   if (!s) return elements();
   SokRec& st = ros.SokData[std::size_t(*s)];
   if (!sizeFor(st.MENCHO, limit, value, budget)) return -1;

@@ -12,11 +12,12 @@
 // "IDOCALC", "SSOK", "JUKEI_X", "JUKEI_Y", "SKM", "KOU", "KUB", "KJTBL"), name the list (the
 // key upper-cased; "NAME"/"KYORI", "KIRIKJ"/"MORIKJ"; the station number for station
 // lines), value the text after the "=". An array grows only as far as the line's elements
-// reach (the reader sizes it to its count at the end); a lowered count shortens it. Returns
-// false only when the budget is exhausted. An element that is a number beyond the range of
-// its field (a whole number beyond its 8, 16 or 32 bits, a haul method's distance beyond
-// single precision, an area, a distance or any other number beyond a double) leaves the
-// field as it was and is noted in refused.
+// reach, the stations as far as a station line's station within the count (the reader sizes
+// each array to its count at the end); a lowered count shortens it. Returns false only when
+// the budget is exhausted. An element that is a number beyond the range of its field (a whole
+// number beyond its 8, 16 or 32 bits, a haul method's distance beyond single precision, an
+// area, a distance or any other number beyond a double) or that is not finite ("nan", "inf")
+// leaves the field as it was and is noted in refused.
 bool DatList_Set(RosData& ros, QStringView code, QStringView name, QStringView value,
                  RosReadBudget* budget = nullptr, RosRefused* refused = nullptr);
 

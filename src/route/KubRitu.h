@@ -14,5 +14,5 @@ std::optional<double> KubRitu(QStringView ritu);
 bool KubRituWritten(QStringView ritu);
 
 // True when the number KubRitu reads from the text (the divisor of "1/x") lies beyond the range
-// of a double, which it would read as 0.
+// of a double or is not finite ("nan", "1/inf"), which it would read as 0 (BeyondDouble).
 bool KubRituBeyondDouble(QStringView ritu);

@@ -103,8 +103,8 @@ const QHash<QString, SectionInfo>& sections() {
   return all;
 }
 
-// Stores a key's value; false when the value is a number beyond its field's range, which then
-// keeps its value.
+// Stores a key's value; false when the value is a number beyond its field's range or not
+// finite, which then keeps its value.
 bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const Rename> renames) {
   return std::visit(
       [&](auto* p) {
@@ -261,7 +261,7 @@ public:
   // stations' value lines stopped before the last station: the file was cut.
   bool incomplete() const { return short_ || (ros_.SOKCNT > 0 && lastValueLine_ < ros_.SOKCNT); }
 
-  // The values beyond the range of their fields.
+  // The values beyond the range of their fields or not finite.
   const RosRefused& refused() const { return refused_; }
 
 private:

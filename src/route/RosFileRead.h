@@ -32,7 +32,8 @@ enum class RosReadFailure {
 // cut: a station or item list shorter than its count, value lines that stop before the last
 // station, or a last line without its ending. refused gets the numbers beyond the range of
 // their fields (a count or setting of 1e39, a haul method's distance beyond single
-// precision, an area or distance of 400 digits), which keep their values, as RosRefused
+// precision, an area or distance of 400 digits) and the texts of numbers that are not finite
+// ("nan", "-inf", a class rate "1/nan"), which keep their values, as RosRefused
 // names them: "KEY=value", a station's values after the station, the first ten, then
 // "ほか n 件" for the rest.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,

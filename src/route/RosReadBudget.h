@@ -3,11 +3,13 @@
 // file holds rather than to what its counts claim.
 //
 // While the lines are read, an array grows only as far as the elements at hand reach (a list
-// of n characters holds at most n elements), so lines that fill nothing, repeated lines and
+// of n characters holds at most n elements; the stations up to the one a station's line
+// names, when the lists stopped short of it), so lines that fill nothing, repeated lines and
 // elements past a count make nothing; this growth stays within 64 bytes a file byte. A
 // station's cell takes 64 bytes and needs at least two bytes of its file (a comma in each
-// value set's line), a station 312 bytes and at least its 14 list elements, so that holds
-// every file the program writes, also one without its centroid sections. What the counts
+// value set's line), a station 312 bytes and at least its 14 list elements or its value line
+// ("9=1," and its line end), so that holds every file the program writes, also one without
+// its centroid sections. What the counts
 // claim beyond what the lines filled (a file cut short) is made at the end, and only while
 // the route stays within 64 bytes for each character of the elements the file holds, each
 // line counted once however often it comes.

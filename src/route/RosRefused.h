@@ -1,6 +1,6 @@
 #pragma once
-// The numbers of a route data file beyond the range of their fields, which the reader leaves
-// at the values they had, as the warning at opening names them.
+// The numbers of a route data file beyond the range of their fields or not finite, which the
+// reader leaves at the values they had, as the warning at opening names them.
 #include <QString>
 #include <QStringList>
 #include <QStringView>

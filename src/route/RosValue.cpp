@@ -20,6 +20,20 @@ std::optional<std::int64_t> plainWhole(QStringView text) {
   return n;
 }
 
+// True when the text starts, after blanks and a sign, with "nan" or "inf" in any case: what
+// strtod reads as a number that is not finite.
+bool notFinite(QStringView text) {
+  qsizetype i = 0;
+  const auto blanks = [&] {
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
+  };
+  blanks();
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+  blanks();
+  const QStringView rest = text.sliced(i);
+  return rest.startsWith(u"nan", Qt::CaseInsensitive) || rest.startsWith(u"inf", Qt::CaseInsensitive);
+}
+
 } // namespace
 
 template <typename T>
@@ -36,10 +50,8 @@ template <typename T>
 std::optional<T> WholeValue(QStringView text) {
   if (text.isEmpty()) return T(0);
   if (const std::optional<std::int64_t> n = plainWhole(text)) return WholeIn<T>(double(*n));
-  bool outOfRange = false;
-  const double v = Val(text, &outOfRange);
-  if (outOfRange) return std::nullopt;
-  return WholeIn<T>(v);
+  if (BeyondDouble(text)) return std::nullopt;
+  return WholeIn<T>(Val(text));
 }
 template std::optional<Integer> WholeValue<Integer>(QStringView);
 template std::optional<Long> WholeValue<Long>(QStringView);
@@ -48,15 +60,15 @@ template std::optional<Byte> WholeValue<Byte>(QStringView);
 bool BeyondDoubleSlow(QStringView text) {
   bool outOfRange = false;
   Val(text, &outOfRange);
-  return outOfRange;
+  return outOfRange || notFinite(text);
 }
 
 template <typename T>
 std::optional<T> FloatingValue(QStringView text) {
-  bool outOfRange = false;
-  const double v = Val(text, &outOfRange);
+  if (BeyondDouble(text)) return std::nullopt;
+  const double v = Val(text);
   // Compared before the conversion, which is undefined for a value beyond the type.
-  if (outOfRange || !(std::fabs(v) <= double(std::numeric_limits<T>::max()))) return std::nullopt;
+  if (!(std::fabs(v) <= double(std::numeric_limits<T>::max()))) return std::nullopt;
   return T(v);
 }
 template std::optional<float> FloatingValue<float>(QStringView);

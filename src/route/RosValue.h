@@ -33,12 +33,13 @@ std::optional<T> WholeIn(double v) {
 template <typename T>
 T LeadingWhole(QStringView text);
 
-// The same, but nothing when the number lies beyond the field's range (or a double's).
+// The same, but nothing when the number lies beyond the field's range (or a double's) or is
+// not finite (BeyondDouble).
 template <typename T>
 std::optional<T> WholeValue(QStringView text);
 
 // The leading number of a text (0 without a number) as a single or double value; nothing when
-// the number is beyond the range of the field's type.
+// the number is beyond the range of the field's type or not finite (BeyondDouble).
 template <typename T>
 std::optional<T> FloatingValue(QStringView text);
 
@@ -51,10 +52,12 @@ std::optional<double> NumericValue(QStringView text, bool* outOfRange = nullptr)
 std::optional<Long> StationKey(QStringView key);
 
 // True when the leading number of a text lies beyond the range of a double, which Val reads
-// as 0. Only a number with an exponent or of some 300 characters can: every other text is
+// as 0, or the text starts with a number that is not finite ("nan", "-inf", "Infinity", in any
+// case), which Val reads as 0 too but other readers of a number take as such. Only a number
+// with an exponent or of some 300 characters, or such letters, can: every other text is
 // passed over by a look at its characters' bits, all of them ORed together (digits, signs,
-// the point and blanks lack 0x40, the exponent's letters have it). A caller that walks the
-// characters anyway passes their bits.
+// the point and blanks lack 0x40, letters have it). A caller that walks the characters anyway
+// passes their bits.
 bool BeyondDoubleSlow(QStringView text);
 inline char16_t CharBits(QStringView text) {
   char16_t bits = 0;
@@ -74,7 +77,8 @@ std::optional<Integer> FlagValue(QStringView text);
 QString NumberAsText(QStringView text);
 
 // Stores the value of a text into a field as the reader converts it. Each gives false, leaving
-// the field as it was, when the number lies beyond the range of the field.
+// the field as it was, when the number lies beyond the range of the field or is not finite
+// (BeyondDouble).
 
 // The leading number as a whole number (0 without a number).
 template <typename T>
@@ -88,9 +92,8 @@ bool StoreWhole(T& field, QStringView text) {
 // not refused.
 template <typename T>
 bool StoreWholeText(T& field, QStringView text) {
-  bool beyond = false;
-  const std::optional<double> v = NumericValue(text, &beyond);
-  if (beyond) return false;
+  if (BeyondDouble(text)) return false;
+  const std::optional<double> v = NumericValue(text);
   if (!v) return true;
   const std::optional<T> w = WholeIn<T>(*v);
   if (w) field = *w;

@@ -32,19 +32,21 @@ struct FreeBlock {
 
 class Heap {
 public:
+  // Throws std::bad_alloc when the system maps no region for the block; the heap stays as
+  // it was.
   void* allocate(std::size_t bytes) {
     const std::size_t size = rounded(bytes);
     std::lock_guard guard(lock_);
-    inUse_ += size;
     FreeBlock*& list = free_[size / kGrain];
-    if (list) return std::exchange(list, list->next);
-    if (std::size_t(end_ - next_) < size) {
-      if (++current_ == regions_.size()) regions_.emplace_back(kRegion);
-      if (current_ >= kAheadFrom && current_ + 1 == regions_.size()) mapAhead();
-      next_ = regions_[current_].data();
-      end_ = next_ + regions_[current_].size();
+    void* block;
+    if (list) {
+      block = std::exchange(list, list->next);
+    } else {
+      if (std::size_t(end_ - next_) < size) nextRegion();
+      block = std::exchange(next_, next_ + size);
     }
-    return std::exchange(next_, next_ + size);
+    inUse_ += size;
+    return block;
   }
 
   void release(void* block, std::size_t bytes) noexcept {
@@ -69,17 +71,30 @@ public:
   }
 
 private:
+  // Carves from the next region, mapped when it was not taken ahead; a region the system
+  // refuses leaves the heap as it was.
+  void nextRegion() {
+    const std::size_t next = current_ + 1;
+    if (next == regions_.size()) regions_.emplace_back(kRegion);
+    if (next >= kAheadFrom && next + 1 == regions_.size()) mapAhead();
+    current_ = next;
+    next_ = regions_[current_].data();
+    end_ = next_ + regions_[current_].size();
+  }
+
   // A heap past 128 MB takes the next region ahead, and the system fills in its pages on a
   // thread of its own while the current one is carved (and perhaps still filled): a large
   // route's reading then waits less for the kernel to clear fresh memory, and a smaller route
-  // holds no pages ahead.
-  void mapAhead() {
-    const HugeRegion& next = regions_.emplace_back(kRegion);
-    std::future<void>& filling = ahead_[regions_.size() % ahead_.size()]; // two regions back: done
-    if (filling.valid()) filling.wait();
+  // holds no pages ahead. Without memory or a thread for it, the region is taken when needed
+  // or its pages filled in when touched.
+  void mapAhead() noexcept {
     try {
+      const HugeRegion& next = regions_.emplace_back(kRegion);
+      std::future<void>& filling = ahead_[regions_.size() % ahead_.size()]; // two regions back: done
+      if (filling.valid()) filling.wait();
       filling = std::async(std::launch::async, HugeRegion::Populate, next.data(), next.size());
-    } catch (const std::system_error&) { // no thread: the pages are filled in when touched
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
     }
   }
   void waitAhead() {

@@ -4,6 +4,7 @@
 #include "route/RosHooks.h"
 #include "route/RosSamples.h"
 #include "route/common/Cp932.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TestEnv.h"
 
 #include <QElapsedTimer>
@@ -281,6 +282,9 @@ TEST(ReadRosFile, MemoryIsBoundByWhatTheFileCanFill) {
   EXPECT_FALSE(ReadRosFile(r, writeTempFile("lie.MOK", "[SOKUDATA]\r\nSOKCNT=300000\r\n" + padding), {}, true, &why));
   EXPECT_EQ(why, RosReadFailure::Unreadable);
   EXPECT_LT(r.SokData.size(), 300000u);
+  // Nor when a value line names the last of them.
+  EXPECT_FALSE(ReadRosFile(r, writeTempFile("far.MOK", "[SOKUDATA]\r\nSOKCNT=300000\r\n[MENDATA]\r\n300000=1,5,\r\n" + padding)));
+  EXPECT_LT(r.SokData.size(), 300000u);
 
   // Every file the program writes fits, also without its centroid sections.
   QByteArray lean = RosFileBytes(emptyValues(300, 400));
@@ -332,6 +336,32 @@ TEST(ReadRosFile, CountsGetNoMoreThanTheFileHolds) {
   RosData r;
   ASSERT_TRUE(ReadRosFile(r, writeTempFile("whole.MOK", whole)));
   EXPECT_EQ(r.SokData[500].MENCHO.size(), 1802u);
+}
+
+// A read that runs out of memory (the address space limited to about 20 MB above what the
+// process holds) is refused as unreadable, and the next read of the file, with the limit
+// lifted, reads it whole: 9999 stations of 200 items, some 130 MB of cells.
+TEST(ReadRosFile, AReadAfterOneThatRanOutOfMemoryWorks) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  QByteArray bytes = "/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=9999\r\nNAME1=" + QByteArray("NO.,").repeated(9999) +
+                     "\r\n[KOUMOKU]\r\nKOUCNT=200\r\nKNAME=" + QByteArray("a,").repeated(200) + "\r\n[MENDATA]\r\n";
+  for (int s = 1; s <= 9999; ++s) bytes += QByteArray::number(s) + "=1," + QByteArray("1.5,").repeated(200) + "\r\n";
+  const QString path = writeTempFile("large.MOK", bytes);
+  EXPECT_EQ(InChild([&] {
+              {
+                AddressSpaceLimit limit(std::size_t(20) << 20);
+                RosData r;
+                RosReadFailure why{};
+                if (ReadRosFile(r, path, {}, true, &why) || why != RosReadFailure::Unreadable) return 1;
+              }
+              RosData r;
+              if (!ReadRosFile(r, path)) return 2;
+              return r.SokData[9999].MENCHO[200].SIDE[1].VALUE == "1.5" ? 0 : 3;
+            }),
+            "exit 0");
+#endif
 }
 
 TEST(ReadRosFile, ALongLineCostsWhatItsBytesCost) {

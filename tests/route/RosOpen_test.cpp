@@ -384,6 +384,90 @@ TEST_F(RosOpenTest, AreasDistancesAndWholeNumbersBeyondTheirRangeAreNamed) {
                      "測点 NO.  1 (2) 項目 1 切土 変更前=1000000000000000…（400 文字）");
 }
 
+// Texts that spell no finite number ("nan", "inf", "Infinity", in any case and with a sign),
+// which other readers of a number would take for one, are refused and named like numbers
+// beyond the range, in fields of every kind: a class rate (also as the divisor of "1/x"), a
+// setting, a distance, a cell, a haul method's distance and a whole number that must be a
+// number as a whole. Each field keeps its default; an ordinary value passes.
+TEST_F(RosOpenTest, TextsOfNoFiniteNumberAreNamedLikeNumbersBeyondTheRange) {
+  using Field = QString (*)(const RosData&);
+  const Field rate = [](const RosData& r) { return r.KubData[1].RITU; };
+  const struct {
+    const char *section, *start, *value;
+    QString named; // the warning's line; empty when the value is read
+    Field field;
+    QString kept; // the field after the opening
+  } cases[] = {
+      {"[KUBUN]", "RITU=", "nan", u"RITU=nan"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "-nan", u"RITU=-nan"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "inf", u"RITU=inf"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "+INF", u"RITU=+INF"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "Infinity", u"RITU=Infinity"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "1/nan", u"RITU=1/nan"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "1/-inf", u"RITU=1/-inf"_qs, rate, u""_qs},
+      {"[KUBUN]", "RITU=", "1/1.2", {}, rate, u"1/1.2"_qs},
+      {"[KUBUN]", "RITU=", "", {}, rate, u""_qs},
+      {"[CALCSET]", "SOKKETA=", "nan", u"SOKKETA=nan"_qs, [](const RosData& r) { return QString::number(r.SOKKETA); }, u"3"_qs},
+      {"[SOKUDATA]", "TANKYO=", " -inf", u"測点 NO.  0 (1) TANKYO=-inf"_qs, [](const RosData& r) { return r.SokData[1].TANKYO; }, u""_qs},
+      {"[SOKUDATA]", "CL_CTYPE=", "NaN", u"測点 NO.  0 (1) CL_CTYPE=NaN"_qs, [](const RosData& r) { return QString::number(r.SokData[1].CL_CTYPE); }, u"0"_qs},
+      {"[MENDATA]", "2=1,", "INFINITY", u"測点 NO.  1 (2) 項目 1 切土 変更前=INFINITY"_qs, [](const RosData& r) { return QString(r.SokData[2].MENCHO[1].SIDE[1].VALUE); }, u""_qs},
+      {"[IDO_CALC]", "IDO_KYORI=", "inf", u"IDO_KYORI=inf"_qs, [](const RosData& r) { return QString::number(r.IdoPtn[1].IDO_KYORI); }, u"0"_qs},
+      {"[KOUMOKU]", "SHU=", "nan", u"SHU=nan"_qs, [](const RosData& r) { return QString::number(r.KouData[1].SHU); }, u"0"_qs},
+  };
+  const QString head = u" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"_qs;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + c.value);
+    QByteArray bytes = RosFileBytes(fullRoute());
+    replaceValue(bytes, c.section, c.start, c.value);
+    const QString path = write("nan.MOK", bytes);
+    dialogs.messages.clear();
+    dialogs.defaultAnswer = MsgAnswer::Yes; // the movement-data question
+    ASSERT_TRUE(LoadRos(path));
+    EXPECT_EQ(c.field(Ros()), c.kept);
+    QStringList warnings;
+    for (const auto& m : dialogs.messages)
+      if (m.text.contains(head)) warnings << m.text;
+    if (c.named.isEmpty()) {
+      EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+    } else {
+      ASSERT_EQ(warnings.size(), 1);
+      EXPECT_EQ(warnings[0], "ファイル " + path + head + c.named);
+    }
+  }
+}
+
+// A station list shorter than its count loses no station line: the value lines and centroid
+// lines of the stations past the list are read, and a save writes them again.
+TEST_F(RosOpenTest, StationLinesPastAShortStationListAreRead) {
+  const QString path = write("short.MOK", crlfBytes(u"/*MOK FOR WINDOWS DATA FILE*/\n"
+                                                    "[SOKUDATA]\nSOKCNT=5\nNAME1=a,\n"
+                                                    "[KOUMOKU]\nKOUCNT=1\nKNAME=切土,\n"
+                                                    "[MENDATA]\n1=1,1.5,\n2=1,2.5,\n3=1,3.5,\n4=1,4.5,\n4=2,4.25,\n5=1,5.5,\n"
+                                                    "[JUSINDATA_X]\n5=1,7.5,\n"_qs));
+  ASSERT_TRUE(LoadRos(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u); // the short list: the file is told cut
+  EXPECT_TRUE(dialogs.messages[0].text.contains(u"は途中で切れています。"_qs));
+  const auto values = [](const RosData& r) {
+    QStringList v;
+    for (Long s = 1; s <= r.SOKCNT; ++s)
+      v << r.SokData[std::size_t(s)].MENCHO[1].SIDE[1].VALUE.toString() + u'/' + r.SokData[std::size_t(s)].MENCHO[1].SIDE[2].VALUE.toString();
+    return v.join(u' ').toStdString();
+  };
+  const std::string read = "1.5/ 2.5/ 3.5/ 4.5/4.25 5.5/";
+  EXPECT_EQ(values(Ros()), read);
+  ASSERT_EQ(Ros().SokData[5].MENCHO[1].SIDE[1].STROKE.size(), 2u);
+  EXPECT_EQ(Ros().SokData[5].MENCHO[1].SIDE[1].STROKE[1].JUSIN.X, u"7.5"_qs);
+  EXPECT_EQ(Ros().SokData[1].NAME1, u"a"_qs);
+
+  const QString again = dir + u"/again.MOK"_qs;
+  ASSERT_TRUE(WriteRosFile(Ros(), again));
+  dialogs.messages.clear();
+  ASSERT_TRUE(LoadRos(again));
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(values(Ros()), read);
+  EXPECT_EQ(Ros().SokData[5].MENCHO[1].SIDE[1].STROKE[1].JUSIN.X, u"7.5"_qs);
+}
+
 TEST_F(RosOpenTest, ALyingCountLeavesTheRouteTheUserHad) {
   Ros() = exampleRoute();
   const QString path = write("lie.MOK", "[SOKUDATA]\r\nSOKCNT=50000000\r\n" + QByteArray(1 << 16, ' ') + "\r\n");

@@ -84,3 +84,25 @@ TEST(RosValue, NumbersBeyondTheRangeOfTheirFieldsAreToldApart) {
   EXPECT_EQ(NumericValue(u" 1e400 ", &beyond), 0.0);
   EXPECT_TRUE(beyond);
 }
+
+TEST(RosValue, TextsOfNumbersThatAreNotFiniteAreToldApart) {
+  // What strtod reads as a number that is not finite is refused like a number beyond a
+  // double; Val reads it as 0. Other letters stay what they were: no number.
+  struct Case {
+    const char16_t* text;
+    bool notFinite;
+  } cases[] = {
+      {u"nan", true},   {u"-nan", true},  {u"NaN(1)", true}, {u"inf", true},   {u"+INF", true},
+      {u" -Infinity", true}, {u"- inf", true}, {u"info", true},  {u"n", false},    {u"in", false},
+      {u"abc", false},  {u"1nan", false}, {u"x inf", false}, {u"+-inf", false}, {u"12.5", false},
+  };
+  for (const Case& c : cases) {
+    const QStringView text(c.text);
+    SCOPED_TRACE(text.toString().toStdString());
+    EXPECT_EQ(BeyondDouble(text), c.notFinite);
+    EXPECT_EQ(WholeValue<Integer>(text).has_value(), !c.notFinite);
+    EXPECT_EQ(FloatingValue<double>(text).has_value(), !c.notFinite);
+    Integer field = 7;
+    EXPECT_EQ(StoreWholeText(field, text), !c.notFinite);
+  }
+}
