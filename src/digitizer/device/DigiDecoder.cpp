@@ -6,7 +6,11 @@
 #include <cmath>
 
 void DigiDecoder::setDevice(const DigiDevice* device) {
-  if (device != device_) searched_ = 1;
+  if (device != device_) {
+    searched_ = 1;
+    skipping_ = false;
+    counted_ = 0;
+  }
   device_ = device;
 }
 
@@ -20,30 +24,68 @@ qsizetype DigiDecoder::feed(QByteArrayView bytes) {
   }
   if (running_) return 0;
   running_ = true;
-  while (device_) {
-    const Step s = step();
-    if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
-    if (s.rearm) sink_.Rearm();
-    if (!s.more) {
-      // The loop ends only where no record end was found: a longer terminator (at most four
-      // bytes) may still end in the bytes to come.
-      searched_ = std::max<qsizetype>(1, size() - 2);
-      break;
-    }
+  qsizetype dropped = 0;
+  while (device_ && next(dropped)) {
   }
   buf_.remove(0, pos_);
   pos_ = 0;
-  const qsizetype dropped = std::max<qsizetype>(0, buf_.size() - kMaxPending);
-  buf_.remove(0, dropped);
-  searched_ = std::max<qsizetype>(1, searched_ - dropped);
+  if (!device_) {
+    // Nothing is cut: only the newest bytes are kept.
+    const qsizetype oldest = std::max<qsizetype>(0, buf_.size() - kMaxPending);
+    buf_.remove(0, oldest);
+    searched_ = std::max<qsizetype>(1, searched_ - oldest);
+    dropped += oldest;
+  }
   running_ = false;
   return dropped;
+}
+
+bool DigiDecoder::next(qsizetype& dropped) {
+  if (skipping_) {
+    if (skip(dropped)) return true;
+    if (rearmsWhenIdle()) sink_.Rearm();
+    return false;
+  }
+  const Step s = step();
+  if (!s.more && unseen() >= kMaxPending) {
+    // No record ends within the longest a record can be: the one begun is noise, and so is
+    // any half-received point.
+    dropped += size();
+    take(size() - kHeld);
+    counted_ = kHeld;
+    skipping_ = true;
+    axisY_ = false;
+    return true;
+  }
+  if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
+  if (s.rearm) sink_.Rearm();
+  if (s.more) return true;
+  // A longer terminator (at most four bytes) may still end in the bytes to come.
+  searched_ = std::max<qsizetype>(1, size() - 2);
+  return false;
+}
+
+bool DigiDecoder::skip(qsizetype& dropped) {
+  if (const qsizetype end = skipEnd(); end >= 0) {
+    dropped += end - counted_;
+    take(end);
+    skipping_ = false;
+    counted_ = 0;
+    return true;
+  }
+  const bool more = unseen() > size();
+  dropped += size() - counted_;
+  counted_ = std::min(size(), kHeld);
+  take(size() - counted_);
+  return more;
 }
 
 void DigiDecoder::clear() {
   buf_.clear();
   pos_ = 0;
   searched_ = 1;
+  skipping_ = false;
+  counted_ = 0;
 }
 
 void DigiDecoder::take(qsizetype n) {
@@ -53,7 +95,7 @@ void DigiDecoder::take(qsizetype n) {
 }
 
 DigiDecoder::Step DigiDecoder::step() {
-  if (size() == 0) return device_->Format <= 5 || device_->Format == 24 ? Step{false, nullptr, true} : Step{};
+  if (size() == 0) return rearmsWhenIdle() ? Step{false, nullptr, true} : Step{};
   switch (device_->Format) {
   case 1: return format1();
   case 2: return format2();

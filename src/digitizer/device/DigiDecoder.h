@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
 
 // Where decoded records go.
 class DigiRecordSink {
@@ -21,8 +22,9 @@ public:
 
 class DigiDecoder {
 public:
-  // No record of any format is longer: of the bytes left after the complete records, only
-  // the newest this many are kept, the older ones can never be completed into a record.
+  // No record of any format is longer, its end included. A record that has not ended within
+  // this many bytes is line noise: it is dropped up to its end, whether it arrives in one read
+  // or many, and the record after that end is read as usual.
   static constexpr qsizetype kMaxPending = 256;
 
   explicit DigiDecoder(DigiRecordSink& sink) : sink_(sink) {}
@@ -31,9 +33,10 @@ public:
   void setDevice(const DigiDevice* device);
   const DigiDevice* device() const { return device_; }
 
-  // Appends received bytes and hands over every complete record; returns how many of the
-  // oldest pending bytes were then dropped to keep kMaxPending. A call made while records are
-  // being handed over only appends (and returns 0); the running call handles those bytes in turn.
+  // Appends received bytes and hands over every complete record; returns how many bytes of
+  // records longer than kMaxPending were dropped (without a device: how many of the oldest bytes
+  // were dropped to keep kMaxPending). A call made while records are being handed over only
+  // appends (and returns 0); the running call handles those bytes in turn.
   qsizetype feed(QByteArrayView bytes);
   // Empties the buffer of bytes not yet cut into records.
   void clear();
@@ -53,6 +56,8 @@ public:
   };
 
 private:
+  // Cuts or drops one record; false when no further complete record is held.
+  bool next(qsizetype& dropped);
   Step step();
   Step format1();
   Step format2();
@@ -75,11 +80,22 @@ private:
   Step format22();
   Step format23();
   Step format24();
+  // While a record longer than kMaxPending is dropped: drops the bytes seen up to its end, or
+  // all but the last few (the start of an end yet to come); false when all bytes are seen.
+  bool skip(qsizetype& dropped);
+  // Where the record being dropped ends: how many bytes to drop, -1 when the end has not come.
+  qsizetype skipEnd() const;
+  // The first key word of format 6 in bytes 1..last: its position (0 when none) and its word.
+  qsizetype keyWord6(qsizetype last, const QString*& word) const;
+  // Formats that re-arm the device whenever no further complete record is held.
+  bool rearmsWhenIdle() const { return device_->Format <= 5 || device_->Format == 24; }
 
-  // Buffer access, positions counted from 1 at the first byte not yet taken. A search for
+  // Buffer access, positions counted from 1 at the first byte not yet taken; only the first
+  // kMaxPending of those are seen, so no record longer than that is ever cut. A search for
   // the end of a record (from 0) starts where the last such search left off, so that each
   // read searches only the bytes that arrived.
-  qsizetype size() const { return buf_.size() - pos_; }
+  qsizetype unseen() const { return buf_.size() - pos_; }
+  qsizetype size() const { return std::min(unseen(), kMaxPending); }
   char at(qsizetype i) const { return buf_.at(pos_ + i - 1); }
   qsizetype find(char c, qsizetype from = 0, qsizetype to = -1) const;
   qsizetype find(QByteArrayView s, qsizetype from = 0, qsizetype to = -1) const;
@@ -111,5 +127,12 @@ private:
   qsizetype searched_ = 1;
   bool axisY_ = false;
   bool running_ = false;
+  // A record longer than kMaxPending is being dropped; the first counted_ bytes held are
+  // already counted as dropped.
+  bool skipping_ = false;
+  qsizetype counted_ = 0;
+  // Bytes held back while a record is dropped: the longest record end (CR LF CR LF, a key
+  // word of format 6) less one byte.
+  static constexpr qsizetype kHeld = 3;
   double rawX_ = 0, rawY_ = 0;
 };

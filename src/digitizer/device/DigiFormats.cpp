@@ -98,19 +98,22 @@ DigiDecoder::Step DigiDecoder::format5() {
   return drop(p, true);
 }
 
-// T-3 SEIKO-I/O変換器: key words anywhere, else CR records of numbers with "#" as minus.
-DigiDecoder::Step DigiDecoder::format6() {
-  const qsizetype p = find(CR);
-  // Only the bytes in front of the first CR can hold a key word that comes before a record.
-  const qsizetype last = p ? p - 1 : size();
+qsizetype DigiDecoder::keyWord6(qsizetype last, const QString*& w) const {
   qsizetype k = 0;
-  const QString* w = nullptr;
   for (const auto& [key, kw] : {std::pair{"AK99", &DigiWordKend()}, std::pair{"AK98", &DigiWordHend()},
                                 std::pair{"AK66", &DigiWordBack()}}) {
     const qsizetype pos = find(QByteArrayView(key), 0, last);
     if (pos && (!k || pos < k)) k = pos, w = kw;
   }
-  if (k) return word(*w, k + 3, true);
+  return k;
+}
+
+// T-3 SEIKO-I/O変換器: key words anywhere, else CR records of numbers with "#" as minus.
+DigiDecoder::Step DigiDecoder::format6() {
+  const qsizetype p = find(CR);
+  // Only the bytes in front of the first CR can hold a key word that comes before a record.
+  const QString* w = nullptr;
+  if (const qsizetype k = keyWord6(p ? p - 1 : size(), w)) return word(*w, k + 3, true);
   if (!p) return end();
   if (p == 1) return word(DigiWordNone(), 1);
   QByteArray field = bytes(1, p - 1).toByteArray();
@@ -248,12 +251,12 @@ DigiDecoder::Step DigiDecoder::format16() {
 // SD-90H: STX, key, X and Y of 5 bytes each, ETX.
 DigiDecoder::Step DigiDecoder::format17() {
   const qsizetype q = find(ETX);
-  if (!q) return end();
-  qsizetype s = 0;
-  for (qsizetype i = q - 1; i >= 1 && !s; --i)
-    if (at(i) == STX) s = i;
+  // A record begins at the last STX in front of its ETX: the bytes before that are no record,
+  // also before the ETX has come.
+  const qsizetype s = bytes(1, q ? q - 1 : size()).lastIndexOf(STX) + 1;
+  if (s > 1) return drop(s - 1);
+  if (!q) return s ? end() : drop(size());
   if (!s) return drop(q);
-  if (s > 1) return drop(s - 1); // bytes in front of the record's STX
   double x = 0, y = 0;
   if (q != 13 || !number(3, 7, 0.02, x) || !number(8, 12, 0.02, y)) return drop(q);
   rawX_ = x, rawY_ = y;
@@ -350,4 +353,39 @@ DigiDecoder::Step DigiDecoder::format24() {
   if (!e2 || !number(s1 + 1, e1 - 1, 2, x) || !number(s2 + 1, e2 - 1, 2, y)) return drop(q);
   rawX_ = x, rawY_ = y;
   return word(DigiWordDatain(), q);
+}
+
+// The end of a record being dropped for its length: the format's record end, or for SD-90H the
+// STX that begins the next record. Formats 14 and 23 end it at the first CR or LF: the other
+// byte of a pair is then dropped as a record of its own, as when it comes in a later read.
+qsizetype DigiDecoder::skipEnd() const {
+  const auto through = [](qsizetype p, qsizetype endLen) { return p ? p + endLen - 1 : -1; };
+  switch (device_->Format) {
+  case 6: {
+    const qsizetype p = find(CR);
+    const QString* w = nullptr;
+    const qsizetype k = keyWord6(p ? p - 1 : size(), w);
+    return k ? k + 3 : through(p, 1);
+  }
+  case 8:
+  case 9:
+  case 10:
+  case 16:
+  case 20:
+  case 21: return through(find("\r\n"), 2);
+  case 11:
+  case 24: return through(find(LF), 1);
+  case 12: return through(find(ETX), 1);
+  case 14:
+  case 23: {
+    qsizetype len = 0;
+    return through(crOrLf(len), 1);
+  }
+  case 17: {
+    const qsizetype q = find(ETX), s = find(STX, 0, q ? q - 1 : -1);
+    return s ? s - 1 : through(q, 1);
+  }
+  case 19: return through(find("\r\n\r\n"), 4);
+  default: return through(find(CR), 1);
+  }
 }

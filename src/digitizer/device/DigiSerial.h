@@ -14,7 +14,7 @@ struct DigiSerialHooks {
 };
 DigiSerialHooks& DigiSerialHook();
 
-// The status text when received bytes that form no record were dropped (DigiDecoder::kMaxPending):
+// The status text when received records too long to be kept were dropped (DigiDecoder::kMaxPending):
 // the bytes dropped so far in the reading.
 QString DigiDroppedText(qsizetype bytes);
 

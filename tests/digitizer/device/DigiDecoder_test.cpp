@@ -258,11 +258,59 @@ TEST(DigiDecoder, NoDeviceKeepsTheBytes) {
   EXPECT_EQ(text(sink.log), "back | kend | hend");
 }
 
-// Bytes that never end a record keep only the newest kMaxPending of them; the records that
-// follow decode as if only those had come, in every format.
-TEST(DigiDecoder, BytesWithoutARecordEndKeepOnlyTheNewest) {
+namespace {
+
+// The end of a record of each format, as a device ends one.
+QByteArray recordEndOf(int device) {
+  switch (digiDevice(device)->Format) {
+  case 8: case 9: case 10: case 16: case 20: case 21: return "\r\n";
+  case 11: case 24: return "\n";
+  case 12: case 17: return "\x03";
+  case 19: return "\r\n\r\n";
+  default: return "\r";
+  }
+}
+
+struct Fed {
+  QStringList log;
+  qsizetype dropped = 0;
+};
+
+Fed feedReads(int device, const QByteArrayList& reads) {
+  Fed fed;
+  DigiRecordLog sink;
+  DigiDecoder d(sink);
+  d.setDevice(digiDevice(device));
+  for (const QByteArray& r : reads) fed.dropped += d.feed(r);
+  fed.log = withoutRearms(sink.log);
+  return fed;
+}
+
+// The bytes in one read; every split of them in two reads, and one byte per read, must give the
+// same hand-overs and drop the same bytes.
+Fed feedAnySplit(int device, const QByteArray& stream) {
+  const Fed one = feedReads(device, {stream});
+  for (qsizetype k = 1; k < stream.size(); ++k) {
+    const Fed two = feedReads(device, {stream.left(k), stream.mid(k)});
+    if (two.log != one.log || two.dropped != one.dropped) {
+      ADD_FAILURE() << "split at " << k << ": " << text(two.log) << ", " << two.dropped << " dropped";
+      break;
+    }
+  }
+  QByteArrayList bytes;
+  for (char c : stream) bytes << QByteArray(1, c);
+  const Fed byByte = feedReads(device, bytes);
+  EXPECT_EQ(text(byByte.log), text(one.log)) << "one byte per read";
+  EXPECT_EQ(byByte.dropped, one.dropped) << "one byte per read";
+  return one;
+}
+
+} // namespace
+
+// Bytes that never end a record: at most kMaxPending of them are kept; the record they are part
+// of is dropped whole up to its end, every byte of it counted, and the records after it read as usual.
+TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
   const QByteArray junk = QByteArray("0123456789").repeated(100);
-  const QByteArray tail = junk.right(DigiDecoder::kMaxPending);
   for (const Example& e : examples()) {
     SCOPED_TRACE(e.device);
     DigiRecordLog sink;
@@ -273,20 +321,58 @@ TEST(DigiDecoder, BytesWithoutARecordEndKeepOnlyTheNewest) {
       dropped += d.feed(QByteArrayView(junk).sliced(i, std::min<qsizetype>(32, junk.size() - i)));
       ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
     }
-    const QByteArray kept = d.pending();
-    if (kept.isEmpty()) { // the format drops such bytes itself
-      EXPECT_EQ(dropped, 0);
-    } else {
-      EXPECT_EQ(kept, tail);
-      EXPECT_EQ(dropped, junk.size() - tail.size());
+    if (dropped) { // unless the format drops such bytes itself
+      dropped += d.feed(recordEndOf(e.device));
+      EXPECT_EQ(dropped, junk.size() + recordEndOf(e.device).size());
     }
     EXPECT_EQ(d.feed(e.bytes), 0);
-    DigiRecordLog expected;
-    DigiDecoder fresh(expected);
-    fresh.setDevice(digiDevice(e.device));
-    fresh.feed(kept);
-    fresh.feed(e.bytes);
-    EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(expected.log)));
+    EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(e.log)));
+  }
+}
+
+// Noise longer than the buffer, ended as a record is, then valid records: whether the bytes come
+// in one read, in two split at any position or one by one, the noise hands over nothing, the same
+// bytes are counted as dropped, and the records behind it read as usual.
+TEST(DigiDecoder, HandOversDoNotDependOnHowTheBytesAreSplit) {
+  for (const Example& e : examples()) {
+    SCOPED_TRACE(e.device);
+    // The first record of the example without its end, over and over: wherever a kept tail
+    // began, it would look like a record of the format.
+    const QByteArray end = recordEndOf(e.device);
+    QByteArray body = e.bytes.left(e.bytes.indexOf(end));
+    body.replace('\x02', "");
+    const QByteArray noise = body.repeated(300 / body.size() + 1) + end;
+    const Fed fed = feedAnySplit(e.device, noise + e.bytes);
+    EXPECT_EQ(text(fed.log), text(withoutRearms(e.log)));
+    // None counted where the format drops such bytes itself.
+    EXPECT_TRUE(fed.dropped == 0 || fed.dropped == noise.size()) << fed.dropped;
+  }
+}
+
+// The torn records met on the line (the reads are among the splits tried): noise longer
+// than the buffer ends with the next record end and hands over nothing.
+TEST(DigiDecoder, TornRecordsAreNoise) {
+  struct Torn {
+    int device;
+    QByteArray bytes;
+    QStringList log;
+    qsizetype dropped;
+  };
+  const QByteArray xlc = QByteArray(44, 'x') + "3" + QByteArray(255, 'y') + "\r\n";
+  const QByteArray kd = "500,1000,1\r\n12.5,30.0,1\r\n";
+  const std::vector<Torn> cases{
+      {10, xlc + "112345,67890\r\n", {"datain 678.9 123.45"}, 302},         // XLC No.0: was kend or an empty word
+      {16, QByteArray("12345,67890,1").repeated(30) + kd, {"datain 3 1.25"}, 402}, // KD･KW: was a point
+      {16, QByteArray("1234567890").repeated(30) + kd, {"datain 3 1.25"}, 312},
+      // SD-90H: a record begins at its STX, which also ends a record dropped for its length.
+      {33, "\x02" + QByteArray("C01").repeated(100) + "\x02" "C0100002000\x03", {"datain 20 40"}, 301},
+      {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 0},
+  };
+  for (const Torn& c : cases) {
+    SCOPED_TRACE(c.device);
+    const Fed fed = feedAnySplit(c.device, c.bytes);
+    EXPECT_EQ(text(fed.log), text(c.log));
+    EXPECT_EQ(fed.dropped, c.dropped);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "digitizer/DigiPort.h"
 #include "digitizer/DigiState.h"
+#include "digitizer/device/DigiRecordLog.h"
 #include "route/RosData.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -133,4 +134,23 @@ TEST_F(DigiPortPty, PlotterIsPromptedAfterEachPoint) {
   deviceSends("1000,2000,\x03", 2, 1);
   EXPECT_EQ(records, (QStringList{"datain 20 10"}));
   EXPECT_EQ(deviceReads(1), "C");
+}
+
+// A noisy line: 1 MB of random bytes, ended as a record is, then records. However the line cuts
+// the bytes into reads, the noise gives no point and no button, and the records after it read.
+TEST_F(DigiPortPty, NoiseGivesNothingAndTheRecordsAfterItRead) {
+  Prog().DigiBps = 9600, Prog().DigiParity = "なし", Prog().DigiBit = 8, Prog().DigiStopBit = 1;
+  start("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+  deviceReads(18);
+  QByteArray noise(1 << 20, '\0');
+  quint32 seed = 1;
+  for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 24);
+  const QByteArray bytes = noise + "\r\n112345,67890\r\n3\r\n";
+  deviceSends(bytes, 4096, 2);
+  EXPECT_EQ(records, (QStringList{"datain 678.9 123.45", "kend"}));
+  // The status line's count is that of the same bytes in one read.
+  DigiRecordLog oneRead;
+  DigiDecoder decoder(oneRead);
+  decoder.setDevice(FindDigiDevice(Prog().DigiType));
+  EXPECT_EQ(Digi().DigiDropped, decoder.feed(bytes));
 }

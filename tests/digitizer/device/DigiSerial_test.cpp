@@ -233,22 +233,24 @@ TEST_F(DigiSerialTest, CommunicationErrorEmptiesTheBufferAndTheHalfPoint) {
   EXPECT_EQ(dialogs.messages.back().text, "通信エラーコード 1006\n\n不完全な信号を受信しました");
 }
 
-// Bytes that form no record are dropped beyond the buffer's limit, and the status line says so.
-TEST_F(DigiSerialTest, BytesWithoutARecordEndAreDroppedAndTheStatusLineSaysSo) {
+// A record that runs past the buffer's limit is dropped up to its end, and the status line
+// counts its bytes.
+TEST_F(DigiSerialTest, RecordsLongerThanTheBufferAreDroppedAndTheStatusLineSaysSo) {
   QStringList states;
   Hooks().ShowState = [&](const QString& text) { states << text; };
   Prog().DigiType = QStringLiteral("武藤工業     T-3");
   start();
-  line.input = QByteArray(300, '1');
+  line.input = "0123456\r" + QByteArray(300, '1');
   serial.Received();
-  EXPECT_TRUE(records.isEmpty());
-  EXPECT_EQ(Digi().DigiRecvBuf, QString(256, u'1'));
-  EXPECT_EQ(states, QStringList{"区切りのない受信データを 44 バイト破棄しました"});
-  // The next record end closes the bad record; what follows decodes.
+  EXPECT_EQ(records, QStringList{""});
+  EXPECT_LE(Digi().DigiRecvBuf.size(), 3);
+  EXPECT_EQ(states, QStringList{"区切りのない受信データを 300 バイト破棄しました"});
+  // The next record end closes the long record, with no hand-over; what follows decodes
+  // (the point it broke into opens anew).
   line.input = "\r0123456\r0004500\r";
   serial.Received();
   EXPECT_EQ(records, (QStringList{"", "", "datain 1234.56 45"}));
-  EXPECT_EQ(states.size(), 1);
+  EXPECT_EQ(states.last(), "区切りのない受信データを 301 バイト破棄しました");
 }
 
 // The status line counts the bytes dropped over the whole reading, also across a reopened port
@@ -263,11 +265,11 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
     serial.Received();
   }
   start();
-  line.input = QByteArray(300, '1');
+  line.input = QByteArray(300, '1') + "\r";
   serial.Received();
-  EXPECT_EQ(states, (QStringList{"区切りのない受信データを 44 バイト破棄しました", "区切りのない受信データを 144 バイト破棄しました",
-                                 "区切りのない受信データを 1144 バイト破棄しました",
-                                 "区切りのない受信データを 1188 バイト破棄しました"}));
+  EXPECT_EQ(states, (QStringList{"区切りのない受信データを 300 バイト破棄しました", "区切りのない受信データを 400 バイト破棄しました",
+                                 "区切りのない受信データを 1400 バイト破棄しました",
+                                 "区切りのない受信データを 1701 バイト破棄しました"}));
 }
 
 TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {

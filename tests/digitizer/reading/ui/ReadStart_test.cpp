@@ -368,8 +368,8 @@ TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
 }
 
 // Noise on a KD･KW line: records of noise would be pen presses, an end of stroke and the back
-// key; they are dropped, and the typed value and the strokes read stay as they were. Bytes that
-// end no record are counted on the status line from the start of each reading.
+// key; they are dropped, and the typed value and the strokes read stay as they were. The bytes of
+// a record too long to keep are counted on the status line from the start of each reading.
 TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   RosData ros = readable(2, {ShuCut, ShuCut});
   ros.SokData[1].MENCHO[2].SIDE[1].VALUE = "20";
@@ -385,11 +385,12 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   devicePoints({"0,0,1\r\n", "400,0,1\r\n", "400,300,1\r\n", "0,300,1\r\n"});
   deviceSends("0,0,8\r\n", [&] { return !cell(1, 3).isEmpty(); });
   deviceSends("0,0,4\r\n", [&] { return d.DigiKouRow == 2; });
-  const QString dropped = "区切りのない受信データを 44 バイト破棄しました";
+  const QString dropped = "区切りのない受信データを 300 バイト破棄しました";
   deviceSends("zz,qq,1\r\nz,\x01,1\r\nzz,qq,1\r\nzz,qq,8\r\nzz,qq,2\r\n" + QByteArray(300, 'z'),
               [&] { return w->sbStatusBar->text() == dropped; });
-  // The record that ends those bytes is dropped too; the next one ends the item, the last.
+  // The end of that record is dropped with it; the next record ends the item, the last.
   deviceSends("\r\n0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
+  EXPECT_EQ(w->sbStatusBar->text(), "区切りのない受信データを 302 バイト破棄しました");
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
   EXPECT_EQ(strokesOf(Ros(), 1, 1, 1), (std::vector<Stroke>{{{"0", "0"}, {"0", "4"}, {"3", "4"}, {"3", "0"}}}));
   EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 20);
