@@ -6,6 +6,7 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,4 +66,4 @@ void AddStation(RosData& ros) {
   ros.SokData[n].MENCHO.assign(std::size_t(std::max<Long>(ros.KOUCNT, 0)) + 1, MenchoRec{});
 }
 
-QString NumText(double v) { return VTrim(QVariant(v)); }
+QString NumText(double v) { return std::isfinite(v) ? VTrim(QVariant(v)) : QString(); }

@@ -40,5 +40,6 @@ bool EntryRowComplete(const RosData& ros, const std::function<QString(int col)>&
 // the entry row stay, and the station gets empty cells for items 0 to KOUCNT.
 void AddStation(RosData& ros);
 
-// The decimal text of a number, as the automatic names and distances are written.
+// The decimal text of a number, as the automatic names and distances are written; blank for
+// a sum past the range of a number, so that no cell holds "inf" or "nan".
 QString NumText(double v);

@@ -53,6 +53,22 @@ TEST(CalAuto, SingleDistancesFromAddedOnes) {
   EXPECT_EQ(SokCellText(r, 3, ColTankyo), "20.001");
 }
 
+// A running sum past the range of a number leaves its cell blank: no cell holds "inf".
+TEST(CalAuto, ASumPastTheRangeLeavesTheCellBlank) {
+  RosData r = entryRoute();
+  addStations(r, {{"NO.", "0", "0", ""}, {"NO.", "1", "1e308", ""}, {"NO.", "2", "1e308", ""}});
+  CalAuto(r, r.SOKCNT);
+  EXPECT_EQ(column(r, ColTuikyo), QStringList({"0.000", "1E+308", ""}));
+  r.IPSOK_Ta = 0;
+  r.IPSOK_tu = 1;
+  for (Long i = 1; i <= 3; ++i) Sdset(r, i, ColTankyo, QString());
+  Sdset(r, 1, ColTuikyo, QStringLiteral("-1e308"));
+  Sdset(r, 2, ColTuikyo, QStringLiteral("1e308"));
+  Sdset(r, 3, ColTuikyo, QStringLiteral("1"));
+  CalAuto(r, r.SOKCNT);
+  EXPECT_EQ(column(r, ColTankyo), QStringList({"0", "", "-1E+308"}));
+}
+
 TEST(CalAuto, ComputesNothingWhenSwitchedOff) {
   RosData r = entryRoute();
   addStations(r, {{"NO.", "0", "0", ""}, {"NO.", "1", "20", ""}});
