@@ -4,7 +4,9 @@
 // the numbers); reading beside its floor (the file's bytes read in pieces of 1 MB and every
 // number parsed with std::from_chars), in this process and as the first reading of a fresh
 // one; the memory a point takes once read; the centroids of every item side. Then the whole
-// opening of a 1,000-station route with strokes in both value sets, of either kind.
+// opening of a 1,000-station route with strokes in both value sets, of either kind. And the
+// 10,000-station file with other line ends or with code-page-932 characters, read first in a
+// fresh process beside the file as written (ASCII, CR LF).
 #include "BenchMain.h"
 #include "FreshProcess.h"
 #include "ProcessMemory.h"
@@ -33,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 
 namespace {
@@ -219,23 +222,80 @@ FirstRead firstRead(const char* what, Long stations, const QString& path) {
   return r;
 }
 
+// Each iteration: a fresh process's run of `what` on basePath (into *base), then one reading
+// path (into *read), whose time counts.
+void firstReads(benchmark::State& state, Long stations, const char* what, const QString& basePath, FirstRead* base,
+                const QString& path, FirstRead* read) {
+  for (auto _ : state) {
+    *base = firstRead(what, stations, basePath);
+    *read = firstRead("read", stations, path);
+    if (read->seconds <= 0 || base->seconds <= 0) state.SkipWithError("the process failed");
+    state.SetIterationTime(read->seconds);
+  }
+}
+
 // The first reading of a fresh process, which meets memory the system has still to clear
 // (its kernel time), beside the floor measured the same way.
 void BM_FirstLoadZahyo(benchmark::State& state) {
   const Long stations = Long(state.range(0));
   const QString path = strokeFile(stations, Kind(state.range(1)));
   FirstRead floor, read;
-  for (auto _ : state) {
-    floor = firstRead("floor", stations, path);
-    read = firstRead("read", stations, path);
-    if (read.seconds <= 0 || floor.seconds <= 0) state.SkipWithError("the process failed");
-    state.SetIterationTime(read.seconds);
-  }
+  firstReads(state, stations, "floor", path, &floor, path, &read);
   state.counters["floor_ms"] = floor.seconds * 1e3;
   state.counters["x_floor"] = read.seconds / floor.seconds;
   state.counters["system_ms"] = read.system * 1e3;
   state.counters["peak_MB"] = read.peakMB;
   state.counters["floor_peak_MB"] = floor.peakMB;
+}
+
+// The written file of that many stations with other line ends or characters of code page 932,
+// written once per run.
+enum Variant { kLf, kCr, kMixedEnds, kOneCp932, kManyCp932 };
+
+QString variantFile(Long stations, Variant variant) {
+  static std::map<std::pair<Long, Variant>, QString> files;
+  if (auto it = files.find({stations, variant}); it != files.end()) return it->second;
+  QFile in(strokeFile(stations));
+  in.open(QIODevice::ReadOnly);
+  const QByteArray bytes = in.readAll();
+  const std::string_view text(bytes.constData(), std::size_t(bytes.size()));
+  std::string out;
+  out.reserve(text.size() * 11 / 10);
+  static constexpr const char* kEnds[] = {"\r\n", "\n", "\r"}; // mixed: in turn
+  bool one = variant == kOneCp932;
+  for (std::size_t at = 0, n = 0; at < text.size(); ++n) {
+    const std::size_t end = text.find("\r\n", at);
+    const std::string_view line = text.substr(at, end - at);
+    // A line before an item's head line changes no stroke: after a station line it goes
+    // nowhere, after a Y part it is a Y list beyond the strokes.
+    if (line[0] == 'X' && (variant == kManyCp932 || (one && at >= text.size() / 2))) {
+      out += "\x91\xaa\x93\x5f\r\n"; // 測点, a trail byte in ASCII
+      one = false;
+    }
+    out += line;
+    out += variant == kLf ? "\n" : variant == kCr ? "\r" : variant == kMixedEnds ? kEnds[n % 3] : "\r\n";
+    at = end + 2;
+  }
+  const QString path = tempDir().path() + QStringLiteral("/r%1v%2.DZ1").arg(stations).arg(int(variant));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+  file.write(out.data(), qint64(out.size()));
+  return files[{stations, variant}] = path;
+}
+
+// A variant's first reading in a fresh process beside the written file's: its time and peak
+// memory, and both as multiples of the written file's.
+void BM_FirstLoadZahyoVariant(benchmark::State& state) {
+  constexpr Long kStations = 10000;
+  const QString written = strokeFile(kStations), path = variantFile(kStations, Variant(state.range(0)));
+  FirstRead base, read;
+  firstReads(state, kStations, "read", written, &base, path, &read);
+  state.counters["file_MB"] = double(QFileInfo(path).size()) / 1e6;
+  state.counters["peak_MB"] = read.peakMB;
+  state.counters["crlf_ms"] = base.seconds * 1e3;
+  state.counters["crlf_peak_MB"] = base.peakMB;
+  state.counters["x_crlf"] = read.seconds / base.seconds;
+  state.counters["x_crlf_peak"] = read.peakMB / base.peakMB;
 }
 
 // Writing a route read from its stroke file (the lines' text kept), or one whose points were
@@ -315,6 +375,9 @@ BENCHMARK(BM_LoadZahyo)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_FirstLoadZahyo)
     ->Args({10000, kWritten})->Args({10000, kFixedDecimals})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_FirstLoadZahyoVariant)
+    ->Arg(kLf)->Arg(kCr)->Arg(kMixedEnds)->Arg(kOneCp932)->Arg(kManyCp932)
     ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 BENCHMARK(BM_SaveZahyo)
     ->Args({1000, 1})->Args({10000, 1})->Args({1000, 0})

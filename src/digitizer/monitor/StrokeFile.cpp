@@ -72,7 +72,10 @@ bool hasPoints(const MenchoSide& side) {
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+// Only the characters before the first that StrokeVal never reads are converted: a station
+// line of a file without CR may run to the file's end.
 double strokeVal(std::string_view text) {
+  text = text.substr(0, text.find_first_not_of(" \t\n+-.0123456789&HhOoABCDEFabcdef"));
   return StrokeVal(QString::fromLatin1(text.data(), qsizetype(text.size())));
 }
 
@@ -93,18 +96,22 @@ bool blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-// Lines ended by CR LF or a lone CR; a last line without an ending counts too.
+// Lines ended by CR LF or a lone CR; a last line without an ending counts too. False when a
+// lone CR ended one.
 template <typename F>
-void forEachLine(std::string_view text, F&& f) {
+bool forEachLine(std::string_view text, F&& f) {
   std::size_t start = 0;
   const std::size_t n = text.size();
+  bool crLf = true;
   while (start < n) {
     std::size_t end = text.find('\r', start);
     if (end == std::string_view::npos) end = n;
     f(text.substr(start, end - start));
     start = end + 1;
     if (start < n && end < n && text[start] == '\n') ++start;
+    else if (end < n) crLf = false;
   }
+  return crLf;
 }
 
 enum class Coord { None, X, Y };
@@ -114,6 +121,9 @@ class Reader {
 public:
   Reader(RosData& ros, Integer side) : ros_(ros), side_(side) {}
   ~Reader() { keepPending(); }
+
+  // Whether a Y list joined a stroke: whether a stroke was read.
+  bool strokeRead() const { return joined_ > 0; }
 
   void line(Line line) {
     const char first = line.empty() ? '\0' : line[0];
@@ -162,11 +172,15 @@ private:
     } else if (side && stroke_ >= 1 && coord_ == Coord::Y && stroke_ < Long(side->STROKE.size())) {
       stroke = &side->STROKE[std::size_t(stroke_)];
     }
+    if (!stroke) { // a list that goes nowhere: its values are not read
+      ++stroke_;
+      return;
+    }
     const Line text = values(rest);
     const Long count = Long(values_.size());
-    if (stroke && coord_ == Coord::X) storeX(*side, *stroke, text);
-    else if (stroke && coord_ == Coord::Y) storeY(*stroke, text);
-    if (stroke) stroke->PNTCNT = std::min<Long>(count, Long(stroke->PNT.size()) - 1);
+    if (coord_ == Coord::X) storeX(*side, *stroke, text);
+    else storeY(*stroke, text);
+    stroke->PNTCNT = std::min<Long>(count, Long(stroke->PNT.size()) - 1);
     ++stroke_;
   }
 
@@ -241,6 +255,7 @@ private:
                       : none;
     s.LINES = StrokeLines(textOf(x), x.count, firstValues(text, stored, count), stored);
     x.side = nullptr;
+    ++joined_;
   }
 
   // X lists of the part that ends whose strokes got no Y list keep their X text alone.
@@ -261,6 +276,7 @@ private:
   std::string form_, formatted_;
   std::vector<PendingX> pending_;
   std::string pendingText_;
+  std::size_t joined_ = 0;
 };
 
 // The commas of a line (when counted), eight bytes at a time, and whether a byte of it is not
@@ -296,9 +312,25 @@ std::size_t scan(std::string_view line, std::uint64_t& high) {
 
 // What reading a file would make in memory at most, line by line: every value of an X list a
 // point, every X list a stroke, and the file's own bytes (the text kept beside the numbers).
+// And whether its lines are ASCII and end in CR LF.
 class ReadingCost {
 public:
+  // The next lines of the file.
+  void lines(std::string_view text) {
+    crLf_ = forEachLine(text, [&](Line l) { line(l); }) && crLf_;
+  }
+  bool withinBudget(double bytes) const {
+    const double cost = points_ * double(sizeof(PointRec)) + strokes_ * double(sizeof(StrokeRec)) + bytes;
+    return cost <= kStrokeBudgetPerByte * bytes + kStrokeBudgetBase;
+  }
+  // Whether the lines so far were ASCII.
+  bool ascii() const { return (high_ & 0x8080808080808080u) == 0; }
+  // Whether every line so far ended in CR LF (an LF alone ends none but stands in it).
+  bool crLf() const { return crLf_; }
+
+private:
   void line(Line line) {
+    if (crLf_ && std::memchr(line.data(), '\n', line.size())) crLf_ = false;
     const char first = line.empty() ? '\0' : line[0];
     if (!xPart_ || line.empty() || first == 'S' || first == 'X' || first == 'Y') {
       scan<false>(line, high_);
@@ -308,26 +340,21 @@ public:
       strokes_ += 1;
     }
   }
-  bool withinBudget(double bytes) const {
-    const double cost = points_ * double(sizeof(PointRec)) + strokes_ * double(sizeof(StrokeRec)) + bytes;
-    return cost <= kStrokeBudgetPerByte * bytes + kStrokeBudgetBase;
-  }
-  // Whether the lines so far were ASCII.
-  bool ascii() const { return (high_ & 0x8080808080808080u) == 0; }
 
-private:
   double points_ = 0, strokes_ = 0;
-  bool xPart_ = false;
+  bool xPart_ = false, crLf_ = true;
   std::uint64_t high_ = 0;
 };
 
 // Reads the open file from where it stands, at most `limit` bytes, in pieces of kPiece bytes
-// (into huge pages, as the route heap), and calls f for each line as forEachLine splits them;
-// the lines never stand whole in memory. False when a read failed.
+// (into huge pages, as the route heap), and calls f with the text of each run of whole lines,
+// lines ended as forEachLine ends them; the file never stands whole in memory, only a line
+// longer than the pieces does. False when a read failed.
 template <typename F>
-bool forEachLineRead(QFile& file, qint64 limit, F&& f) {
+bool forEachPieceRead(QFile& file, qint64 limit, F&& f) {
   HugeRegion buffer{2 * kPiece};
-  std::size_t held = 0; // bytes at the buffer's start whose line has not been done
+  std::size_t held = 0;     // bytes at the buffer's start whose line has not been done
+  std::size_t searched = 0; // of them, those before the last, known to hold no CR
   for (bool end = false; !end;) {
     if (buffer.size() - held < kPiece) { // a line longer than the pieces so far
       HugeRegion larger{2 * buffer.size()};
@@ -340,18 +367,47 @@ bool forEachLineRead(QFile& file, qint64 limit, F&& f) {
     end = n == 0 || limit == 0;
     held += std::size_t(n);
     const std::string_view text(buffer.data(), held);
-    // The lines up to the last CR that is not the last byte (an LF may follow that one).
+    // The lines up to the last CR that is not the last byte (an LF may follow that one),
+    // looked for only where no earlier piece looked.
     std::size_t done = held;
     if (!end) {
-      const std::size_t cr = text.substr(0, held - 1).rfind('\r');
-      done = cr == std::string_view::npos ? 0 : cr + (text[cr + 1] == '\n' ? 2 : 1);
+      const std::size_t cr = text.substr(searched, held - 1 - searched).rfind('\r');
+      done = cr == std::string_view::npos ? 0 : searched + cr + (text[searched + cr + 1] == '\n' ? 2 : 1);
     }
-    forEachLine(text.substr(0, done), f);
+    if (done > 0) f(text.substr(0, done));
     std::memmove(buffer.data(), buffer.data() + done, held - done);
     held -= done;
+    searched = held > 0 ? held - 1 : 0;
   }
   return true;
 }
+
+// The lines of a code-page-932 file, given a run of whole lines at a time, as the whole file
+// decoded would split them: each character beyond ASCII stands as a byte of 0x80, as in
+// ReadStrokes. Only a line with such a character (or a control byte the code page moves) is
+// decoded, together with its CR (the second byte of a lead byte before it).
+class Cp932Lines {
+public:
+  template <typename F>
+  void lines(std::string_view text, F&& f) {
+    const char* const end = text.data() + text.size();
+    forEachLine(text, [&](Line line) {
+      if (Cp932Plain(QByteArrayView(line.data(), qsizetype(line.size())))) return f(line);
+      const bool crEnded = line.data() + line.size() < end;
+      decoder_.decode(QByteArrayView(line.data(), qsizetype(line.size() + crEnded)), decoded_);
+      if (crEnded && decoded_.endsWith(u'\r')) decoded_.chop(1);
+      narrowed_.resize(std::size_t(decoded_.size()));
+      std::transform(decoded_.begin(), decoded_.end(), narrowed_.begin(), narrow);
+      f(Line(narrowed_));
+    });
+  }
+  static char narrow(QChar c) { return c.unicode() < 0x80 ? char(c.unicode()) : char(0x80); }
+
+private:
+  Cp932Decoder decoder_;
+  QString decoded_;
+  std::string narrowed_;
+};
 
 int digitValue(QChar c) {
   if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
@@ -394,37 +450,46 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
   });
 }
 
-int LoadZahyo(RosData& ros, const QString& path, Integer side) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return file.error();
-  const auto whole = [&] {
-    const QByteArray bytes = file.readAll();
-    return file.error() != QFileDevice::NoError ? int(file.error()) : ReadStrokes(ros, bytes, side);
-  };
-  if (file.isSequential() || file.size() < qint64(kPiece)) return whole();
-  // A large file is read in pieces twice, its cost first, and never held whole: what its
-  // strokes keep is copied into the route heap anyway.
-  ReadingCost cost;
-  if (!forEachLineRead(file, std::numeric_limits<qint64>::max(), [&](Line line) { cost.line(line); }))
-    return file.error();
-  const qint64 size = file.pos();
-  if (!file.seek(0)) return file.error();
-  if (!cost.withinBudget(double(size))) return kStrokesOverBudget;
-  if (!cost.ascii()) return whole(); // decoded as one text
-  Reader reader(ros, side);
-  if (!forEachLineRead(file, size, [&](Line line) { reader.line(line); })) return file.error();
-  return 0;
-}
-
 namespace {
 
 ReadingCost costOf(const QByteArray& bytes) {
   ReadingCost cost;
-  forEachLine(std::string_view(bytes.constData(), std::size_t(bytes.size())), [&](Line line) { cost.line(line); });
+  cost.lines(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   return cost;
 }
 
+// What a read to the file's end gives: 0, or kStrokesNotCrLf.
+int readResult(const Reader& reader, const ReadingCost& cost) {
+  return reader.strokeRead() || cost.crLf() ? 0 : kStrokesNotCrLf;
+}
+
 } // namespace
+
+int LoadZahyo(RosData& ros, const QString& path, Integer side) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return file.error();
+  if (file.isSequential() || file.size() < qint64(kPiece)) {
+    const QByteArray bytes = file.readAll();
+    return file.error() != QFileDevice::NoError ? int(file.error()) : ReadStrokes(ros, bytes, side);
+  }
+  // A large file is read in pieces twice, its cost first, and never held whole: what its
+  // strokes keep is copied into the route heap anyway.
+  ReadingCost cost;
+  if (!forEachPieceRead(file, std::numeric_limits<qint64>::max(), [&](std::string_view text) { cost.lines(text); }))
+    return file.error();
+  const qint64 size = file.pos();
+  if (!file.seek(0)) return file.error();
+  if (!cost.withinBudget(double(size))) return kStrokesOverBudget;
+  Reader reader(ros, side);
+  const auto line = [&](Line l) { reader.line(l); };
+  Cp932Lines decoded;
+  if (!forEachPieceRead(file, size, [&](std::string_view text) {
+        if (cost.ascii()) forEachLine(text, line);
+        else decoded.lines(text, line);
+      }))
+    return file.error();
+  return readResult(reader, cost);
+}
 
 bool StrokesWithinBudget(const QByteArray& bytes) { return costOf(bytes).withinBudget(double(bytes.size())); }
 
@@ -437,13 +502,12 @@ int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
     // Characters of code page 932 end any number they stand in, as a byte no number holds.
     const QString text = fromCp932(bytes);
     decoded.resize(std::size_t(text.size()));
-    std::transform(text.begin(), text.end(), decoded.begin(),
-                   [](QChar c) { return c.unicode() < 0x80 ? char(c.unicode()) : char(0x80); });
+    std::transform(text.begin(), text.end(), decoded.begin(), Cp932Lines::narrow);
   }
   Reader reader(ros, side);
   forEachLine(ascii ? std::string_view(bytes.constData(), std::size_t(bytes.size())) : std::string_view(decoded),
               [&](Line line) { reader.line(line); });
-  return 0;
+  return readResult(reader, cost);
 }
 
 int LoadZahyo(const QString& path, Integer side) {
@@ -452,6 +516,11 @@ int LoadZahyo(const QString& path, Integer side) {
     MsgBox(QStringLiteral("座標データファイル ") + path +
                QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした"),
            MsgIcon::Exclamation);
-  if (result == 0 && Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) Mon_Redraw(1, 1, false);
+  if (result == kStrokesNotCrLf)
+    MsgBox(QStringLiteral("座標データファイル ") + path +
+               QStringLiteral(" は行末が CR LF ではないため、ストロークを読み込めませんでした"),
+           MsgIcon::Exclamation);
+  if ((result == 0 || result == kStrokesNotCrLf) && Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked())
+    Mon_Redraw(1, 1, false);
   return result;
 }

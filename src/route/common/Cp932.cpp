@@ -139,13 +139,15 @@ bool leadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 &
 } // namespace
 
 QString fromCp932(const QByteArray& bytes) {
-  if (plainRunEnd(bytes.constData(), 0, bytes.size()) == bytes.size()) return QString::fromLatin1(bytes);
+  if (Cp932Plain(bytes)) return QString::fromLatin1(bytes);
   QString out;
   fromCp932(bytes, out);
   return out;
 }
 
-void fromCp932(QByteArrayView bytes, QString& out) {
+void fromCp932(QByteArrayView bytes, QString& out) { Cp932Decoder().decode(bytes, out); }
+
+void Cp932Decoder::decode(QByteArrayView bytes, QString& out) {
   // Plain runs, most of a route file, are copied as Latin-1; only the characters between
   // them go through the converter, whose state is clean at each whole character.
   const char* p = bytes.constData();
@@ -153,19 +155,20 @@ void fromCp932(QByteArrayView bytes, QString& out) {
   qsizetype i = plainRunEnd(p, 0, n);
   out.resize(0);
   out.reserve(n);
-  std::optional<QStringDecoder> decoder;
   for (qsizetype start = 0;;) {
     out.append(QLatin1StringView(p + start, i - start));
     if (i == n) return;
     qsizetype j = i;
     while (j < n && !plainByte(static_cast<unsigned char>(p[j]))) j += leadByte(static_cast<unsigned char>(p[j])) ? 2 : 1;
     j = std::min(j, n);
-    if (!decoder) decoder.emplace(kCodec);
-    out.append(decoder->decode(QByteArrayView(p + i, j - i)));
+    if (!converter_) converter_.emplace(kCodec);
+    out.append(converter_->decode(QByteArrayView(p + i, j - i)));
     start = j;
     i = plainRunEnd(p, j, n);
   }
 }
+
+bool Cp932Plain(QByteArrayView bytes) { return plainRunEnd(bytes.constData(), 0, bytes.size()) == bytes.size(); }
 
 int lenB(const QString& text) {
   int n = 0;

@@ -4,7 +4,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <optional>
 
 // Encodes a text. Characters that Linux input methods produce under another code point
 // than Windows (〜 − ‖ — ¢ £ ¬) are mapped to the characters Windows writes for them.
@@ -24,6 +27,21 @@ QString Cp932Refusal(const QString& unmappable);
 QString fromCp932(const QByteArray& bytes);
 // The same into out, replacing its text but keeping its storage for the next one.
 void fromCp932(QByteArrayView bytes, QString& out);
+
+// The decoding of one text given in pieces, each cut after a CR or an LF: the pieces decoded
+// in turn give what the whole text decoded would (a lead byte may take a CR as its second
+// byte, but never stands last in such a piece).
+class Cp932Decoder {
+public:
+  // The next piece into out, replacing its text but keeping its storage.
+  void decode(QByteArrayView bytes, QString& out);
+
+private:
+  std::optional<QStringDecoder> converter_; // made at the first byte that needs it
+};
+
+// Whether the bytes all decode to themselves (ASCII but for a few control bytes).
+bool Cp932Plain(QByteArrayView bytes);
 
 // Length of the text in code-page-932 bytes: ASCII and half-width katakana take one byte,
 // every other character two.

@@ -195,6 +195,72 @@ TEST_F(StrokeFiles, ALargeFileReadInPiecesReadsAsItsBytesDo) {
   }
 }
 
+TEST_F(StrokeFiles, ALargeCp932FileReadsInPiecesAsTheWholeFileDecoded) {
+  // Bytes that a piece of 1 MB ends inside: a character split between its two bytes (one
+  // whose second byte is a backslash), a CR LF split, a lead byte that takes the CR after it
+  // (or is split from it), a control byte the code page moves, a lone lead byte last.
+  const struct {
+    QByteArray before, after; // the piece ends between them
+  } cases[] = {
+      {"1.5,2\x82", "\xa0" "3,4"}, {"7,8\x95", "\\9,1"}, {"4,5\r", "\n6,7\x82\xa0"},
+      {"6,\x81\r", "\n8,9"},       {"6,\x81", "\r\n8,9"}, {"\x7f" "1,2\r\n3\x1a,4\x82", "\xa0\r\n5"},
+      {"1\x82\xa0\n2,", "3\r\n4\x81"},
+  };
+  const qsizetype piece = 1 << 20;
+  QByteArray lists;
+  for (int j = 0; lists.size() < piece; ++j) lists += QByteArray::number(j % 1000) + ".25," + QByteArray::number(j) + "\r\n";
+  for (const auto& c : cases) {
+    const QByteArray head = "S1\r\nX1\r\n", tail = "\r\nY1\r\n" + lists.left(4000) + "S2\r\nX2\r\n" + c.after;
+    QByteArray text = head + lists;
+    text.truncate(piece - c.before.size());
+    text = text.left(text.lastIndexOf('\n') + 1).leftJustified(piece - c.before.size(), ' ') + c.before;
+    ASSERT_EQ(text.size(), piece);
+    text += c.after + tail;
+    RosData whole = route(2, {1, 3});
+    ASSERT_EQ(ReadStrokes(whole, text, 1), 0);
+    RosData ros = route(2, {1, 3});
+    ASSERT_EQ(LoadZahyo(ros, file(text), 1), 0);
+    EXPECT_EQ(strokesOf(ros, 1, 1, 1), strokesOf(whole, 1, 1, 1)) << c.before.toHex().constData();
+    EXPECT_EQ(strokesOf(ros, 2, 2, 1), strokesOf(whole, 2, 2, 1)) << c.before.toHex().constData();
+    EXPECT_EQ(saved(ros, 1), saved(whole, 1)) << c.before.toHex().constData();
+  }
+}
+
+TEST_F(StrokeFiles, AFileWhoseLinesAreNotCrLfSaysSoWhenItGaveNoStroke) {
+  // A lone CR ends a line, an LF alone does not. Small files are read whole, large ones (after
+  // a megabyte of blank lines) in pieces.
+  const QByteArray crLf = "S1\r\nX1\r\n1,2\r\n3\r\nY1\r\n4,5\r\n6\r\nS2\r\n";
+  QByteArray lf = crLf, cr = crLf;
+  lf.replace("\r\n", "\n");
+  cr.replace("\r\n", "\r");
+  const std::vector<Stroke> strokes{{{"1", "4"}, {"2", "5"}}, {{"3", "6"}}};
+  const struct {
+    QByteArray text;
+    int result;
+    std::vector<Stroke> read;
+  } cases[] = {
+      {crLf, 0, strokes},
+      {cr, 0, strokes},
+      {"S1\r\nX1\r1,2\r\n3\rY1\r\n4,5\r6\r\nS2\n", 0, strokes},
+      {"S1\r\nX1\n1,2\r\n3\r\nY1\n4,5\r\n6\r\n", kStrokesNotCrLf, {}}, // "X1\n1,2": item 11
+      {lf, kStrokesNotCrLf, {}},                                       // one line: station 1
+      {"S1\r\nS2\r", kStrokesNotCrLf, {}},
+      {"S1\r\nS2\r\n", 0, {}},
+  };
+  const QByteArray blank = "S1\r\n" + QByteArray(" \r\n").repeated(400'000);
+  for (const QByteArray& before : {QByteArray(), blank}) {
+    for (const auto& c : cases) {
+      RosData ros = route(2, {1, 3});
+      EXPECT_EQ(LoadZahyo(ros, file(before + c.text), 1), c.result) << c.text.toHex().constData();
+      EXPECT_EQ(strokesOf(ros, 1, 1, 1), c.read) << c.text.toHex().constData();
+    }
+  }
+  // Nothing but LF over many pieces: one line.
+  RosData ros = route(2, {1, 3});
+  EXPECT_EQ(LoadZahyo(ros, file(QByteArray(blank).replace("\r\n", "\n").repeated(8) + lf), 1), kStrokesNotCrLf);
+  EXPECT_EQ(ros, route(2, {1, 3}));
+}
+
 TEST_F(StrokeFiles, ALargeFileOverTheBudgetChangesNothing) {
   RosData ros = route(1, {1});
   setStrokes(ros, 1, 1, 1, {{{"1", "1"}}});
