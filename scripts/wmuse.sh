@@ -6,7 +6,8 @@
 # balance-line question, the table's preview and the closing message each to the front,
 # above the output dialog, which a run keeps out of the topmost band. Condition and movement
 # dialogs open centred on the screen by their real size; the items dialog opened from the
-# launcher takes the main window's rectangle. A curve of two pages saved again under its name
+# launcher takes the main window's rectangle. The area window shown again is on the station
+# under the station window's cursor. A curve of two pages saved again under its name
 # asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
@@ -136,6 +137,23 @@ fi
 centred "^ｼｽﾃﾑ条件$"
 keys Escape
 gone "^ｼｽﾃﾑ条件$" "ｼｽﾃﾑ条件 did not close"
+
+# The area window, closed, comes back on the station under the station grid's cursor: closed
+# with Ctrl+F1, the station window's cursor moved to row 5 (NO.3) from the quick menu's button
+# "測点・距離" (third row, first column), Ctrl+F1 again, and a value typed there and saved lands
+# on station 5. The area and station windows live inside the main window, where X sees no
+# window of theirs: the check reads the saved route.
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys ctrl+F1
+xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys Down Down Down Down ctrl+F1
+xdotool type --delay 40 "77"
+keys Return ctrl+s
+sleep 1
+typed=$(sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E '^[0-9]+=[0-9]+,77\.0*,' | cut -d= -f1 | sort -u | tr '\n' ' ')
+[ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
 
 # Movement mode and its calculation, then the movement mass curve from the output dialog.
 xdotool windowactivate --sync "$main" 2>/dev/null
