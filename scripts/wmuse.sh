@@ -6,7 +6,9 @@
 # balance-line question, the table's preview and the closing message each to the front,
 # above the output dialog, which a run keeps out of the topmost band. Condition and movement
 # dialogs open centred on the screen by their real size; the items dialog opened from the
-# launcher takes the main window's rectangle. A curve of two pages saved again under its name
+# launcher takes the main window's rectangle. Message boxes come in front of the quick menu.
+# The area window shown again is on the station under the station window's cursor; the output
+# dialog does not move or resize as sheets are chosen. A curve of two pages saved again under its name
 # asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
@@ -129,13 +131,50 @@ xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+o s
 w=$(find_win "^ｼｽﾃﾑ条件$") || exit 1
 read -r bw bh < <(size_of -id "$w")
-if [ "$bh" -lt 250 ]; then # first it says when no printer is installed
-  xdotool windowactivate --sync "$w" 2>/dev/null
+if [ "$bh" -lt 250 ]; then # first it says when no printer is installed, in front of the quick menu
+  in_front "^ｼｽﾃﾑ条件$"
   keys Return
 fi
 centred "^ｼｽﾃﾑ条件$"
 keys Escape
 gone "^ｼｽﾃﾑ条件$" "ｼｽﾃﾑ条件 did not close"
+# The quick menu's own question comes in front of it: its button "終了" (sixth row) asks first.
+xdotool mousemove --window "$q" $((qw / 4)) $((qh * 11 / 12)) click 1
+in_front "^QX-MOK 土量計算システム$"
+keys Escape
+gone "^QX-MOK 土量計算システム$" "the question of 終了 did not close"
+
+# The area window, closed, comes back on the station under the station grid's cursor: closed
+# with Ctrl+F1, the station window's cursor moved to row 5 (NO.3) from the quick menu's button
+# "測点・距離" (third row, first column), Ctrl+F1 again, and a value typed there and saved lands
+# on station 5. The area and station windows live inside the main window, where X sees no
+# window of theirs: the check reads the saved route.
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys ctrl+F1
+xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1
+sleep 0.5
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys Down Down Down Down ctrl+F1
+xdotool type --delay 40 "77"
+keys Return ctrl+s
+sleep 1
+typed=$(sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E '^[0-9]+=[0-9]+,77\.0*,' | cut -d= -f1 | sort -u | tr '\n' ' ')
+[ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
+
+# The output dialog keeps its place and size whichever sheet is chosen (the sheet list has the
+# keyboard): the panels a sheet hides, 初期値 among them, keep their room, so the list under the
+# pointer does not move.
+keys ctrl+p
+in_front "^印刷"
+d=$(top_win)
+at="$(client_xy "$d") $(size_of -id "$d")"
+for _ in $(seq 15); do
+  keys Down
+  now="$(client_xy "$d") $(size_of -id "$d")"
+  [ "$now" = "$at" ] || fail "the output dialog went from $at to $now as a sheet was chosen"
+done
+keys Escape
+gone "^印刷" "the output dialog did not close"
 
 # Movement mode and its calculation, then the movement mass curve from the output dialog.
 xdotool windowactivate --sync "$main" 2>/dev/null

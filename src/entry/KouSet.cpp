@@ -3,7 +3,6 @@
 #include "entry/CondHooks.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
-#include "hooks/MenuHooks.h"
 #include "hooks/ShellHooks.h"
 
 #include "route/RosValue.h"
@@ -106,6 +105,7 @@ KouOk KouSetOk(const std::vector<KouRow>& rows, Integer dankkou) {
   prog.RosChanged = -1;
   if (ido) return IdoRebuildAfterKou() ? KouOk::Done : KouOk::Stopped;
   CallHook(Shell().SetKoumei);
-  CallHook(Shell().MenChoEd, MenuHook().SokActiveRow ? MenuHook().SokActiveRow() : prog.EditSokNo);
+  // The station it was committed into: a hidden area window is not on the cursor's.
+  CallHook(Shell().MenChoEd, prog.EditSokNo);
   return KouOk::Done;
 }

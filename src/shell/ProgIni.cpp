@@ -89,8 +89,12 @@ ProgFolders DefaultFolders(const QString& progDir) {
 void CopyInstalledDin(const QString& initdir, const QString& userInitdir) {
   const QStringList din{QStringLiteral("*.din")};
   const QStringList mine = QDir(userInitdir).entryList(din, QDir::Files);
-  for (const QString& name : QDir(initdir).entryList(din, QDir::Files))
-    if (!mine.contains(name, Qt::CaseInsensitive)) QFile::copy(initdir + name, userInitdir + name);
+  for (const QString& name : QDir(initdir).entryList(din, QDir::Files)) {
+    if (mine.contains(name, Qt::CaseInsensitive) || !QFile::copy(initdir + name, userInitdir + name)) continue;
+    // The copy is the user's to save over, whatever the installed file's mode.
+    QFile::setPermissions(userInitdir + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                                  QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  }
 }
 
 QString MapDigiType(const QString& stored) {

@@ -108,6 +108,8 @@ TEST(KouSet, DeletingEveryItemLeavesElementZero) {
 TEST_F(KouSetOkTest, VolumeModeWarnsCommitsTheAreaWindowThenMovesItsValues) {
   CondRoute(Ros(), 3, 1, 2);
   CondMovementData(Ros());
+  // The area window, hidden, holds station 2 while the station grid's cursor is on 1: it is
+  // committed into station 2 and reloaded from it.
   Prog().EditSokNo = 2;
   MenuHook().SokActiveRow = [] { return Long(1); };
   // The area window's pending value of item B at the current station.
@@ -130,7 +132,7 @@ TEST_F(KouSetOkTest, VolumeModeWarnsCommitsTheAreaWindowThenMovesItsValues) {
   EXPECT_EQ(Ros().SokData[1].MENCHO[1], CondCell(1, 2));
   EXPECT_EQ(Ros().IdoDataBroken, -1);
   EXPECT_EQ(Prog().RosChanged, -1);
-  EXPECT_EQ(calls, QStringList({"Ido_SagyoClearAll", "Idofuno_Reset", "MenChoSv 2", "SetKoumei", "MenChoEd 1"}))
+  EXPECT_EQ(calls, QStringList({"Ido_SagyoClearAll", "Idofuno_Reset", "MenChoSv 2", "SetKoumei", "MenChoEd 2"}))
       << str(calls);
 }
 

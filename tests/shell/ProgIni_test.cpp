@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,16 +245,34 @@ TEST(ProgIni, ReadOnlyProgramFolderKeepsDataInTheUsersDataFolder) {
 }
 
 // The user's folder lists the installed basic conditions beside the user's own, at first and
-// after the user has saved one; the user's files are never replaced.
+// after the user has saved one; the user's files are never replaced. The copies of read-only
+// installed files are the user's to save over.
 TEST(ProgIni, TheUsersBasicConditionFolderHoldsTheInstalledOnes) {
   const QString installed = makeTempDir() + "/";
   const QString user = makeTempDir() + "/";
   writeBytes(installed + "Default.Din", "installed 1");
   writeBytes(installed + "Default2.Din", "installed 2");
   writeBytes(installed + "readme.txt", "not a basic condition");
+  const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+  for (const char* name : {"Default.Din", "Default2.Din"}) ASSERT_TRUE(QFile::setPermissions(installed + name, readOnly));
 
-  CopyInstalledDin(installed, user);
+  // The first copy is made as an installed program's user makes it, one who cannot write the
+  // installed files (as root, the user nobody, in a child process).
+  const auto all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                   QFileDevice::WriteOther | QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(installed, all) && QFile::setPermissions(user, all));
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+        CopyInstalledDin(installed, user);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(QDir(user).entryList(QDir::Files), QStringList({"Default.Din", "Default2.Din"}));
+  for (const char* name : {"Default.Din", "Default2.Din"}) {
+    EXPECT_TRUE(QFileInfo(user + name).permissions().testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        << name;
+  }
 
   writeBytes(user + "Mine.DIN", "mine");
   writeBytes(user + "Default2.Din", "edited by the user");

@@ -1,6 +1,7 @@
 #include "support/TestEnv.h"
 
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -17,3 +18,16 @@ QString makeTempDir() {
 }
 
 QString testWinDir() { return qEnvironmentVariable("QXMOK_WINDIR"); }
+
+namespace {
+// Each test starts on an empty settings folder; the one before is removed.
+class FreshWinDir : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override {
+    dir_ = std::make_unique<QTemporaryDir>();
+    qputenv("QXMOK_WINDIR", dir_->path().toUtf8());
+  }
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+} // namespace
+
+void freshWinDirForEachTest() { ::testing::UnitTest::GetInstance()->listeners().Append(new FreshWinDir); }

@@ -2,8 +2,11 @@
 #include <QString>
 #include <utility>
 
-// The temporary settings folder the whole test process uses as its Windows folder.
+// The temporary settings folder the running test uses as its Windows folder.
 QString testWinDir();
+// Gives each test a settings folder of its own, so that no setting or window rectangle a test
+// stores is read by the next.
+void freshWinDirForEachTest();
 // A fresh empty temporary folder that lives until the process ends.
 QString makeTempDir();
 

@@ -1,4 +1,5 @@
-// Runs every test binary with an offscreen QApplication and a private settings folder.
+// Runs every test binary with an offscreen QApplication and a private settings folder, a
+// fresh one for each test.
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -9,5 +10,6 @@ int main(int argc, char** argv) {
   qputenv("QXMOK_WINDIR", makeTempDir().toUtf8());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  freshWinDirForEachTest();
   return RUN_ALL_TESTS();
 }

@@ -71,7 +71,6 @@ void frmSkmPalet::SS_Click(int, int row) {
     // The area window first follows the station grid's cursor, so that EditSokNo and what
     // the area window shows stay one station.
     sok.Sokcng();
-    sok.SokActRow = sok.ss->ActiveRow();
     const Long r = sok.ss->ActiveRow();
     const QString text = ss->text(row, 1);
     sok.Sdset(r, ColName1, text);

@@ -136,11 +136,13 @@ void frmSokKyo::closeEvent(QCloseEvent* event) {
 
 // The current station
 
-void frmSokKyo::Sokcng(bool noMonitorMove) {
-  if (!MenchoShown()) return;
+void frmSokKyo::Sokcng(bool byReading) {
+  // A hidden area window stays on its station (EditSokNo) and takes the cursor's when shown
+  // again; the reading's own moves carry it along hidden too, as the reading writes into it.
+  if (!MenchoShown() && !byReading) return;
   frmMencho& m = MenchoWin();
-  // The same row needs nothing, unless the area window holds no station yet.
-  if (ss->ActiveRow() == SokActRow && m.stationLoaded()) return;
+  // Nothing to do while the area grid holds the station under the cursor.
+  if (m.stationLoaded() && m.gridOpen() && ss->ActiveRow() == Prog().EditSokNo) return;
   const RedrawOff off(m.ss);
   RosData& ros = Ros();
   Long& edit = Prog().EditSokNo;
@@ -156,7 +158,7 @@ void frmSokKyo::Sokcng(bool noMonitorMove) {
   }
   menchoEnable();
   m.MenChoEd(edit);
-  if (MonitorShown() && !noMonitorMove) CallHook(EntryHook().DigiToStation, edit);
+  if (MonitorShown() && !byReading) CallHook(EntryHook().DigiToStation, edit);
   m.IpProtect();
 }
 
@@ -203,13 +205,11 @@ void frmSokKyo::ss_Click(int col, int row) {
     IpProtect();
     ss->setActiveCell(ss->ActiveRow(), col);
   }
-  SokActRow = ss->ActiveRow();
   if (MonitorShown()) CallHook(EntryHook().MonStatusSet);
 }
 
 void frmSokKyo::ss_DblClick(int col, int row) {
   if (col == 0 || row == 0) CallHook(EntryHook().ShowIpset, 0);
-  SokActRow = ss->ActiveRow();
 }
 
 void frmSokKyo::ss_ColWidthChange(int col1, int) {
@@ -221,7 +221,6 @@ void frmSokKyo::ss_MouseDown(int button, int, int x, int y) {
   Sokcng();
   if (button == 2 && ss->IsBlockSelected() && ss->SelBlockRow() > 0 && ss->SelBlockCol() < 1)
     CallHook(EntryHook().PopupSokuMenu, ss->mapToGlobal(QPoint(x, y)));
-  SokActRow = ss->ActiveRow();
 }
 
 void frmSokKyo::ss_KeyDown(int& keyCode, int) {
@@ -247,7 +246,6 @@ void frmSokKyo::ss_KeyDown(int& keyCode, int) {
     }
   }
   LastKeyCode = Integer(key);
-  SokActRow = ss->ActiveRow();
 }
 
 void frmSokKyo::ss_KeyUp(int& keyCode, int shift) {
@@ -257,5 +255,4 @@ void frmSokKyo::ss_KeyUp(int& keyCode, int shift) {
   }
   // The area window follows keyboard moves too, not only while the monitor is shown.
   Sokcng();
-  SokActRow = ss->ActiveRow();
 }

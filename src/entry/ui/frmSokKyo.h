@@ -21,7 +21,6 @@ public:
 
   Long EditRow = 0;       // row of the cell whose editor last opened or closed
   Integer LastKeyCode = 0; // last key pressed in the grid
-  Long SokActRow = 0;     // the grid's active row as its handlers last recorded it
 
   // Counts the entry row as a station when the cursor is on it and it is complete.
   bool AddRow();
@@ -49,8 +48,9 @@ public:
   void CalAuto(Long lastRow);
   void ss_KeyDown(int& keyCode, int shift);
   void ss_KeyUp(int& keyCode, int shift);
-  // Follows a change of the current station into the area window and the monitor.
-  void Sokcng(bool noMonitorMove = false);
+  // Puts the area window on the station under the cursor, and the monitor with it unless the
+  // reading itself moved the cursor (byReading).
+  void Sokcng(bool byReading = false);
   // Marks (mode 0) or clears (mode 1) the exclusion of the selected stations.
   void JogaiSet(Integer mode);
   // Writes every station's row header: "(n)" when excluded, else n.

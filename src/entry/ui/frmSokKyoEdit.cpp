@@ -39,7 +39,6 @@ void frmSokKyo::editOpened(int col, int row) {
   defaultStored_.reset();
   if (opened.defaultStored) defaultStored_ = std::pair{Long(row), col};
   if (opened.cellText) ss->setText(row, col, *opened.cellText);
-  SokActRow = ss->ActiveRow();
 }
 
 void frmSokKyo::editClosed(int col, int row, int endKey) {
@@ -70,7 +69,6 @@ void frmSokKyo::editClosed(int col, int row, int endKey) {
     enterMove(row, col, stored->signSplit);
   else if (endKey >= 37 && endKey <= 40)
     AddRow();
-  SokActRow = ss->ActiveRow();
 }
 
 void frmSokKyo::putBack(Long row, int col) {

@@ -105,6 +105,12 @@ frmPrintOut::frmPrintOut(QWidget* mainWindow) : QDialog(nullptr), main_(mainWind
   l0->addWidget(FraDsk, 2, 1);
   l0->addWidget(chkJusin_Type, 3, 1);
   l0->addWidget(cmdoptKeiset, 4, 1);
+  // The panels a sheet hides keep their room, so that choosing a sheet never moves the list.
+  for (QWidget* panel : std::initializer_list<QWidget*>{fraPout, FraDsk, chkJusin_Type}) {
+    QSizePolicy policy = panel->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    panel->setSizePolicy(policy);
+  }
 
   // Tab 1 "出力項目"
   auto* tab1 = new QWidget;

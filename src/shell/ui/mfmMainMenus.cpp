@@ -317,11 +317,10 @@ void mfmMain::mnuWin_Mencho_Click() {
     CallHook(Shell().MenchoHide);
     return;
   }
+  // From the entry row the window starts on station 1. The station it showed before keeps
+  // what was typed into it: Sokcng commits there first.
   const MenuHooks& h = MenuHook();
-  if (h.SokActiveRow && Ros().SOKCNT < h.SokActiveRow()) {
-    Prog().EditSokNo = 1;
-    CallHook(h.SokActivateRow, 1);
-  }
+  if (h.SokActiveRow && Ros().SOKCNT < h.SokActiveRow()) CallHook(h.SokActivateRow, 1);
   CallHook(Shell().Sokcng);
   CallHook(Shell().MenchoShow);
   CallHook(Hooks().MenchoIpProtect);

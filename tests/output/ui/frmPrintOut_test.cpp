@@ -210,6 +210,34 @@ TEST_F(PrintOutDialog, EachSheetSetsItsAppearance) {
   EXPECT_TRUE(dialog->PrFnTx[2]->isHidden());
 }
 
+// Choosing a sheet shows or hides its panels (初期値, the station range, the centroid box)
+// without moving the sheet list: the next click lands on the sheet under the pointer.
+TEST_F(PrintOutDialog, TheSheetListStaysWhereItIsWhateverSheetIsChosen) {
+  bool initialShown = false;
+  for (const char* mode : {"DOR", "IDO"}) {
+    SCOPED_TRACE(mode);
+    Prog().ModeCode = QString::fromLatin1(mode);
+    open();
+    QListWidget* list = dialog->lstPrintout;
+    const auto place = [list] {
+      QCoreApplication::processEvents();
+      return QRect(list->mapToGlobal(QPoint(0, 0)), list->size());
+    };
+    list->setCurrentRow(0);
+    const QRect first = place();
+    for (int row = 0; row < list->count(); ++row) {
+      list->setCurrentRow(row);
+      initialShown |= !dialog->FraDsk->isHidden();
+      const QRect now = place();
+      EXPECT_EQ(now, first) << list->item(row)->text().toStdString() << " at " << now.y() << ", " << now.width()
+                            << "x" << now.height() << " against " << first.y() << ", " << first.width() << "x"
+                            << first.height();
+    }
+    dialog->close();
+  }
+  EXPECT_TRUE(initialShown);
+}
+
 TEST_F(PrintOutDialog, EditsTheItemsOfTheSheet) {
   PrintOut().PrnSheetName = QStringLiteral("土量計算表");
   open();

@@ -14,6 +14,7 @@
 #include "route/common/ui/SsGrid.h"
 #include "hooks/MenuHooks.h"
 #include "shell/ui/EntryWiring.h"
+#include "shell/ui/frmQmenu.h"
 #include "shell/ui/mfmMain.h"
 #include "support/UiKeys.h"
 #include "volume/calc_sheet/DorPrintOut.h"
@@ -211,4 +212,78 @@ TEST_F(FirstUse, ANewRouteHasItsAreaWindowHiddenUntilTheMenuBringsItWithTheKeybo
   key(editor(m->ss), Qt::Key_Return);
   m->MenChoSv(Prog().EditSokNo);
   EXPECT_EQ(MenchoValue(Ros(), 1, 1, 1), "3.00");
+}
+
+// Closed by its close box, the area window comes back on the station under the station grid's
+// cursor, whichever way it is shown; a value typed before it was closed stays with the station
+// it was typed for.
+TEST_F(FirstUse, TheAreaWindowComesBackOnTheStationUnderTheCursor) {
+  RosData ros;
+  ASSERT_TRUE(ReadRosFile(ros, path, {}, false));
+  addStations(ros, 5);
+  for (Long s = 1; s <= 5; ++s) {
+    MenchoTexts texts(2);
+    texts[1][1] = QString::number(10 * s) + ".00";
+    MenChoSv(ros, s, texts);
+  }
+  ASSERT_TRUE(WriteRosFile(ros, path));
+  const auto ctrlF1 = [this] {
+    QApplication::setActiveWindow(w.get());
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+  };
+  const auto quickMenu = [this] {
+    if (!Qmenu()) w->mnuView_QMenu_Click();
+    Qmenu()->Command1[5]->click();
+  };
+  const auto menu = [this] { w->mnuWin_Mencho->trigger(); };
+  struct Case {
+    const char* way;
+    std::function<void()> show;
+    int from;      // the station the window shows when it is closed
+    QString typed; // typed there and left uncommitted
+    int row;       // the station row clicked while the window is closed
+  } cases[] = {
+      {"Ctrl+F1", ctrlF1, 1, "", 5},
+      {"menu", menu, 1, "", 3},
+      {"quick menu", quickMenu, 1, "", 4},
+      {"Ctrl+F1 after typing", ctrlF1, 4, "7", 2},
+      {"menu from the entry row after typing", menu, 3, "8", 6},
+  };
+  SsGrid* sok = nullptr;
+  const auto click = [&](int row) {
+    QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(row - 1, 1)).center());
+    ASSERT_EQ(sok->ActiveRow(), row);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    start(path);
+    frmMencho* m = MenchoLoaded();
+    ASSERT_TRUE(m && m->shown());
+    sok = SokKyoLoaded()->ss;
+    click(c.from);
+    ASSERT_EQ(m->windowTitle(), QStringLiteral("面積・長さ [%1/5] : NO.%2").arg(c.from).arg(c.from - 1));
+    if (!c.typed.isEmpty()) {
+      typeArea(1, 1, c.typed);
+      key(editor(m->ss), Qt::Key_Return);
+    }
+    m->frame()->close();
+    ASSERT_FALSE(m->shown());
+    click(c.row);
+    c.show();
+    ASSERT_TRUE(m->shown());
+    // From the entry row the window starts on station 1.
+    const Long station = c.row > 5 ? 1 : c.row;
+    EXPECT_EQ(sok->ActiveRow(), station);
+    EXPECT_EQ(Prog().EditSokNo, station);
+    EXPECT_EQ(m->windowTitle(), QStringLiteral("面積・長さ [%1/5] : NO.%2").arg(station).arg(station - 1));
+    EXPECT_EQ(m->ss->text(1, 1).trimmed(), QStringLiteral("%1.00").arg(10 * station));
+    // What is typed now lands on that station.
+    typeArea(1, 1, "99");
+    key(editor(m->ss), Qt::Key_Return);
+    m->MenChoSv(Prog().EditSokNo);
+    for (Long s = 1; s <= 5; ++s) {
+      const QString before = s == c.from && !c.typed.isEmpty() ? c.typed : QString::number(10 * s);
+      EXPECT_EQ(MenchoValue(Ros(), s, 1, 1), s == station ? "99.00" : before + ".00") << s;
+    }
+  }
 }

@@ -317,7 +317,7 @@ TEST_F(MainMenus, AreaWindowStartsOnStationOneFromTheEntryRow) {
   activeRow = 3; // the entry row after the last station
   w->mnuWin_Mencho_Click();
   EXPECT_EQ(calls, QStringList({"SokActivateRow 1", "Sokcng", "MenchoShow", "IpProtect"}));
-  EXPECT_EQ(Prog().EditSokNo, 1);
+  EXPECT_EQ(Prog().EditSokNo, 2); // Sokcng commits the station shown before it moves on
   EXPECT_TRUE(w->mnuWin_Mencho->isChecked());
   calls.clear();
   w->mnuWin_Mencho_Click();

@@ -53,9 +53,11 @@ void InstallMonitor() {
   MenuHook().SetDigiSetMode = [](const QString& mode) { Digi().DigiSetMode = mode; };
 
   EntryHooks& e = EntryHook();
+  // The status line names the station the reading moved to, whichever window moved it.
   e.DigiToStation = [](Long station) {
     follow(station, std::nullopt);
     Digi().DigiSetMode = QStringLiteral("SET");
+    Mon_StatusSet();
   };
   e.DigiToItem = [](Long station, Long row, const QString& status) {
     follow(station, row);

@@ -44,17 +44,27 @@ const ButtonOf& buttonOf(MsgAnswer answer) {
   return kButtons[0];
 }
 
+// A box asked from a tool window (the quick menu) belongs to it, as the window manager keeps
+// a window's boxes in front of it; any other box belongs to the dialogs' owner.
+QWidget* boxOwner() {
+  QWidget* active = QApplication::activeWindow();
+  if (!QApplication::activeModalWidget() && active && active->windowType() == Qt::Tool && active->isEnabled())
+    return active;
+  return DialogOwner();
+}
+
 } // namespace
 
 MsgAnswer QtDialogs::show(const MsgRequest& request) {
-  QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                  DialogOwner());
+  QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, boxOwner());
   const QList<MsgAnswer> answers = MsgButtonAnswers(request.buttons);
   for (MsgAnswer answer : answers) {
     const ButtonOf& b = buttonOf(answer);
     box.addButton(b.standard)->setText(QString::fromUtf8(b.text));
   }
   box.setDefaultButton(buttonOf(DefaultAnswer(request)).standard);
+  // In the topmost band, so that no window there (the quick menu) hides its buttons.
+  box.setWindowFlag(Qt::WindowStaysOnTopHint);
   NormalPointer normal;
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QStandardPaths>
 #include <QLabel>
@@ -275,6 +276,74 @@ TEST_F(ReadStart, AStartOnTheEntryRowReadsStationOne) {
   for (auto [x, y] : {std::pair{0, 0}, {0, 10}, {10, 10}}) record("datain", x, y);
   key(Qt::Key_K);
   EXPECT_EQ(Val(cell(1, 3)), 0.5);
+}
+
+// The area window closed by its close box and a station row clicked: the reading starts there,
+// shown again it takes the monitor to the station under the cursor, and closed while the
+// reading runs it goes along with the reading, so each value lands on the station its strokes
+// are kept under.
+TEST_F(ReadStart, TheAreaWindowAndTheReadingStayOnTheStationUnderTheCursor) {
+  open(readable(5, {ShuCut}));
+  frmMencho& m = MenchoWin();
+  SsGrid* sok = SokKyoWin().ss;
+  const auto click = [sok](int row) {
+    QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(row - 1, 1)).center());
+  };
+  const auto closeArea = [&] {
+    m.frame()->close();
+    ASSERT_FALSE(m.shown());
+  };
+  const auto square = [](int mm) {
+    for (auto [x, y] : {std::pair{0, 0}, {0, mm}, {mm, mm}, {mm, 0}}) record("datain", x, y);
+    key(Qt::Key_K);
+  };
+  // The status line is empty until the reading moves.
+  const auto onStation = [&](Long station, bool status = true) {
+    EXPECT_EQ(Prog().EditSokNo, station);
+    EXPECT_EQ(Digi().DigiSokNo, station);
+    EXPECT_EQ(m.windowTitle(), QStringLiteral("面積・長さ [%1/5] : NO.%2").arg(station).arg(station - 1));
+    const QString text = MonitorWin().sbar->currentMessage();
+    if (status) {
+      EXPECT_TRUE(QRegularExpression(QStringLiteral("^NO\\. *%1 /").arg(station - 1)).match(text).hasMatch())
+          << text.toStdString();
+    }
+  };
+  closeArea();
+  click(4);
+  {
+    ModalActor actor([](QDialog* d) { skset(d, true); });
+    w->mnuWin_Monitor_Click();
+  }
+  ASSERT_TRUE(MonitorLoaded());
+  ASSERT_TRUE(m.shown());
+  onStation(4, false);
+  // A 50 mm square at 1/100, the only item: the reading moves on to station 5.
+  square(50);
+  onStation(5);
+
+  // Closed, a click elsewhere moves nothing; shown again by Ctrl+F1 the window and the
+  // monitor go to the row clicked.
+  closeArea();
+  click(2);
+  EXPECT_EQ(Digi().DigiSokNo, 5);
+  EXPECT_EQ(Prog().EditSokNo, 5);
+  QApplication::setActiveWindow(w.get());
+  QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+  ASSERT_TRUE(m.shown());
+  onStation(2);
+
+  // Closed while reading: the value goes with the strokes, station by station.
+  closeArea();
+  square(30);
+  EXPECT_EQ(Digi().DigiSokNo, 3);
+  square(20);
+  w->mnuWin_Mencho->trigger();
+  onStation(4);
+  for (Long s = 1; s <= 5; ++s) {
+    const int mm = s == 2 ? 30 : s == 3 ? 20 : s == 4 ? 50 : 0;
+    EXPECT_EQ(Val(side(Ros(), s, 1, 1).VALUE), mm * mm / 100.0) << s;
+    EXPECT_EQ(strokesOf(Ros(), s, 1, 1).size(), mm ? 1u : 0u) << s;
+  }
 }
 
 // The same start over a pair of pseudo-terminals made by socat: the program's serial port on

@@ -1,5 +1,11 @@
 #include "route/common/ui/QtDialogs.h"
 
+#include "route/common/Dialogs.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 TEST(QtFileFilter, TurnsDescriptionPatternPairsIntoQtFilters) {
@@ -14,4 +20,30 @@ TEST(QtFileFilter, TurnsDescriptionPatternPairsIntoQtFilters) {
   };
   for (const auto& [in, out] : cases)
     EXPECT_EQ(QtFileFilter(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+// A message box comes in front of the topmost band (the quick menu): it is in that band itself,
+// and asked from a tool window it belongs to that window.
+TEST(QtDialogsBox, StandsInFrontOfTheTopmostBand) {
+  QtDialogs dialogs;
+  DialogsScope scope(&dialogs, nullptr, nullptr);
+  QWidget main;
+  main.show();
+  QWidget tool(&main, Qt::Tool | Qt::WindowStaysOnTopHint);
+  tool.show();
+  for (QWidget* asking : {&main, &tool}) {
+    QApplication::setActiveWindow(asking);
+    QWidget* owner = nullptr;
+    bool topmost = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      owner = box->parentWidget();
+      topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box->defaultButton()->click();
+    });
+    EXPECT_EQ(MsgBox(QStringLiteral("?"), MsgIcon::Information), MsgAnswer::Ok);
+    EXPECT_EQ(owner, asking);
+    EXPECT_TRUE(topmost);
+  }
 }
