@@ -8,6 +8,7 @@
 #include "route/common/Format.h"
 
 #include <QVariant>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -109,8 +110,11 @@ void CalcStore(RosData& ros, ProgState& prog, const CalcForm& f) {
     ros.IDO_PTNCNT = 0;
   } else {
     ros.IdoPtn.assign(f.Ido.size() + 1, IdoPtnRec{});
-    for (std::size_t i = 0; i < f.Ido.size(); ++i)
-      ros.IdoPtn[i + 1] = {f.Ido[i].Name, float(Val(f.Ido[i].Kyori))};
+    for (std::size_t i = 0; i < f.Ido.size(); ++i) {
+      // Unchecked in volume mode: a distance past single precision counts as a letter, 0.
+      const float kyori = float(Val(f.Ido[i].Kyori));
+      ros.IdoPtn[i + 1] = {f.Ido[i].Name, std::isfinite(kyori) ? kyori : 0.0f};
+    }
     ros.IDO_PTNCNT = Long(f.Ido.size());
   }
   ros.JUDOR_PRN.JUSIN_TYPE = f.Jusin ? 1 : 0;

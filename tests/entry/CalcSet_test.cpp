@@ -114,6 +114,12 @@ TEST(CalcSet, StoreKeepsWhatItsListsCannotShow) {
   CalcStore(ros, prog, f);
   EXPECT_EQ(ros.IDO_PTNCNT, 0);
   EXPECT_EQ(ros.IdoPtn.size(), 2u);
+
+  // Past single precision it counts as a letter does, never as infinity.
+  f.Ido = {{"1e39", ""}, {"abc", ""}};
+  CalcStore(ros, prog, f);
+  EXPECT_EQ(ros.IdoPtn[1].IDO_KYORI, 0.0f);
+  EXPECT_EQ(ros.IdoPtn[2].IDO_KYORI, 0.0f);
 }
 
 TEST_F(CalcSetOkTest, VolumeModeAsksTheWarningEvenWithoutChanges) {
