@@ -14,6 +14,18 @@ start_wm
 mkdir -p "$XDG_DATA_HOME/qxmok/INIT"
 cp "$(dirname "$program")/INIT/Default.Din" "$XDG_DATA_HOME/qxmok/INIT/mine.Din"
 
+# Types a file name into the file dialog whose title matches, which `what` opened.
+name_in_dialog() {
+  local d
+  d=$(wait_win "$1")
+  [ -n "$d" ] || fail "$2 showed no file dialog"
+  xdotool windowactivate --sync "$d" 2>/dev/null
+  sleep 0.5
+  xdotool type --delay 40 "$3"
+  keys Return
+  sleep 1
+}
+
 "$program" /NOT &
 pid=$!
 main=$(wait_win "^QX-MOK")
@@ -21,13 +33,7 @@ main=$(wait_win "^QX-MOK")
 sleep 1
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+f n
-d=$(wait_win "基本条件を選択")
-[ -n "$d" ] || fail "新規路線 showed no file dialog"
-xdotool windowactivate --sync "$d" 2>/dev/null
-sleep 0.5
-xdotool type --delay 40 "Default2.Din"
-keys Return
-sleep 1
+name_in_dialog "基本条件を選択" "新規路線" "Default2.Din"
 xdotool search --onlyvisible --name "基本条件を選択" >/dev/null 2>&1 &&
   fail "Default2.Din is not in the folder 新規路線 opens"
 for f in Default.Din Default2.Din mine.Din; do
@@ -41,13 +47,7 @@ l=$(wait_win "^路線条件$")
 [ -n "$l" ] || fail "条件 → 路線条件 showed no launcher"
 xdotool windowactivate --sync "$l" 2>/dev/null
 keys shift+Tab shift+Tab space
-d=$(wait_win "^基本条件に登録$")
-[ -n "$d" ] || fail "基本条件に登録 showed no file dialog"
-xdotool windowactivate --sync "$d" 2>/dev/null
-sleep 0.5
-xdotool type --delay 40 "Default.Din"
-keys Return
-sleep 1
+name_in_dialog "^基本条件に登録$" "基本条件に登録" "Default.Din"
 keys alt+y
 sleep 1
 cmp -s "$XDG_DATA_HOME/qxmok/INIT/Default.Din" "$(dirname "$program")/INIT/Default.Din" &&

@@ -355,8 +355,8 @@ DigiDecoder::Step DigiDecoder::format24() {
   return word(DigiWordDatain(), q);
 }
 
-// The end of a record being dropped for its length: the format's record end, or for SD-90H the
-// STX that begins the next record. Formats 14 and 23 end it at the first CR or LF: the other
+// The end of a record being dropped for its length: the format's record end, or the start of
+// the next record where a format tells it (T-3 SEIKO-I/O's key words, SD-90H's STX). Formats 14 and 23 end it at the first CR or LF: the other
 // byte of a pair is then dropped as a record of its own, as when it comes in a later read.
 qsizetype DigiDecoder::skipEnd() const {
   const auto through = [](qsizetype p, qsizetype endLen) { return p ? p + endLen - 1 : -1; };
@@ -365,7 +365,7 @@ qsizetype DigiDecoder::skipEnd() const {
     const qsizetype p = find(CR);
     const QString* w = nullptr;
     const qsizetype k = keyWord6(p ? p - 1 : size(), w);
-    return k ? k + 3 : through(p, 1);
+    return k ? k - 1 : through(p, 1);
   }
   case 8:
   case 9:

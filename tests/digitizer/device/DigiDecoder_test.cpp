@@ -367,6 +367,9 @@ TEST(DigiDecoder, TornRecordsAreNoise) {
       // SD-90H: a record begins at its STX, which also ends a record dropped for its length.
       {33, "\x02" + QByteArray("C01").repeated(100) + "\x02" "C0100002000\x03", {"datain 20 40"}, 301},
       {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 0},
+      // T-3 SEIKO-I/O: a key word after long noise is a record of its own, as after short noise.
+      {7, QByteArray(300, 'x') + "AK99", {"kend"}, 300},
+      {7, QByteArray(100, 'x') + "AK99", {"kend"}, 0},
   };
   for (const Torn& c : cases) {
     SCOPED_TRACE(c.device);
