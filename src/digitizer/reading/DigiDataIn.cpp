@@ -17,8 +17,11 @@ void reading(DigiStateRec& digi) {
   const QString& word = digi.DigiCmdWord;
   if (word == u"datain") {
     // The second point of a stroke starts the monitor's extent afresh.
+    const DigiPoint p = DigiTransform(digi, digi.DigiRawX - digi.DigiOrgX, digi.DigiRawY - digi.DigiOrgY);
+    // A point the drawing scale takes past the range of a number is no point of the drawing.
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
     if (digi.DigiPtNo == 1) Mon_ScaleReset();
-    Digi_Command(QStringLiteral("Z"), DigiTransform(digi, digi.DigiRawX - digi.DigiOrgX, digi.DigiRawY - digi.DigiOrgY));
+    Digi_Command(QStringLiteral("Z"), p);
   } else if (word == u"back") {
     Digi_Command(QStringLiteral("B"));
   } else if (word == u"hend") {

@@ -50,6 +50,27 @@ TEST_F(DataIn, PointsAreShiftedRotatedAndScaled) {
   }
 }
 
+// A point the scale or the origin takes past the range of a number is left out: the stroke
+// file never holds "inf".
+TEST_F(DataIn, PointsPastTheRangeAreLeftOut) {
+  start(1, {ShuCut});
+  DigiStateRec& d = Digi();
+  d.DigiScaleX = d.DigiScaleY = 2;
+  record("datain", 1, 1);
+  record("datain", 1e308, 1);
+  record("datain", 1, -1e308);
+  d.DigiScaleX = d.DigiScaleY = 1;
+  d.DigiOrgX = -1e308;
+  record("datain", 1e308, 1);
+  d.DigiOrgX = 0;
+  record("datain", 2, 3);
+  const StrokeRec& s = side(Ros(), 1, 1, 1).STROKE[1];
+  ASSERT_EQ(s.PNTCNT, 2);
+  EXPECT_EQ(s.PNT[1].X, 2);
+  EXPECT_EQ(s.PNT[2].X, 2);
+  EXPECT_EQ(s.PNT[2].Y, 3);
+}
+
 TEST_F(DataIn, CommandWordsDriveTheReadingAndEveryRecordMarksTheRoute) {
   start(1, {ShuCut, ShuCut});
   Ros().DIGIBEEP = 1;
