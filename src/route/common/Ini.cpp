@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <utility>
 
 namespace {
 
@@ -64,10 +65,25 @@ Place find(const QList<QByteArray>& lines, const QString& section, const QString
   return at;
 }
 
+ProfileSource& source() {
+  static ProfileSource installed;
+  return installed;
+}
+
+// The file's bytes, read to its end; ok is false when it could not be opened or a read
+// failed on the way (the bytes are then those read before).
 QByteArray readAll(const QString& path, bool* ok) {
-  QFile file(path);
-  *ok = file.open(QIODevice::ReadOnly);
-  return *ok ? file.readAll() : QByteArray();
+  const std::unique_ptr<QIODevice> file = source() ? source()(path) : std::make_unique<QFile>(path);
+  QByteArray bytes;
+  *ok = file->open(QIODevice::ReadOnly);
+  char piece[1 << 14];
+  while (*ok) {
+    const qint64 got = file->read(piece, sizeof piece);
+    if (got == 0) break;
+    *ok = got > 0;
+    if (*ok) bytes.append(piece, qsizetype(got));
+  }
+  return bytes;
 }
 
 QString unquoted(const QString& value) {
@@ -86,6 +102,8 @@ QString cutToBytes(const QString& text, int maxBytes) {
 }
 
 } // namespace
+
+void SetProfileSource(ProfileSource s) { source() = std::move(s); }
 
 QString WinDir() {
   QString dir = qEnvironmentVariable("QXMOK_WINDIR");

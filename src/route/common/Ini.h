@@ -3,6 +3,10 @@
 // "key=value" lines in code page 932 with CR LF. Section and key names are matched without
 // regard to case; any other line of the file is kept as it is.
 #include <QString>
+#include <functional>
+#include <memory>
+
+class QIODevice;
 
 // The settings folder: $QXMOK_WINDIR when set, otherwise $XDG_CONFIG_HOME/qxmok
 // (~/.config/qxmok). Created when missing.
@@ -16,7 +20,14 @@ QString GetIni(const QString& file, const QString& section, const QString& key, 
 
 // Writes key=value into the section, creating the file, the section (at the end of the file)
 // or the key (after the section's last line) as needed. The file is replaced only once the
-// new one is written whole. False when it cannot be written or is marked read-only; a key or
-// value with a character code page 932 cannot hold is not written but refused in a message
-// box naming it.
+// new one is written whole. False when it cannot be written or is marked read-only, or when
+// reading it failed on the way (the rest of a file read in part is never written over); a
+// key or value with a character code page 932 cannot hold is not written but refused in a
+// message box naming it.
 bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Profile files are read through a device: the file itself, or, while a source is set, the
+// unopened device it gives for the path (tests give one whose reads fail partway). An empty
+// source puts the files back.
+using ProfileSource = std::function<std::unique_ptr<QIODevice>(const QString& path)>;
+void SetProfileSource(ProfileSource source);

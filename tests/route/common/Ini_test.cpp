@@ -1,6 +1,7 @@
 #include "route/common/Ini.h"
 
 #include "route/common/Cp932.h"
+#include "support/FailingRead.h"
 #include "support/FileBytes.h"
 #include "route/common/ScriptedDialogs.h"
 #include "support/TestEnv.h"
@@ -123,6 +124,31 @@ TEST(IniFiles, PutIniRefusesWhatItCannotWriteAndLeavesTheFile) {
   EXPECT_FALSE(PutIni(dir + "/no folder/x.ini", "A", "K", "2"));
   EXPECT_FALSE(PutIni(dir, "A", "K", "2"));
   EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1); // no temporary left
+}
+
+// A read that fails partway (in the second line of the first section) leaves a file no save may take whole:
+// every save refuses, and once reading works again the next save keeps the later sections.
+TEST(IniFiles, AFileReadInPartIsNeverWrittenOver) {
+  const QString path = makeTempDir() + "/QXWINMOK.INI";
+  const QByteArray settings = bytes("[Directory]\r\nDatdir=/home/user/DAT/\r\nBakdir=/home/user/BAK/\r\n"
+                                    "[ETC]\r\nPrinterName=Office\r\n"
+                                    "[MainWin]\r\nTop=1200\r\nLeft=2400\r\n");
+  writeBytes(path, settings);
+  {
+    ProfileReadsFail failing(40);
+    for (const char* section : {"Directory", "ETC", "New"}) {
+      SCOPED_TRACE(section);
+      EXPECT_FALSE(PutIni(path, section, "Datdir", "/srv/DAT/"));
+      EXPECT_EQ(readBytes(path), settings);
+    }
+    // What came before the failure is read as it stands.
+    EXPECT_EQ(GetIni(path, "Directory", "Datdir", "x"), "/home/user/DAT/");
+    EXPECT_EQ(GetIni(path, "ETC", "PrinterName", "x"), "x");
+  }
+  ASSERT_TRUE(PutIni(path, "Directory", "Datdir", "/srv/DAT/"));
+  EXPECT_EQ(GetIni(path, "Directory", "Datdir", ""), "/srv/DAT/");
+  EXPECT_EQ(GetIni(path, "ETC", "PrinterName", ""), "Office");
+  EXPECT_EQ(GetIni(path, "MainWin", "Left", ""), "2400");
 }
 
 TEST(IniFiles, WinDirFollowsTheEnvironment) {

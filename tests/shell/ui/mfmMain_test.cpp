@@ -4,6 +4,7 @@
 #include "route/common/Ini.h"
 #include "shell/InstanceLock.h"
 #include "route/common/ui/ScreenFit.h"
+#include "support/FailingRead.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -128,6 +129,31 @@ TEST_F(MainWindow, ExitWithoutChangesWritesTheSettings) {
   EXPECT_EQ(GetIni(ini, "Directory", "Datdir", ""), prog + "/DAT/");
   EXPECT_EQ(GetIni(ini, "MainWin", "LstWinState", ""), "0");
   EXPECT_EQ(GetIni(ini, "AllWindow", "ToolBar", ""), "-1");
+  EXPECT_EQ(GetIni(ini, "MainWin", "Width", "").toInt(), w.width() * 15);
+}
+
+// The settings written at exit never cut a file whose reading failed partway.
+TEST_F(MainWindow, ExitLeavesASettingsFileReadInPartWhole) {
+  const QByteArray settings = "[Directory]\r\nDatdir=" + dat.toUtf8() +
+                              "\r\n[ETC]\r\nPrinterName=Office\r\n[MainWin]\r\nLstWinState=0\r\nTop=1200\r\n";
+  QFile file(ini);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(settings);
+  file.close();
+  {
+    mfmMain w(prog);
+    ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+    w.show();
+    ProfileReadsFail failing(30);
+    EXPECT_TRUE(w.close());
+  }
+  EXPECT_EQ(contents(ini), settings);
+  // The next exit, with reading back, writes its settings beside the rest.
+  mfmMain w(prog);
+  ASSERT_TRUE(w.MDIForm_Load({true, ""}));
+  w.show();
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(GetIni(ini, "ETC", "PrinterName", ""), "Office");
   EXPECT_EQ(GetIni(ini, "MainWin", "Width", "").toInt(), w.width() * 15);
 }
 
