@@ -24,9 +24,8 @@ QString RosSetCaption(int index) {
 QString RosSetHyomode(int index) { return index < kRosSetFirstSheet ? QString() : HyoModes().value(index - kRosSetFirstSheet); }
 
 bool RosSetSaveDin(RosData& ros, const ProgState& prog) {
-  const QString dir = prog.UserInitdir.isEmpty() ? prog.Initdir : prog.UserInitdir;
   const std::optional<QString> path = FileSaveDialog(
-      QStringLiteral("基本条件に登録"), QStringLiteral("QX-MOK基本条件(*.Din)|*.DIN"), dir);
+      QStringLiteral("基本条件に登録"), QStringLiteral("QX-MOK基本条件(*.Din)|*.DIN"), prog.DinDir());
   if (!path || path->isEmpty()) return false;
   return WriteRosFile(ros, *path, 1);
 }

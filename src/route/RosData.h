@@ -316,6 +316,9 @@ struct ProgState {
   Integer HCalc2 = 0; // distances by the average-end-area formula; not kept
   Integer ViewSokcol = 0, ViewRcol = 0, ViewKubCol = 0, ViewJyuCol = 0;
   QString UserInitdir; // basic-condition files the user saves; "" when Initdir is writable
+
+  // The folder the basic-condition dialogs open: the user's INIT folder, or Initdir.
+  QString DinDir() const { return UserInitdir.isEmpty() ? Initdir : UserInitdir; }
 };
 
 // The current route and the program state.

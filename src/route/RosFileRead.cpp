@@ -372,7 +372,8 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   }
   if (commit) {
     InitRosData(ros);
-    ros.DOR_PRN.ROSNAMEPRN = 2; // marks a file without the key
+    ros.RosInfRead = ros.RosInf; // a key the file lacks is empty, never the last route's
+    ros.DOR_PRN.ROSNAMEPRN = 2;  // marks a file without the key
   }
 
   const RosHooks& hooks = Hooks();

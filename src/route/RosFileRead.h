@@ -22,7 +22,8 @@ enum class RosReadFailure {
 };
 
 // Reads a route data file or a basic-condition file into ros. With commit (the default)
-// the route is first reset and the route information read becomes the route's; without
+// the route and its route information are first reset (nothing of the last route's name,
+// dates or memo is kept) and the route information read becomes the route's; without
 // it only the sections that filter names (e.g. "[USER]") are read, and the route
 // information stays in RosInfRead. False when the user declined a question or the file
 // could not be read; why tells which. A read that fails, also for want of memory or because

@@ -40,6 +40,8 @@ QString strayHaulWarning(const RosData& ros, const QString& path) {
   return lines.join(u'\n');
 }
 
+QString unreadable(const QString& path) { return QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"); }
+
 } // namespace
 
 RosData FreshRoute(RosData& current) {
@@ -125,11 +127,9 @@ bool OpenRosData(const QString& path) {
 bool LoadRos(const QString& path) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
-  if (!isFile(path)) {
+  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
     CallHook(hooks.TitleNotTopmost);
-    MsgBox(QStringLiteral("インストール先(") + prog.Initdir +
-               QStringLiteral(")の下に\n基本条件ファイル(DEFAULT2.DIN)が見つかりません"),
-           MsgIcon::Exclamation);
+    MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
     CallHook(hooks.EnableMainWindow, true);
     CallHook(hooks.UnloadTitle);
     return false;
@@ -143,7 +143,7 @@ bool LoadRos(const QString& path) {
   if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete, &refused, &countProblem)) {
     // The route the user had stays, whole and under its own file name.
     if (why == RosReadFailure::Unreadable) {
-      QString text = QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした");
+      QString text = unreadable(path);
       if (!countProblem.isEmpty()) text += u'\n' + countProblem;
       MsgBox(text, MsgIcon::Exclamation);
     }

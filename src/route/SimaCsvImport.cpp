@@ -1,8 +1,8 @@
 #include "route/SimaCsvImport.h"
 
 #include "route/ImportText.h"
+#include "route/RosData.h"
 #include "route/RosHooks.h"
-#include "route/RosOpen.h"
 #include "route/RosValue.h"
 #include "route/StationFile.h"
 #include "route/common/Dialogs.h"
@@ -25,20 +25,10 @@ QString badLineList(const std::vector<ImportLine>& lines) {
   return ListedLines(QStringLiteral("距離を数値として読み取れなかった行があります（その測点の距離は空欄です）:"), listed);
 }
 
-// Loads the basic-condition file as a new route; false when it could not be read.
-bool loadBasicConditions(const QString& path) {
-  if (Hooks().LoadDefFile) return Hooks().LoadDefFile(path);
-  if (!LoadRos(path)) return false;
-  Prog().RosFileName.clear();
-  Prog().EditSokNo = 1;
-  CallHook(Hooks().SetCaption, Prog().AppTitle + QStringLiteral(" [ 新規 ]"));
-  return true;
-}
-
 void importStations(const QString& path, StationFileKind kind) {
   MsgBox(QStringLiteral("基本条件を選択して下さい"), MsgIcon::Information);
   const std::optional<QString> din = FileOpenDialog(
-      QStringLiteral("基本条件を選択"), QStringLiteral("QX-MOK基本条件(*.Din)|*.Din"), Prog().Initdir);
+      QStringLiteral("基本条件を選択"), QStringLiteral("QX-MOK基本条件(*.Din)|*.Din"), Prog().DinDir());
   if (!din || din->isEmpty()) {
     Prog().RosOpened = 0;
     return;
@@ -52,7 +42,10 @@ void importStations(const QString& path, StationFileKind kind) {
     return;
   }
   if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) CallHook(Hooks().UnloadMonitor);
-  if (!loadBasicConditions(*din)) {
+  // The new route is read from the basic-condition file; one that cannot be read (its box
+  // names it) leaves the route that was open.
+  const auto& load = Hooks().LoadDefFile;
+  if (!load || !load(*din)) {
     Prog().RosOpened = 0;
     return;
   }

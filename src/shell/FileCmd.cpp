@@ -139,16 +139,13 @@ bool SaveRosAs() {
 void NewRos() {
   QMenuLowered lowered;
   if (!AskSaveRos()) return;
-  ProgState& prog = Prog();
-  const QString initDir = prog.UserInitdir.isEmpty() ? prog.Initdir : prog.UserInitdir;
-  const std::optional<QString> path =
-      FileOpenDialog(QStringLiteral("基本条件を選択"), QStringLiteral("QX-MOK基本条件(*.Din)|*.Din"), initDir);
+  const std::optional<QString> path = FileOpenDialog(
+      QStringLiteral("基本条件を選択"), QStringLiteral("QX-MOK基本条件(*.Din)|*.Din"), Prog().DinDir());
   if (!path || path->isEmpty()) return;
-  prog.RosChanged = 0;
-  Ros().SOKCNT = 0;
-  Ros().IdoDataFlag = 0;
   if (Ask(Hooks().MonitorMenuChecked)) CallHook(Hooks().UnloadMonitor);
-  LoadDefFile(*path);
+  // The read starts the route afresh (no station, no movement data); a file that cannot be
+  // read leaves the route that was open, still marked as changed when it was.
+  if (LoadDefFile(*path)) Prog().RosChanged = 0;
 }
 
 void OpenRos() {
@@ -184,7 +181,10 @@ bool LoadDefFile(const QString& DinFile) {
     file = InitFile(QStringLiteral("Default.Din"));
     if (!FileExists(file)) file = InitFile(QStringLiteral("Default2.Din"));
   }
-  LoadRos(file);
+  const bool read = LoadRos(file);
+  // A chosen file that cannot be read (the box names it) leaves the route that was open; the
+  // start runs on without its default conditions.
+  if (!read && !DinFile.isEmpty()) return false;
   prog.RosFileName.clear();
   CallHook(Hooks().SetCaption, RosCaption({}));
   prog.EditSokNo = 1;
@@ -195,5 +195,5 @@ bool LoadDefFile(const QString& DinFile) {
   CallHook(shell.Sokcng);
   CallHook(shell.SokFirstCell);
   CallHook(shell.MenchoFirstCell);
-  return false;
+  return read;
 }

@@ -133,10 +133,9 @@ TEST_F(RosOpenTest, AFailedReadLeavesTheRouteTheUserHad) {
 
 TEST_F(RosOpenTest, MissingBasicConditionFile) {
   Prog().Initdir = QStringLiteral("/opt/qxmok/INIT/");
-  EXPECT_FALSE(LoadRos(dir + "/Default.Din"));
+  EXPECT_FALSE(LoadRos(dir + "/Mine.Din"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text,
-            QStringLiteral("インストール先(/opt/qxmok/INIT/)の下に\n基本条件ファイル(DEFAULT2.DIN)が見つかりません"));
+  EXPECT_EQ(dialogs.messages[0].text, "ファイル " + dir + "/Mine.Din を読み込めませんでした\nファイルが見つかりません");
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(calls, QStringList({"title not topmost", "enable", "unload title"}));
 }

@@ -2,6 +2,7 @@
 
 #include "route/RosFileWrite.h"
 #include "route/RosHooks.h"
+#include "route/RosOpen.h"
 #include "route/common/Cp932.h"
 #include "route/common/Ini.h"
 #include "route/common/ScriptedDialogs.h"
@@ -50,6 +51,12 @@ protected:
     Hooks().SokCalAuto = [this](Long last) { calls << QStringLiteral("CalAuto %1").arg(last); };
     Hooks().ClearDigiEdited = [this] { calls << QStringLiteral("DigiEdited"); };
     Hooks().SetCaption = [this](const QString& caption) { calls << caption; };
+    // The main window's new route from a basic-condition file, as far as the import needs it.
+    Hooks().LoadDefFile = [](const QString& din) {
+      if (!LoadRos(din)) return false;
+      Prog().RosFileName.clear();
+      return true;
+    };
     dialogs.paths.push_back(dinPath);
   }
   void TearDown() override { Hooks() = RosHooks{}; }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -224,6 +225,38 @@ TEST_F(FileCommands, NewRouteClearsTheFlagsAndReadsTheChosenConditions) {
       << calls.join(", ").toStdString();
 }
 
+// A basic-condition file that cannot be read is named with the reason, and the route that was
+// open stays as it was: its file, its name and its mark of changes.
+TEST_F(FileCommands, NewRouteOnABasicConditionFileThatCannotBeReadKeepsTheRouteThatWasOpen) {
+  struct Case { QString name, reason; } cases[] = {
+      {"none.Din", "ファイルが見つかりません"},
+      {"Folder.Din", "フォルダです"},
+      {"Fifo.Din", "通常のファイルではありません"},
+      {"Huge.Din", "件数 SOKCNT=2000000000 がファイルの大きさに対して大きすぎます"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name.toStdString());
+    SetUp();
+    QDir().mkpath(init + "Folder.Din");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(init + "Fifo.Din").constData(), 0600), 0);
+    QFile huge(init + "Huge.Din");
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    huge.write("[SOKUDATA]\r\nSOKCNT=2000000000\r\nNAME1=a,\r\n");
+    huge.close();
+    const QString path = openChanged();
+    dialogs.answers.push_back(MsgAnswer::No);
+    dialogs.paths.push_back(init + c.name);
+    NewRos();
+    EXPECT_EQ(messageTexts(), QStringList({kSavePrompt, "ファイル " + init + c.name + " を読み込めませんでした\n" + c.reason}));
+    EXPECT_EQ(Prog().RosFileName, path);
+    EXPECT_EQ(Ros().RosInf.ROSNAME, "new");
+    EXPECT_EQ(Prog().RosChanged, -1);
+    EXPECT_EQ(caption, "");
+    EXPECT_FALSE(calls.contains("Sokcng"));
+    EXPECT_EQ(calls.last(), "raise");
+  }
+}
+
 TEST_F(FileCommands, NewAndOpenStopWhenTheSaveAtTheirPromptFails) {
   for (auto command : {&NewRos, &OpenRos}) {
     SetUp();
@@ -279,7 +312,7 @@ TEST_F(FileCommands, DefaultConditionsAndTheirFallback) {
   // in movement mode the user is told of the return to volume mode
   Prog().ModeCode = "IDO";
   Prog().RosChanged = -1;
-  EXPECT_FALSE(LoadDefFile());
+  EXPECT_TRUE(LoadDefFile());
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "土量計算モードに戻ります");
   EXPECT_EQ(dialogs.messages[0].caption, "新規作成");
@@ -297,4 +330,15 @@ TEST_F(FileCommands, DefaultConditionsAndTheirFallback) {
   writeDin(Prog().UserInitdir + "Default2.Din", "mine");
   LoadDefFile();
   EXPECT_EQ(Ros().RosInf.ROSNAME, "mine");
+
+  // without either the box names the installed "Default2.Din", and the start runs on
+  for (const QString& folder : {init, Prog().UserInitdir}) QFile::remove(folder + "Default2.Din");
+  dialogs.messages.clear();
+  calls.clear();
+  Prog().RosFileName = dat + "r.MOK";
+  EXPECT_FALSE(LoadDefFile());
+  EXPECT_EQ(messageTexts(), QStringList{"ファイル " + init + "Default2.Din を読み込めませんでした\nファイルが見つかりません"});
+  EXPECT_EQ(Prog().RosFileName, "");
+  EXPECT_EQ(caption, kTitle + " [ 新規 ]");
+  EXPECT_TRUE(calls.contains("Sokcng"));
 }

@@ -11,11 +11,15 @@
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosOpen.h"
+#include "route/common/Cp932.h"
+#include "route/ui/frmPcFile.h"
+#include "entry/RosSet.h"
 #include "route/common/ui/SsGrid.h"
 #include "hooks/MenuHooks.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/mfmMain.h"
+#include "support/FileBytes.h"
 #include "support/UiKeys.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 
@@ -286,4 +290,108 @@ TEST_F(FirstUse, TheAreaWindowComesBackOnTheStationUnderTheCursor) {
       EXPECT_EQ(MenchoValue(Ros(), s, 1, 1), s == station ? "99.00" : before + ".00") << s;
     }
   }
+}
+
+// 開く with a SIMA or a CSV file, as a user meets it: the basic conditions are chosen from the
+// user's INIT folder, the route is read from them, the station window shows the stations of the
+// file and a box says how the reading ended. A basic-condition file that cannot be read is
+// named, and the route that was open stays.
+TEST_F(FirstUse, OpenImportsTheStationsOfASimaOrCsvFileOnTheChosenConditions) {
+  InstallImportHooks();
+  const QString userInit = prog + "/user/INIT/";
+  QDir().mkpath(userInit);
+  ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/INIT/Default.Din", userInit + "Default.Din"));
+  RosData din;
+  ASSERT_TRUE(ReadRosFile(din, userInit + "Default.Din", {}, false));
+  ASSERT_GT(din.KOUCNT, 0);
+  const QString csvNote = "CSV読み込みでは「測点名」「単距離」のみが読み込み可能です。\n使用可能なフォーマットは\n\n"
+                          "　　[測点名],[単距離],・・・\n\nに対応しております。\n"
+                          "（[単距離]以降のカンマで区切られた部分は無視されます）";
+  const QString pick = "基本条件を選択して下さい";
+  struct Case {
+    const char* file;
+    QString text;
+    QStringList messages;
+    QString rosName;
+  } cases[] = {
+      {"a.SIM", "H00,01,第一工区\r\nH01,NO.0,0\r\nH01,BC.1,20\r\nH01,NO.1+5.5,25.5\r\nH99,\r\n",
+       {pick, "ＳＩＭＡファイルの読み込みが完了しました"}, "第一工区"},
+      {"b.CSV", "測点,単距離\r\nNO.0,0\r\nBC.1,20\r\nNO.1+5.5,5.5\r\n",
+       {csvNote, pick, "ＣＳＶファイルの読み込みが完了しました"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    start(path);
+    Prog().UserInitdir = userInit;
+    dialogs = ScriptedDialogs{};
+    const QString file = dat + c.file;
+    writeBytes(file, toCp932(c.text));
+    dialogs.paths = {file, userInit + "Default.Din"};
+    w->mnuFile_Open->trigger();
+    ASSERT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(dialogs.fileRequests[1].title, "基本条件を選択");
+    EXPECT_EQ(dialogs.fileRequests[1].initDir, userInit);
+    EXPECT_EQ(messageTexts(), c.messages);
+    EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Information);
+    ASSERT_EQ(Ros().SOKCNT, 3);
+    SsGrid* sok = SokKyoLoaded()->ss;
+    EXPECT_EQ(sok->text(2, 1) + sok->text(2, 2), "BC.1");
+    EXPECT_EQ(sok->text(3, 1) + sok->text(3, 2), "NO.1+5.5");
+    EXPECT_EQ(Ros().KOUCNT, din.KOUCNT);
+    EXPECT_EQ(Ros().RosInf.ROSNAME, c.rosName);
+    EXPECT_EQ(Prog().RosFileName, "");
+    EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ 新規 ]");
+    EXPECT_EQ(Prog().RosChanged, 0);
+    EXPECT_EQ(Prog().EditSokNo, 1);
+  }
+
+  start(path);
+  dialogs = ScriptedDialogs{};
+  const QString missing = init + "none.Din";
+  dialogs.paths = {dat + "a.SIM", missing};
+  w->mnuFile_Open->trigger();
+  EXPECT_EQ(messageTexts(), QStringList({pick, "ファイル " + missing + " を読み込めませんでした\nファイルが見つかりません"}));
+  EXPECT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ " + path + " ]");
+  EXPECT_EQ(Ros().SOKCNT, 3);
+  EXPECT_EQ(SokKyoLoaded()->ss->text(3, 2), "2");
+}
+
+// 新規路線 on a basic-condition file that is no such file keeps nothing of the route that was
+// open: not its name, dates or memo, so 基本条件に登録 cannot write them into a .Din either.
+// One that cannot be opened is named, and the route that was open stays.
+TEST_F(FirstUse, ANewRouteKeepsNothingOfTheRouteThatWasOpen) {
+  RosData ros;
+  ASSERT_TRUE(ReadRosFile(ros, path, {}, false));
+  ros.RosInf = RosInfRec{"第二工区", "20240401", "土木建設", "山田", "測量済", 0};
+  ASSERT_TRUE(WriteRosFile(ros, path));
+  start(path);
+  ASSERT_EQ(Ros().RosInf.ROSNAME, "第二工区");
+  const QString garbage = init + "Garbage.Din";
+  writeBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 19));
+  dialogs.paths = {garbage};
+  w->mnuFile_Newros->trigger();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.startsWith("ファイル " + garbage + " は途中で切れています"));
+  const RosInfRec& inf = Ros().RosInf;
+  EXPECT_EQ(QStringList({inf.ROSNAME, inf.ORGDATE, inf.COMPANY, inf.MAKER, inf.MEMO}).join('|'), "||||");
+  EXPECT_EQ(Prog().RosFileName, "");
+  EXPECT_EQ(Ros().SOKCNT, 0);
+  dialogs.paths = {init + "Saved.Din"};
+  ASSERT_TRUE(RosSetSaveDin(Ros(), Prog()));
+  const QByteArray saved = contents(init + "Saved.Din");
+  for (const char* kept : {"第二工区", "20240401", "土木建設", "山田", "測量済"})
+    EXPECT_FALSE(saved.contains(toCp932(QString::fromUtf8(kept)))) << kept;
+
+  start(path);
+  dialogs = ScriptedDialogs{};
+  const QString folder = init + "Folder.Din";
+  QDir().mkpath(folder);
+  dialogs.paths = {folder};
+  w->mnuFile_Newros->trigger();
+  EXPECT_EQ(messageTexts(), QStringList{"ファイル " + folder + " を読み込めませんでした\nフォルダです"});
+  EXPECT_EQ(Ros().RosInf.ROSNAME, "第二工区");
+  EXPECT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ " + path + " ]");
+  EXPECT_EQ(Ros().SOKCNT, 3);
 }
