@@ -24,8 +24,8 @@ qsizetype DigiDecoder::feed(QByteArrayView bytes) {
   }
   if (running_) return 0;
   running_ = true;
-  qsizetype dropped = 0;
-  while (device_ && next(dropped)) {
+  dropped_ = 0;
+  while (device_ && next()) {
   }
   buf_.remove(0, pos_);
   pos_ = 0;
@@ -34,15 +34,15 @@ qsizetype DigiDecoder::feed(QByteArrayView bytes) {
     const qsizetype oldest = std::max<qsizetype>(0, buf_.size() - kMaxPending);
     buf_.remove(0, oldest);
     searched_ = std::max<qsizetype>(1, searched_ - oldest);
-    dropped += oldest;
+    dropped_ += oldest;
   }
   running_ = false;
-  return dropped;
+  return dropped_;
 }
 
-bool DigiDecoder::next(qsizetype& dropped) {
+bool DigiDecoder::next() {
   if (skipping_) {
-    if (skip(dropped)) return true;
+    if (skip()) return true;
     if (rearmsWhenIdle()) sink_.Rearm();
     return false;
   }
@@ -50,11 +50,9 @@ bool DigiDecoder::next(qsizetype& dropped) {
   if (!s.more && unseen() >= kMaxPending) {
     // No record ends within the longest a record can be: the one begun is noise, and so is
     // any half-received point.
-    dropped += size();
-    take(size() - kHeld);
-    counted_ = kHeld;
     skipping_ = true;
     axisY_ = false;
+    dropAllButHeld();
     return true;
   }
   if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
@@ -65,19 +63,26 @@ bool DigiDecoder::next(qsizetype& dropped) {
   return false;
 }
 
-bool DigiDecoder::skip(qsizetype& dropped) {
+bool DigiDecoder::skip() {
   if (const qsizetype end = skipEnd(); end >= 0) {
-    dropped += end - counted_;
+    dropped_ += end - counted_;
     take(end);
     skipping_ = false;
     counted_ = 0;
     return true;
   }
   const bool more = unseen() > size();
-  dropped += size() - counted_;
-  counted_ = std::min(size(), kHeld);
-  take(size() - counted_);
+  dropAllButHeld();
   return more;
+}
+
+void DigiDecoder::dropAllButHeld() {
+  const qsizetype held = std::min(size(), kHeld);
+  // Held bytes that may begin the next record are counted only once they are dropped.
+  const qsizetype counted = held - nextRecordBegun(held);
+  dropped_ += size() - held + counted - counted_;
+  take(size() - held);
+  counted_ = counted;
 }
 
 void DigiDecoder::clear() {
@@ -196,6 +201,11 @@ DigiDecoder::Step DigiDecoder::drop(qsizetype takeLen, bool resetAxis) {
   take(takeLen);
   if (resetAxis) axisY_ = false;
   return {true};
+}
+
+DigiDecoder::Step DigiDecoder::discard(qsizetype takeLen) {
+  dropped_ += std::min(takeLen, size());
+  return drop(takeLen);
 }
 
 void DigiDecoder::seikoBinDecode() {

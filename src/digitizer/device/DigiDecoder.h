@@ -33,10 +33,13 @@ public:
   void setDevice(const DigiDevice* device);
   const DigiDevice* device() const { return device_; }
 
-  // Appends received bytes and hands over every complete record; returns how many bytes of
-  // records longer than kMaxPending were dropped (without a device: how many of the oldest bytes
-  // were dropped to keep kMaxPending). A call made while records are being handed over only
-  // appends (and returns 0); the running call handles those bytes in turn.
+  // Appends received bytes and hands over every complete record; returns how many bytes were
+  // thrown away outside any record: those of records longer than kMaxPending and those a format
+  // drops by its own rule (CD-90B's stray bytes, SD-90H's bytes in front of an STX); without a
+  // device, how many of the oldest bytes were dropped to keep kMaxPending. Bytes held back that
+  // may begin the next record are counted once they are dropped, so the counts of the calls add
+  // up to the same total however the bytes are split. A call made while records are being
+  // handed over only appends (and returns 0); the running call handles those bytes in turn.
   qsizetype feed(QByteArrayView bytes);
   // Empties the buffer of bytes not yet cut into records.
   void clear();
@@ -57,7 +60,7 @@ public:
 
 private:
   // Cuts or drops one record; false when no further complete record is held.
-  bool next(qsizetype& dropped);
+  bool next();
   Step step();
   Step format1();
   Step format2();
@@ -82,7 +85,12 @@ private:
   Step format24();
   // While a record longer than kMaxPending is dropped: drops the bytes seen up to its end, or
   // all but the last few (the start of an end yet to come); false when all bytes are seen.
-  bool skip(qsizetype& dropped);
+  bool skip();
+  // Drops the bytes seen but the last kHeld, and counts all but those of them that may begin
+  // the next record.
+  void dropAllButHeld();
+  // How many of the last `held` bytes seen may begin the next record (a key word of format 6).
+  qsizetype nextRecordBegun(qsizetype held) const;
   // Where the record being dropped ends: how many bytes to drop, -1 when the end has not come.
   qsizetype skipEnd() const;
   // The first key word of format 6 in bytes 1..last: its position (0 when none) and its word.
@@ -117,6 +125,8 @@ private:
   Step word(const QString& w, qsizetype takeLen, bool resetAxis = false);
   // Takes a record that gives nothing to hand over, and looks again.
   Step drop(qsizetype takeLen, bool resetAxis = false);
+  // Takes bytes that begin no record by the format's own rule, counted as dropped.
+  Step discard(qsizetype takeLen);
   void seikoBinDecode();
 
   DigiRecordSink& sink_;
@@ -131,6 +141,8 @@ private:
   // already counted as dropped.
   bool skipping_ = false;
   qsizetype counted_ = 0;
+  // Bytes thrown away by the running feed.
+  qsizetype dropped_ = 0;
   // Bytes held back while a record is dropped: the longest record end (CR LF CR LF, a key
   // word of format 6) less one byte.
   static constexpr qsizetype kHeld = 3;

@@ -98,14 +98,32 @@ DigiDecoder::Step DigiDecoder::format5() {
   return drop(p, true);
 }
 
+namespace {
+
+// The key words of format 6 and the words they hand over.
+struct KeyWord6 {
+  const char* key;
+  const QString& (*word)();
+};
+constexpr KeyWord6 kKeyWords6[] = {{"AK99", DigiWordKend}, {"AK98", DigiWordHend}, {"AK66", DigiWordBack}};
+
+} // namespace
+
 qsizetype DigiDecoder::keyWord6(qsizetype last, const QString*& w) const {
   qsizetype k = 0;
-  for (const auto& [key, kw] : {std::pair{"AK99", &DigiWordKend()}, std::pair{"AK98", &DigiWordHend()},
-                                std::pair{"AK66", &DigiWordBack()}}) {
-    const qsizetype pos = find(QByteArrayView(key), 0, last);
-    if (pos && (!k || pos < k)) k = pos, w = kw;
+  for (const KeyWord6& kw : kKeyWords6) {
+    const qsizetype pos = find(QByteArrayView(kw.key), 0, last);
+    if (pos && (!k || pos < k)) k = pos, w = &kw.word();
   }
   return k;
+}
+
+qsizetype DigiDecoder::nextRecordBegun(qsizetype held) const {
+  if (device_->Format != 6) return 0;
+  for (qsizetype n = held; n > 0; --n)
+    for (const KeyWord6& kw : kKeyWords6)
+      if (QByteArrayView(kw.key).startsWith(bytes(size() - n + 1, size()))) return n;
+  return 0;
 }
 
 // T-3 SEIKO-I/O変換器: key words anywhere, else CR records of numbers with "#" as minus.
@@ -244,7 +262,7 @@ DigiDecoder::Step DigiDecoder::format16() {
   case 'B': return word(DigiWordBack(), 1);
   case CR: return word(DigiWordKend(), 1);
   case LF: return word(DigiWordHend(), 1);
-  default: return drop(1);
+  default: return discard(1);
   }
 }
 
@@ -254,9 +272,9 @@ DigiDecoder::Step DigiDecoder::format17() {
   // A record begins at the last STX in front of its ETX: the bytes before that are no record,
   // also before the ETX has come.
   const qsizetype s = bytes(1, q ? q - 1 : size()).lastIndexOf(STX) + 1;
-  if (s > 1) return drop(s - 1);
-  if (!q) return s ? end() : drop(size());
-  if (!s) return drop(q);
+  if (s > 1) return discard(s - 1);
+  if (!q) return s ? end() : discard(size());
+  if (!s) return discard(q);
   double x = 0, y = 0;
   if (q != 13 || !number(3, 7, 0.02, x) || !number(8, 12, 0.02, y)) return drop(q);
   rawX_ = x, rawY_ = y;

@@ -274,6 +274,7 @@ QByteArray recordEndOf(int device) {
 struct Fed {
   QStringList log;
   qsizetype dropped = 0;
+  bool fell = false; // a read took back bytes counted before
 };
 
 Fed feedReads(int device, const QByteArrayList& reads) {
@@ -281,19 +282,24 @@ Fed feedReads(int device, const QByteArrayList& reads) {
   DigiRecordLog sink;
   DigiDecoder d(sink);
   d.setDevice(digiDevice(device));
-  for (const QByteArray& r : reads) fed.dropped += d.feed(r);
+  for (const QByteArray& r : reads) {
+    const qsizetype dropped = d.feed(r);
+    fed.fell = fed.fell || dropped < 0;
+    fed.dropped += dropped;
+  }
   fed.log = withoutRearms(sink.log);
   return fed;
 }
 
 // The bytes in one read; every split of them in two reads, and one byte per read, must give the
-// same hand-overs and drop the same bytes.
+// same hand-overs and drop the same bytes, and the count must only grow.
 Fed feedAnySplit(int device, const QByteArray& stream) {
   const Fed one = feedReads(device, {stream});
   for (qsizetype k = 1; k < stream.size(); ++k) {
     const Fed two = feedReads(device, {stream.left(k), stream.mid(k)});
-    if (two.log != one.log || two.dropped != one.dropped) {
-      ADD_FAILURE() << "split at " << k << ": " << text(two.log) << ", " << two.dropped << " dropped";
+    if (two.log != one.log || two.dropped != one.dropped || two.fell) {
+      ADD_FAILURE() << "split at " << k << ": " << text(two.log) << ", " << two.dropped << " dropped"
+                    << (two.fell ? ", the count fell" : "");
       break;
     }
   }
@@ -302,13 +308,15 @@ Fed feedAnySplit(int device, const QByteArray& stream) {
   const Fed byByte = feedReads(device, bytes);
   EXPECT_EQ(text(byByte.log), text(one.log)) << "one byte per read";
   EXPECT_EQ(byByte.dropped, one.dropped) << "one byte per read";
+  EXPECT_FALSE(byByte.fell) << "one byte per read";
   return one;
 }
 
 } // namespace
 
 // Bytes that never end a record: at most kMaxPending of them are kept; the record they are part
-// of is dropped whole up to its end, every byte of it counted, and the records after it read as usual.
+// of is dropped whole up to its end, every byte of it counted as it goes (or each byte alone
+// where the format throws such bytes away itself), and the records after it read as usual.
 TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
   const QByteArray junk = QByteArray("0123456789").repeated(100);
   for (const Example& e : examples()) {
@@ -321,10 +329,9 @@ TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
       dropped += d.feed(QByteArrayView(junk).sliced(i, std::min<qsizetype>(32, junk.size() - i)));
       ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
     }
-    if (dropped) { // unless the format drops such bytes itself
-      dropped += d.feed(recordEndOf(e.device));
-      EXPECT_EQ(dropped, junk.size() + recordEndOf(e.device).size());
-    }
+    EXPECT_EQ(dropped, junk.size());
+    // CD-90B reads a CR and an LF outside a record as keys.
+    if (digiDevice(e.device)->Format != 16) EXPECT_EQ(d.feed(recordEndOf(e.device)), recordEndOf(e.device).size());
     EXPECT_EQ(d.feed(e.bytes), 0);
     EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(e.log)));
   }
@@ -344,8 +351,7 @@ TEST(DigiDecoder, HandOversDoNotDependOnHowTheBytesAreSplit) {
     const QByteArray noise = body.repeated(300 / body.size() + 1) + end;
     const Fed fed = feedAnySplit(e.device, noise + e.bytes);
     EXPECT_EQ(text(fed.log), text(withoutRearms(e.log)));
-    // None counted where the format drops such bytes itself.
-    EXPECT_TRUE(fed.dropped == 0 || fed.dropped == noise.size()) << fed.dropped;
+    EXPECT_EQ(fed.dropped, noise.size());
   }
 }
 
@@ -366,9 +372,16 @@ TEST(DigiDecoder, TornRecordsAreNoise) {
       {16, QByteArray("1234567890").repeated(30) + kd, {"datain 3 1.25"}, 312},
       // SD-90H: a record begins at its STX, which also ends a record dropped for its length.
       {33, "\x02" + QByteArray("C01").repeated(100) + "\x02" "C0100002000\x03", {"datain 20 40"}, 301},
-      {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 0},
-      // T-3 SEIKO-I/O: a key word after long noise is a record of its own, as after short noise.
+      // SD-90H and CD-90B throw away bytes in front of a record by their own rules: counted too.
+      {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 250},
+      {33, "zz\x03" + QByteArray(300, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 303},
+      {30, "zz?" + QByteArray(300, 'z') + "X000123.45,000067.89\r\n", {"datain 123.45 67.89"}, 303},
+      // T-3 SEIKO-I/O: a key word after long noise is a record of its own, as after short noise;
+      // the held bytes that begin it are never counted.
       {7, QByteArray(300, 'x') + "AK99", {"kend"}, 300},
+      {7, QByteArray(254, 'x') + "AK99", {"kend"}, 254},
+      {7, QByteArray(255, 'x') + "AK66", {"back"}, 255},
+      {7, QByteArray(253, 'x') + "AAK98", {"hend"}, 254},
       {7, QByteArray(100, 'x') + "AK99", {"kend"}, 0},
   };
   for (const Torn& c : cases) {
@@ -376,6 +389,15 @@ TEST(DigiDecoder, TornRecordsAreNoise) {
     const Fed fed = feedAnySplit(c.device, c.bytes);
     EXPECT_EQ(text(fed.log), text(c.log));
     EXPECT_EQ(fed.dropped, c.dropped);
+  }
+  // A line that sends nothing else: every byte is counted, in one read or in small ones.
+  const QByteArray z(64 * 1024, 'z');
+  for (int device : {30, 33}) {
+    SCOPED_TRACE(device);
+    QByteArrayList reads;
+    for (qsizetype i = 0; i < z.size(); i += 32) reads << z.mid(i, 32);
+    EXPECT_EQ(feedReads(device, {z}).dropped, z.size());
+    EXPECT_EQ(feedReads(device, reads).dropped, z.size());
   }
 }
 

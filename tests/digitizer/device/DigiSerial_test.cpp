@@ -272,6 +272,41 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
                                  "区切りのない受信データを 1701 バイト破棄しました"}));
 }
 
+// Every byte the line throws away is counted, also bytes a device's format drops by its own
+// rules, and the count only grows, however the bytes arrive: a key word held back from the
+// dropping is read, never taken back from the count.
+TEST_F(DigiSerialTest, TheStatusLineCountsEveryByteThrownAwayAndOnlyGrows) {
+  QStringList states;
+  Hooks().ShowState = [&](const QString& text) { states << text; };
+  const auto dropped = [](int n) { return QStringLiteral("区切りのない受信データを %1 バイト破棄しました").arg(n); };
+  const QByteArray seiko = QByteArray(254, 'x') + "AK99";
+  QByteArrayList oneByOne;
+  for (char c : seiko) oneByOne << QByteArray(1, c);
+  const struct {
+    const char* device;
+    QByteArrayList reads;
+    QStringList records, states;
+  } cases[] = {
+      {"ＴＣＣ       CD-90B･V-900", {"zz?", "z"}, {}, {dropped(3), dropped(4)}},
+      {"ＴＣＣ       SD-90H", {QByteArray(64 * 1024, 'z')}, {}, {dropped(64 * 1024)}},
+      {"武藤工業     T-3 SEIKO-I/O変換器", oneByOne, {"kend"}, {dropped(254)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    Prog().DigiType = QString::fromUtf8(c.device);
+    Digi().DigiDropped = 0;
+    start();
+    records.clear();
+    states.clear();
+    for (const QByteArray& r : c.reads) {
+      line.input = r;
+      serial.Received();
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(states, c.states);
+  }
+}
+
 TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {
   Prog().DigiType = QStringLiteral("武藤工業     T-3");
   start();
