@@ -49,7 +49,7 @@ struct DigiStateRec {
   Integer DigiRecvPos = 0;  // position in it
   Integer DigiPortOK = 0;   // 0 while a port close, open or initialisation runs, -1 once done
   Integer DigiNoDevice = 0; // -1 once the user chose to work without the device
-  qsizetype DigiDropped = 0; // bytes thrown away outside any record (DigiDecoder::feed) since the reading started
+  qsizetype DigiDropped = 0; // bytes thrown away (DigiDecoder::feed) since the reading started
 
   Integer DigiEdited = 0;   // -1 once a digitizer point has been read
 };

@@ -4,12 +4,14 @@
 #include "route/common/Format.h"
 
 #include <cmath>
+#include <utility>
 
 void DigiDecoder::setDevice(const DigiDevice* device) {
   if (device != device_) {
     searched_ = 1;
     skipping_ = false;
     counted_ = 0;
+    endRest_ = 0;
   }
   device_ = device;
 }
@@ -91,6 +93,7 @@ void DigiDecoder::clear() {
   searched_ = 1;
   skipping_ = false;
   counted_ = 0;
+  endRest_ = 0;
 }
 
 void DigiDecoder::take(qsizetype n) {
@@ -115,7 +118,7 @@ DigiDecoder::Step DigiDecoder::step() {
   case 11: return format11();
   case 12: return format12();
   case 13: return format13();
-  case 14: return format14();
+  case 14: return crOrLfRecord();
   case 15: return format15();
   case 16: return format16();
   case 17: return format17();
@@ -124,7 +127,7 @@ DigiDecoder::Step DigiDecoder::step() {
   case 20: return format20to21(true);
   case 21: return format20to21(false);
   case 22: return format22();
-  case 23: return format23();
+  case 23: return crOrLfRecord();
   case 24: return format24();
   default: return {};
   }
@@ -177,6 +180,26 @@ qsizetype DigiDecoder::crOrLf(qsizetype& takeLen) const {
   return p;
 }
 
+DigiDecoder::Step DigiDecoder::crOrLfRecord() {
+  // The other byte of a pair whose first byte, then the last received, ended the record before.
+  if (const char rest = std::exchange(endRest_, 0); rest && at(1) == rest) {
+    if (endRestDropped_) return drop(1);
+    take(1);
+    return {true};
+  }
+  const qsizetype from = pos_, dropped = dropped_;
+  const Step s = device_->Format == 14 ? format14() : format23();
+  const qsizetype taken = pos_ - from;
+  if (taken > 0 && unseen() == 0) {
+    const char other = buf_.at(pos_ - 1) == '\r' ? '\n' : '\r';
+    if (taken == 1 || buf_.at(pos_ - 2) != other) {
+      endRest_ = other;
+      endRestDropped_ = dropped_ > dropped;
+    }
+  }
+  return s;
+}
+
 DigiDecoder::Step DigiDecoder::axisValue(double v, qsizetype takeLen, bool firstIsX) {
   take(takeLen);
   double& first = firstIsX ? rawX_ : rawY_;
@@ -198,14 +221,10 @@ DigiDecoder::Step DigiDecoder::word(const QString& w, qsizetype takeLen, bool re
 }
 
 DigiDecoder::Step DigiDecoder::drop(qsizetype takeLen, bool resetAxis) {
+  dropped_ += std::min(takeLen, size());
   take(takeLen);
   if (resetAxis) axisY_ = false;
   return {true};
-}
-
-DigiDecoder::Step DigiDecoder::discard(qsizetype takeLen) {
-  dropped_ += std::min(takeLen, size());
-  return drop(takeLen);
 }
 
 void DigiDecoder::seikoBinDecode() {

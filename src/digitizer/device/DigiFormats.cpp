@@ -1,6 +1,6 @@
 // The 24 record formats. Each call looks at the start of the buffer once. A record that fits
-// no rule of its format is taken and dropped alone, never with the bytes behind it; a number
-// beyond the range of a double, or a coordinate field holding a byte that no number holds
+// no rule of its format is taken and dropped alone (counted), never with the bytes behind it; a
+// number beyond the range of a double, or a coordinate field holding a byte that no number holds
 // (line noise), drops its record, whatever its key, and any half-received point.
 #include "digitizer/device/DigiDecoder.h"
 #include "digitizer/device/DigiWords.h"
@@ -129,9 +129,10 @@ qsizetype DigiDecoder::nextRecordBegun(qsizetype held) const {
 // T-3 SEIKO-I/O変換器: key words anywhere, else CR records of numbers with "#" as minus.
 DigiDecoder::Step DigiDecoder::format6() {
   const qsizetype p = find(CR);
-  // Only the bytes in front of the first CR can hold a key word that comes before a record.
+  // Only the bytes in front of the first CR can hold a key word that comes before a record;
+  // the incomplete record in front of a key word is dropped.
   const QString* w = nullptr;
-  if (const qsizetype k = keyWord6(p ? p - 1 : size(), w)) return word(*w, k + 3, true);
+  if (const qsizetype k = keyWord6(p ? p - 1 : size(), w)) return k > 1 ? drop(k - 1, true) : word(*w, 4, true);
   if (!p) return end();
   if (p == 1) return word(DigiWordNone(), 1);
   QByteArray field = bytes(1, p - 1).toByteArray();
@@ -262,7 +263,7 @@ DigiDecoder::Step DigiDecoder::format16() {
   case 'B': return word(DigiWordBack(), 1);
   case CR: return word(DigiWordKend(), 1);
   case LF: return word(DigiWordHend(), 1);
-  default: return discard(1);
+  default: return drop(1);
   }
 }
 
@@ -272,9 +273,9 @@ DigiDecoder::Step DigiDecoder::format17() {
   // A record begins at the last STX in front of its ETX: the bytes before that are no record,
   // also before the ETX has come.
   const qsizetype s = bytes(1, q ? q - 1 : size()).lastIndexOf(STX) + 1;
-  if (s > 1) return discard(s - 1);
-  if (!q) return s ? end() : discard(size());
-  if (!s) return discard(q);
+  if (s > 1) return drop(s - 1);
+  if (!q) return s ? end() : drop(size());
+  if (!s) return drop(q);
   double x = 0, y = 0;
   if (q != 13 || !number(3, 7, 0.02, x) || !number(8, 12, 0.02, y)) return drop(q);
   rawX_ = x, rawY_ = y;

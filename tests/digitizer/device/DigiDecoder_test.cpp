@@ -331,8 +331,10 @@ TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
     }
     EXPECT_EQ(dropped, junk.size());
     // CD-90B reads a CR and an LF outside a record as keys.
-    if (digiDevice(e.device)->Format != 16) EXPECT_EQ(d.feed(recordEndOf(e.device)), recordEndOf(e.device).size());
-    EXPECT_EQ(d.feed(e.bytes), 0);
+    if (digiDevice(e.device)->Format != 16) {
+      EXPECT_EQ(d.feed(recordEndOf(e.device)), recordEndOf(e.device).size());
+    }
+    EXPECT_EQ(d.feed(e.bytes), feedReads(e.device, {e.bytes}).dropped);
     EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(e.log)));
   }
 }
@@ -351,12 +353,13 @@ TEST(DigiDecoder, HandOversDoNotDependOnHowTheBytesAreSplit) {
     const QByteArray noise = body.repeated(300 / body.size() + 1) + end;
     const Fed fed = feedAnySplit(e.device, noise + e.bytes);
     EXPECT_EQ(text(fed.log), text(withoutRearms(e.log)));
-    EXPECT_EQ(fed.dropped, noise.size());
+    EXPECT_EQ(fed.dropped, noise.size() + feedReads(e.device, {e.bytes}).dropped);
   }
 }
 
-// The torn records met on the line (the reads are among the splits tried): noise longer
-// than the buffer ends with the next record end and hands over nothing.
+// The torn and malformed records met on the line (the reads are among the splits
+// tried): noise longer than the buffer ends with the next record end and hands over nothing, and
+// every byte dropped is counted once, ends included, however the bytes are split.
 TEST(DigiDecoder, TornRecordsAreNoise) {
   struct Torn {
     int device;
@@ -382,7 +385,25 @@ TEST(DigiDecoder, TornRecordsAreNoise) {
       {7, QByteArray(254, 'x') + "AK99", {"kend"}, 254},
       {7, QByteArray(255, 'x') + "AK66", {"back"}, 255},
       {7, QByteArray(253, 'x') + "AAK98", {"hend"}, 254},
-      {7, QByteArray(100, 'x') + "AK99", {"kend"}, 0},
+      {7, QByteArray(100, 'x') + "AK99", {"kend"}, 100},
+      // Records that end within the buffer but fit no rule of their format, or hold noise, are
+      // counted with their ends; records handed over, also with an empty word, are not.
+      {1, "+0000000012zz\r+00000001.00\r+000000001.00\r+000000002.00\r", {"-", "-", "datain 1 2"}, 14},
+      {7, "12z45\rxxAK9912345\r12345#\r", {"kend", "-", "datain 123.45 -123.45"}, 8},
+      {8, "1\r00010z.00000200.001\r000100.00000200.002\r", {"datain 200 100"}, 22},
+      {16, "zz,qq,2\r\nno comma\r\n12.5,30.0,1\r\n", {"datain 3 1.25"}, 19},
+      {20, "400800\x03" "400,800,\x03", {"datain 20 10"}, 7},
+      {30, "?X0001z3.45,000067.89\r\nX12\r\nX000123.45,000067.89\r\n", {"-", "datain 123.45 67.89"}, 23},
+      {33, "zz\x03\x02" "D01z0002000\x03\x02" "C0100002000\x03", {"datain 20 40"}, 16},
+      // The first record of a two-record point is held, not dropped; the noise after it is.
+      {36, "Z 1mm\r\nY 123.45mm\r\nX 67z.90mm\r\nY 123.45mm\r\nX 678.90mm\r\n", {"datain 678.9 123.45"}, 19},
+      {41, "junk\n\x02" "6z.5\x03\x02" "20\x03\r\n\x02" "61.5\x03\x02" "20\x03\n", {"datain 123 40"}, 17},
+      // CR, LF or a pair of them: a pair split by the line still ends one record, counted (or
+      // not) with it; a lone end is a record of its own.
+      {24, "\r\n" + hex("1a03404060414040") + "\r\n\r" + hex("1a02404040404040") + "\n\r",
+       {"datain -3276.8 0.025", "kend"}, 3},
+      {40, "000012345,000067890\r\n000012345,000067890\n\r000012345,000067890\r\r\nX0000123.45;0000678.900\r\n",
+       {"datain 678.9 123.45", "datain 678.9 123.45", "datain 678.9 123.45"}, 27},
   };
   for (const Torn& c : cases) {
     SCOPED_TRACE(c.device);

@@ -273,7 +273,7 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
 }
 
 // Every byte the line throws away is counted, also bytes a device's format drops by its own
-// rules, and the count only grows, however the bytes arrive: a key word held back from the
+// rules and records that end but fit no rule, and the count only grows, however the bytes arrive: a key word held back from the
 // dropping is read, never taken back from the count.
 TEST_F(DigiSerialTest, TheStatusLineCountsEveryByteThrownAwayAndOnlyGrows) {
   QStringList states;
@@ -290,6 +290,8 @@ TEST_F(DigiSerialTest, TheStatusLineCountsEveryByteThrownAwayAndOnlyGrows) {
       {"ＴＣＣ       CD-90B･V-900", {"zz?", "z"}, {}, {dropped(3), dropped(4)}},
       {"ＴＣＣ       SD-90H", {QByteArray(64 * 1024, 'z')}, {}, {dropped(64 * 1024)}},
       {"武藤工業     T-3 SEIKO-I/O変換器", oneByOne, {"kend"}, {dropped(254)}},
+      // A record of the wrong length, then one whose fields hold noise.
+      {"武藤工業     CX-3000 数学座標系", {"1\r", "00010z.00000200.001\r"}, {}, {dropped(2), dropped(22)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);

@@ -507,7 +507,8 @@ TEST_F(ReadStartOverPty, AStrokeLeftWithoutAFigureLeavesBothCells) {
 
 // Noise on a KD･KW line: records of noise would be pen presses, an end of stroke and the back
 // key; they are dropped, and the typed value and the strokes read stay as they were. The bytes of
-// a record too long to keep are counted on the status line from the start of each reading.
+// every record dropped (five of noise, 43 bytes, and one too long to keep) are counted on the
+// status line from the start of each reading.
 TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   RosData ros = readable(2, {ShuCut, ShuCut});
   ros.SokData[1].MENCHO[2].SIDE[1].VALUE = "20";
@@ -518,12 +519,11 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   devicePoints({"0,0,1\r\n", "400,0,1\r\n", "400,300,1\r\n", "0,300,1\r\n"});
   deviceSends("0,0,8\r\n", [&] { return !cell(1, 3).isEmpty(); });
   deviceSends("0,0,4\r\n", [&] { return d.DigiKouRow == 2; });
-  const QString dropped = "区切りのない受信データを 300 バイト破棄しました";
   deviceSends("zz,qq,1\r\nz,\x01,1\r\nzz,qq,1\r\nzz,qq,8\r\nzz,qq,2\r\n" + QByteArray(300, 'z'),
-              [&] { return w->sbStatusBar->text() == dropped; });
+              [&] { return w->sbStatusBar->text() == "区切りのない受信データを 343 バイト破棄しました"; });
   // The end of that record is dropped with it; the next record ends the item, the last.
   deviceSends("\r\n0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
-  EXPECT_EQ(w->sbStatusBar->text(), "区切りのない受信データを 302 バイト破棄しました");
+  EXPECT_EQ(w->sbStatusBar->text(), "区切りのない受信データを 345 バイト破棄しました");
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
   EXPECT_EQ(strokesOf(Ros(), 1, 1, 1), (std::vector<Stroke>{{{"0", "0"}, {"0", "4"}, {"3", "4"}, {"3", "0"}}}));
   EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 20);
@@ -535,7 +535,7 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   startReading();
   ASSERT_EQ(d.DigiPortOK, -1);
   w->sbStatusBar->clear();
-  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == dropped; });
+  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == "区切りのない受信データを 300 バイト破棄しました"; });
 }
 
 } // namespace
