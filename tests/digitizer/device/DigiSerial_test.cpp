@@ -244,13 +244,13 @@ TEST_F(DigiSerialTest, RecordsLongerThanTheBufferAreDroppedAndTheStatusLineSaysS
   serial.Received();
   EXPECT_EQ(records, QStringList{""});
   EXPECT_LE(Digi().DigiRecvBuf.size(), 3);
-  EXPECT_EQ(states, QStringList{"区切りのない受信データを 300 バイト破棄しました"});
+  EXPECT_EQ(states, QStringList{"読み取れない受信データを 300 バイト破棄しました"});
   // The next record end closes the long record, with no hand-over; what follows decodes
   // (the point it broke into opens anew).
   line.input = "\r0123456\r0004500\r";
   serial.Received();
   EXPECT_EQ(records, (QStringList{"", "", "datain 1234.56 45"}));
-  EXPECT_EQ(states.last(), "区切りのない受信データを 301 バイト破棄しました");
+  EXPECT_EQ(states.last(), "読み取れない受信データを 301 バイト破棄しました");
 }
 
 // The status line counts the bytes dropped over the whole reading, also across a reopened port
@@ -267,9 +267,9 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
   start();
   line.input = QByteArray(300, '1') + "\r";
   serial.Received();
-  EXPECT_EQ(states, (QStringList{"区切りのない受信データを 300 バイト破棄しました", "区切りのない受信データを 400 バイト破棄しました",
-                                 "区切りのない受信データを 1400 バイト破棄しました",
-                                 "区切りのない受信データを 1701 バイト破棄しました"}));
+  EXPECT_EQ(states, (QStringList{"読み取れない受信データを 300 バイト破棄しました", "読み取れない受信データを 400 バイト破棄しました",
+                                 "読み取れない受信データを 1400 バイト破棄しました",
+                                 "読み取れない受信データを 1701 バイト破棄しました"}));
 }
 
 // Every byte the line throws away is counted, also bytes a device's format drops by its own
@@ -278,7 +278,7 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
 TEST_F(DigiSerialTest, TheStatusLineCountsEveryByteThrownAwayAndOnlyGrows) {
   QStringList states;
   Hooks().ShowState = [&](const QString& text) { states << text; };
-  const auto dropped = [](int n) { return QStringLiteral("区切りのない受信データを %1 バイト破棄しました").arg(n); };
+  const auto dropped = [](int n) { return QStringLiteral("読み取れない受信データを %1 バイト破棄しました").arg(n); };
   const QByteArray seiko = QByteArray(254, 'x') + "AK99";
   QByteArrayList oneByOne;
   for (char c : seiko) oneByOne << QByteArray(1, c);

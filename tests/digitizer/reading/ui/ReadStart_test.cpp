@@ -496,7 +496,7 @@ TEST_F(ReadStartOverPty, AStrokeLeftWithoutAFigureLeavesBothCells) {
   const QByteArray far = "1" + QByteArray(302, '0');
   const QByteArray corners = "0," + far + ",1\r\n" + far + "," + far + ",1\r\n" + far + ",0,1\r\n";
   devicePoints({"0,0,1\r\n"});
-  const QString dropped = QStringLiteral("区切りのない受信データを %1 バイト破棄しました").arg(corners.size());
+  const QString dropped = QStringLiteral("読み取れない受信データを %1 バイト破棄しました").arg(corners.size());
   deviceSends(corners, [&] { return w->sbStatusBar->text() == dropped; });
   deviceSends("0,0,8\r\n", [&] { return d.DigiStrokeNo == 2; });
   EXPECT_EQ(cell(1, 3), "12.34");
@@ -520,10 +520,10 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   deviceSends("0,0,8\r\n", [&] { return !cell(1, 3).isEmpty(); });
   deviceSends("0,0,4\r\n", [&] { return d.DigiKouRow == 2; });
   deviceSends("zz,qq,1\r\nz,\x01,1\r\nzz,qq,1\r\nzz,qq,8\r\nzz,qq,2\r\n" + QByteArray(300, 'z'),
-              [&] { return w->sbStatusBar->text() == "区切りのない受信データを 343 バイト破棄しました"; });
+              [&] { return w->sbStatusBar->text() == "読み取れない受信データを 343 バイト破棄しました"; });
   // The end of that record is dropped with it; the next record ends the item, the last.
   deviceSends("\r\n0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
-  EXPECT_EQ(w->sbStatusBar->text(), "区切りのない受信データを 345 バイト破棄しました");
+  EXPECT_EQ(w->sbStatusBar->text(), "読み取れない受信データを 345 バイト破棄しました");
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
   EXPECT_EQ(strokesOf(Ros(), 1, 1, 1), (std::vector<Stroke>{{{"0", "0"}, {"0", "4"}, {"3", "4"}, {"3", "0"}}}));
   EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 20);
@@ -535,7 +535,7 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   startReading();
   ASSERT_EQ(d.DigiPortOK, -1);
   w->sbStatusBar->clear();
-  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == "区切りのない受信データを 300 バイト破棄しました"; });
+  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == "読み取れない受信データを 300 バイト破棄しました"; });
 }
 
 } // namespace
