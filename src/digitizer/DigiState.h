@@ -19,6 +19,7 @@ struct DigiStateRec {
   Long DigiKouRow = 0;   // row of the area grid being read (1 = first row)
   Long DigiStrokeNo = 0; // stroke the next point goes into; 0 = none yet
   Long DigiPtNo = 0;     // points of the open stroke; 0 = no open stroke; at most 99
+  bool DigiPtLeftOut = false; // a point of the open stroke lay past the range of a number and was left out
   QString DigiSetMode = QStringLiteral("SET"); // "SET" replaces the grid cell, "ADD" adds to it
 
   // Area-grid row -> index into KouData of the item whose YJUN is the row, -1 for none;
@@ -48,7 +49,7 @@ struct DigiStateRec {
   Integer DigiRecvPos = 0;  // position in it
   Integer DigiPortOK = 0;   // 0 while a port close, open or initialisation runs, -1 once done
   Integer DigiNoDevice = 0; // -1 once the user chose to work without the device
-  qsizetype DigiDropped = 0; // bytes of records with no end within 256 bytes, dropped since the reading started
+  qsizetype DigiDropped = 0; // bytes thrown away (DigiDecoder::feed) since the reading started
 
   Integer DigiEdited = 0;   // -1 once a digitizer point has been read
 };

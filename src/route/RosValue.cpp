@@ -20,8 +20,9 @@ std::optional<std::int64_t> plainWhole(QStringView text) {
   return n;
 }
 
-// True when the text starts, after blanks and a sign, with "nan" or "inf" in any case: what
-// strtod reads as a number that is not finite.
+// True when the whole text, blanks and a sign aside, spells a number that is not finite, in
+// any case: "nan" (also "nan(…)"), "inf" or "infinity", which strtod reads as one. Any other
+// text of letters ("info") is no number.
 bool notFinite(QStringView text) {
   qsizetype i = 0;
   const auto blanks = [&] {
@@ -30,8 +31,16 @@ bool notFinite(QStringView text) {
   blanks();
   if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
   blanks();
-  const QStringView rest = text.sliced(i);
-  return rest.startsWith(u"nan", Qt::CaseInsensitive) || rest.startsWith(u"inf", Qt::CaseInsensitive);
+  QStringView rest = text.sliced(i);
+  while (!rest.isEmpty() && (rest.back() == u' ' || rest.back() == u'\t' || rest.back() == u'\n')) rest.chop(1);
+  const auto is = [&](QStringView word) { return rest.compare(word, Qt::CaseInsensitive) == 0; };
+  if (is(u"inf") || is(u"infinity") || is(u"nan")) return true;
+  // The characters strtod takes between the parentheses of "nan(…)".
+  if (!rest.startsWith(u"nan(", Qt::CaseInsensitive) || !rest.endsWith(u')')) return false;
+  const QStringView inner = rest.sliced(4).chopped(1);
+  return std::all_of(inner.begin(), inner.end(), [](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+  });
 }
 
 } // namespace

@@ -52,9 +52,9 @@ std::optional<double> NumericValue(QStringView text, bool* outOfRange = nullptr)
 std::optional<Long> StationKey(QStringView key);
 
 // True when the leading number of a text lies beyond the range of a double, which Val reads
-// as 0, or the text starts with a number that is not finite ("nan", "-inf", "Infinity", in any
-// case), which Val reads as 0 too but other readers of a number take as such. Only a number
-// with an exponent or of some 300 characters, or such letters, can: every other text is
+// as 0, or the whole text is a number that is not finite ("nan", "-inf", "Infinity", in any
+// case; not "info"), which Val reads as 0 too but other readers of a number take as such.
+// Only a number with an exponent or of some 300 characters, or such letters, can: every other text is
 // passed over by a look at its characters' bits, all of them ORed together (digits, signs,
 // the point and blanks lack 0x40, letters have it). A caller that walks the characters anyway
 // passes their bits.

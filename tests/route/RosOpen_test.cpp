@@ -387,7 +387,8 @@ TEST_F(RosOpenTest, AreasDistancesAndWholeNumbersBeyondTheirRangeAreNamed) {
 // which other readers of a number would take for one, are refused and named like numbers
 // beyond the range, in fields of every kind: a class rate (also as the divisor of "1/x"), a
 // setting, a distance, a cell, a haul method's distance and a whole number that must be a
-// number as a whole. Each field keeps its default; an ordinary value passes.
+// number as a whole. Each field keeps its default; an ordinary value passes. A word that only
+// begins like such a text ("info") is read as any other letters are, and a save writes it again.
 TEST_F(RosOpenTest, TextsOfNoFiniteNumberAreNamedLikeNumbersBeyondTheRange) {
   using Field = QString (*)(const RosData&);
   const Field rate = [](const RosData& r) { return r.KubData[1].RITU; };
@@ -412,6 +413,11 @@ TEST_F(RosOpenTest, TextsOfNoFiniteNumberAreNamedLikeNumbersBeyondTheRange) {
       {"[MENDATA]", "2=1,", "INFINITY", u"測点 NO.  1 (2) 項目 1 切土 変更前=INFINITY"_qs, [](const RosData& r) { return QString(r.SokData[2].MENCHO[1].SIDE[1].VALUE); }, u""_qs},
       {"[IDO_CALC]", "IDO_KYORI=", "inf", u"IDO_KYORI=inf"_qs, [](const RosData& r) { return QString::number(r.IdoPtn[1].IDO_KYORI); }, u"0"_qs},
       {"[KOUMOKU]", "SHU=", "nan", u"SHU=nan"_qs, [](const RosData& r) { return QString::number(r.KouData[1].SHU); }, u"0"_qs},
+      {"[KUBUN]", "RITU=", "info", {}, rate, u"info"_qs},
+      {"[KUBUN]", "RITU=", "1/Info", {}, rate, u"1/Info"_qs},
+      {"[SOKUDATA]", "TANKYO=", "nano", {}, [](const RosData& r) { return r.SokData[1].TANKYO; }, u"nano"_qs},
+      {"[MENDATA]", "2=1,", "INFO", {}, [](const RosData& r) { return QString(r.SokData[2].MENCHO[1].SIDE[1].VALUE); }, u"INFO"_qs},
+      {"[KOUMOKU]", "SHU=", "inf3", {}, [](const RosData& r) { return QString::number(r.KouData[1].SHU); }, u"0"_qs},
   };
   const QString head = u" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"_qs;
   for (const auto& c : cases) {
@@ -432,6 +438,11 @@ TEST_F(RosOpenTest, TextsOfNoFiniteNumberAreNamedLikeNumbersBeyondTheRange) {
       ASSERT_EQ(warnings.size(), 1);
       EXPECT_EQ(warnings[0], "ファイル " + path + head + c.named);
     }
+    // What the opening kept, a save keeps.
+    const QString again = dir + u"/again.MOK"_qs;
+    ASSERT_TRUE(WriteRosFile(Ros(), again));
+    ASSERT_TRUE(LoadRos(again));
+    EXPECT_EQ(c.field(Ros()), c.kept);
   }
 }
 

@@ -86,14 +86,17 @@ TEST(RosValue, NumbersBeyondTheRangeOfTheirFieldsAreToldApart) {
 }
 
 TEST(RosValue, TextsOfNumbersThatAreNotFiniteAreToldApart) {
-  // What strtod reads as a number that is not finite is refused like a number beyond a
-  // double; Val reads it as 0. Other letters stay what they were: no number.
+  // A whole text that strtod reads as a number that is not finite is refused like a number
+  // beyond a double; Val reads it as 0. Other letters, also those that only begin like such a
+  // number, stay what they were: no number.
   struct Case {
     const char16_t* text;
     bool notFinite;
   } cases[] = {
       {u"nan", true},   {u"-nan", true},  {u"NaN(1)", true}, {u"inf", true},   {u"+INF", true},
-      {u" -Infinity", true}, {u"- inf", true}, {u"info", true},  {u"n", false},    {u"in", false},
+      {u" -Infinity", true}, {u"- inf", true}, {u"inf ", true}, {u"NAN(x_1)", true}, {u"info", false},
+      {u"Infinite", false}, {u"nano", false}, {u"inf3", false}, {u"nan(", false}, {u"nan(-)", false},
+      {u"n", false},    {u"in", false},
       {u"abc", false},  {u"1nan", false}, {u"x inf", false}, {u"+-inf", false}, {u"12.5", false},
   };
   for (const Case& c : cases) {

@@ -4,12 +4,14 @@
 #include "route/common/Format.h"
 
 #include <cmath>
+#include <utility>
 
 void DigiDecoder::setDevice(const DigiDevice* device) {
   if (device != device_) {
     searched_ = 1;
     skipping_ = false;
     counted_ = 0;
+    endRest_ = 0;
   }
   device_ = device;
 }
@@ -24,8 +26,8 @@ qsizetype DigiDecoder::feed(QByteArrayView bytes) {
   }
   if (running_) return 0;
   running_ = true;
-  qsizetype dropped = 0;
-  while (device_ && next(dropped)) {
+  dropped_ = 0;
+  while (device_ && next()) {
   }
   buf_.remove(0, pos_);
   pos_ = 0;
@@ -34,15 +36,15 @@ qsizetype DigiDecoder::feed(QByteArrayView bytes) {
     const qsizetype oldest = std::max<qsizetype>(0, buf_.size() - kMaxPending);
     buf_.remove(0, oldest);
     searched_ = std::max<qsizetype>(1, searched_ - oldest);
-    dropped += oldest;
+    dropped_ += oldest;
   }
   running_ = false;
-  return dropped;
+  return dropped_;
 }
 
-bool DigiDecoder::next(qsizetype& dropped) {
+bool DigiDecoder::next() {
   if (skipping_) {
-    if (skip(dropped)) return true;
+    if (skip()) return true;
     if (rearmsWhenIdle()) sink_.Rearm();
     return false;
   }
@@ -50,11 +52,9 @@ bool DigiDecoder::next(qsizetype& dropped) {
   if (!s.more && unseen() >= kMaxPending) {
     // No record ends within the longest a record can be: the one begun is noise, and so is
     // any half-received point.
-    dropped += size();
-    take(size() - kHeld);
-    counted_ = kHeld;
     skipping_ = true;
     axisY_ = false;
+    dropAllButHeld();
     return true;
   }
   if (s.word) sink_.DataIn(*s.word, rawX_, rawY_);
@@ -65,19 +65,26 @@ bool DigiDecoder::next(qsizetype& dropped) {
   return false;
 }
 
-bool DigiDecoder::skip(qsizetype& dropped) {
+bool DigiDecoder::skip() {
   if (const qsizetype end = skipEnd(); end >= 0) {
-    dropped += end - counted_;
+    dropped_ += end - counted_;
     take(end);
     skipping_ = false;
     counted_ = 0;
     return true;
   }
   const bool more = unseen() > size();
-  dropped += size() - counted_;
-  counted_ = std::min(size(), kHeld);
-  take(size() - counted_);
+  dropAllButHeld();
   return more;
+}
+
+void DigiDecoder::dropAllButHeld() {
+  const qsizetype held = std::min(size(), kHeld);
+  // Held bytes that may begin the next record are counted only once they are dropped.
+  const qsizetype counted = held - nextRecordBegun(held);
+  dropped_ += size() - held + counted - counted_;
+  take(size() - held);
+  counted_ = counted;
 }
 
 void DigiDecoder::clear() {
@@ -86,6 +93,7 @@ void DigiDecoder::clear() {
   searched_ = 1;
   skipping_ = false;
   counted_ = 0;
+  endRest_ = 0;
 }
 
 void DigiDecoder::take(qsizetype n) {
@@ -110,7 +118,7 @@ DigiDecoder::Step DigiDecoder::step() {
   case 11: return format11();
   case 12: return format12();
   case 13: return format13();
-  case 14: return format14();
+  case 14: return crOrLfRecord();
   case 15: return format15();
   case 16: return format16();
   case 17: return format17();
@@ -119,7 +127,7 @@ DigiDecoder::Step DigiDecoder::step() {
   case 20: return format20to21(true);
   case 21: return format20to21(false);
   case 22: return format22();
-  case 23: return format23();
+  case 23: return crOrLfRecord();
   case 24: return format24();
   default: return {};
   }
@@ -172,6 +180,26 @@ qsizetype DigiDecoder::crOrLf(qsizetype& takeLen) const {
   return p;
 }
 
+DigiDecoder::Step DigiDecoder::crOrLfRecord() {
+  // The other byte of a pair whose first byte, then the last received, ended the record before.
+  if (const char rest = std::exchange(endRest_, 0); rest && at(1) == rest) {
+    if (endRestDropped_) return drop(1);
+    take(1);
+    return {true};
+  }
+  const qsizetype from = pos_, dropped = dropped_;
+  const Step s = device_->Format == 14 ? format14() : format23();
+  const qsizetype taken = pos_ - from;
+  if (taken > 0 && unseen() == 0) {
+    const char other = buf_.at(pos_ - 1) == '\r' ? '\n' : '\r';
+    if (taken == 1 || buf_.at(pos_ - 2) != other) {
+      endRest_ = other;
+      endRestDropped_ = dropped_ > dropped;
+    }
+  }
+  return s;
+}
+
 DigiDecoder::Step DigiDecoder::axisValue(double v, qsizetype takeLen, bool firstIsX) {
   take(takeLen);
   double& first = firstIsX ? rawX_ : rawY_;
@@ -193,6 +221,7 @@ DigiDecoder::Step DigiDecoder::word(const QString& w, qsizetype takeLen, bool re
 }
 
 DigiDecoder::Step DigiDecoder::drop(qsizetype takeLen, bool resetAxis) {
+  dropped_ += std::min(takeLen, size());
   take(takeLen);
   if (resetAxis) axisY_ = false;
   return {true};

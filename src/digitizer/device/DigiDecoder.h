@@ -33,10 +33,15 @@ public:
   void setDevice(const DigiDevice* device);
   const DigiDevice* device() const { return device_; }
 
-  // Appends received bytes and hands over every complete record; returns how many bytes of
-  // records longer than kMaxPending were dropped (without a device: how many of the oldest bytes
-  // were dropped to keep kMaxPending). A call made while records are being handed over only
-  // appends (and returns 0); the running call handles those bytes in turn.
+  // Appends received bytes and hands over every complete record; returns how many bytes were
+  // thrown away: those of every record dropped (one longer than kMaxPending, one that fits no
+  // rule of its format or holds noise, the incomplete record in front of a key word), ends
+  // included, and those a format drops by its own rule (CD-90B's stray bytes, SD-90H's bytes in
+  // front of an STX); without a device, how many of the oldest bytes were dropped to keep
+  // kMaxPending. Records handed over, also with an empty word, are not counted. Bytes held back
+  // that may begin the next record are counted once they are dropped, so the counts of the calls
+  // add up to the same total however the bytes are split. A call made while records are being
+  // handed over only appends (and returns 0); the running call handles those bytes in turn.
   qsizetype feed(QByteArrayView bytes);
   // Empties the buffer of bytes not yet cut into records.
   void clear();
@@ -57,7 +62,7 @@ public:
 
 private:
   // Cuts or drops one record; false when no further complete record is held.
-  bool next(qsizetype& dropped);
+  bool next();
   Step step();
   Step format1();
   Step format2();
@@ -82,7 +87,12 @@ private:
   Step format24();
   // While a record longer than kMaxPending is dropped: drops the bytes seen up to its end, or
   // all but the last few (the start of an end yet to come); false when all bytes are seen.
-  bool skip(qsizetype& dropped);
+  bool skip();
+  // Drops the bytes seen but the last kHeld, and counts all but those of them that may begin
+  // the next record.
+  void dropAllButHeld();
+  // How many of the last `held` bytes seen may begin the next record (a key word of format 6).
+  qsizetype nextRecordBegun(qsizetype held) const;
   // Where the record being dropped ends: how many bytes to drop, -1 when the end has not come.
   qsizetype skipEnd() const;
   // The first key word of format 6 in bytes 1..last: its position (0 when none) and its word.
@@ -112,10 +122,13 @@ private:
   static bool numberField(QByteArrayView field);
   // The terminator CR or LF of formats 14 and 23: its position, and how many bytes to take.
   qsizetype crOrLf(qsizetype& takeLen) const;
+  // Formats 14 and 23: cuts or drops the record at the start, or takes the rest of the end of
+  // the record before (endRest_).
+  Step crOrLfRecord();
   // Two-record points: the first value opens the point, the second completes it.
   Step axisValue(double v, qsizetype takeLen, bool firstIsX);
   Step word(const QString& w, qsizetype takeLen, bool resetAxis = false);
-  // Takes a record that gives nothing to hand over, and looks again.
+  // Takes a record that gives nothing to hand over, counted as dropped, and looks again.
   Step drop(qsizetype takeLen, bool resetAxis = false);
   void seikoBinDecode();
 
@@ -131,6 +144,13 @@ private:
   // already counted as dropped.
   bool skipping_ = false;
   qsizetype counted_ = 0;
+  // Bytes thrown away by the running feed.
+  qsizetype dropped_ = 0;
+  // Formats 14 and 23: the last record ended at a CR or LF that was the last byte received. The
+  // other byte of the pair, when it comes next, still ends that record, and is counted as
+  // dropped when that record was, so the count does not depend on where the line split the pair.
+  char endRest_ = 0;
+  bool endRestDropped_ = false;
   // Bytes held back while a record is dropped: the longest record end (CR LF CR LF, a key
   // word of format 6) less one byte.
   static constexpr qsizetype kHeld = 3;

@@ -1,6 +1,6 @@
 // The 24 record formats. Each call looks at the start of the buffer once. A record that fits
-// no rule of its format is taken and dropped alone, never with the bytes behind it; a number
-// beyond the range of a double, or a coordinate field holding a byte that no number holds
+// no rule of its format is taken and dropped alone (counted), never with the bytes behind it; a
+// number beyond the range of a double, or a coordinate field holding a byte that no number holds
 // (line noise), drops its record, whatever its key, and any half-received point.
 #include "digitizer/device/DigiDecoder.h"
 #include "digitizer/device/DigiWords.h"
@@ -98,22 +98,41 @@ DigiDecoder::Step DigiDecoder::format5() {
   return drop(p, true);
 }
 
+namespace {
+
+// The key words of format 6 and the words they hand over.
+struct KeyWord6 {
+  const char* key;
+  const QString& (*word)();
+};
+constexpr KeyWord6 kKeyWords6[] = {{"AK99", DigiWordKend}, {"AK98", DigiWordHend}, {"AK66", DigiWordBack}};
+
+} // namespace
+
 qsizetype DigiDecoder::keyWord6(qsizetype last, const QString*& w) const {
   qsizetype k = 0;
-  for (const auto& [key, kw] : {std::pair{"AK99", &DigiWordKend()}, std::pair{"AK98", &DigiWordHend()},
-                                std::pair{"AK66", &DigiWordBack()}}) {
-    const qsizetype pos = find(QByteArrayView(key), 0, last);
-    if (pos && (!k || pos < k)) k = pos, w = kw;
+  for (const KeyWord6& kw : kKeyWords6) {
+    const qsizetype pos = find(QByteArrayView(kw.key), 0, last);
+    if (pos && (!k || pos < k)) k = pos, w = &kw.word();
   }
   return k;
+}
+
+qsizetype DigiDecoder::nextRecordBegun(qsizetype held) const {
+  if (device_->Format != 6) return 0;
+  for (qsizetype n = held; n > 0; --n)
+    for (const KeyWord6& kw : kKeyWords6)
+      if (QByteArrayView(kw.key).startsWith(bytes(size() - n + 1, size()))) return n;
+  return 0;
 }
 
 // T-3 SEIKO-I/O変換器: key words anywhere, else CR records of numbers with "#" as minus.
 DigiDecoder::Step DigiDecoder::format6() {
   const qsizetype p = find(CR);
-  // Only the bytes in front of the first CR can hold a key word that comes before a record.
+  // Only the bytes in front of the first CR can hold a key word that comes before a record;
+  // the incomplete record in front of a key word is dropped.
   const QString* w = nullptr;
-  if (const qsizetype k = keyWord6(p ? p - 1 : size(), w)) return word(*w, k + 3, true);
+  if (const qsizetype k = keyWord6(p ? p - 1 : size(), w)) return k > 1 ? drop(k - 1, true) : word(*w, 4, true);
   if (!p) return end();
   if (p == 1) return word(DigiWordNone(), 1);
   QByteArray field = bytes(1, p - 1).toByteArray();

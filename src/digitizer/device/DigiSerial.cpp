@@ -109,7 +109,7 @@ void DigiSerial::Received() {
 }
 
 QString DigiDroppedText(qsizetype bytes) {
-  return QStringLiteral("区切りのない受信データを %1 バイト破棄しました").arg(bytes);
+  return QStringLiteral("読み取れない受信データを %1 バイト破棄しました").arg(bytes);
 }
 
 void DigiSerial::CommError(int code) {

@@ -23,7 +23,6 @@ struct Stroke {
 };
 
 std::optional<double> area(const Stroke& s, Long n, const RosData& ros, Integer resultCode) {
-  if (n < 3) return 0.0;
   const Integer sumCode = Integer(40 + 2 * ros.ZAKETA);
   double sum = RoundByMode(s.x(1) * (s.y(2) - s.y(n)), sumCode);
   for (Long i = 2; i <= n - 1; ++i) sum = RoundByMode(sum + s.x(i) * (s.y(i + 1) - s.y(i - 1)), sumCode);
@@ -59,11 +58,9 @@ std::optional<double> ZahyoKeisan(const RosData& ros, const DigiStateRec& digi, 
   const Integer decimals = ros.DANKKOU != 0 ? Integer(ros.KouData[std::size_t(item)].KETA) : ros.DANKETA;
   const Integer resultCode = Integer(40 + decimals);
   const Stroke s{stroke.PNT, Integer(40 + ros.ZAKETA)};
-  std::optional<double> result = 0.0;
-  if (menseki)
-    result = area(s, n, ros, resultCode);
-  else if (n >= 2)
-    result = length(s, n, ros, resultCode);
+  // Fewer points than the figure needs make no figure: no area and no length.
+  if (n < (menseki ? 3 : 2)) return std::nullopt;
+  const std::optional<double> result = menseki ? area(s, n, ros, resultCode) : length(s, n, ros, resultCode);
   // A sum that overflowed gives no result: nothing that is not a number reaches the cells.
   if (result && !std::isfinite(*result)) return std::nullopt;
   return result;

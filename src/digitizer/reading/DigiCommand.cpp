@@ -63,6 +63,7 @@ void DigiReader::status() const {
 
 void DigiReader::nextStation() {
   digi_.DigiPtNo = 0;
+  digi_.DigiPtLeftOut = false;
   digi_.DigiStrokeNo = 0;
   digi_.DigiKouRow = 1;
   digi_.DigiSokNo = std::min(digi_.DigiSokNo + 1, digi_.DigiSokMax);
@@ -141,6 +142,7 @@ void DigiReader::back() {
     }
   } else {
     digi_.DigiPtNo = 0;
+    digi_.DigiPtLeftOut = false;
     if (pic) pic->Cls();
     digi_.DigiStrokeNo -= 1;
     if (digi_.DigiStrokeNo >= 1) {

@@ -37,7 +37,8 @@ private:
   // Past the last item of the last station: points are stored nowhere.
   bool pastEnd() const;
   // Closes the open stroke on the monitor (area kinds) and measures it: 0 for a kind that is
-  // not measured, nothing when the measurement gives no result.
+  // not measured, nothing when a point of the stroke was left out (DigiPtLeftOut) or the
+  // measurement gives no result.
   std::optional<double> measure(Long item, const MenchoSide& side) const;
   // Both cells of the row, display text and raw value; nothing without a finite value.
   void writeCells(std::optional<double> value, Integer decimals);

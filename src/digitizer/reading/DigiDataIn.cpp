@@ -18,8 +18,12 @@ void reading(DigiStateRec& digi) {
   if (word == u"datain") {
     // The second point of a stroke starts the monitor's extent afresh.
     const DigiPoint p = DigiTransform(digi, digi.DigiRawX - digi.DigiOrgX, digi.DigiRawY - digi.DigiOrgY);
-    // A point the drawing scale takes past the range of a number is no point of the drawing.
-    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
+    // A point the drawing scale takes past the range of a number is no point of the drawing,
+    // and its figure has no area or length.
+    if (!std::isfinite(p.X) || !std::isfinite(p.Y)) {
+      digi.DigiPtLeftOut = true;
+      return;
+    }
     if (digi.DigiPtNo == 1) Mon_ScaleReset();
     Digi_Command(QStringLiteral("Z"), p);
   } else if (word == u"back") {

@@ -22,17 +22,20 @@ constexpr QRgb kMonGrey = 0xffc0c0c0; // the closing segment of an area stroke
 
 std::optional<double> DigiReader::measure(Long item, const MenchoSide& side) const {
   const Integer shu = ros_.KouData[std::size_t(item)].SHU;
-  if (shu == ShuSlope || shu == ShuBase) return ZahyoKeisan(ros_, digi_, QStringLiteral("NORISIKI"));
-  if (shu != ShuCut && shu != ShuFill && shu != ShuCutDeduct && shu != ShuFillDeduct) return 0.0;
+  const bool length = shu == ShuSlope || shu == ShuBase;
+  if (!length && shu != ShuCut && shu != ShuFill && shu != ShuCutDeduct && shu != ShuFillDeduct) return 0.0;
   const Long n = digi_.DigiStrokeNo;
-  if (MonSurface* pic = digi_.MonPic; pic && n < Long(side.STROKE.size()) && side.STROKE[std::size_t(n)].PNT.size() > 1) {
+  if (MonSurface* pic = digi_.MonPic;
+      !length && pic && n < Long(side.STROKE.size()) && side.STROKE[std::size_t(n)].PNT.size() > 1) {
     const PointRec& first = side.STROKE[std::size_t(n)].PNT[1];
     if (IsCoord(first.X) && IsCoord(first.Y)) {
       pic->SetForeColor(kMonGrey);
       pic->LineTo(first.Y, first.X);
     }
   }
-  return ZahyoKeisan(ros_, digi_, QStringLiteral("MENSEKI"));
+  // A figure with a point left out past the range of a number has no area or length.
+  if (digi_.DigiPtLeftOut) return std::nullopt;
+  return ZahyoKeisan(ros_, digi_, length ? QStringLiteral("NORISIKI") : QStringLiteral("MENSEKI"));
 }
 
 void DigiReader::writeCells(std::optional<double> value, Integer decimals) {
@@ -45,7 +48,10 @@ void DigiReader::writeCells(std::optional<double> value, Integer decimals) {
 
 void DigiReader::endStroke() {
   status();
-  if (digi_.DigiPtNo == 0) return;
+  if (digi_.DigiPtNo == 0) {
+    digi_.DigiPtLeftOut = false;
+    return;
+  }
   // A row without an item side gets no value; the counters move on all the same.
   if (MenchoSide* s = side()) {
     const Long k = item();
@@ -59,6 +65,7 @@ void DigiReader::endStroke() {
     if (digi_.DigiStrokeNo < Long(s->STROKE.size())) s->STROKE[std::size_t(digi_.DigiStrokeNo)].PNTCNT = digi_.DigiPtNo;
   }
   digi_.DigiPtNo = 0;
+  digi_.DigiPtLeftOut = false;
   digi_.DigiStrokeNo += 1;
   digi_.DigiSetMode = QStringLiteral("ADD");
 }
@@ -70,7 +77,7 @@ void DigiReader::endItem() {
     const Integer code = Integer(40 + dec);
     if (digi_.DigiPtNo >= 1) {
       std::optional<double> value = measure(k, *s);
-      if (ros_.JUKEI == 1 || ros_.JUKEI == 2) {
+      if ((ros_.JUKEI == 1 || ros_.JUKEI == 2) && !digi_.DigiPtLeftOut) {
         const bool monitor = Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked();
         Jusin_Calc(ros_, digi_, 0, monitor ? digi_.MonPic : nullptr);
       }
@@ -87,6 +94,7 @@ void DigiReader::endItem() {
   }
   const Long rows = grid_.Rows();
   digi_.DigiPtNo = 0;
+  digi_.DigiPtLeftOut = false;
   digi_.DigiStrokeNo = 0;
   digi_.DigiKouRow += 1;
   if (digi_.DigiKouRow > rows) {

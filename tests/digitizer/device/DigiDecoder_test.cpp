@@ -274,6 +274,7 @@ QByteArray recordEndOf(int device) {
 struct Fed {
   QStringList log;
   qsizetype dropped = 0;
+  bool fell = false; // a read took back bytes counted before
 };
 
 Fed feedReads(int device, const QByteArrayList& reads) {
@@ -281,19 +282,24 @@ Fed feedReads(int device, const QByteArrayList& reads) {
   DigiRecordLog sink;
   DigiDecoder d(sink);
   d.setDevice(digiDevice(device));
-  for (const QByteArray& r : reads) fed.dropped += d.feed(r);
+  for (const QByteArray& r : reads) {
+    const qsizetype dropped = d.feed(r);
+    fed.fell = fed.fell || dropped < 0;
+    fed.dropped += dropped;
+  }
   fed.log = withoutRearms(sink.log);
   return fed;
 }
 
 // The bytes in one read; every split of them in two reads, and one byte per read, must give the
-// same hand-overs and drop the same bytes.
+// same hand-overs and drop the same bytes, and the count must only grow.
 Fed feedAnySplit(int device, const QByteArray& stream) {
   const Fed one = feedReads(device, {stream});
   for (qsizetype k = 1; k < stream.size(); ++k) {
     const Fed two = feedReads(device, {stream.left(k), stream.mid(k)});
-    if (two.log != one.log || two.dropped != one.dropped) {
-      ADD_FAILURE() << "split at " << k << ": " << text(two.log) << ", " << two.dropped << " dropped";
+    if (two.log != one.log || two.dropped != one.dropped || two.fell) {
+      ADD_FAILURE() << "split at " << k << ": " << text(two.log) << ", " << two.dropped << " dropped"
+                    << (two.fell ? ", the count fell" : "");
       break;
     }
   }
@@ -302,13 +308,15 @@ Fed feedAnySplit(int device, const QByteArray& stream) {
   const Fed byByte = feedReads(device, bytes);
   EXPECT_EQ(text(byByte.log), text(one.log)) << "one byte per read";
   EXPECT_EQ(byByte.dropped, one.dropped) << "one byte per read";
+  EXPECT_FALSE(byByte.fell) << "one byte per read";
   return one;
 }
 
 } // namespace
 
 // Bytes that never end a record: at most kMaxPending of them are kept; the record they are part
-// of is dropped whole up to its end, every byte of it counted, and the records after it read as usual.
+// of is dropped whole up to its end, every byte of it counted as it goes (or each byte alone
+// where the format throws such bytes away itself), and the records after it read as usual.
 TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
   const QByteArray junk = QByteArray("0123456789").repeated(100);
   for (const Example& e : examples()) {
@@ -321,11 +329,12 @@ TEST(DigiDecoder, RecordsLongerThanTheBufferAreDroppedWhole) {
       dropped += d.feed(QByteArrayView(junk).sliced(i, std::min<qsizetype>(32, junk.size() - i)));
       ASSERT_LE(d.pending().size(), DigiDecoder::kMaxPending);
     }
-    if (dropped) { // unless the format drops such bytes itself
-      dropped += d.feed(recordEndOf(e.device));
-      EXPECT_EQ(dropped, junk.size() + recordEndOf(e.device).size());
+    EXPECT_EQ(dropped, junk.size());
+    // CD-90B reads a CR and an LF outside a record as keys.
+    if (digiDevice(e.device)->Format != 16) {
+      EXPECT_EQ(d.feed(recordEndOf(e.device)), recordEndOf(e.device).size());
     }
-    EXPECT_EQ(d.feed(e.bytes), 0);
+    EXPECT_EQ(d.feed(e.bytes), feedReads(e.device, {e.bytes}).dropped);
     EXPECT_EQ(text(withoutRearms(sink.log)), text(withoutRearms(e.log)));
   }
 }
@@ -344,13 +353,13 @@ TEST(DigiDecoder, HandOversDoNotDependOnHowTheBytesAreSplit) {
     const QByteArray noise = body.repeated(300 / body.size() + 1) + end;
     const Fed fed = feedAnySplit(e.device, noise + e.bytes);
     EXPECT_EQ(text(fed.log), text(withoutRearms(e.log)));
-    // None counted where the format drops such bytes itself.
-    EXPECT_TRUE(fed.dropped == 0 || fed.dropped == noise.size()) << fed.dropped;
+    EXPECT_EQ(fed.dropped, noise.size() + feedReads(e.device, {e.bytes}).dropped);
   }
 }
 
-// The torn records met on the line (the reads are among the splits tried): noise longer
-// than the buffer ends with the next record end and hands over nothing.
+// The torn and malformed records met on the line (the reads are among the splits
+// tried): noise longer than the buffer ends with the next record end and hands over nothing, and
+// every byte dropped is counted once, ends included, however the bytes are split.
 TEST(DigiDecoder, TornRecordsAreNoise) {
   struct Torn {
     int device;
@@ -366,16 +375,50 @@ TEST(DigiDecoder, TornRecordsAreNoise) {
       {16, QByteArray("1234567890").repeated(30) + kd, {"datain 3 1.25"}, 312},
       // SD-90H: a record begins at its STX, which also ends a record dropped for its length.
       {33, "\x02" + QByteArray("C01").repeated(100) + "\x02" "C0100002000\x03", {"datain 20 40"}, 301},
-      {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 0},
-      // T-3 SEIKO-I/O: a key word after long noise is a record of its own, as after short noise.
+      // SD-90H and CD-90B throw away bytes in front of a record by their own rules: counted too.
+      {33, QByteArray(250, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 250},
+      {33, "zz\x03" + QByteArray(300, 'z') + "\x02" "C0100002000\x03", {"datain 20 40"}, 303},
+      {30, "zz?" + QByteArray(300, 'z') + "X000123.45,000067.89\r\n", {"datain 123.45 67.89"}, 303},
+      // T-3 SEIKO-I/O: a key word after long noise is a record of its own, as after short noise;
+      // the held bytes that begin it are never counted.
       {7, QByteArray(300, 'x') + "AK99", {"kend"}, 300},
-      {7, QByteArray(100, 'x') + "AK99", {"kend"}, 0},
+      {7, QByteArray(254, 'x') + "AK99", {"kend"}, 254},
+      {7, QByteArray(255, 'x') + "AK66", {"back"}, 255},
+      {7, QByteArray(253, 'x') + "AAK98", {"hend"}, 254},
+      {7, QByteArray(100, 'x') + "AK99", {"kend"}, 100},
+      // Records that end within the buffer but fit no rule of their format, or hold noise, are
+      // counted with their ends; records handed over, also with an empty word, are not.
+      {1, "+0000000012zz\r+00000001.00\r+000000001.00\r+000000002.00\r", {"-", "-", "datain 1 2"}, 14},
+      {7, "12z45\rxxAK9912345\r12345#\r", {"kend", "-", "datain 123.45 -123.45"}, 8},
+      {8, "1\r00010z.00000200.001\r000100.00000200.002\r", {"datain 200 100"}, 22},
+      {16, "zz,qq,2\r\nno comma\r\n12.5,30.0,1\r\n", {"datain 3 1.25"}, 19},
+      {20, "400800\x03" "400,800,\x03", {"datain 20 10"}, 7},
+      {30, "?X0001z3.45,000067.89\r\nX12\r\nX000123.45,000067.89\r\n", {"-", "datain 123.45 67.89"}, 23},
+      {33, "zz\x03\x02" "D01z0002000\x03\x02" "C0100002000\x03", {"datain 20 40"}, 16},
+      // The first record of a two-record point is held, not dropped; the noise after it is.
+      {36, "Z 1mm\r\nY 123.45mm\r\nX 67z.90mm\r\nY 123.45mm\r\nX 678.90mm\r\n", {"datain 678.9 123.45"}, 19},
+      {41, "junk\n\x02" "6z.5\x03\x02" "20\x03\r\n\x02" "61.5\x03\x02" "20\x03\n", {"datain 123 40"}, 17},
+      // CR, LF or a pair of them: a pair split by the line still ends one record, counted (or
+      // not) with it; a lone end is a record of its own.
+      {24, "\r\n" + hex("1a03404060414040") + "\r\n\r" + hex("1a02404040404040") + "\n\r",
+       {"datain -3276.8 0.025", "kend"}, 3},
+      {40, "000012345,000067890\r\n000012345,000067890\n\r000012345,000067890\r\r\nX0000123.45;0000678.900\r\n",
+       {"datain 678.9 123.45", "datain 678.9 123.45", "datain 678.9 123.45"}, 27},
   };
   for (const Torn& c : cases) {
     SCOPED_TRACE(c.device);
     const Fed fed = feedAnySplit(c.device, c.bytes);
     EXPECT_EQ(text(fed.log), text(c.log));
     EXPECT_EQ(fed.dropped, c.dropped);
+  }
+  // A line that sends nothing else: every byte is counted, in one read or in small ones.
+  const QByteArray z(64 * 1024, 'z');
+  for (int device : {30, 33}) {
+    SCOPED_TRACE(device);
+    QByteArrayList reads;
+    for (qsizetype i = 0; i < z.size(); i += 32) reads << z.mid(i, 32);
+    EXPECT_EQ(feedReads(device, {z}).dropped, z.size());
+    EXPECT_EQ(feedReads(device, reads).dropped, z.size());
   }
 }
 

@@ -137,20 +137,37 @@ TEST_F(DigiPortPty, PlotterIsPromptedAfterEachPoint) {
 }
 
 // A noisy line: 1 MB of random bytes, ended as a record is, then records. However the line cuts
-// the bytes into reads, the noise gives no point and no button, and the records after it read.
+// the bytes into reads, the noise gives no point and no button, the records after it read, and
+// the status line counts every byte of the noise and its end: mostly records longer than the
+// buffer for XLC (CR LF ends), mostly short records of the wrong length for CX-3000 (CR ends).
 TEST_F(DigiPortPty, NoiseGivesNothingAndTheRecordsAfterItRead) {
   Prog().DigiBps = 9600, Prog().DigiParity = "なし", Prog().DigiBit = 8, Prog().DigiStopBit = 1;
-  start("武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ");
-  deviceReads(18);
   QByteArray noise(1 << 20, '\0');
   quint32 seed = 1;
   for (char& c : noise) c = char((seed = seed * 1103515245u + 12345u) >> 24);
-  const QByteArray bytes = noise + "\r\n112345,67890\r\n3\r\n";
-  deviceSends(bytes, 4096, 2);
-  EXPECT_EQ(records, (QStringList{"datain 678.9 123.45", "kend"}));
-  // The status line's count is that of the same bytes in one read.
-  DigiRecordLog oneRead;
-  DigiDecoder decoder(oneRead);
-  decoder.setDevice(FindDigiDevice(Prog().DigiType));
-  EXPECT_EQ(Digi().DigiDropped, decoder.feed(bytes));
+  const struct {
+    const char* device;
+    qsizetype init; // bytes of the device's initialisation
+    QByteArray end, records;
+    QStringList read;
+  } cases[] = {
+      {"武藤工業     XLC No.0 ﾎﾟｲﾝﾄﾓｰﾄﾞ", 18, "\r\n", "112345,67890\r\n3\r\n", {"datain 678.9 123.45", "kend"}},
+      {"武藤工業     CX-3000 数学座標系", 0, "\r", "000100.00000200.002\r" + QByteArray(18, '0') + "4\r", {"datain 200 100", "kend"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    records.clear();
+    Digi().DigiDropped = 0;
+    start(c.device);
+    deviceReads(c.init);
+    const QByteArray bytes = noise + c.end + c.records;
+    deviceSends(bytes, 4096, c.read.size());
+    EXPECT_EQ(records, c.read);
+    EXPECT_EQ(Digi().DigiDropped, noise.size() + c.end.size());
+    // The status line's count is that of the same bytes in one read.
+    DigiRecordLog oneRead;
+    DigiDecoder decoder(oneRead);
+    decoder.setDevice(FindDigiDevice(Prog().DigiType));
+    EXPECT_EQ(Digi().DigiDropped, decoder.feed(bytes));
+  }
 }

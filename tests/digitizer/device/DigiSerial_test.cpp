@@ -244,13 +244,13 @@ TEST_F(DigiSerialTest, RecordsLongerThanTheBufferAreDroppedAndTheStatusLineSaysS
   serial.Received();
   EXPECT_EQ(records, QStringList{""});
   EXPECT_LE(Digi().DigiRecvBuf.size(), 3);
-  EXPECT_EQ(states, QStringList{"区切りのない受信データを 300 バイト破棄しました"});
+  EXPECT_EQ(states, QStringList{"読み取れない受信データを 300 バイト破棄しました"});
   // The next record end closes the long record, with no hand-over; what follows decodes
   // (the point it broke into opens anew).
   line.input = "\r0123456\r0004500\r";
   serial.Received();
   EXPECT_EQ(records, (QStringList{"", "", "datain 1234.56 45"}));
-  EXPECT_EQ(states.last(), "区切りのない受信データを 301 バイト破棄しました");
+  EXPECT_EQ(states.last(), "読み取れない受信データを 301 バイト破棄しました");
 }
 
 // The status line counts the bytes dropped over the whole reading, also across a reopened port
@@ -267,9 +267,46 @@ TEST_F(DigiSerialTest, TheDroppedBytesAddUpOverTheReading) {
   start();
   line.input = QByteArray(300, '1') + "\r";
   serial.Received();
-  EXPECT_EQ(states, (QStringList{"区切りのない受信データを 300 バイト破棄しました", "区切りのない受信データを 400 バイト破棄しました",
-                                 "区切りのない受信データを 1400 バイト破棄しました",
-                                 "区切りのない受信データを 1701 バイト破棄しました"}));
+  EXPECT_EQ(states, (QStringList{"読み取れない受信データを 300 バイト破棄しました", "読み取れない受信データを 400 バイト破棄しました",
+                                 "読み取れない受信データを 1400 バイト破棄しました",
+                                 "読み取れない受信データを 1701 バイト破棄しました"}));
+}
+
+// Every byte the line throws away is counted, also bytes a device's format drops by its own
+// rules and records that end but fit no rule, and the count only grows, however the bytes arrive: a key word held back from the
+// dropping is read, never taken back from the count.
+TEST_F(DigiSerialTest, TheStatusLineCountsEveryByteThrownAwayAndOnlyGrows) {
+  QStringList states;
+  Hooks().ShowState = [&](const QString& text) { states << text; };
+  const auto dropped = [](int n) { return QStringLiteral("読み取れない受信データを %1 バイト破棄しました").arg(n); };
+  const QByteArray seiko = QByteArray(254, 'x') + "AK99";
+  QByteArrayList oneByOne;
+  for (char c : seiko) oneByOne << QByteArray(1, c);
+  const struct {
+    const char* device;
+    QByteArrayList reads;
+    QStringList records, states;
+  } cases[] = {
+      {"ＴＣＣ       CD-90B･V-900", {"zz?", "z"}, {}, {dropped(3), dropped(4)}},
+      {"ＴＣＣ       SD-90H", {QByteArray(64 * 1024, 'z')}, {}, {dropped(64 * 1024)}},
+      {"武藤工業     T-3 SEIKO-I/O変換器", oneByOne, {"kend"}, {dropped(254)}},
+      // A record of the wrong length, then one whose fields hold noise.
+      {"武藤工業     CX-3000 数学座標系", {"1\r", "00010z.00000200.001\r"}, {}, {dropped(2), dropped(22)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    Prog().DigiType = QString::fromUtf8(c.device);
+    Digi().DigiDropped = 0;
+    start();
+    records.clear();
+    states.clear();
+    for (const QByteArray& r : c.reads) {
+      line.input = r;
+      serial.Received();
+    }
+    EXPECT_EQ(records, c.records);
+    EXPECT_EQ(states, c.states);
+  }
 }
 
 TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {

@@ -39,8 +39,9 @@ struct Case {
   const char* what;
   Measure::Stroke points;
   Integer zaketa, danketa, afterrud;
-  double result;
+  double result; // kNone: no result
 };
+constexpr double kNone = -1;
 
 TEST_F(Measure, AreasOfClosedFigures) {
   const Case cases[] = {
@@ -53,12 +54,13 @@ TEST_F(Measure, AreasOfClosedFigures) {
       // coordinates 0, 1.0, 1.1; sum -1.1; half of it 0.55 rounds up to 0.6
       {"coordinate rounding", {{"0", "0"}, {"0", "1.04"}, {"1.05", "0"}}, 1, 1, 0, 0.6},
       {"left unrounded", {{"0", "0"}, {"0", "1.04"}, {"1.05", "0"}}, 1, 1, 1, 0.55},
-      {"two points", {{"0", "0"}, {"5", "5"}}, 3, 3, 0, 0},
-      {"one point", {{"5", "5"}}, 3, 3, 0, 0},
+      // fewer points than a figure needs: no figure
+      {"two points", {{"0", "0"}, {"5", "5"}}, 3, 3, 0, kNone},
+      {"one point", {{"5", "5"}}, 3, 3, 0, kNone},
   };
   for (const Case& c : cases) {
     digits(c.zaketa, c.danketa, c.afterrud);
-    EXPECT_DOUBLE_EQ(measure(c.points, "MENSEKI").value_or(-1), c.result) << c.what;
+    EXPECT_DOUBLE_EQ(measure(c.points, "MENSEKI").value_or(kNone), c.result) << c.what;
   }
 }
 
@@ -79,11 +81,11 @@ TEST_F(Measure, LengthsOfOpenLines) {
       {"running rounding", {{"0", "0"}, {"1.004", "0"}, {"2.008", "0"}, {"3.012", "0"}}, 3, 2, 0, 3},
       {"left unrounded", {{"0", "0"}, {"1.004", "0"}, {"2.008", "0"}, {"3.012", "0"}}, 3, 2, 1, 3.012},
       {"blank texts read as 0", {{"", "x"}, {"3", "4"}}, 3, 3, 0, 5},
-      {"one point", {{"3", "4"}}, 3, 3, 0, 0},
+      {"one point", {{"3", "4"}}, 3, 3, 0, kNone},
   };
   for (const Case& c : cases) {
     digits(c.zaketa, c.danketa, c.afterrud);
-    EXPECT_DOUBLE_EQ(measure(c.points, "NORISIKI", 2).value_or(-1), c.result) << c.what;
+    EXPECT_DOUBLE_EQ(measure(c.points, "NORISIKI", 2).value_or(kNone), c.result) << c.what;
   }
 }
 

@@ -71,6 +71,68 @@ TEST_F(DataIn, PointsPastTheRangeAreLeftOut) {
   EXPECT_EQ(s.PNT[2].Y, 3);
 }
 
+// A stroke of fewer points than its figure needs, or with a point past the range of a number,
+// has no area or length, whether the points left out leave it empty, too short for a figure or
+// a figure of other corners: both cells of its row keep their values, and the next figure is
+// measured as usual. The item's centroid is not taken from a figure with a point left out. A
+// figure of the user's own points whose area is 0 still writes 0.
+TEST_F(DataIn, AStrokeThatMakesNoFigureLeavesBothCellsAsTheyWere) {
+  struct Case {
+    const char* what;
+    QStringList script; // "x y": a point on the drawing; "far": one past the range; "D", "K"
+    QString area, length; // the raw cells of the area row and the length row after it
+    QString centroid = "5/6"; // of the area row's item
+  };
+  const QString kept = "12.34";
+  const QStringList square = {"0 0", "0 2", "2 2", "2 0"}; // 4 × 4 at the scale of 2
+  const std::vector<Case> cases = {
+      {"every corner past the range", {"far", "far", "far", "far", "K"}, kept, kept},
+      {"one corner left", {"0 0", "far", "far", "far", "K"}, kept, kept},
+      {"three corners left", {"0 0", "0 2", "2 2", "far", "D"}, kept, kept},
+      {"the first corner past the range", {"far", "0 2", "2 2", "2 0", "K"}, kept, kept},
+      {"a later stroke, then one more",
+       square + QStringList{"D", "0 0", "far", "2 2", "2 0", "D", "0 0", "0 1", "1 1", "1 0", "D"}, "20", kept},
+      {"a stroke of nothing but such points, then a figure", QStringList{"far", "D"} + square + QStringList{"D"}, "16", kept},
+      {"a stroke left for the next station, then a figure", QStringList{"far", "0 0", "S"} + square + QStringList{"D"}, "16", kept},
+      // The step back from the item's first point clears the item's strokes, centroid and all.
+      {"a stroke taken back, then a figure", QStringList{"far", "0 0", "B"} + square + QStringList{"D"}, "16", kept, "/"},
+      {"a length", {"K", "0 0", "far", "K"}, kept, kept},
+      {"two points of the user's own", {"0 0", "0 2", "D"}, kept, kept},
+      {"a length of one point", {"K", "0 0", "D"}, kept, kept},
+      {"a figure of the user's own points without area", {"0 0", "0 1", "0 2", "D"}, "0", kept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(1, {ShuCut, ShuSlope});
+    Ros().JUKEI = 1;
+    Digi().DigiScaleX = Digi().DigiScaleY = 2;
+    for (Long row : {1, 2}) {
+      grid->cells[{row, 3}] = kept;
+      grid->cells[{row, 1}] = "    12.34";
+      MenchoSide& s = Ros().SokData[1].MENCHO[std::size_t(row)].SIDE[1];
+      s.STROKE.resize(2);
+      s.STROKE[1].JUSIN = {"5", "6"};
+    }
+    for (const QString& step : c.script) {
+      if (step == u"far")
+        record("datain", 1e308, 1);
+      else if (step.contains(u' '))
+        record("datain", step.section(u' ', 0, 0).toDouble(), step.section(u' ', 1, 1).toDouble());
+      else
+        cmd(step);
+    }
+    EXPECT_EQ(raw(1), c.area);
+    EXPECT_EQ(raw(2), c.length);
+    for (Long row : {1, 2}) {
+      if (raw(row) == kept) {
+        EXPECT_EQ(shown(row), "    12.34") << row;
+      }
+      const JusinRec& g = side(Ros(), 1, row, 1).STROKE[1].JUSIN;
+      EXPECT_EQ(g.X + "/" + g.Y, row == 1 ? c.centroid : "5/6") << row;
+    }
+  }
+}
+
 TEST_F(DataIn, CommandWordsDriveTheReadingAndEveryRecordMarksTheRoute) {
   start(1, {ShuCut, ShuCut});
   Ros().DIGIBEEP = 1;

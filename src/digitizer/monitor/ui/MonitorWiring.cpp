@@ -23,6 +23,7 @@ void follow(Long station, std::optional<Long> row) {
   if (row) digi.DigiKouRow = *row;
   digi.DigiStrokeNo = 0;
   digi.DigiPtNo = 0;
+  digi.DigiPtLeftOut = false;
   Mon_ScaleReset();
   Mon_Redraw(digi.DigiSokNo, digi.DigiKouRow, true);
 }

@@ -97,6 +97,7 @@ void setPosition(DigiGrid& grid) {
   digi.DigiKouRow = std::clamp<Long>(MenchoWin().ss->ActiveRow(), 1, rows);
   digi.DigiStrokeNo = 0;
   digi.DigiPtNo = 0;
+  digi.DigiPtLeftOut = false;
   digi.DigiSokMax = ros.SOKCNT;
   KouMap_Set();
   digi.DigiSetMode = QStringLiteral("SET");

@@ -346,6 +346,43 @@ TEST_F(ReadStart, TheAreaWindowAndTheReadingStayOnTheStationUnderTheCursor) {
   }
 }
 
+// A point that the drawing scale takes past the range of a number spoils only its own stroke:
+// the reading moved to another station by a click, or started again, measures its next figure.
+TEST_F(ReadStart, APointPastTheRangeSpoilsOnlyItsOwnStroke) {
+  RosData ros = readable(3, {ShuCut});
+  ros.XSCALE = ros.YSCALE = 2000; // 2 m to the millimetre: 1e308 mm is past any number
+  open(ros);
+  SsGrid* sok = SokKyoWin().ss;
+  const auto startReading = [&] {
+    ModalActor actor([](QDialog* d) { skset(d, true); });
+    w->mnuWin_Monitor_Click();
+    ASSERT_TRUE(MonitorLoaded());
+  };
+  const auto spoiled = [] {
+    record("datain", 1e308, 0);
+    record("datain", 0, 0);
+  };
+  const auto square = [] { // 10 mm: 20 × 20 m
+    for (auto [x, y] : {std::pair{0, 0}, {0, 10}, {10, 10}, {10, 0}}) record("datain", x, y);
+    key(Qt::Key_K);
+  };
+  startReading();
+  spoiled();
+  QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(1, 1)).center());
+  ASSERT_EQ(Digi().DigiSokNo, 2);
+  square();
+  EXPECT_EQ(Val(side(Ros(), 2, 1, 1).VALUE), 400);
+  ASSERT_EQ(Digi().DigiSokNo, 3);
+  spoiled();
+  w->mnuWin_Monitor_Click();
+  ASSERT_FALSE(MonitorLoaded());
+  startReading();
+  ASSERT_EQ(Digi().DigiSokNo, 3);
+  square();
+  EXPECT_EQ(Val(cell(1, 3)), 400); // the last station: the reading waits there
+  EXPECT_EQ(side(Ros(), 1, 1, 1).VALUE, QString());
+}
+
 // The same start over a pair of pseudo-terminals made by socat: the program's serial port on
 // one end, the test playing an XLC digitizer on the other.
 class ReadStartOverPty : public ReadStart {
@@ -383,6 +420,15 @@ protected:
   void startReading() {
     ModalActor actor([](QDialog* d) { skset(d, true); });
     w->mnuWin_Monitor_Click();
+  }
+  // Opens the route and starts a reading from a KD･KW at 0.1 mm, which is prompted once.
+  void startKdKw(const RosData& ros) {
+    open(ros, true);
+    usePort("グラフテック KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ");
+    startReading();
+    ASSERT_TRUE(MonitorLoaded());
+    ASSERT_EQ(Digi().DigiPortOK, -1);
+    EXPECT_EQ(deviceReads(1), "P");
   }
   // What the device receives until it holds `expected` bytes (or three seconds have passed).
   QByteArray deviceReads(qsizetype expected) {
@@ -436,30 +482,48 @@ TEST_F(ReadStartOverPty, RecordsFromTheDeviceFillTheAreaGrid) {
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
 }
 
+// A square whose corners have 303 digits, on a KD･KW line at 0.1 mm, read over an area row
+// holding 12.34: the records of the far corners are too long for records and are dropped, the
+// one point left makes no figure, and both cells keep 12.34 into the route.
+TEST_F(ReadStartOverPty, AStrokeLeftWithoutAFigureLeavesBothCells) {
+  RosData ros = readable(2, {ShuCut});
+  ros.SokData[1].MENCHO[1].SIDE[1].VALUE = "12.34";
+  ASSERT_NO_FATAL_FAILURE(startKdKw(ros));
+  const DigiStateRec& d = Digi();
+  const QString shown = cell(1, 1);
+  ASSERT_EQ(Val(shown), 12.34);
+
+  const QByteArray far = "1" + QByteArray(302, '0');
+  const QByteArray corners = "0," + far + ",1\r\n" + far + "," + far + ",1\r\n" + far + ",0,1\r\n";
+  devicePoints({"0,0,1\r\n"});
+  const QString dropped = QStringLiteral("読み取れない受信データを %1 バイト破棄しました").arg(corners.size());
+  deviceSends(corners, [&] { return w->sbStatusBar->text() == dropped; });
+  deviceSends("0,0,8\r\n", [&] { return d.DigiStrokeNo == 2; });
+  EXPECT_EQ(cell(1, 3), "12.34");
+  EXPECT_EQ(cell(1, 1), shown);
+  deviceSends("0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
+  EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12.34);
+}
+
 // Noise on a KD･KW line: records of noise would be pen presses, an end of stroke and the back
 // key; they are dropped, and the typed value and the strokes read stay as they were. The bytes of
-// a record too long to keep are counted on the status line from the start of each reading.
+// every record dropped (five of noise, 43 bytes, and one too long to keep) are counted on the
+// status line from the start of each reading.
 TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   RosData ros = readable(2, {ShuCut, ShuCut});
   ros.SokData[1].MENCHO[2].SIDE[1].VALUE = "20";
-  open(ros, true);
-  usePort("グラフテック KD･KW 0.1mm ﾎﾟｲﾝﾄﾓｰﾄﾞ");
-  startReading();
-  ASSERT_TRUE(MonitorLoaded());
+  ASSERT_NO_FATAL_FAILURE(startKdKw(ros));
   const DigiStateRec& d = Digi();
-  ASSERT_EQ(d.DigiPortOK, -1);
-  EXPECT_EQ(deviceReads(1), "P");
 
   // A 30 × 40 mm rectangle (in 0.1 mm, Y before X) at 1/100, "8" ends the stroke, "4" the item.
   devicePoints({"0,0,1\r\n", "400,0,1\r\n", "400,300,1\r\n", "0,300,1\r\n"});
   deviceSends("0,0,8\r\n", [&] { return !cell(1, 3).isEmpty(); });
   deviceSends("0,0,4\r\n", [&] { return d.DigiKouRow == 2; });
-  const QString dropped = "区切りのない受信データを 300 バイト破棄しました";
   deviceSends("zz,qq,1\r\nz,\x01,1\r\nzz,qq,1\r\nzz,qq,8\r\nzz,qq,2\r\n" + QByteArray(300, 'z'),
-              [&] { return w->sbStatusBar->text() == dropped; });
+              [&] { return w->sbStatusBar->text() == "読み取れない受信データを 343 バイト破棄しました"; });
   // The end of that record is dropped with it; the next record ends the item, the last.
   deviceSends("\r\n0,0,4\r\n", [&] { return d.DigiSokNo == 2; });
-  EXPECT_EQ(w->sbStatusBar->text(), "区切りのない受信データを 302 バイト破棄しました");
+  EXPECT_EQ(w->sbStatusBar->text(), "読み取れない受信データを 345 バイト破棄しました");
   EXPECT_EQ(Val(side(Ros(), 1, 1, 1).VALUE), 12);
   EXPECT_EQ(strokesOf(Ros(), 1, 1, 1), (std::vector<Stroke>{{{"0", "0"}, {"0", "4"}, {"3", "4"}, {"3", "0"}}}));
   EXPECT_EQ(Val(side(Ros(), 1, 2, 1).VALUE), 20);
@@ -471,7 +535,7 @@ TEST_F(ReadStartOverPty, NoiseOnTheLineLeavesTheUserDataAlone) {
   startReading();
   ASSERT_EQ(d.DigiPortOK, -1);
   w->sbStatusBar->clear();
-  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == dropped; });
+  deviceSends(QByteArray(300, 'z'), [&] { return w->sbStatusBar->text() == "読み取れない受信データを 300 バイト破棄しました"; });
 }
 
 } // namespace
