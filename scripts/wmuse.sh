@@ -8,7 +8,7 @@
 # dialogs open centred on the screen by their real size; the items dialog opened from the
 # launcher takes the main window's rectangle. Message boxes come in front of the quick menu.
 # The area window shown again is on the station under the station window's cursor; the output
-# dialog does not move or resize as sheets are chosen. A curve of two pages saved again under its name
+# dialog does not move or resize as sheets or tabs are chosen. A curve of two pages saved again under its name
 # asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
@@ -161,18 +161,35 @@ sleep 1
 typed=$(sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E '^[0-9]+=[0-9]+,77\.0*,' | cut -d= -f1 | sort -u | tr '\n' ' ')
 [ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
 
-# The output dialog keeps its place and size whichever sheet is chosen (the sheet list has the
-# keyboard): the panels a sheet hides, 初期値 among them, keep their room, so the list under the
-# pointer does not move.
+# The output dialog keeps its place and size whichever sheet or tab is chosen (the sheet list
+# has the keyboard; shift+Tab reaches the tab bar, whose arrows skip the tabs a sheet does not
+# use, and Tab the list again): the panels a sheet or tab hides, 初期値 among them, keep their
+# room, so the list under the pointer does not move (土積計算表, its last tab and back grew it).
 keys ctrl+p
 in_front "^印刷"
 d=$(top_win)
 at="$(client_xy "$d") $(size_of -id "$d")"
-for _ in $(seq 15); do
-  keys Down
+same_place() {
+  local now
   now="$(client_xy "$d") $(size_of -id "$d")"
-  [ "$now" = "$at" ] || fail "the output dialog went from $at to $now as a sheet was chosen"
+  [ "$now" = "$at" ] || fail "the output dialog went from $at to $now $1"
+}
+keys Home
+sheets=""
+for sheet in $(seq 8); do
+  same_place "with sheet $sheet chosen"
+  sheets+="$(xdotool getwindowname "$d")"$'\n'
+  # The last tab and back for the data list, 土積計算表 and the mass curve (its DXF tab).
+  case $sheet in 1 | 4 | 5)
+    keys shift+Tab Right Right Right
+    same_place "on the last tab of sheet $sheet"
+    keys Left Left Left Tab
+    same_place "back on the sheet list of sheet $sheet"
+    ;;
+  esac
+  keys Down
 done
+[ "$(sort -u <<<"$sheets" | grep -c .)" -eq 8 ] || fail "the keys did not go through the 8 sheets: $sheets"
 keys Escape
 gone "^印刷" "the output dialog did not close"
 
