@@ -3,9 +3,12 @@
 // back.
 #include "../ShellFixture.h"
 #include "entry/Mencho.h"
+#include "entry/SokFields.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
 #include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSkmPalet.h"
+#include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
 #include "output/PrintRun.h"
 #include "output/ui/frmPrintOut.h"
@@ -27,7 +30,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -286,4 +291,57 @@ TEST_F(FirstUse, TheAreaWindowComesBackOnTheStationUnderTheCursor) {
       EXPECT_EQ(MenchoValue(Ros(), s, 1, 1), s == station ? "99.00" : before + ".00") << s;
     }
   }
+}
+
+// The area window's caption names the station it shows as the station is now: renamed (typed
+// or from the palette) while the window shows it, counted anew when the entry row becomes a
+// station, and named while the window was closed; greyed, it names none.
+TEST_F(FirstUse, TheAreaWindowCaptionNamesTheStationAsItIsNow) {
+  const auto caption = [] { return MenchoLoaded()->windowTitle().toStdString(); };
+  SsGrid* sok = SokKyoLoaded()->ss;
+  const auto click = [&](int row) {
+    QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(row - 1, 1)).center());
+  };
+  click(3);
+  ASSERT_EQ(caption(), "面積・長さ [3/3] : NO.2");
+  // Renamed while shown: each part of the name.
+  edit(sok, 3, ColName2, "9");
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : NO.9");
+  edit(sok, 3, ColName1, "BP.");
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : BP.9");
+  // A prefix of the station-name palette (F4).
+  sok->setActiveCell(3, ColName1);
+  SkmPaletWin().SS_Click(1, 4);
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : BC.9");
+  // The entry row counted as a station.
+  for (const auto& [col, text] : {std::pair{ColName1, "NO."}, {ColName2, "3"}, {ColTankyo, "20"}}) edit(sok, 4, col, text);
+  ASSERT_EQ(Ros().SOKCNT, 4);
+  EXPECT_EQ(caption(), "面積・長さ [3/4] : BC.9");
+  // On the entry row the window is greyed and names no station, also once that row is counted.
+  click(5);
+  ASSERT_FALSE(MenchoLoaded()->ss->isEnabled());
+  EXPECT_EQ(caption(), "面積・長さ");
+  for (const auto& [col, text] : {std::pair{ColName1, "NO."}, {ColName2, "4"}, {ColTankyo, "20"}}) edit(sok, 5, col, text);
+  ASSERT_EQ(Ros().SOKCNT, 5);
+  EXPECT_EQ(caption(), "面積・長さ");
+
+  // A station inserted above row 2 while the window is closed, named, and the window shown
+  // again with Ctrl+F1.
+  MenchoLoaded()->frame()->close();
+  click(2);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<frmSokID*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->txtSokId->setText("1");
+    d->optsokIDmode[0]->setChecked(true);
+    d->cmdOkCancel_Click(0);
+  });
+  w->entry("mnuSoku_Addline")->trigger();
+  ASSERT_EQ(Ros().SOKCNT, 6);
+  edit(sok, 2, ColName1, "NO.");
+  edit(sok, 2, ColName2, "7");
+  QApplication::setActiveWindow(w.get());
+  QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+  ASSERT_TRUE(MenchoLoaded()->shown());
+  EXPECT_EQ(caption(), "面積・長さ [2/6] : NO.7");
 }
