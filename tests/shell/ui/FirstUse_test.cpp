@@ -3,10 +3,11 @@
 // back.
 #include "../ShellFixture.h"
 #include "entry/Mencho.h"
-#include "entry/SokFields.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
+#include "entry/SokFields.h"
 #include "entry/ui/frmMencho.h"
+#include "entry/ui/frmRosSet.h"
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
@@ -293,6 +294,56 @@ TEST_F(FirstUse, TheAreaWindowComesBackOnTheStationUnderTheCursor) {
   }
 }
 
+// A quick-menu button that brings up a window of the main window gives it the keyboard, from
+// the main window or from another program's: the click leaves the quick menu without it, and
+// a value typed at once lands in the cell under the cursor, as the save that follows shows.
+TEST_F(FirstUse, KeysTypedAfterAQuickMenuButtonReachTheWindowItBroughtUp) {
+  struct Case {
+    int button;
+    const char* name;
+    std::function<void()> before;       // the window and cursor before the click
+    std::function<QString()> saved;     // what the save wrote where the key went
+    const char* expected;
+  } cases[] = {
+      {4, "測点・距離の入力",
+       [] { SokKyoLoaded()->ss->setActiveCell(2, ColName2); },
+       [this] {
+         RosData ros;
+         return ReadRosFile(ros, path, {}, false) ? Sdget(ros, 2, ColName2) : QString("<unreadable>");
+       },
+       "7"},
+      {5, "面積･長さ",
+       [] {
+         MenchoLoaded()->frame()->close(); // shown again on the station under the cursor
+         SokKyoLoaded()->ss->setActiveCell(2, ColName1);
+       },
+       [this] { return storedArea(path, 2, 1, 1); }, "7.00"},
+  };
+  QWidget elsewhere; // a window of another program
+  for (const Case& c : cases) {
+    for (bool fromMain : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (fromMain ? " from the main window" : " from another window"));
+      start(path);
+      frmQmenu* q = Qmenu();
+      ASSERT_TRUE(q && q->isVisible());
+      c.before();
+      if (!fromMain) elsewhere.show();
+      QApplication::setActiveWindow(fromMain ? static_cast<QWidget*>(w.get()) : &elsewhere);
+      // The window manager gives the keyboard to a window clicked that takes it.
+      q->activateWindow();
+      QCoreApplication::processEvents();
+      QTest::mouseClick(q->Command1[std::size_t(c.button)], Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(QApplication::activeWindow(), w.get());
+      // Typed where the keyboard is, as a user types.
+      for (Qt::Key k : {Qt::Key_7, Qt::Key_Return}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+      q->Command1[9]->click(); // 保存
+      EXPECT_EQ(c.saved().toStdString(), c.expected);
+      elsewhere.hide();
+    }
+  }
+}
+
 // The area window's caption names the station it shows as the station is now: renamed (typed
 // or from the palette) while the window shows it, counted anew when the entry row becomes a
 // station, and named while the window was closed; greyed, it names none.
@@ -344,4 +395,46 @@ TEST_F(FirstUse, TheAreaWindowCaptionNamesTheStationAsItIsNow) {
   QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
   ASSERT_TRUE(MenchoLoaded()->shown());
   EXPECT_EQ(caption(), "面積・長さ [2/6] : NO.7");
+}
+
+// Modal dialogs opened while the quick menu stands in the topmost band come in front of it,
+// in that band themselves, so that it covers none of their buttons; with the quick menu hidden
+// they open as any window does.
+TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
+  Restore<PrintOutUiHooks> ui(PrintOutHooks());
+  Restore<MenuHooks> menus(MenuHook());
+  InstallCondDialogs();
+  struct Case {
+    const char* title;
+    std::function<void()> open;
+  } cases[] = {
+      {"ｼｽﾃﾑ条件", [this] { w->entry("mnuOpt_Basic")->trigger(); }},
+      // The centroid input first offers the calculation conditions.
+      {"計算条件", [this] {
+         Ros().JUDOR_PRN.JUSIN_TYPE = 0;
+         dialogs.answers.push_back(MsgAnswer::Ok);
+         w->entry("mnuJusinSet")->trigger();
+       }},
+  };
+  for (bool quickMenu : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.title) + (quickMenu ? " with the quick menu" : " without it"));
+      if (Qmenu()->isVisible() != quickMenu) w->mnuView_QMenu_Click();
+      QString title;
+      bool topmost = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        poll.stop();
+        title = d->windowTitle();
+        topmost = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        d->close();
+      });
+      poll.start(10);
+      c.open();
+      EXPECT_EQ(title.toStdString(), c.title);
+      EXPECT_EQ(topmost, quickMenu);
+    }
+  }
 }
