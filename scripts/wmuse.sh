@@ -6,10 +6,12 @@
 # balance-line question, the table's preview and the closing message each to the front,
 # above the output dialog, which a run keeps out of the topmost band. Condition and movement
 # dialogs open centred on the screen by their real size; the items dialog opened from the
-# launcher takes the main window's rectangle. Message boxes come in front of the quick menu.
-# The area window shown again is on the station under the station window's cursor; the output
-# dialog does not move or resize as sheets are chosen. A curve of two pages saved again under its name
-# asks before a later page's file is replaced, and No returns to the file dialog.
+# launcher takes the main window's rectangle. Message boxes and modal dialogs come in front of
+# the quick menu. Keys typed after the quick menu's station and area buttons reach those
+# windows; the area window shown again is on the station under the station window's cursor;
+# the output dialog does not move or resize as sheets or tabs are chosen. A curve of two pages
+# saved again under its name asks before a later page's file is replaced, and No returns to the
+# file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -83,12 +85,14 @@ front_sized() {
   done
   fail "$3 (a ${bw}x$bh window is in front)"
 }
-# Opens a dialog with the keys from the main window, checks that it is centred and closes it.
+# Opens a dialog with the keys from the main window, checks that it is in front (of the quick
+# menu too) and centred, and closes it.
 centred_from_main() {
   local name=$1
   shift
   xdotool windowactivate --sync "$main" 2>/dev/null
   keys "$@"
+  in_front "$name"
   centred "$name"
   keys Escape
   gone "$name" "\"$name\" did not close"
@@ -135,6 +139,7 @@ if [ "$bh" -lt 250 ]; then # first it says when no printer is installed, in fron
   in_front "^ｼｽﾃﾑ条件$"
   keys Return
 fi
+in_front "^ｼｽﾃﾑ条件$" # in front of the quick menu
 centred "^ｼｽﾃﾑ条件$"
 keys Escape
 gone "^ｼｽﾃﾑ条件$" "ｼｽﾃﾑ条件 did not close"
@@ -145,34 +150,66 @@ keys Escape
 gone "^QX-MOK 土量計算システム$" "the question of 終了 did not close"
 
 # The area window, closed, comes back on the station under the station grid's cursor: closed
-# with Ctrl+F1, the station window's cursor moved to row 5 (NO.3) from the quick menu's button
-# "測点・距離" (third row, first column), Ctrl+F1 again, and a value typed there and saved lands
-# on station 5. The area and station windows live inside the main window, where X sees no
-# window of theirs: the check reads the saved route.
+# with Ctrl+F1, the station window's cursor moved to row 5 (NO.3) by keys typed right after the
+# quick menu's button "測点・距離" (third row, first column), which gives the station window the
+# keyboard, Ctrl+F1 again, and a value typed there and saved lands on station 5. The area and
+# station windows live inside the main window, where X sees no window of theirs: the check
+# reads the saved route.
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys ctrl+F1
 xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1
 sleep 0.5
-xdotool windowactivate --sync "$main" 2>/dev/null
 keys Down Down Down Down ctrl+F1
 xdotool type --delay 40 "77"
 keys Return ctrl+s
 sleep 1
-typed=$(sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E '^[0-9]+=[0-9]+,77\.0*,' | cut -d= -f1 | sort -u | tr '\n' ' ')
+# The stations whose area lines hold the value.
+saved_under() {
+  sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
+}
+typed=$(saved_under 77)
 [ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
+# The quick menu's button "面積･長さ" (third row, second column) closes the area window, and
+# again brings it back with the keyboard: a value typed at once is saved on station 5.
+for _ in 1 2; do
+  xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 5 / 12)) click 1
+  sleep 0.5
+done
+xdotool type --delay 40 "66"
+keys Return ctrl+s
+sleep 1
+typed=$(saved_under 66)
+[ "$typed" = "5 " ] || fail "the value typed after the quick menu's 面積･長さ was saved under station(s) ${typed:-none}"
 
-# The output dialog keeps its place and size whichever sheet is chosen (the sheet list has the
-# keyboard): the panels a sheet hides, 初期値 among them, keep their room, so the list under the
-# pointer does not move.
+# The output dialog keeps its place and size whichever sheet or tab is chosen (the sheet list
+# has the keyboard; shift+Tab reaches the tab bar, whose arrows skip the tabs a sheet does not
+# use, and Tab the list again): the panels a sheet or tab hides, 初期値 among them, keep their
+# room, so the list under the pointer does not move (土積計算表, its last tab and back grew it).
 keys ctrl+p
 in_front "^印刷"
 d=$(top_win)
 at="$(client_xy "$d") $(size_of -id "$d")"
-for _ in $(seq 15); do
-  keys Down
+same_place() {
+  local now
   now="$(client_xy "$d") $(size_of -id "$d")"
-  [ "$now" = "$at" ] || fail "the output dialog went from $at to $now as a sheet was chosen"
+  [ "$now" = "$at" ] || fail "the output dialog went from $at to $now $1"
+}
+keys Home
+sheets=""
+for sheet in $(seq 8); do
+  same_place "with sheet $sheet chosen"
+  sheets+="$(xdotool getwindowname "$d")"$'\n'
+  # The last tab and back for the data list, 土積計算表 and the mass curve (its DXF tab).
+  case $sheet in 1 | 4 | 5)
+    keys shift+Tab Right Right Right
+    same_place "on the last tab of sheet $sheet"
+    keys Left Left Left Tab
+    same_place "back on the sheet list of sheet $sheet"
+    ;;
+  esac
+  keys Down
 done
+[ "$(sort -u <<<"$sheets" | grep -c .)" -eq 8 ] || fail "the keys did not go through the 8 sheets: $sheets"
 keys Escape
 gone "^印刷" "the output dialog did not close"
 

@@ -108,14 +108,19 @@ void frmMencho::MenChoEd(Long editSokNo) {
     }
     Refresh_Sheet();
   }
-  // The caption names the station only while there is one to show.
   loaded_ = editSokNo >= 1 && editSokNo <= ros.SOKCNT;
-  if (!loaded_) {
+  station_ = editSokNo;
+  ShowCaption();
+}
+
+void frmMencho::ShowCaption() {
+  // The caption names the station only while there is one to show.
+  if (!loaded_ || !gridOpen()) {
     ShowNoStation();
     return;
   }
   const SsGrid* sok = SokKyoWin().ss;
-  setWindowTitle(MenchoCaption(editSokNo, ros.SOKCNT, sok->text(editSokNo, ColName1), sok->text(editSokNo, ColName2)));
+  setWindowTitle(MenchoCaption(station_, Ros().SOKCNT, sok->text(station_, ColName1), sok->text(station_, ColName2)));
 }
 
 void frmMencho::ShowNoStation() { setWindowTitle(QStringLiteral("面積・長さ")); }

@@ -40,6 +40,9 @@ public:
   // Loads a station into the grid and names it in the caption; a station that does not
   // exist loads blanks and leaves the caption without a station.
   void MenChoEd(Long editSokNo);
+  // Names the station shown in the caption as the station window shows it now, with the
+  // route's station count.
+  void ShowCaption();
   // The caption of a window that shows no station.
   void ShowNoStation();
   void SetMenchoWin();
@@ -74,4 +77,5 @@ private:
 
   bool placed_ = false;      // SetMenchoWin placed the window when it first showed
   bool loaded_ = false;      // MenChoEd loaded a station since the rows were built
+  Long station_ = 0;         // the station MenChoEd loaded
 };

@@ -95,6 +95,11 @@ void frmSokKyo::Refresh_Sheet(std::optional<Long> r1, std::optional<Long> r2) {
   const Long last = std::min<Long>(r2.value_or(ss->MaxRows()), ros.SOKCNT);
   for (Long r = r1.value_or(1); r <= last; ++r)
     for (int c = ColName1; c <= ColTuikyo; ++c) ss->setText(r, c, SokCellText(ros, r, c));
+  menchoCaption();
+}
+
+void frmSokKyo::menchoCaption() {
+  if (frmMencho* m = MenchoLoaded()) m->ShowCaption();
 }
 
 void frmSokKyo::sokudflg() { CallHook(EntryHook().SokuCommands, Ros().SOKCNT > 0); }

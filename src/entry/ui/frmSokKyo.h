@@ -77,6 +77,8 @@ private:
   void enterMove(Long row, int col, bool signSplit);
   void showCells(const QList<std::pair<Long, int>>& cells);
   void commitMencho();
+  // The area window's caption follows a station renamed or counted here.
+  void menchoCaption();
   void menchoEnable();
   void menchoToStation(bool gray);
   std::pair<Long, Long> selectedRows() const;

@@ -15,6 +15,7 @@ bool frmSokKyo::AddRow() {
   AddStation(Ros());
   ss->setMaxRows(ss->MaxRows() + 1);
   sokudflg();
+  menchoCaption();
   return true;
 }
 
@@ -64,6 +65,7 @@ void frmSokKyo::editClosed(int col, int row, int endKey) {
   if (stored->cell2) ss->setText(row, ColName2, *stored->cell2);
   if (stored->cellDist) ss->setText(row, col, *stored->cellDist);
   if (stored->calAutoRow > 0) CalAuto(stored->calAutoRow);
+  menchoCaption();
   // The key that ended the editor decides the next cell; a click elsewhere moves nothing.
   if (endKey == 13)
     enterMove(row, col, stored->signSplit);

@@ -40,6 +40,13 @@ W* named(W* w, const QString& name) {
 
 const QColor kGrey(192, 192, 192);
 
+// A widget that keeps its room in its layout while hidden.
+void keepRoom(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
 const QString kDxfNote = QStringLiteral(
     "ＤＸＦ出力の書式（用紙サイズなど）は\n計算表設定で変更して下さい。\n\n"
     "ファイル名は２ページめ以降は\n「ファイル名_ページ.DXF」となります。");
@@ -106,11 +113,7 @@ frmPrintOut::frmPrintOut(QWidget* mainWindow) : QDialog(nullptr), main_(mainWind
   l0->addWidget(chkJusin_Type, 3, 1);
   l0->addWidget(cmdoptKeiset, 4, 1);
   // The panels a sheet hides keep their room, so that choosing a sheet never moves the list.
-  for (QWidget* panel : std::initializer_list<QWidget*>{fraPout, FraDsk, chkJusin_Type}) {
-    QSizePolicy policy = panel->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    panel->setSizePolicy(policy);
-  }
+  for (QWidget* panel : std::initializer_list<QWidget*>{fraPout, FraDsk, chkJusin_Type}) keepRoom(panel);
 
   // Tab 1 "出力項目"
   auto* tab1 = new QWidget;
@@ -183,12 +186,15 @@ frmPrintOut::frmPrintOut(QWidget* mainWindow) : QDialog(nullptr), main_(mainWind
   fraPrFnTx = named(new QGroupBox(QStringLiteral("ﾌﾟﾘﾝﾀ･ﾃｷｽﾄ出力の設定")), QStringLiteral("fraPrFnTx"));
   auto* lf = new QGridLayout(fraPrFnTx);
   const char16_t* captions[] = {u"ﾌﾟﾘﾝﾀ:", u"ﾌｫﾝﾄ:", u"桁区切りの方法:", u"文字列を\"\"で囲む:"};
+  // The printer's rows (0, 1) and the text output's (2, 3) take turns on the same two lines,
+  // and the group keeps its room on the tab that hides it: no tab changes the dialog's height.
   for (int i = 0; i < 4; ++i) {
     lblPfx[i] = named(new QLabel(QString::fromUtf16(captions[i])), QStringLiteral("lblPfx%1").arg(i));
     PrFnTx[i] = named(new QLabel, QStringLiteral("PrFnTx%1").arg(i));
-    lf->addWidget(lblPfx[i], i, 0);
-    lf->addWidget(PrFnTx[i], i, 1);
+    lf->addWidget(lblPfx[i], i % 2, 0);
+    lf->addWidget(PrFnTx[i], i % 2, 1);
   }
+  keepRoom(fraPrFnTx);
   cmdOpt = named(new QPushButton(QStringLiteral("変更")), QStringLiteral("cmdOpt"));
   lf->addWidget(cmdOpt, 0, 2);
 

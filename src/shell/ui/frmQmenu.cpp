@@ -8,6 +8,7 @@
 #include "shell/ui/mfmMain.h"
 #include "route/common/ui/ScreenFit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QPushButton>
@@ -23,9 +24,30 @@ QPointer<frmQmenu>& instance() {
   return qmenu;
 }
 
+// While the quick menu stands in the topmost band, every modal dialog shown joins that band
+// as it shows, so that the quick menu never covers it (message boxes are made there).
+class ModalsInFront final : public QObject {
+public:
+  explicit ModalsInFront(QWidget* qmenu) : QObject(qmenu), qmenu_(qmenu) { qApp->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    auto* window = static_cast<QWidget*>(watched);
+    if (window->isWindow() && window->isModal() && qmenu_->isVisible() &&
+        qmenu_->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+      SetTopmost(window);
+    return false;
+  }
+
+private:
+  QWidget* qmenu_;
+};
+
 } // namespace
 
-frmQmenu::frmQmenu(mfmMain* main) : QWidget(main, Qt::Tool | Qt::WindowCloseButtonHint), main_(main) {
+// A click on a button leaves the keyboard where it was: the quick menu takes no focus, so keys
+// typed after it reach the window the button brought up.
+frmQmenu::frmQmenu(mfmMain* main)
+    : QWidget(main, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus), main_(main) {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("簡易メニュー"));
   auto* grid = new QGridLayout(this);
@@ -50,6 +72,7 @@ frmQmenu::frmQmenu(mfmMain* main) : QWidget(main, Qt::Tool | Qt::WindowCloseButt
   // recreates it and moves it by its frame.
   SetTopmost(this);
   RestorePlace(this, QRect(twips / kTwips, size()));
+  new ModalsInFront(this);
 }
 
 void frmQmenu::Command1_Click(int index) {
@@ -84,6 +107,9 @@ void frmQmenu::Command1_Click(int index) {
   case 12: m.run({Cmd::JusinSet}); break;
   default: break;
   }
+  // The station, area and monitor windows live in the main window, which takes the keyboard
+  // for the one brought up (another program may have had it).
+  if (index == 4 || index == 5 || index == 6) m.activateWindow();
 }
 
 void frmQmenu::Command1_MouseMove(int index) {

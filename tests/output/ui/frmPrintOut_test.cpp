@@ -210,28 +210,41 @@ TEST_F(PrintOutDialog, EachSheetSetsItsAppearance) {
   EXPECT_TRUE(dialog->PrFnTx[2]->isHidden());
 }
 
-// Choosing a sheet shows or hides its panels (初期値, the station range, the centroid box)
-// without moving the sheet list: the next click lands on the sheet under the pointer.
-TEST_F(PrintOutDialog, TheSheetListStaysWhereItIsWhateverSheetIsChosen) {
+// Choosing a sheet or a tab shows or hides panels (初期値, the station range, the centroid box,
+// the printer or text settings, the DXF note) without moving the sheet list or resizing the
+// dialog: the next click lands on the sheet under the pointer, also after a visit to another
+// tab (土積計算表, the text tab and back grew the dialog and moved the list down).
+TEST_F(PrintOutDialog, TheSheetListStaysWhereItIsWhateverSheetOrTabIsChosen) {
   bool initialShown = false;
   for (const char* mode : {"DOR", "IDO"}) {
     SCOPED_TRACE(mode);
     Prog().ModeCode = QString::fromLatin1(mode);
     open();
     QListWidget* list = dialog->lstPrintout;
-    const auto place = [list] {
+    QTabWidget* tabs = dialog->SSTab1;
+    const auto place = [&] {
       QCoreApplication::processEvents();
-      return QRect(list->mapToGlobal(QPoint(0, 0)), list->size());
+      return std::pair{dialog->geometry(), QRect(list->mapToGlobal(QPoint(0, 0)), list->size())};
+    };
+    const auto text = [](const QRect& r) {
+      return QString::asprintf("%d,%d %dx%d", r.x(), r.y(), r.width(), r.height()).toStdString();
     };
     list->setCurrentRow(0);
-    const QRect first = place();
+    const auto [box0, at0] = place();
     for (int row = 0; row < list->count(); ++row) {
+      SCOPED_TRACE(list->item(row)->text().toStdString());
       list->setCurrentRow(row);
       initialShown |= !dialog->FraDsk->isHidden();
-      const QRect now = place();
-      EXPECT_EQ(now, first) << list->item(row)->text().toStdString() << " at " << now.y() << ", " << now.width()
-                            << "x" << now.height() << " against " << first.y() << ", " << first.width() << "x"
-                            << first.height();
+      // Each tab the sheet offers, then the sheet list's tab again.
+      for (int tab : {3, 2, 1, 0}) {
+        if (!tabs->isTabEnabled(tab)) continue;
+        tabs->setCurrentIndex(tab);
+        const auto [box, at] = place();
+        EXPECT_EQ(text(box), text(box0)) << "dialog on tab " << tab;
+        if (tab == 0) {
+          EXPECT_EQ(text(at), text(at0)) << "sheet list";
+        }
+      }
     }
     dialog->close();
   }

@@ -5,7 +5,11 @@
 #include "entry/Mencho.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
+#include "entry/SokFields.h"
 #include "entry/ui/frmMencho.h"
+#include "entry/ui/frmRosSet.h"
+#include "entry/ui/frmSkmPalet.h"
+#include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
 #include "output/PrintRun.h"
 #include "output/ui/frmPrintOut.h"
@@ -31,7 +35,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -394,4 +400,149 @@ TEST_F(FirstUse, ANewRouteKeepsNothingOfTheRouteThatWasOpen) {
   EXPECT_EQ(Prog().RosFileName, path);
   EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ " + path + " ]");
   EXPECT_EQ(Ros().SOKCNT, 3);
+}
+
+// A quick-menu button that brings up a window of the main window gives it the keyboard, from
+// the main window or from another program's: the click leaves the quick menu without it, and
+// a value typed at once lands in the cell under the cursor, as the save that follows shows.
+TEST_F(FirstUse, KeysTypedAfterAQuickMenuButtonReachTheWindowItBroughtUp) {
+  struct Case {
+    int button;
+    const char* name;
+    std::function<void()> before;       // the window and cursor before the click
+    std::function<QString()> saved;     // what the save wrote where the key went
+    const char* expected;
+  } cases[] = {
+      {4, "測点・距離の入力",
+       [] { SokKyoLoaded()->ss->setActiveCell(2, ColName2); },
+       [this] {
+         RosData ros;
+         return ReadRosFile(ros, path, {}, false) ? Sdget(ros, 2, ColName2) : QString("<unreadable>");
+       },
+       "7"},
+      {5, "面積･長さ",
+       [] {
+         MenchoLoaded()->frame()->close(); // shown again on the station under the cursor
+         SokKyoLoaded()->ss->setActiveCell(2, ColName1);
+       },
+       [this] { return storedArea(path, 2, 1, 1); }, "7.00"},
+  };
+  QWidget elsewhere; // a window of another program
+  for (const Case& c : cases) {
+    for (bool fromMain : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (fromMain ? " from the main window" : " from another window"));
+      start(path);
+      frmQmenu* q = Qmenu();
+      ASSERT_TRUE(q && q->isVisible());
+      c.before();
+      if (!fromMain) elsewhere.show();
+      QApplication::setActiveWindow(fromMain ? static_cast<QWidget*>(w.get()) : &elsewhere);
+      // The window manager gives the keyboard to a window clicked that takes it.
+      q->activateWindow();
+      QCoreApplication::processEvents();
+      QTest::mouseClick(q->Command1[std::size_t(c.button)], Qt::LeftButton);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(QApplication::activeWindow(), w.get());
+      // Typed where the keyboard is, as a user types.
+      for (Qt::Key k : {Qt::Key_7, Qt::Key_Return}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+      q->Command1[9]->click(); // 保存
+      EXPECT_EQ(c.saved().toStdString(), c.expected);
+      elsewhere.hide();
+    }
+  }
+}
+
+// The area window's caption names the station it shows as the station is now: renamed (typed
+// or from the palette) while the window shows it, counted anew when the entry row becomes a
+// station, and named while the window was closed; greyed, it names none.
+TEST_F(FirstUse, TheAreaWindowCaptionNamesTheStationAsItIsNow) {
+  const auto caption = [] { return MenchoLoaded()->windowTitle().toStdString(); };
+  SsGrid* sok = SokKyoLoaded()->ss;
+  const auto click = [&](int row) {
+    QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(row - 1, 1)).center());
+  };
+  click(3);
+  ASSERT_EQ(caption(), "面積・長さ [3/3] : NO.2");
+  // Renamed while shown: each part of the name.
+  edit(sok, 3, ColName2, "9");
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : NO.9");
+  edit(sok, 3, ColName1, "BP.");
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : BP.9");
+  // A prefix of the station-name palette (F4).
+  sok->setActiveCell(3, ColName1);
+  SkmPaletWin().SS_Click(1, 4);
+  EXPECT_EQ(caption(), "面積・長さ [3/3] : BC.9");
+  // The entry row counted as a station.
+  for (const auto& [col, text] : {std::pair{ColName1, "NO."}, {ColName2, "3"}, {ColTankyo, "20"}}) edit(sok, 4, col, text);
+  ASSERT_EQ(Ros().SOKCNT, 4);
+  EXPECT_EQ(caption(), "面積・長さ [3/4] : BC.9");
+  // On the entry row the window is greyed and names no station, also once that row is counted.
+  click(5);
+  ASSERT_FALSE(MenchoLoaded()->ss->isEnabled());
+  EXPECT_EQ(caption(), "面積・長さ");
+  for (const auto& [col, text] : {std::pair{ColName1, "NO."}, {ColName2, "4"}, {ColTankyo, "20"}}) edit(sok, 5, col, text);
+  ASSERT_EQ(Ros().SOKCNT, 5);
+  EXPECT_EQ(caption(), "面積・長さ");
+
+  // A station inserted above row 2 while the window is closed, named, and the window shown
+  // again with Ctrl+F1.
+  MenchoLoaded()->frame()->close();
+  click(2);
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<frmSokID*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->txtSokId->setText("1");
+    d->optsokIDmode[0]->setChecked(true);
+    d->cmdOkCancel_Click(0);
+  });
+  w->entry("mnuSoku_Addline")->trigger();
+  ASSERT_EQ(Ros().SOKCNT, 6);
+  edit(sok, 2, ColName1, "NO.");
+  edit(sok, 2, ColName2, "7");
+  QApplication::setActiveWindow(w.get());
+  QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+  ASSERT_TRUE(MenchoLoaded()->shown());
+  EXPECT_EQ(caption(), "面積・長さ [2/6] : NO.7");
+}
+
+// Modal dialogs opened while the quick menu stands in the topmost band come in front of it,
+// in that band themselves, so that it covers none of their buttons; with the quick menu hidden
+// they open as any window does.
+TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
+  Restore<PrintOutUiHooks> ui(PrintOutHooks());
+  Restore<MenuHooks> menus(MenuHook());
+  InstallCondDialogs();
+  struct Case {
+    const char* title;
+    std::function<void()> open;
+  } cases[] = {
+      {"ｼｽﾃﾑ条件", [this] { w->entry("mnuOpt_Basic")->trigger(); }},
+      // The centroid input first offers the calculation conditions.
+      {"計算条件", [this] {
+         Ros().JUDOR_PRN.JUSIN_TYPE = 0;
+         dialogs.answers.push_back(MsgAnswer::Ok);
+         w->entry("mnuJusinSet")->trigger();
+       }},
+  };
+  for (bool quickMenu : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.title) + (quickMenu ? " with the quick menu" : " without it"));
+      if (Qmenu()->isVisible() != quickMenu) w->mnuView_QMenu_Click();
+      QString title;
+      bool topmost = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* d = QApplication::activeModalWidget();
+        if (!d) return;
+        poll.stop();
+        title = d->windowTitle();
+        topmost = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        d->close();
+      });
+      poll.start(10);
+      c.open();
+      EXPECT_EQ(title.toStdString(), c.title);
+      EXPECT_EQ(topmost, quickMenu);
+    }
+  }
 }

@@ -3,7 +3,6 @@
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -44,19 +43,10 @@ const ButtonOf& buttonOf(MsgAnswer answer) {
   return kButtons[0];
 }
 
-// A box asked from a tool window (the quick menu) belongs to it, as the window manager keeps
-// a window's boxes in front of it; any other box belongs to the dialogs' owner.
-QWidget* boxOwner() {
-  QWidget* active = QApplication::activeWindow();
-  if (!QApplication::activeModalWidget() && active && active->windowType() == Qt::Tool && active->isEnabled())
-    return active;
-  return DialogOwner();
-}
-
 } // namespace
 
 MsgAnswer QtDialogs::show(const MsgRequest& request) {
-  QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, boxOwner());
+  QMessageBox box(qtIcon(request.icon), request.caption, request.text, QMessageBox::NoButton, DialogOwner());
   const QList<MsgAnswer> answers = MsgButtonAnswers(request.buttons);
   for (MsgAnswer answer : answers) {
     const ButtonOf& b = buttonOf(answer);

@@ -23,7 +23,7 @@ TEST(QtFileFilter, TurnsDescriptionPatternPairsIntoQtFilters) {
 }
 
 // A message box comes in front of the topmost band (the quick menu): it is in that band itself,
-// and asked from a tool window it belongs to that window.
+// whichever window asked for it.
 TEST(QtDialogsBox, StandsInFrontOfTheTopmostBand) {
   QtDialogs dialogs;
   DialogsScope scope(&dialogs, nullptr, nullptr);
@@ -33,17 +33,14 @@ TEST(QtDialogsBox, StandsInFrontOfTheTopmostBand) {
   tool.show();
   for (QWidget* asking : {&main, &tool}) {
     QApplication::setActiveWindow(asking);
-    QWidget* owner = nullptr;
     bool topmost = false;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
       if (!box) return;
-      owner = box->parentWidget();
       topmost = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
       box->defaultButton()->click();
     });
     EXPECT_EQ(MsgBox(QStringLiteral("?"), MsgIcon::Information), MsgAnswer::Ok);
-    EXPECT_EQ(owner, asking);
     EXPECT_TRUE(topmost);
   }
 }
