@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -36,10 +37,7 @@ void fail(Integer err, const QString& text) {
   w.errText = text;
 }
 
-void writeFailed(const QString& why) {
-  fail(DxfErrIo, QStringLiteral("ファイルに書き込めません。") + u'\n' +
-                     QDir::toNativeSeparators(writer().file->fileName()) + u'\n' + why);
-}
+void writeFailed(const QString& why) { fail(DxfErrIo, WriteFailure(writer().file->fileName(), why)); }
 
 // Hands the pending groups to the file; a write that falls short fails the page.
 void flush() {
@@ -212,7 +210,7 @@ Integer DxfClose() {
     if (const std::optional<QString> refused = FigureRefusal(w.figures)) fail(DxfErrOverflow, *refused);
     flush();
     if (w.err == DxfErrIo || w.err == DxfErrOverflow) w.file->cancelWriting();
-    else if (!w.file->commit()) writeFailed(w.file->errorString());
+    else if (errno = 0; !w.file->commit()) writeFailed(WriteProblem(w.file->fileName(), errno));
     w.file.reset();
   } else {
     fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));

@@ -8,6 +8,7 @@
 #include "route/common/Files.h"
 
 #include <QSaveFile>
+#include <cerrno>
 
 namespace {
 constexpr qsizetype kChunk = 64 * 1024; // characters written at a time
@@ -34,7 +35,7 @@ void TextOut::flush() {
     error_ = Cp932Refusal(Cp932Unmappable(unmappable_));
     return;
   }
-  error_ = WriteWhole(file_, pending_);
+  if (const QString why = WriteWhole(file_, pending_); !why.isEmpty()) error_ = WriteFailure(file_.fileName(), why);
   pending_.resize(0); // keeps its room for the next lines
   pendingChars_ = 0;
 }
@@ -44,15 +45,17 @@ bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write
     QSaveFile file(path);
     QString error;
     // Unbuffered: a write that falls short (a full disk) shows at once.
+    errno = 0;
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       TextOut out(file);
       write(out);
       if (const std::optional<QString> refused = FigureRefusal(since)) out.error_ = *refused;
       out.flush();
+      errno = 0;
       if (out.error_.isEmpty() && file.commit()) return true;
       error = out.error_;
     }
-    if (error.isEmpty()) error = file.errorString();
+    if (error.isEmpty()) error = WriteFailure(path, WriteProblem(path, errno));
     file.cancelWriting();
     if (MsgBox(error, MsgIcon::Critical, MsgButtons::RetryCancel, Prog().AppTitle) != MsgAnswer::Retry)
       return false;

@@ -10,6 +10,7 @@
 #include "route/ValueText.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -293,6 +294,9 @@ void InitRosData(RosData& ros);
 struct ProgState {
   QString ModeCode;    // "DOR" volume mode, "IDO" movement mode
   QString RosFileName; // "" for a new route
+  // The stroke files whose strokes the route holds: read whole when it was opened, or written
+  // by a save since.
+  QStringList StrokeFilesHeld;
   Integer RosOpened = 0;
   Integer RosChanged = 0;
   Long EditSokNo = 0;

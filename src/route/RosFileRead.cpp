@@ -395,6 +395,7 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   LineReader reader(ros, sectionFilter, budget);
   bool endsInLine = false;
   bool ok = false;
+  bool memoryShort = false;
   try {
     ok = ForEachPiece(file, endsInLine, true, [&](QStringView piece) {
       return ForEachLine(piece, [&](QStringView line) {
@@ -404,14 +405,15 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     });
     if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
   } catch (const std::bad_alloc&) {
-    ok = false; // more than memory holds: unreadable like any other failed read
+    ok = false;
+    memoryShort = true; // more than memory holds now: the counts are not to blame
   }
   file.close();
   if (!ok) {
     CallHook(hooks.BusyCursor, false);
     CallHook(hooks.StationGridVisible, true);
-    *why = RosReadFailure::Unreadable;
-    if (countProblem) *countProblem = RosCountProblem(ros, budget.allowance());
+    *why = memoryShort ? RosReadFailure::OutOfMemory : RosReadFailure::Unreadable;
+    if (countProblem && !memoryShort) *countProblem = RosCountProblem(ros, budget.allowance());
     return false;
   }
   if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());

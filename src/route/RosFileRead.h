@@ -18,7 +18,8 @@ QString RosFileProblem(const QString& path);
 enum class RosReadFailure {
   None,
   Declined,   // the user answered No to the version or movement-data question
-  Unreadable, // the file could not be opened or read, or asks for more than it can hold
+  Unreadable,  // the file could not be opened or read, or asks for more than it can hold
+  OutOfMemory, // memory ran short while the file was read
 };
 
 // Reads a route data file or a basic-condition file into ros. With commit (the default)
@@ -29,7 +30,7 @@ enum class RosReadFailure {
 // could not be read; why tells which. A read that fails, also for want of memory or because
 // its counts claim more than the file holds (RosReadBudget), leaves ros partly filled:
 // callers read into a route of their own; countProblem then gets the count to blame as a
-// line for the user (RosCountProblem), or nothing. incomplete tells whether the file was
+// line for the user (RosCountProblem), or nothing (always nothing for want of memory). incomplete tells whether the file was
 // cut: a station or item list shorter than its count, value lines that stop before the last
 // station, or a last line without its ending. refused gets the numbers beyond the range of
 // their fields (a count or setting of 1e39, a haul method's distance beyond single

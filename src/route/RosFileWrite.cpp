@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <string_view>
 #include <vector>
@@ -127,6 +128,8 @@ public:
     return ok_ && unmappable_.isEmpty();
   }
   const QString& unmappable() const { return unmappable_; }
+  // The system's error number of the write that fell short; 0 when none did or it gave none.
+  int error() const { return err_; }
 
 private:
   static constexpr qsizetype kPiece = 1 << 15;
@@ -140,7 +143,11 @@ private:
     return bytes_.data() + used_;
   }
   void flush() {
-    ok_ = device_.write(bytes_.data(), used_) == used_ && ok_;
+    if (ok_) {
+      errno = 0;
+      ok_ = device_.write(bytes_.data(), used_) == used_;
+      if (!ok_) err_ = errno;
+    }
     used_ = 0;
   }
 
@@ -192,6 +199,7 @@ private:
   qsizetype used_ = 0;
   QByteArray encoded_;
   bool ok_ = true;
+  int err_ = 0;
   QString unmappable_;
 };
 
@@ -382,8 +390,10 @@ void writeTable(Out& o, const RosData& ros) {
 }
 
 // False when the file could not be written whole; unmappable then names the characters
-// that code page 932 cannot hold, if that was the reason.
-bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unmappable = nullptr) {
+// that code page 932 cannot hold, if that was the reason, and err gets the system's error
+// number of a write that fell short.
+bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unmappable = nullptr,
+                  int* err = nullptr) {
   Out o(device);
   o.line(kRosFileHeader);
   o.key("FILEVER", [&] { o.bytes(kRosFileVersion); });
@@ -430,6 +440,7 @@ bool writeRosFile(const RosData& ros, bool full, QIODevice& device, QString* unm
   }
   const bool ok = o.finish();
   if (unmappable) *unmappable = Cp932Unmappable(o.unmappable());
+  if (err) *err = o.error();
   return ok;
 }
 
@@ -452,10 +463,16 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
     // that a write that falls short (a full disk) is seen before the file is put in place.
     QSaveFile file(NativePath(path));
     QString unmappable;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file, &unmappable) &&
-        file.commit())
-      return true;
-    const QString why = unmappable.isEmpty() ? file.errorString() : Cp932Refusal(unmappable);
+    int err = 0; // the system's error number of the step that failed
+    errno = 0;
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file, &unmappable, &err)) {
+      errno = 0;
+      if (file.commit()) return true;
+      err = errno;
+    } else if (err == 0) {
+      err = errno;
+    }
+    const QString why = unmappable.isEmpty() ? WriteFailure(path, WriteProblem(path, err)) : Cp932Refusal(unmappable);
     file.cancelWriting();
     if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;
   }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+struct RosData;
+
 struct RosHooks {
   // Main window (mfmMain).
   std::function<void(const QString&)> ShowState;   // status-bar text; "" clears it
@@ -29,7 +31,10 @@ struct RosHooks {
   std::function<void()> SkmPalstrset;              // frmSkmPalet.palstrset
   // Coordinate monitor and stroke files, figure measurement, digitizer.
   std::function<void()> UnloadMonitor;             // frmMonitor
-  std::function<void(const QString&, int)> LoadZahyo; // stroke file, value set 1 or 2
+  // A stroke file read into a route being loaded, value set 1 or 2: 0 when read whole; throws
+  // std::bad_alloc when memory runs short.
+  std::function<int(RosData&, const QString&, int)> LoadZahyo;
+  std::function<void()> StrokesLoaded;             // the loaded route's strokes are in
   std::function<void(int)> Jusin_Calc;             // recompute the centroids
   std::function<void()> ClearDigiEdited;           // DigiEdited = false
   // Movement calculation.

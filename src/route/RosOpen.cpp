@@ -11,6 +11,8 @@
 #include "route/common/Lookups.h"
 
 #include <QFileInfo>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -124,6 +126,59 @@ bool OpenRosData(const QString& path) {
   return true;
 }
 
+namespace {
+
+// The route a load reads, its stroke files read into it, before it replaces the current one.
+struct RouteRead {
+  std::optional<RosData> route; // none when the read failed
+  RosReadFailure why = RosReadFailure::None;
+  QString reading; // the file being read last (the one a read that ran out of memory names)
+  bool incomplete = false;
+  QStringList refused;
+  QString countProblem;
+  bool strokes = false;    // stroke files were found beside it
+  QStringList strokesHeld; // those read whole
+};
+
+// The stroke files of a route read from path, when the route file says they were written
+// with it: files left from an earlier save (XYLOG since turned off) name stations by a
+// position that inserts and deletes may have moved.
+void readStrokes(RouteRead& read, const QString& path) {
+  if (read.route->XYLOG == 0) return;
+  const RosHooks& hooks = Hooks();
+  const QString base = AddBackslash(GetDirName(path)) + GetFileName(path, 1);
+  for (int side : {1, 2}) {
+    const QString file = base + (side == 1 ? QStringLiteral(".DZ1") : QStringLiteral(".DZ2"));
+    if (!isFile(file)) continue;
+    read.strokes = true;
+    CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
+    read.reading = file;
+    if (hooks.LoadZahyo && hooks.LoadZahyo(*read.route, file, side) == 0) read.strokesHeld << file;
+  }
+}
+
+// Reads the route file and its stroke files into a fresh route. Memory that runs short
+// anywhere in it fails the read and frees what it had taken.
+RouteRead readRoute(const QString& path) {
+  RouteRead read;
+  read.reading = path;
+  try {
+    read.route.emplace(FreshRoute(Ros()));
+    read.route->JusinDataRead = 0;
+    if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem)) {
+      read.route.reset();
+      return read;
+    }
+    readStrokes(read, path);
+  } catch (const std::bad_alloc&) {
+    read.route.reset();
+    read.why = RosReadFailure::OutOfMemory;
+  }
+  return read;
+}
+
+} // namespace
+
 bool LoadRos(const QString& path) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
@@ -134,56 +189,41 @@ bool LoadRos(const QString& path) {
     CallHook(hooks.UnloadTitle);
     return false;
   }
-  RosData fresh = FreshRoute(Ros());
-  fresh.JusinDataRead = 0;
-  RosReadFailure why = RosReadFailure::None;
-  bool incomplete = false;
-  QStringList refused;
-  QString countProblem;
-  if (!ReadRosFile(fresh, path, {}, true, &why, &incomplete, &refused, &countProblem)) {
+  RouteRead read = readRoute(path);
+  if (!read.route) {
     // The route the user had stays, whole and under its own file name.
-    if (why == RosReadFailure::Unreadable) {
+    if (read.why == RosReadFailure::OutOfMemory) {
+      MsgBox(QStringLiteral("メモリが不足しているため ") + read.reading + QStringLiteral(" を読み込めません"),
+             MsgIcon::Exclamation);
+    } else if (read.why == RosReadFailure::Unreadable) {
       QString text = unreadable(path);
-      if (!countProblem.isEmpty()) text += u'\n' + countProblem;
+      if (!read.countProblem.isEmpty()) text += u'\n' + read.countProblem;
       MsgBox(text, MsgIcon::Exclamation);
     }
     return false;
   }
-  Ros() = std::move(fresh);
+  Ros() = std::move(*read.route);
+  read.route.reset();
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
   QStringList warning;
-  if (incomplete)
+  if (read.incomplete)
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
                                   "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい");
-  if (!refused.isEmpty())
+  if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
-                   refused.join(u'\n');
+                   read.refused.join(u'\n');
   if (const QString stray = strayHaulWarning(Ros(), path); !stray.isEmpty()) warning << stray;
   if (!warning.isEmpty()) MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
 
   prog.RosFileName = path;
+  prog.StrokeFilesHeld = read.strokesHeld;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);
-
-  // Stroke files are read only when the route file says they were written with it: files left
-  // from an earlier save (XYLOG since turned off) name stations by a position that inserts and
-  // deletes may have moved.
-  const QString base = AddBackslash(GetDirName(path)) + GetFileName(path, 1);
-  const bool kept = Ros().XYLOG != 0;
-  const bool side1 = kept && isFile(base + QStringLiteral(".DZ1"));
-  const bool side2 = kept && isFile(base + QStringLiteral(".DZ2"));
-  if (side1) {
-    CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
-    CallHook(hooks.LoadZahyo, base + QStringLiteral(".DZ1"), 1);
-  }
-  if (side2) {
-    CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
-    CallHook(hooks.LoadZahyo, base + QStringLiteral(".DZ2"), 2);
-  }
-  if (Ros().JusinDataRead == 0 && (side1 || side2)) {
+  if (!read.strokesHeld.isEmpty()) CallHook(hooks.StrokesLoaded);
+  if (Ros().JusinDataRead == 0 && read.strokes) {
     CallHook(hooks.ShowState, QStringLiteral("重心計算を行っています。"));
     CallHook(hooks.Jusin_Calc, 1);
   }

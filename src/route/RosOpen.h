@@ -16,9 +16,10 @@ void FileOpen_Sel();
 // Loads a route data file after checking its first line; true when loaded.
 bool OpenRosData(const QString& path);
 
-// Reads a route data file or basic-condition file into a fresh route, which replaces the
-// current one only when the whole file was read; then makes it the current file, refreshes
-// the station window and loads the stroke files and centroids. True when loaded.
+// Reads a route data file or basic-condition file, and the stroke files beside it, into a
+// fresh route, which replaces the current one only when all was read (a read that runs out of
+// memory is named in a box and leaves the current route as it was); then makes it the current
+// file, refreshes the station window and recomputes the centroids. True when loaded.
 bool LoadRos(const QString& path);
 
 // Asks whether to save a modified route; true when the caller may go on.

@@ -8,6 +8,7 @@
 #include "route/common/Files.h"
 #include "hooks/ShellHooks.h"
 
+#include <QFileInfo>
 #include <optional>
 
 namespace {
@@ -35,13 +36,45 @@ void backupFailed() {
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
 }
 
-// Both stroke files when XYLOG is on; false when either could not be written.
-bool saveStrokes(const QString& rosPath) {
+// Before a save replaces a stroke file whose strokes the route does not hold (not read whole
+// when the route was opened), the file is copied into the backup folder, under its own name
+// (or with "Bz1" / "Bz2" when that folder is its own), and the user told where. False when it
+// could not be kept: it is then not replaced.
+bool keepUnheldStrokes(const QString& path, int set) {
+  const ProgState& prog = Prog();
+  if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
+  const bool ownFolder =
+      QFileInfo(GetDirName(path)).canonicalFilePath() == QFileInfo(NativePath(prog.Bakdir)).canonicalFilePath();
+  const QString ext = (ownFolder ? QStringLiteral("Bz") : QStringLiteral("DZ")) + QString::number(set);
+  const QString copy = AddBackslash(prog.Bakdir) + GetFileName(path, 1) + u'.' + ext;
+  const QString head = QStringLiteral("座標データファイル ") + path +
+                       QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy;
+  if (!FileExists(path) || CopyWithExt(path, ext, prog.Bakdir) != 0) {
+    MsgBox(QStringList{head + QStringLiteral(" に残そうとしましたができませんでした。このファイルは書き換えていません"),
+                       QStringLiteral("(ﾄﾞﾗｲﾌﾞの確認を行って下さい)")},
+           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+    return false;
+  }
+  MsgBox(head + QStringLiteral(" に残しました"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+  return true;
+}
+
+// Both stroke files when XYLOG is on; false when either could not be written. With
+// keepUnheld, a file whose strokes the route does not hold is kept first (Save; Save as asks
+// before it replaces any).
+bool saveStrokes(const QString& rosPath, bool keepUnheld) {
   const auto& save = Shell().SaveZahyo;
   if (Ros().XYLOG == 0 || !save) return true;
-  const bool first = save(StrokeFile(rosPath, 1), 1);
-  const bool second = save(StrokeFile(rosPath, 2), 2);
-  return first && second;
+  bool saved = true;
+  for (int set : {1, 2}) {
+    const QString path = StrokeFile(rosPath, set);
+    if ((keepUnheld && !keepUnheldStrokes(path, set)) || !save(path, set)) {
+      saved = false;
+      continue;
+    }
+    if (!Prog().StrokeFilesHeld.contains(path)) Prog().StrokeFilesHeld << path;
+  }
+  return saved;
 }
 
 // Steps of Save once the route has a file name.
@@ -57,7 +90,7 @@ bool writeRos() {
     return false;
   }
   // Strokes that could not be written keep the route marked modified.
-  const bool strokes = saveStrokes(prog.RosFileName);
+  const bool strokes = saveStrokes(prog.RosFileName, true);
   if (strokes) prog.RosChanged = 0;
   showState({});
   return strokes;
@@ -109,8 +142,14 @@ bool SaveRos() {
 bool SaveRosAs() {
   QMenuLowered lowered;
   ProgState& prog = Prog();
-  const std::optional<QString> path = FileSaveDialog(QStringLiteral("名前を付けて保存"),
-                                                     QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK"), prog.Datdir);
+  // The question before replacing names the stroke files the save writes too.
+  const SavedFiles written = [](const QString& name) {
+    QStringList files{name};
+    if (Ros().XYLOG != 0 && Shell().SaveZahyo) files << StrokeFile(name, 1) << StrokeFile(name, 2);
+    return files;
+  };
+  const std::optional<QString> path = FileSaveDialog(
+      QStringLiteral("名前を付けて保存"), QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK"), prog.Datdir, {}, written);
   if (!path || path->isEmpty()) return false;
   if (CopyWithExt(*path, QStringLiteral("Bok"), prog.Bakdir) != 0) {
     backupFailed();
@@ -127,7 +166,7 @@ bool SaveRosAs() {
     showState({});
     return false;
   }
-  const bool strokes = saveStrokes(*path);
+  const bool strokes = saveStrokes(*path, false);
   // The files now hold every edit: nothing is left to save.
   if (strokes) prog.RosChanged = 0;
   prog.RosFileName = *path;

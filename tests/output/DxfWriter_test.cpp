@@ -228,8 +228,8 @@ TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"curve.dxf"}); // no temporary file left
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, DxfErrorText());
-  EXPECT_TRUE(DxfErrorText().startsWith(QStringLiteral("ファイルに書き込めません。\n")));
-  EXPECT_TRUE(DxfErrorText().contains(QStringLiteral("File too large"))) << DxfErrorText().toStdString();
+  EXPECT_EQ(DxfErrorText(), QStringLiteral("ファイルに書き込めません。\n") + file +
+                                QStringLiteral("\nファイルの大きさが上限を超えました"));
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
 
   // Written whole, the page replaces the old file.

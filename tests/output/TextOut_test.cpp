@@ -77,7 +77,8 @@ TEST_F(TextOutTest, FileThatCannotBeOpenedAsksRetryOrCancel) {
     EXPECT_EQ(m.buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, MsgIcon::Critical);
     EXPECT_EQ(m.caption, QStringLiteral("QX-MOK 土量計算システム"));
-    EXPECT_FALSE(m.text.isEmpty());
+    EXPECT_EQ(m.text, QStringLiteral("ファイルに書き込めません。\n") + missing +
+                          QStringLiteral("\n保存先のフォルダが見つかりません"));
   }
   EXPECT_FALSE(QFile::exists(missing));
 }
@@ -99,7 +100,8 @@ TEST_F(TextOutTest, FailureWhileWritingRetriesTheWholeFile) {
   ASSERT_EQ(boxes.messages.size(), 1u);
   EXPECT_EQ(boxes.messages[0].buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(boxes.messages[0].icon, MsgIcon::Critical);
-  EXPECT_EQ(boxes.messages[0].text, QStringLiteral("File too large"));
+  EXPECT_EQ(boxes.messages[0].text,
+            QStringLiteral("ファイルに書き込めません。\n") + path + QStringLiteral("\nファイルの大きさが上限を超えました"));
   EXPECT_EQ(readAll(path).size(), 100 * 6 + 90 * 1 + 100 * 2);
 }
 

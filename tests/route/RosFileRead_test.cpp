@@ -339,8 +339,8 @@ TEST(ReadRosFile, CountsGetNoMoreThanTheFileHolds) {
 }
 
 // A read that runs out of memory (the address space limited to about 20 MB above what the
-// process holds) is refused as unreadable, and the next read of the file, with the limit
-// lifted, reads it whole: 9999 stations of 200 items, some 130 MB of cells.
+// process holds) is refused as such, naming no count, and the next read of the file, with the
+// limit lifted, reads it whole: 9999 stations of 200 items, some 130 MB of cells.
 TEST(ReadRosFile, AReadAfterOneThatRanOutOfMemoryWorks) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -354,7 +354,10 @@ TEST(ReadRosFile, AReadAfterOneThatRanOutOfMemoryWorks) {
                 AddressSpaceLimit limit(std::size_t(20) << 20);
                 RosData r;
                 RosReadFailure why{};
-                if (ReadRosFile(r, path, {}, true, &why) || why != RosReadFailure::Unreadable) return 1;
+                QString problem = "none";
+                if (ReadRosFile(r, path, {}, true, &why, nullptr, nullptr, &problem) ||
+                    why != RosReadFailure::OutOfMemory || problem != "none")
+                  return 1;
               }
               RosData r;
               if (!ReadRosFile(r, path)) return 2;

@@ -251,7 +251,8 @@ TEST(WriteRosFile, FailedSaveKeepsThePreviousFile) {
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
   EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("QX-MOK 土量計算システム"));
-  EXPECT_FALSE(dialogs.messages[0].text.isEmpty());
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("ファイルに書き込めません。\n") + path + QStringLiteral("\nファイルの大きさが上限を超えました"));
   EXPECT_EQ(readAll(path), previous);
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"route.MOK"}); // nothing half-written left
 }
@@ -272,13 +273,25 @@ TEST(WriteRosFile, ACharacterTheCodePageCannotHoldFailsTheSave) {
   EXPECT_EQ(readAll(path), previous); // never written with "?" in their place
 }
 
-TEST(WriteRosFile, MissingFolderIsReported) {
-  ScriptedDialogs dialogs;
-  dialogs.answers = {MsgAnswer::Cancel};
-  ScriptedDialogsScope scope(dialogs);
-  RosData r = exampleRoute();
-  EXPECT_FALSE(WriteRosFile(r, makeTempDir() + "/no/such/folder/x.MOK"));
-  EXPECT_EQ(dialogs.messages.size(), 1u);
+// The box names the file and says why: a missing folder, a folder in the file's place.
+TEST(WriteRosFile, AFileThatCannotBeWrittenIsNamedWithWhy) {
+  const QString dir = makeTempDir();
+  QDir().mkpath(dir + "/taken.MOK");
+  const struct {
+    QString path, why;
+  } cases[] = {
+      {dir + "/no/such/folder/x.MOK", "保存先のフォルダが見つかりません"},
+      {dir + "/taken.MOK", "同じ名前のフォルダがあります"},
+  };
+  for (const auto& c : cases) {
+    ScriptedDialogs dialogs;
+    dialogs.answers = {MsgAnswer::Cancel};
+    ScriptedDialogsScope scope(dialogs);
+    RosData r = exampleRoute();
+    EXPECT_FALSE(WriteRosFile(r, c.path));
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("ファイルに書き込めません。\n") + c.path + u'\n' + c.why);
+  }
 }
 
 namespace {

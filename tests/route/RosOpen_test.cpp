@@ -27,7 +27,11 @@ protected:
     h.SetCaption = [this](const QString& t) { calls << "caption " + t; };
     h.EnableMainWindow = [this](bool on) { calls << (on ? "enable" : "disable"); };
     h.SokSetsok = [this] { calls << "setsok"; };
-    h.LoadZahyo = [this](const QString& p, int side) { calls << QStringLiteral("zahyo %1 %2").arg(p).arg(side); };
+    h.LoadZahyo = [this](RosData&, const QString& p, int side) {
+      calls << QStringLiteral("zahyo %1 %2").arg(p).arg(side);
+      return 0;
+    };
+    h.StrokesLoaded = [this] { calls << "strokes loaded"; };
     h.Jusin_Calc = [this](int mode) { calls << QStringLiteral("jusin %1").arg(mode); };
     h.TitleNotTopmost = [this] { calls << "title not topmost"; };
     h.UnloadTitle = [this] { calls << "unload title"; };
@@ -150,17 +154,24 @@ TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
   write("r.DZ1", "");
   write("r.DZ2", "");
 
+  // The strokes are read into the route before it replaces the one the user had.
   ASSERT_TRUE(LoadRos(plain)); // no centroid sections: recomputed
-  EXPECT_EQ(calls.mid(3), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/p.DZ2 2",
-                                       "state 重心計算を行っています。", "jusin 1"}));
+  EXPECT_EQ(calls.mid(1), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/p.DZ2 2",
+                                       "caption QX-MOK 土量計算システム [ " + plain + " ]", "setsok",
+                                       "strokes loaded", "state 重心計算を行っています。", "jusin 1"}));
   calls.clear();
   ASSERT_TRUE(LoadRos(path)); // stored centroids win
-  EXPECT_EQ(calls.mid(3), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ1 1",
-                                       "state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ2 2"}));
+  EXPECT_EQ(calls.mid(1), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ1 1",
+                                       "state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ2 2",
+                                       "caption QX-MOK 土量計算システム [ " + path + " ]", "setsok",
+                                       "strokes loaded"}));
+  EXPECT_EQ(Prog().StrokeFilesHeld, QStringList({dir + "/r.DZ1", dir + "/r.DZ2"}));
   // A route saved without its strokes (XYLOG 0): stroke files beside it are left alone.
   calls.clear();
-  ASSERT_TRUE(LoadRos(write("r.MOK", RosFileBytes(exampleRoute()))));
-  EXPECT_EQ(calls.mid(3), QStringList());
+  const QString without = write("r.MOK", RosFileBytes(exampleRoute()));
+  ASSERT_TRUE(LoadRos(without));
+  EXPECT_EQ(calls.mid(1), QStringList({"caption QX-MOK 土量計算システム [ " + without + " ]", "setsok"}));
+  EXPECT_EQ(Prog().StrokeFilesHeld, QStringList());
 }
 
 TEST_F(RosOpenTest, OpenRosDataChecksTheHeader) {

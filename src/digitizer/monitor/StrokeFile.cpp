@@ -96,22 +96,20 @@ bool blank(std::string_view line) {
   return std::all_of(line.begin(), line.end(), [](char c) { return c == ' '; });
 }
 
-// Lines ended by CR LF or a lone CR; a last line without an ending counts too. False when a
-// lone CR ended one.
+// Lines ended by CR LF, a lone CR or a lone LF; a last line without an ending counts too.
 template <typename F>
-bool forEachLine(std::string_view text, F&& f) {
-  std::size_t start = 0;
+void forEachLine(std::string_view text, F&& f) {
   const std::size_t n = text.size();
-  bool crLf = true;
+  const auto next = [&](char c, std::size_t from) { return std::min(text.find(c, from), n); };
+  std::size_t start = 0, cr = next('\r', 0), lf = next('\n', 0);
   while (start < n) {
-    std::size_t end = text.find('\r', start);
-    if (end == std::string_view::npos) end = n;
+    if (cr < start) cr = next('\r', start);
+    if (lf < start) lf = next('\n', start);
+    const std::size_t end = std::min(cr, lf);
     f(text.substr(start, end - start));
     start = end + 1;
-    if (start < n && end < n && text[start] == '\n') ++start;
-    else if (end < n) crLf = false;
+    if (end == cr && lf == start) ++start;
   }
-  return crLf;
 }
 
 enum class Coord { None, X, Y };
@@ -120,10 +118,10 @@ enum class Coord { None, X, Y };
 class Reader {
 public:
   Reader(RosData& ros, Integer side) : ros_(ros), side_(side) {}
-  ~Reader() { keepPending(); }
 
-  // Whether a Y list joined a stroke: whether a stroke was read.
-  bool strokeRead() const { return joined_ > 0; }
+  // Ends the read: X lists without a Y list keep their text. Not left to a destructor, as it
+  // allocates: a read that runs out of memory leaves its route to be thrown away.
+  void finish() { keepPending(); }
 
   void line(Line line) {
     const char first = line.empty() ? '\0' : line[0];
@@ -255,7 +253,6 @@ private:
                       : none;
     s.LINES = StrokeLines(textOf(x), x.count, firstValues(text, stored, count), stored);
     x.side = nullptr;
-    ++joined_;
   }
 
   // X lists of the part that ends whose strokes got no Y list keep their X text alone.
@@ -276,7 +273,6 @@ private:
   std::string form_, formatted_;
   std::vector<PendingX> pending_;
   std::string pendingText_;
-  std::size_t joined_ = 0;
 };
 
 // The commas of a line (when counted), eight bytes at a time, and whether a byte of it is not
@@ -312,12 +308,12 @@ std::size_t scan(std::string_view line, std::uint64_t& high) {
 
 // What reading a file would make in memory at most, line by line: every value of an X list a
 // point, every X list a stroke, and the file's own bytes (the text kept beside the numbers).
-// And whether its lines are ASCII and end in CR LF.
+// And whether its lines are ASCII.
 class ReadingCost {
 public:
   // The next lines of the file.
   void lines(std::string_view text) {
-    crLf_ = forEachLine(text, [&](Line l) { line(l); }) && crLf_;
+    forEachLine(text, [&](Line l) { line(l); });
   }
   bool withinBudget(double bytes) const {
     const double cost = points_ * double(sizeof(PointRec)) + strokes_ * double(sizeof(StrokeRec)) + bytes;
@@ -325,12 +321,9 @@ public:
   }
   // Whether the lines so far were ASCII.
   bool ascii() const { return (high_ & 0x8080808080808080u) == 0; }
-  // Whether every line so far ended in CR LF (an LF alone ends none but stands in it).
-  bool crLf() const { return crLf_; }
 
 private:
   void line(Line line) {
-    if (crLf_ && std::memchr(line.data(), '\n', line.size())) crLf_ = false;
     const char first = line.empty() ? '\0' : line[0];
     if (!xPart_ || line.empty() || first == 'S' || first == 'X' || first == 'Y') {
       scan<false>(line, high_);
@@ -342,7 +335,7 @@ private:
   }
 
   double points_ = 0, strokes_ = 0;
-  bool xPart_ = false, crLf_ = true;
+  bool xPart_ = false;
   std::uint64_t high_ = 0;
 };
 
@@ -354,7 +347,7 @@ template <typename F>
 bool forEachPieceRead(QFile& file, qint64 limit, F&& f) {
   HugeRegion buffer{2 * kPiece};
   std::size_t held = 0;     // bytes at the buffer's start whose line has not been done
-  std::size_t searched = 0; // of them, those before the last, known to hold no CR
+  std::size_t searched = 0; // of them, those before the last, known to hold no line end
   for (bool end = false; !end;) {
     if (buffer.size() - held < kPiece) { // a line longer than the pieces so far
       HugeRegion larger{2 * buffer.size()};
@@ -367,12 +360,13 @@ bool forEachPieceRead(QFile& file, qint64 limit, F&& f) {
     end = n == 0 || limit == 0;
     held += std::size_t(n);
     const std::string_view text(buffer.data(), held);
-    // The lines up to the last CR that is not the last byte (an LF may follow that one),
-    // looked for only where no earlier piece looked.
+    // The lines up to the last line end that is not the last byte (an LF may follow a CR
+    // there), looked for only where no earlier piece looked.
     std::size_t done = held;
     if (!end) {
-      const std::size_t cr = text.substr(searched, held - 1 - searched).rfind('\r');
-      done = cr == std::string_view::npos ? 0 : searched + cr + (text[searched + cr + 1] == '\n' ? 2 : 1);
+      std::size_t at = held - 1;
+      while (at > searched && text[at - 1] != '\r' && text[at - 1] != '\n') --at;
+      done = at == searched ? 0 : at + (text[at - 1] == '\r' && text[at] == '\n');
     }
     if (done > 0) f(text.substr(0, done));
     std::memmove(buffer.data(), buffer.data() + done, held - done);
@@ -385,7 +379,7 @@ bool forEachPieceRead(QFile& file, qint64 limit, F&& f) {
 // The lines of a code-page-932 file, given a run of whole lines at a time, as the whole file
 // decoded would split them: each character beyond ASCII stands as a byte of 0x80, as in
 // ReadStrokes. Only a line with such a character (or a control byte the code page moves) is
-// decoded, together with its CR (the second byte of a lead byte before it).
+// decoded, together with the CR or LF that ends it (the second byte of a lead byte before it).
 class Cp932Lines {
 public:
   template <typename F>
@@ -393,9 +387,9 @@ public:
     const char* const end = text.data() + text.size();
     forEachLine(text, [&](Line line) {
       if (Cp932Plain(QByteArrayView(line.data(), qsizetype(line.size())))) return f(line);
-      const bool crEnded = line.data() + line.size() < end;
-      decoder_.decode(QByteArrayView(line.data(), qsizetype(line.size() + crEnded)), decoded_);
-      if (crEnded && decoded_.endsWith(u'\r')) decoded_.chop(1);
+      const bool ended = line.data() + line.size() < end;
+      decoder_.decode(QByteArrayView(line.data(), qsizetype(line.size() + ended)), decoded_);
+      if (ended && decoded_.endsWith(QLatin1Char(line.data()[line.size()]))) decoded_.chop(1);
       narrowed_.resize(std::size_t(decoded_.size()));
       std::transform(decoded_.begin(), decoded_.end(), narrowed_.begin(), narrow);
       f(Line(narrowed_));
@@ -458,11 +452,6 @@ ReadingCost costOf(const QByteArray& bytes) {
   return cost;
 }
 
-// What a read to the file's end gives: 0, or kStrokesNotCrLf.
-int readResult(const Reader& reader, const ReadingCost& cost) {
-  return reader.strokeRead() || cost.crLf() ? 0 : kStrokesNotCrLf;
-}
-
 } // namespace
 
 int LoadZahyo(RosData& ros, const QString& path, Integer side) {
@@ -483,12 +472,12 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
   Reader reader(ros, side);
   const auto line = [&](Line l) { reader.line(l); };
   Cp932Lines decoded;
-  if (!forEachPieceRead(file, size, [&](std::string_view text) {
-        if (cost.ascii()) forEachLine(text, line);
-        else decoded.lines(text, line);
-      }))
-    return file.error();
-  return readResult(reader, cost);
+  const bool read = forEachPieceRead(file, size, [&](std::string_view text) {
+    if (cost.ascii()) forEachLine(text, line);
+    else decoded.lines(text, line);
+  });
+  reader.finish();
+  return read ? 0 : int(file.error());
 }
 
 bool StrokesWithinBudget(const QByteArray& bytes) { return costOf(bytes).withinBudget(double(bytes.size())); }
@@ -507,20 +496,19 @@ int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
   Reader reader(ros, side);
   forEachLine(ascii ? std::string_view(bytes.constData(), std::size_t(bytes.size())) : std::string_view(decoded),
               [&](Line line) { reader.line(line); });
-  return readResult(reader, cost);
+  reader.finish();
+  return 0;
 }
 
-int LoadZahyo(const QString& path, Integer side) {
-  const int result = LoadZahyo(Ros(), path, side);
+int LoadZahyoWarned(RosData& ros, const QString& path, Integer side) {
+  const int result = LoadZahyo(ros, path, side);
   if (result == kStrokesOverBudget)
     MsgBox(QStringLiteral("座標データファイル ") + path +
                QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした"),
            MsgIcon::Exclamation);
-  if (result == kStrokesNotCrLf)
-    MsgBox(QStringLiteral("座標データファイル ") + path +
-               QStringLiteral(" は行末が CR LF ではないため、ストロークを読み込めませんでした"),
-           MsgIcon::Exclamation);
-  if ((result == 0 || result == kStrokesNotCrLf) && Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked())
-    Mon_Redraw(1, 1, false);
   return result;
+}
+
+void StrokesLoaded() {
+  if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) Mon_Redraw(1, 1, false);
 }

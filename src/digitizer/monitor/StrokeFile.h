@@ -13,14 +13,14 @@
 // untouched. Strokes without points are left out. True when the file was written.
 bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
 
-// Reads the stroke file at path into value set `side`: 0 when it was read to its end,
-// kStrokesNotCrLf when it was but gave no stroke (no Y list joined one) and its lines do not
-// all end in CR LF (an LF alone ends no line), else a non-zero error number (kStrokesOverBudget
-// for a file over the reader's budget) with nothing changed. A large file is read in pieces,
-// twice, its budget first: a read failing the second time leaves what was read before it.
-// Lines addressing a station or item outside the route change nothing, nor do the lines after
-// a station or item number that does not fit 32 bits, up to the next station or item line;
-// item sides the file does not mention keep their strokes.
+// Reads the stroke file at path into value set `side`: 0 when it was read to its end, else a
+// non-zero error number (kStrokesOverBudget for a file over the reader's budget) with nothing
+// changed. A CR LF, a lone CR or a lone LF ends a line. A large file is read in pieces, twice,
+// its budget first: a read failing the second time leaves what was read before it. Lines
+// addressing a station or item outside the route change nothing, nor do the lines after a
+// station or item number that does not fit 32 bits, up to the next station or item line; item
+// sides the file does not mention keep their strokes. Throws std::bad_alloc when memory runs
+// short, leaving ros partly filled.
 int LoadZahyo(RosData& ros, const QString& path, Integer side);
 
 // The reader's budget, checked before anything is allocated: what a file's strokes may take in
@@ -30,17 +30,18 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side);
 inline constexpr double kStrokeBudgetPerByte = 4;
 inline constexpr double kStrokeBudgetBase = 16 * 1024 * 1024;
 inline constexpr int kStrokesOverBudget = -1;
-inline constexpr int kStrokesNotCrLf = -2;
 bool StrokesWithinBudget(const QByteArray& bytes);
 
-// The reading of a stroke file's contents (code page 932) into value set `side`: 0 or
-// kStrokesNotCrLf as LoadZahyo, or kStrokesOverBudget with nothing changed.
+// The reading of a stroke file's contents (code page 932) into value set `side`: 0, or
+// kStrokesOverBudget with nothing changed.
 int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
 
-// The reader on the running program's route; redraws station 1, row 1 when the monitor is open.
-// A file over the budget is named in a warning and its strokes are left out; so is a file
-// whose lines do not end in CR LF when no stroke was read from it.
-int LoadZahyo(const QString& path, Integer side);
+// The reader as the route loading calls it: a file over the budget is named in a warning and
+// its strokes are left out.
+int LoadZahyoWarned(RosData& ros, const QString& path, Integer side);
+
+// The strokes of a route just loaded are in: the open monitor redraws station 1, row 1.
+void StrokesLoaded();
 
 // A number read from the start of a text as the stroke files read it: blanks, tabs and line
 // feeds skipped, an optional sign, digits with one point and an exponent ("E" or "D"), or a

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 namespace {
 
@@ -118,7 +117,49 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 QString WriteWhole(QIODevice& file, const QByteArray& bytes) {
   errno = 0;
   if (file.write(bytes) == bytes.size()) return {};
-  return errno != 0 ? QString::fromStdString(std::generic_category().message(errno)) : file.errorString();
+  const int err = errno;
+  const auto* device = qobject_cast<QFileDevice*>(&file);
+  return WriteProblem(device ? device->fileName() : QString(), err);
+}
+
+namespace {
+
+// The system's error number in words; empty for one not named here.
+QString systemReason(int err) {
+  switch (err) {
+  case ENOSPC: return QStringLiteral("ディスクの空き容量が足りません");
+  case EDQUOT: return QStringLiteral("ディスクの使用量の上限を超えました");
+  case EFBIG: return QStringLiteral("ファイルの大きさが上限を超えました");
+  case EROFS: return QStringLiteral("読み取り専用の場所です");
+  case EIO: return QStringLiteral("ディスクの読み書きでエラーが起きました");
+  case EACCES:
+  case EPERM: return QStringLiteral("書き込む権限がありません");
+  case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
+  default: return {};
+  }
+}
+
+} // namespace
+
+QString WriteProblem(const QString& path, int err) {
+  // A full or failing disk is the system's to tell; what stands at the path tells the rest.
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EROFS || err == EIO) return systemReason(err);
+  if (!path.isEmpty()) {
+    const QFileInfo file(NativePath(path));
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir()) return QStringLiteral("保存先のフォルダが見つかりません");
+    if (file.isDir()) return QStringLiteral("同じ名前のフォルダがあります");
+    if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
+    if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
+  }
+  const QString reason = systemReason(err);
+  if (!reason.isEmpty()) return reason;
+  return err != 0 ? QStringLiteral("書き込みに失敗しました（エラー番号 %1）").arg(err)
+                  : QStringLiteral("書き込みに失敗しました");
+}
+
+QString WriteFailure(const QString& path, const QString& why) {
+  return QStringLiteral("ファイルに書き込めません。\n") + NativePath(path) + u'\n' + why;
 }
 
 std::optional<QString> ReadParamValue(const QString& path, const QString& key) {

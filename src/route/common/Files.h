@@ -30,9 +30,17 @@ QString FileProblem(const QString& path);
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
 
-// Writes the bytes to the open file: empty, or why the write fell short (the system's
-// reason when it gave one, else the file's error text).
+// Writes the bytes to the open file: empty, or why the write fell short, as WriteProblem
+// words it.
 QString WriteWhole(QIODevice& file, const QByteArray& bytes);
+
+// Why a file could not be written, in words for the user: what stands in the way at path (a
+// missing folder, a folder of that name, a file or folder that may not be written), else the
+// system's error number err (0 when none was seen), e.g. a full disk.
+QString WriteProblem(const QString& path, int err);
+// The text of the box of a file that could not be written: "ファイルに書き込めません。", the
+// file, and why.
+QString WriteFailure(const QString& path, const QString& why);
 
 // What ReadParamValue gives when no line holds the key: a text of this one character.
 inline constexpr QChar kNoParam{u'\0'};

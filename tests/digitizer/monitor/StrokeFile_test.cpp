@@ -162,7 +162,7 @@ TEST_F(StrokeFiles, ALargeFileReadsAsItsBytesDo) {
 
 TEST_F(StrokeFiles, ALargeFileReadInPiecesReadsAsItsBytesDo) {
   // Line ends at the 1 MB pieces the reader reads, an X part longer than a piece, a line
-  // longer than two pieces, a lone CR, a last line without its end.
+  // longer than two pieces, a lone CR, a lone LF, a last line without its end.
   QByteArray text = "S1\r\nX1\r\n";
   // A blank line whose CR is the last byte of the piece the text has reached.
   const auto lineEndAtPieceEnd = [&](const char* end) {
@@ -178,9 +178,10 @@ TEST_F(StrokeFiles, ALargeFileReadInPiecesReadsAsItsBytesDo) {
   lineEndAtPieceEnd("\r\n");
   text += "X2\r\n";
   lineEndAtPieceEnd("\r");
+  lineEndAtPieceEnd("\n");
   QByteArray longLine = "1";
   for (int p = 2; p <= 400000; ++p) longLine += "," + QByteArray::number(p % 1000) + ".5";
-  text += longLine + "\rY2\r" + longLine + "\r\nS2\r\nX1\r\n7.0\r\nY1\r\n8";
+  text += longLine + "\rY2\n" + longLine + "\r\nS2\r\nX1\r\n7.0\r\nY1\r\n8";
   ASSERT_GT(longLine.size(), 2 << 20);
   for (const QByteArray& bytes : {text, text + "\r\nS1\r\nX3\r\n\x82\xa0" "1,2\r\nY3\r\n1,2\r\n"}) { // ASCII or not
     RosData fromBytes = route(2, {1, 3, 1});
@@ -197,14 +198,14 @@ TEST_F(StrokeFiles, ALargeFileReadInPiecesReadsAsItsBytesDo) {
 
 TEST_F(StrokeFiles, ALargeCp932FileReadsInPiecesAsTheWholeFileDecoded) {
   // Bytes that a piece of 1 MB ends inside: a character split between its two bytes (one
-  // whose second byte is a backslash), a CR LF split, a lead byte that takes the CR after it
-  // (or is split from it), a control byte the code page moves, a lone lead byte last.
+  // whose second byte is a backslash), a CR LF split, a lead byte that takes the CR or LF after
+  // it (or is split from it), a control byte the code page moves, a lone lead byte last.
   const struct {
     QByteArray before, after; // the piece ends between them
   } cases[] = {
       {"1.5,2\x82", "\xa0" "3,4"}, {"7,8\x95", "\\9,1"}, {"4,5\r", "\n6,7\x82\xa0"},
       {"6,\x81\r", "\n8,9"},       {"6,\x81", "\r\n8,9"}, {"\x7f" "1,2\r\n3\x1a,4\x82", "\xa0\r\n5"},
-      {"1\x82\xa0\n2,", "3\r\n4\x81"},
+      {"1\x82\xa0\n2,", "3\r\n4\x81"}, {"6,\x81\n", "8,9"}, {"6,\x81", "\n8,9"},
   };
   const qsizetype piece = 1 << 20;
   QByteArray lists;
@@ -226,39 +227,27 @@ TEST_F(StrokeFiles, ALargeCp932FileReadsInPiecesAsTheWholeFileDecoded) {
   }
 }
 
-TEST_F(StrokeFiles, AFileWhoseLinesAreNotCrLfSaysSoWhenItGaveNoStroke) {
-  // A lone CR ends a line, an LF alone does not. Small files are read whole, large ones (after
-  // a megabyte of blank lines) in pieces.
+TEST_F(StrokeFiles, ACrLfALoneCrOrALoneLfEndsALine) {
+  // Files of other tools end their lines with LF alone, or mix the ends. Small files are read
+  // whole, large ones (after a megabyte of blank lines) in pieces.
   const QByteArray crLf = "S1\r\nX1\r\n1,2\r\n3\r\nY1\r\n4,5\r\n6\r\nS2\r\n";
-  QByteArray lf = crLf, cr = crLf;
-  lf.replace("\r\n", "\n");
-  cr.replace("\r\n", "\r");
   const std::vector<Stroke> strokes{{{"1", "4"}, {"2", "5"}}, {{"3", "6"}}};
-  const struct {
-    QByteArray text;
-    int result;
-    std::vector<Stroke> read;
-  } cases[] = {
-      {crLf, 0, strokes},
-      {cr, 0, strokes},
-      {"S1\r\nX1\r1,2\r\n3\rY1\r\n4,5\r6\r\nS2\n", 0, strokes},
-      {"S1\r\nX1\n1,2\r\n3\r\nY1\n4,5\r\n6\r\n", kStrokesNotCrLf, {}}, // "X1\n1,2": item 11
-      {lf, kStrokesNotCrLf, {}},                                       // one line: station 1
-      {"S1\r\nS2\r", kStrokesNotCrLf, {}},
-      {"S1\r\nS2\r\n", 0, {}},
+  const QByteArray texts[] = {
+      crLf,
+      QByteArray(crLf).replace("\r\n", "\r"),
+      QByteArray(crLf).replace("\r\n", "\n"),
+      QByteArray(crLf).replace("\r\n", "\n\r"), // a blank line between
+      "S1\r\nX1\r1,2\n3\r\nY1\n4,5\r6\r\nS2\n",
+      "S1\r\nX1\r\n1,2\r\n3\nY1\r\n4,5\r\n6\r\nS2\r\n", // one lone LF in a CR LF file
   };
   const QByteArray blank = "S1\r\n" + QByteArray(" \r\n").repeated(400'000);
-  for (const QByteArray& before : {QByteArray(), blank}) {
-    for (const auto& c : cases) {
+  for (const QByteArray& before : {QByteArray(), blank, QByteArray(blank).replace("\r\n", "\n")}) {
+    for (const QByteArray& text : texts) {
       RosData ros = route(2, {1, 3});
-      EXPECT_EQ(LoadZahyo(ros, file(before + c.text), 1), c.result) << c.text.toHex().constData();
-      EXPECT_EQ(strokesOf(ros, 1, 1, 1), c.read) << c.text.toHex().constData();
+      EXPECT_EQ(LoadZahyo(ros, file(before + text), 1), 0) << text.toHex().constData();
+      EXPECT_EQ(strokesOf(ros, 1, 1, 1), strokes) << text.toHex().constData();
     }
   }
-  // Nothing but LF over many pieces: one line.
-  RosData ros = route(2, {1, 3});
-  EXPECT_EQ(LoadZahyo(ros, file(QByteArray(blank).replace("\r\n", "\n").repeated(8) + lf), 1), kStrokesNotCrLf);
-  EXPECT_EQ(ros, route(2, {1, 3}));
 }
 
 TEST_F(StrokeFiles, ALargeFileOverTheBudgetChangesNothing) {
@@ -402,20 +391,17 @@ TEST_F(StrokeFiles, AFileThatCannotBeWrittenIsReportedAndNeverHalfReplaced) {
   EXPECT_EQ(f.readAll(), "S1\r\nX1\r\n1\r\nY1\r\n1\r\n");
 }
 
-TEST_F(StrokeFiles, ReadingRedrawsTheOpenMonitor) {
+TEST_F(StrokeFiles, ALoadedRouteRedrawsTheOpenMonitor) {
   Ros() = route(1, {1});
   identityMap(1);
   RecordingSurface pic;
   Digi().MonPic = &pic;
   bool open = false;
   Hooks().MonitorMenuChecked = [&] { return open; };
-  const QString path = file("S1\r\nX1\r\n1,2\r\nY1\r\n3,4\r\n");
-  ASSERT_EQ(LoadZahyo(path, 1), 0);
+  ASSERT_EQ(LoadZahyo(Ros(), file("S1\r\nX1\r\n1,2\r\nY1\r\n3,4\r\n"), 1), 0);
+  StrokesLoaded();
   EXPECT_TRUE(pic.ops.isEmpty());
   open = true;
-  ASSERT_EQ(LoadZahyo(path, 1), 0);
+  StrokesLoaded();
   EXPECT_EQ(pic.drawn(), QStringList({"pset 3 1", "lineto 4 2"})); // the last stroke left open
-  pic.ops.clear();
-  EXPECT_NE(LoadZahyo(dir + "/none", 1), 0);
-  EXPECT_TRUE(pic.ops.isEmpty());
 }

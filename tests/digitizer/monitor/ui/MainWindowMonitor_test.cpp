@@ -1,5 +1,7 @@
 // The monitor in the program's main window: its check mark, the digitizer menu, the station
-// insert and delete commands and the key legend follow it.
+// insert and delete commands and the key legend follow it. The stroke files beside a route as
+// the main window's open and save commands reach them.
+#include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
 #include "digitizer/monitor/MonScale.h"
 #include "digitizer/monitor/ui/frmMonitor.h"
@@ -11,6 +13,9 @@
 #include "shell/ShellFixture.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
+#include "support/AddressSpaceLimit.h"
+#include "support/FileBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -56,6 +61,45 @@ protected:
     w->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(SokKyoWin().frame()));
     QApplication::processEvents();
   }
+  // A route of two stations and one cut item at path, its strokes kept beside it when xylog
+  // is set.
+  static void writeStrokedRoute(const QString& path, Integer xylog = 1) {
+    RosData ros;
+    InitRosData(ros);
+    ros.KOUCNT = 1;
+    ros.KouData.assign(2, KouRec{});
+    ros.KouData[1].KNAME = "切土";
+    ros.KouData[1].SHU = 1;
+    ros.KouData[1].YJUN = 1;
+    addStations(ros, 2);
+    ros.XYLOG = xylog;
+    ros.RosInf.BACKFILE = 0;
+    ASSERT_TRUE(WriteRosFile(ros, path));
+  }
+  // The strokes of station 1, item 1, value set `set` of the current route: "x,y x,y | ...".
+  static QString strokes(int set = 1) {
+    const RosData& ros = Ros();
+    if (ros.SOKCNT < 1 || ros.KOUCNT < 1) return "<no cell>";
+    const MenchoSide& side = ros.SokData[1].MENCHO[1].SIDE[std::size_t(set)];
+    QStringList out;
+    for (Long j = 1; j <= side.STROKECNT; ++j) {
+      QStringList points;
+      const StrokeRec& stroke = side.STROKE[std::size_t(j)];
+      for (Long p = 1; p <= stroke.PNTCNT; ++p)
+        points << CoordText(stroke.PNT[std::size_t(p)].X) + u',' + CoordText(stroke.PNT[std::size_t(p)].Y);
+      out << points.join(' ');
+    }
+    return out.join(" | ");
+  }
+  void open(const QString& path) {
+    dialogs.paths.push_back(path);
+    w->mnuFile_Open->trigger();
+  }
+  // Save after an edit.
+  void save() {
+    Prog().RosChanged = -1;
+    w->mnuFile_Save->trigger();
+  }
   std::unique_ptr<mfmMain> w;
 
 private:
@@ -92,4 +136,211 @@ TEST_F(MainWindowMonitor, TheMainWindowFollowsTheMonitor) {
   EXPECT_TRUE(w->mnuSoku_Addline->isEnabled());
   EXPECT_TRUE(w->mnuSoku_DelLine->isEnabled());
   EXPECT_TRUE(w->picDigiKey->isHidden());
+}
+
+// Stroke files of other tools end their lines with LF alone, or hold one such line among CR
+// LF ones: every stroke is read, and a save writes them all back.
+TEST_F(MainWindowMonitor, StrokeFilesOfOtherLineEndsAreReadAndSavedWhole) {
+  const QString route = dat + "s.MOK", dz1 = dat + "s.DZ1";
+  writeStrokedRoute(route);
+  const QByteArray crLf = "S1\r\nX1\r\n0,0,10,10\r\n1.5,3\r\nY1\r\n0,10,10,0\r\n2,4\r\nS2\r\n";
+  const QString read = "0,0 0,10 10,10 10,0 | 1.5,2 3,4";
+  for (const QByteArray& text : {QByteArray(crLf).replace("\r\n", "\n"),
+                                 QByteArray(crLf).replace("0,10,10,0\r\n", "0,10,10,0\n")}) {
+    writeBytes(dz1, text);
+    dialogs.messages.clear();
+    open(route);
+    EXPECT_EQ(Prog().RosFileName, route);
+    EXPECT_EQ(strokes(), read) << text.toStdString();
+    save();
+    EXPECT_EQ(Prog().RosChanged, 0);
+    EXPECT_EQ(contents(dz1), crLf);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.messages[0].text.toStdString();
+    open(route);
+    EXPECT_EQ(strokes(), read);
+  }
+}
+
+// A stroke file whose strokes the route does not hold (too large to read, or beside a route
+// opened without its strokes) is kept in the backup folder before a save replaces it, and the
+// save says where; one that cannot be kept is not replaced, and the route stays modified.
+TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplacesIt) {
+  const QString route = dat + "s.MOK", dz1 = dat + "s.DZ1";
+  QByteArray huge = "S1\r\nX1\r\n1" + QByteArray(",1").repeated(9'999'999);
+  huge += "\r\nY1\r\n" + huge.sliced(8) + "\r\nS2\r\n";
+  const QByteArray other = "S1\r\nX1\r\n5,6\r\nY1\r\n7,8\r\nS2\r\n";
+  const QString kept = "座標データファイル " + dz1 + " のストロークは読み込まれていないため、元のファイルを ";
+  const struct {
+    const char* what;
+    QByteArray dz1;
+    Integer xylog;  // of the route file
+    QString bakdir; // "" the program's own
+    QStringList messages;
+    QString copy;   // where it is kept
+  } cases[] = {
+      {"over the reader's budget", huge, 1, "",
+       {"座標データファイル " + dz1 + " はデータが大きすぎるため、ストロークを読み込みませんでした",
+        kept + prog + "/BAK/s.DZ1 に残しました"},
+       prog + "/BAK/s.DZ1"},
+      {"strokes not kept when it was opened, the backup folder the data folder", other, 0, dat,
+       {kept + dat + "s.Bz1 に残しました"}, dat + "s.Bz1"},
+      {"no backup folder", other, 0, prog + "/missing/",
+       {kept + prog + "/missing/s.DZ1 に残そうとしましたができませんでした。このファイルは書き換えていません\n"
+                      "(ﾄﾞﾗｲﾌﾞの確認を行って下さい)"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeStrokedRoute(route, c.xylog);
+    writeBytes(dz1, c.dz1);
+    QFile::remove(dat + "s.DZ2");
+    dialogs.messages.clear();
+    open(route);
+    ASSERT_EQ(Prog().RosFileName, route);
+    EXPECT_EQ(strokes(), "");
+    Ros().XYLOG = 1;
+    if (!c.bakdir.isEmpty()) Prog().Bakdir = c.bakdir;
+    save();
+    QStringList messages;
+    for (const MsgRequest& m : dialogs.messages) messages << m.text;
+    EXPECT_EQ(messages, c.messages);
+    if (c.copy.isEmpty()) {
+      EXPECT_EQ(contents(dz1), c.dz1);
+      EXPECT_EQ(Prog().RosChanged, -1);
+    } else {
+      EXPECT_EQ(contents(c.copy), c.dz1);
+      EXPECT_EQ(contents(dz1), "S1\r\nS2\r\n");
+      EXPECT_EQ(Prog().RosChanged, 0);
+      // The file now holds the route's strokes: the next save keeps nothing.
+      dialogs.messages.clear();
+      save();
+      EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_EQ(contents(dat + "s.DZ2"), "S1\r\nS2\r\n");
+    QFile::remove(c.copy);
+  }
+}
+
+// Save as onto a name whose stroke files exist (left by another route) asks before it replaces
+// them, naming every file; No shows the dialog again. Without kept strokes nothing is asked.
+TEST_F(MainWindowMonitor, SaveAsAsksBeforeReplacingTheStrokeFilesOfTheName) {
+  const QByteArray other = "S1\r\nX1\r\n5,6\r\nY1\r\n7,8\r\nS2\r\n";
+  const struct {
+    bool mok;      // t.MOK exists too
+    Integer xylog; // of the route saved
+    QString question;
+  } cases[] = {
+      {false, 1, "t.DZ1、t.DZ2 は既に存在します。\n上書きしますか？"},
+      {true, 1, "t.MOK、t.DZ1、t.DZ2 は既に存在します。\n上書きしますか？"},
+      {false, 0, ""},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(dat + "t.MOK");
+    if (c.mok) writeStrokedRoute(dat + "t.MOK");
+    for (const char* name : {"t.DZ1", "t.DZ2"}) writeBytes(dat + name, other);
+    Ros().XYLOG = c.xylog;
+    dialogs = ScriptedDialogs{};
+    dialogs.paths = {dat + "t", std::nullopt};
+    dialogs.answers = {MsgAnswer::No};
+    w->mnuFile_Add->trigger();
+    if (c.question.isEmpty()) {
+      EXPECT_TRUE(dialogs.messages.empty());
+      EXPECT_EQ(Prog().RosFileName, dat + "t.MOK");
+      EXPECT_EQ(contents(dat + "t.DZ1"), other);
+      continue;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, c.question);
+    EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+    EXPECT_EQ(contents(dat + "t.DZ1"), other);
+    EXPECT_EQ(Prog().RosFileName, dat + "r.MOK");
+
+    dialogs = ScriptedDialogs{};
+    dialogs.paths = {dat + "t"};
+    dialogs.answers = {MsgAnswer::Yes};
+    w->mnuFile_Add->trigger();
+    EXPECT_EQ(Prog().RosFileName, dat + "t.MOK");
+    EXPECT_EQ(contents(dat + "t.DZ1"), "S1\r\nS2\r\n");
+    Prog().RosFileName = dat + "r.MOK";
+  }
+}
+
+// A read that runs out of memory (the address space limited to about 20 MB above what the
+// process holds), of the route file or of a stroke file beside it, says so, changes no file and
+// leaves the route that was open; the next open, with memory, reads it.
+TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryLeavesTheOpenRoute) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  // 9999 stations of 200 items: some 130 MB of cells.
+  QByteArray cells = "/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=9999\r\nNAME1=" +
+                     QByteArray("NO.,").repeated(9999) + "\r\n[KOUMOKU]\r\nKOUCNT=200\r\nKNAME=" +
+                     QByteArray("a,").repeated(200) + "\r\n[MENDATA]\r\n";
+  for (int s = 1; s <= 9999; ++s) cells += QByteArray::number(s) + "=1," + QByteArray("1.5,").repeated(200) + "\r\n";
+  writeBytes(dat + "cells.MOK", cells);
+  // 50 strokes of 40,000 points: some 60 MB.
+  writeStrokedRoute(dat + "s.MOK");
+  QByteArray list;
+  for (int p = 0; p < 40'000; ++p) list += (p ? "," : "") + QByteArray::number(p % 1000) + ".5";
+  const QByteArray points = "S1\r\nX1\r\n" + (list + "\r\n").repeated(50) + "Y1\r\n" + (list + "\r\n").repeated(50) + "S2\r\n";
+  writeBytes(dat + "s.DZ1", points);
+  const struct {
+    QString route, file;
+  } cases[] = {{dat + "cells.MOK", dat + "cells.MOK"}, {dat + "s.MOK", dat + "s.DZ1"}};
+  for (const auto& c : cases) {
+    const RosData before = Ros();
+    const QString title = w->windowTitle();
+    EXPECT_EQ(InChild([&] {
+                w->hide(); // the child paints nothing: the painter's threads stay with the parent
+                {
+                  AddressSpaceLimit limit(std::size_t(20) << 20);
+                  open(c.route);
+                }
+                if (dialogs.messages.size() != 1 ||
+                    dialogs.messages[0].text != "メモリが不足しているため " + c.file + " を読み込めません")
+                  return 1;
+                if (!(Ros() == before) || Prog().RosFileName != dat + "r.MOK" || w->windowTitle() != title) return 2;
+                if (contents(dat + "s.DZ1") != points) return 3;
+                open(c.route);
+                if (Prog().RosFileName != c.route || dialogs.messages.size() != 1) return 4;
+                return c.file.endsWith("DZ1") && Ros().SokData[1].MENCHO[1].SIDE[1].STROKECNT != 50 ? 5 : 0;
+              }),
+              "exit 0")
+        << c.file.toStdString();
+  }
+#endif
+}
+
+// A full disk during a save: each box names the file it could not write and says why.
+TEST_F(MainWindowMonitor, AFullDiskNamesEachFileTheSaveCouldNotWrite) {
+  const QString route = dat + "s.MOK";
+  writeStrokedRoute(route);
+  QByteArray list = "1";
+  for (int p = 2; p <= 3000; ++p) list += "," + QByteArray::number(p) + ".25";
+  const QByteArray points = "S1\r\nX1\r\n" + list + "\r\nY1\r\n" + list + "\r\nS2\r\n";
+  for (const char* name : {"s.DZ1", "s.DZ2"}) writeBytes(dat + name, points);
+  open(route);
+  ASSERT_EQ(strokes(2).count(' '), 2999);
+  const qint64 routeSize = QFileInfo(route).size();
+  ASSERT_LT(routeSize * 2, points.size());
+  const QString why = "\nファイルの大きさが上限を超えました";
+  const struct {
+    qint64 limit;
+    QStringList files; // named in turn
+  } cases[] = {{routeSize / 2, {route}}, {routeSize * 2, {dat + "s.DZ1", dat + "s.DZ2"}}};
+  for (const auto& c : cases) {
+    dialogs = ScriptedDialogs{};
+    dialogs.defaultAnswer = MsgAnswer::Cancel;
+    {
+      FileSizeLimit limit(rlim_t(c.limit));
+      save();
+    }
+    QStringList expected;
+    for (const QString& file : c.files) expected << "ファイルに書き込めません。\n" + file + why;
+    QStringList messages;
+    for (const MsgRequest& m : dialogs.messages) messages << m.text;
+    EXPECT_EQ(messages, expected);
+    EXPECT_EQ(Prog().RosChanged, -1);
+    EXPECT_EQ(contents(dat + "s.DZ1"), points);
+  }
 }

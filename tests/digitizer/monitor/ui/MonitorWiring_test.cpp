@@ -109,38 +109,6 @@ TEST_F(MonitorWiring, AStrokeFileOverTheBudgetOpensTheRouteWithAWarning) {
   EXPECT_EQ(strokesOf(Ros(), 2, 2, 2), side2); // the other value set is read
 }
 
-TEST_F(MonitorWiring, AStrokeFileWithoutCrLfThatGivesNoStrokeIsNamedInAWarning) {
-  strokedRoute();
-  ASSERT_TRUE(SaveRos());
-  const auto side2 = strokesOf(Ros(), 2, 2, 2);
-  QFile dz1(dir + "r.DZ1");
-  ASSERT_TRUE(dz1.open(QIODevice::ReadOnly));
-  const QByteArray written = dz1.readAll();
-  dz1.close();
-  for (const char* end : {"\n", "\r"}) { // only an LF alone leaves the strokes out
-    ASSERT_TRUE(dz1.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    dz1.write(QByteArray(written).replace("\r\n", end));
-    dz1.close();
-    Ros() = route(2, {1, 3});
-    dialogs.messages.clear();
-    dialogs.paths.push_back(dir + "r.MOK");
-    OpenRos();
-    EXPECT_EQ(Prog().RosOpened, -1);
-    EXPECT_EQ(strokesOf(Ros(), 2, 2, 2), side2);
-    if (*end == '\r') {
-      EXPECT_TRUE(dialogs.messages.empty());
-      EXPECT_EQ(strokesOf(Ros(), 1, 1, 1).size(), 1u);
-      continue;
-    }
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("座標データファイル ") + dir +
-                  QStringLiteral("r.DZ1 は行末が CR LF ではないため、ストロークを読み込めませんでした"));
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
-    EXPECT_TRUE(side(Ros(), 1, 1, 1).STROKE.empty());
-  }
-}
-
 TEST_F(MonitorWiring, CentroidsRecomputedAtLoadUseACentreResetByTheRead) {
   strokedRoute();
   ASSERT_TRUE(SaveRos());
