@@ -4,6 +4,7 @@
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <sys/resource.h>
@@ -36,12 +37,19 @@ private:
 };
 
 // Runs run() in a child process and tells how it ended: "exit n" with run()'s result, or
-// "signal n".
+// "signal n". An exception that leaves run() ends the child as it ends the program (SIGABRT),
+// rather than in the test framework that the child shares with the test process.
 template <typename Run>
 std::string InChild(Run run) {
   const pid_t child = fork();
   if (child < 0) return "no child";
-  if (child == 0) _exit(run());
+  if (child == 0) {
+    try {
+      _exit(run());
+    } catch (...) {
+      std::abort();
+    }
+  }
   int status = 0;
   if (waitpid(child, &status, 0) != child) return "lost child";
   return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal " + std::to_string(WTERMSIG(status));
