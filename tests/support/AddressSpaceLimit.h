@@ -3,6 +3,7 @@
 // AddressSpaceLimit lives (or until it is lifted). Used in a child process (InChild), so that
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
+#include <QThreadPool>
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
@@ -35,6 +36,16 @@ public:
 private:
   rlimit old_{};
 };
+
+// Painting hands its fills to the global pool's threads and waits for ever for one that cannot
+// start under a limit: called before the limit, this starts the one thread painting then gets
+// and keeps it.
+inline void StartPaintThreadBeforeLimit() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  pool->start([] {});
+}
 
 // Runs run() in a child process and tells how it ended: "exit n" with run()'s result, or
 // "signal n". An exception that leaves run() ends the child as it ends the program (SIGABRT),

@@ -4,12 +4,9 @@
 #include "digitizer/DigiState.h"
 #include "output/TextOut.h"
 #include "route/RosHooks.h"
-#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
-
-#include <new>
 
 std::vector<Long> ZltJsk_Rows() {
   KouMap_Set();
@@ -26,14 +23,7 @@ const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k) {
 }
 
 Integer ZltJsk_WriteText(const QString& file, const std::function<void(const TxtLineSink&)>& lines) {
-  bool written = false;
-  try {
-    written = TxtOutWrite(file, [&](TextOut& out) { lines([&](const QString& l) { out.line(l); }); });
-  } catch (const std::bad_alloc&) {
-    // The unwinding gave back what the lines took and dropped the unfinished temporary file.
-    MsgBox(QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, MsgButtons::Ok,
-           Prog().AppTitle);
-  }
+  const bool written = TxtOutWrite(file, [&](TextOut& out) { lines([&](const QString& l) { out.line(l); }); });
   if (written) TxtOutDone(file);
   CallHook(Hooks().ShowState, QString());
   return written ? -1 : 0;

@@ -20,9 +20,8 @@ const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k);
 using TxtLineSink = std::function<void(const QString&)>;
 
 // Writes the lines `lines` hands to its sink, each as it comes, with the completion message;
-// the status text is cleared in every outcome. An output that runs out of memory stops with
-// "メモリが不足しているため出力できません" and leaves whatever stood at file untouched.
-// -1 when written, 0 when given up.
+// the status text is cleared when the writing ends. Memory running out passes to the caller
+// and leaves whatever stood at file untouched. -1 when written, 0 when given up.
 Integer ZltJsk_WriteText(const QString& file, const std::function<void(const TxtLineSink&)>& lines);
 
 // A coordinate text rounded half up to ZAKETA decimals as plain decimal text; nothing for a

@@ -1,6 +1,9 @@
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
+#include "output/FakePrinters.h"
 #include "output/PrintRun.h"
+#include "output/ui/frmNwPout.h"
+#include "output/ui/frmPrintOut.h"
 #include "route/RosHooks.h"
 #include "route/common/Cp932.h"
 #include "sheets/coordinates/JskSheet.h"
@@ -11,8 +14,12 @@
 #include "volume/DrsDatRoute.h"
 #include "volume/VolDocFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
 
 using namespace testroute;
 
@@ -430,6 +437,66 @@ TEST_F(CoordinateSheets, ATextOutputThatRunsOutOfMemorySaysSoAndChangesNoFile) {
               "exit 0");
     EXPECT_TRUE(readFile(file).startsWith(c.firstLine));
     EXPECT_GT(QFileInfo(file).size(), 8 << 20);
+  }
+#endif
+}
+
+// A coordinate list whose document does not fit in the memory left, previewed or printed
+// from the output dialog with the entries the program installs: the run stops with a message,
+// nothing is shown or printed, the partial document and its work file are dropped, the
+// progress window is gone, the route and the dialog are as before the run; the next run, with
+// memory, shows or prints the whole list.
+TEST_F(CoordinateSheets, AnOutputWhoseDocumentRunsOutOfMemorySaysSoAndTheNextOneWorks) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  constexpr Long stations = 100, items = 20, points = 100, perPage = 50;
+  addStations(Ros(), stations);
+  for (Long k = 1; k <= items; ++k) Figures::item(Ros(), Integer(k), QString::number(k));
+  for (Long st = 1; st <= stations; ++st)
+    for (Long k = 1; k <= items; ++k) {
+      StrokeRec& s = Figures::stroke(Ros(), st, k);
+      for (Long p = 1; p <= points; ++p) Figures::point(s, "-12345.678", "23456.789");
+    }
+  rows = items;
+  zltStyle({"TENPERPAGE=" + QString::number(perPage)});
+  Prog().RosChanged = 0;
+  const Restore<SheetEntries> sheets{Sheets()};
+  ZltJsk_Install();
+  FakePrinters printers;
+  printers.names = {"Office"};
+  printers.defaultName = "Office";
+  const int pages = int((stations * items * (3 + points) + perPage - 1) / perPage);
+  const RosData before = Ros();
+  const struct {
+    const char* what;
+    int button; // of the output dialog: 0 OK (the printer), 2 the preview
+  } cases[] = {{"preview", 2}, {"printer", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(PrevWorkFile());
+    EXPECT_EQ(InChild([&] {
+                StartPaintThreadBeforeLimit();
+                frmPrintOut* dialog = OpenPrintOut(nullptr);
+                dialog->lstPrintout->setCurrentRow(int(SheetList(u"DOR"_qs).indexOf(u"座標ﾘｽﾄ"_qs)));
+                {
+                  AddressSpaceLimit limit(std::size_t(32) << 20);
+                  dialog->cmdOkCancel[c.button]->click();
+                }
+                const MsgRequest told{Prog().AppTitle, u"メモリが不足しているため出力できません"_qs, MsgIcon::Exclamation};
+                if (dialogs.messages != std::vector<MsgRequest>{told}) return 1;
+                if (shownPages != -1 || !printers.jobs.empty() || PrevVp().Doc().PageCount() != 0 || saved()) return 2;
+                if (!(Ros() == before) || Prog().RosChanged != 0) return 3;
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                if (std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmNwPout*>(w); }))
+                  return 4;
+                if (!dialog->isVisible() || !dialog->isEnabled() || QApplication::overrideCursor()) return 5;
+                dialog->cmdOkCancel[c.button]->click();
+                if (dialogs.messages.size() != 1) return 6;
+                if (c.button == 2) return shownPages == pages && saved() ? 0 : 7;
+                return printers.jobs.size() == 1 && printers.jobs[0].pages == pages ? 0 : 8;
+              }),
+              "exit 0");
   }
 #endif
 }
