@@ -1,5 +1,7 @@
 #include "output/PageStream.h"
 
+#include <new>
+
 namespace {
 constexpr qsizetype kChunk = 1 << 20; // bytes gathered before a write
 } // namespace
@@ -37,6 +39,7 @@ void PageStream::end(const PageDoc& doc) {
 
 bool PageStream::keep() {
   stop();
+  if (outOfMemory_) throw std::bad_alloc();
   return ok_ && ended_ && file_.commit();
 }
 
@@ -46,6 +49,15 @@ void PageStream::stop() {
 }
 
 void PageStream::run() {
+  try {
+    write();
+  } catch (const std::bad_alloc&) {
+    ok_ = false; // the rest is not written; keep() tells the drawing thread
+    outOfMemory_ = true;
+  }
+}
+
+void PageStream::write() {
   QByteArray bytes = PageDocHead();
   const auto flush = [&] {
     ok_ = ok_ && file_.write(bytes) == bytes.size();

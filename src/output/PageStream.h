@@ -11,6 +11,7 @@
 
 class PageStream {
 public:
+  // Throws std::system_error when the writing thread cannot start.
   explicit PageStream(const QString& path);
   ~PageStream(); // a file that was not kept is given up
   PageStream(const PageStream&) = delete;
@@ -22,11 +23,13 @@ public:
   // No more pages: the document's tail follows them.
   void end(const PageDoc& doc);
   bool ended() const { return ended_; }
-  // Waits for the writing and puts the file in place; false when any of it failed.
+  // Waits for the writing and puts the file in place; false when any of it failed. Memory
+  // that ran out in the writing thread is thrown here as std::bad_alloc.
   bool keep();
 
 private:
   void run();
+  void write();
   void stop();
 
   QString path_;
@@ -39,5 +42,6 @@ private:
   bool closing_ = false;          // guarded by mutex_: the tail is there, or the file is given up
   bool cancelled_ = false;        // guarded by mutex_
   bool ok_ = true;                // the writer's until it is joined
+  bool outOfMemory_ = false;      // the writer's until it is joined
   std::thread writer_;
 };

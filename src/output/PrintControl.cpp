@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <system_error>
 
 namespace {
 constexpr double kClipboardDpi = 150;
@@ -23,7 +24,13 @@ void PrintControl::Action(int code) {
     doc_.fonts.clear();
     open_ = true;
     figures_ = FigureWatch();
-    if (!workFile_.isEmpty()) stream_ = std::make_unique<PageStream>(workFile_);
+    if (!workFile_.isEmpty()) {
+      try {
+        stream_ = std::make_unique<PageStream>(workFile_);
+      } catch (const std::system_error&) {
+        // No thread to write pages as they come (no room for its stack): SaveDoc writes them all.
+      }
+    }
     break;
   case ActEndDoc:
     if (!open_) break;

@@ -1,11 +1,14 @@
 #include "output/PrintRun.h"
 
+#include "output/PrnLayer.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 PrintOutState& PrintOut() {
   static PrintOutState state;
@@ -110,20 +113,28 @@ void CallSheet(const QString& name, Long first, Long last, const QString& file, 
     float f = float(first), l = float(last);
     if (entry) entry(f, l, file);
   };
-  switch (sheet) {
-  case 1: call(s.Dat_PrintOut); break;
-  case 2: call(s.Dor_PrintOut); break;
-  case 3: call(s.Drs_PrintOut); break;
-  case 4:
-  case 5: call(s.DosekiOutput); break;
-  case 6: callSingle(s.Zlt_PrintOut); break;
-  case 7: callSingle(s.Jsk_PrintOut); break;
-  case 8: call(s.Jdor_PrintOut); break;
-  case 12: call(s.IKei_Out); break;
-  case 13: call(s.ISyu_Out); break;
-  case 14:
-    if (s.IMcv_Out) s.IMcv_Out(first, last, file);
-    break;
-  default: break;
+  try {
+    switch (sheet) {
+    case 1: call(s.Dat_PrintOut); break;
+    case 2: call(s.Dor_PrintOut); break;
+    case 3: call(s.Drs_PrintOut); break;
+    case 4:
+    case 5: call(s.DosekiOutput); break;
+    case 6: callSingle(s.Zlt_PrintOut); break;
+    case 7: callSingle(s.Jsk_PrintOut); break;
+    case 8: call(s.Jdor_PrintOut); break;
+    case 12: call(s.IKei_Out); break;
+    case 13: call(s.ISyu_Out); break;
+    case 14:
+      if (s.IMcv_Out) s.IMcv_Out(first, last, file);
+      break;
+    default: break;
+    }
+  } catch (const std::bad_alloc&) {
+    // The unwinding gave back what the sheet held (and a text file being written is dropped
+    // with it); what it had begun on the print layer is given up here.
+    PrnAbandon();
+    MsgBox(QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, MsgButtons::Ok,
+           Prog().AppTitle);
   }
 }

@@ -95,4 +95,6 @@ std::pair<int, int> PreselectStations(const QString& modeCode, const std::vector
 // Calls the entry of the sheet with this display name. Before the mass curves
 // "FILE" becomes "DXF"; before the earth accumulation table and the mass curve SheetKind is
 // set. The coordinate list and the centroid sheet get first and last in single precision.
+// A sheet that runs out of memory stops with "メモリが不足しているため出力できません": what it
+// drew is dropped, so nothing of it is printed or shown, and no file it was writing is left.
 void CallSheet(const QString& name, Long first, Long last, const QString& file, Long count1, Long count2);

@@ -7,6 +7,7 @@
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
 
+#include <QFile>
 #include <algorithm>
 #include <array>
 
@@ -191,3 +192,14 @@ void SetPaper(Integer paperSize, Integer orientation) {
 }
 
 void PrevPageInit() { PrevVp(); }
+
+void PrnAbandon() {
+  PrintControl& vp = PrevVp();
+  vp.KillDoc();
+  QFile::remove(PrevWorkFile());
+  vp.TextAngle = 0;
+  vp.FontUnderline = false;
+  DxfAbandon();
+  Prn().DxfTextExtraCode.clear();
+  Prn().DxfTextExtraValue.clear();
+}

@@ -83,3 +83,8 @@ void SetPaper(Integer paperSize, Integer orientation);
 
 // The page-start hook that every page printer calls at the start of each page.
 void PrevPageInit();
+
+// Gives up an output cut short: the preview control's document and work file (nothing of it
+// is printed or shown), the open DXF page (its target stays as it was), and the turned or underlined text
+// a sheet switches on for a heading and off after it.
+void PrnAbandon();

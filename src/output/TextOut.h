@@ -38,6 +38,7 @@ private:
 // `write` anew), Cancel gives up and leaves whatever stood at path untouched. True when the
 // file was written. A figure that is not finite, recorded since the mark `since`, fails every
 // attempt: a caller that formats its lines before the call takes the mark before it does.
+// An exception from `write` (memory running out) passes through and leaves path untouched.
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write,
                  FigureMark since = FigureWatch());
 

@@ -1,8 +1,10 @@
 #include "output/PrintControl.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -59,3 +61,57 @@ TEST(PageStream, ADocumentNotSavedLeavesTheEarlierFile) {
 }
 
 } // namespace
+
+// Memory running short while the work file is written: a page the writing thread has no room
+// for fails the save on the drawing thread as memory running out, where the output run tells
+// it, and leaves the earlier work file; a thread that cannot start at all (no room for its
+// stack) leaves the pages to the save, which writes them whole.
+TEST(PageStream, MemoryRunningShortIsToldOnTheDrawingThread) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const QString path = makeTempDir() + QStringLiteral("/work");
+  QFile earlier(path);
+  ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+  earlier.write("earlier");
+  earlier.close();
+  const QString longText(8 << 20, u'A'); // 16 MB, on the page five times
+  EXPECT_EQ(InChild([&] {
+              PrintControl vp;
+              vp.Preview = true;
+              vp.setWorkFile(path);
+              vp.Action(PrintControl::ActStartDoc);
+              for (int i = 0; i < 5; ++i) vp.Text(longText);
+              AddressSpaceLimit limit(std::size_t(4) << 20);
+              vp.NewPage(); // the page goes to the writing thread
+              vp.Action(PrintControl::ActEndDoc);
+              try {
+                vp.SaveDoc(path);
+              } catch (const std::bad_alloc&) {
+                return 0;
+              }
+              return 1;
+            }),
+            "exit 0");
+  QFile kept(path);
+  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kept.readAll(), "earlier");
+  kept.close();
+
+  EXPECT_EQ(InChild([&] {
+              PrintControl vp;
+              vp.Preview = true;
+              vp.setWorkFile(path);
+              PrintControl fonts; // the fonts are loaded and measured before the limit
+              draw(fonts, 3);
+              AddressSpaceLimit limit(std::size_t(1) << 20);
+              draw(vp, 3);
+              vp.Action(PrintControl::ActEndDoc);
+              const bool saved = vp.SaveDoc(path);
+              limit.lift();
+              PageDoc back;
+              return saved && back.load(path) && back == vp.Doc() ? 0 : 1;
+            }),
+            "exit 0");
+#endif
+}

@@ -1,6 +1,15 @@
 #include "output/PrintRun.h"
 
+#include "output/DxfWriter.h"
+#include "output/PrevHost.h"
+#include "output/PrnLayer.h"
+#include "route/common/ScriptedDialogs.h"
+#include "support/TestEnv.h"
+
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -138,5 +147,84 @@ TEST(PrintRun, CallsTheEntryOfTheSheet) {
   CallSheet(QStringLiteral("移動ﾏｽｶｰﾌﾞ"), 1, 9, "", -1, -1);
   EXPECT_EQ(calls, (QStringList{"dor 2-5 a.txt 4 40 FILE 0", "doseki 1-3 b.txt 6 0 FILE 4",
                                 "jsk 1-2 c.txt", "doseki 1-3  -1 -1 DXF 5", "imcv 1-9 DXF"}));
+  Sheets() = SheetEntries{};
+}
+
+// A sheet that runs out of memory after it began its output, on the preview's control or in a
+// DXF page, with a heading turned and underlined (or its DXF texts rotated): the run says so
+// and gives all of it up, so that nothing of it is shown and the file that stood at the DXF
+// target stays; the next run draws its first text plain, as any run does.
+TEST(PrintRun, ASheetThatRunsOutOfMemoryLeavesNothingBegun) {
+  ScriptedDialogs dialogs;
+  ScriptedDialogsScope scope{dialogs};
+  Prn() = PrnState{};
+  SetScaleUnit();
+  PrevVp().Preview = true;
+  const QString dir = makeTempDir(), target = QDir(dir).filePath("sheet.dxf");
+  bool runsOut = true;
+  Sheets() = SheetEntries{};
+  Sheets().Dat_PrintOut = [&](Long&, Long&, const QString&, Long, Long) -> Integer {
+    const bool dxf = Prog().PrnDest == u"DXF";
+    PrintControl& vp = PrnTarget();
+    if (dxf)
+      DxfOpen(target, 1);
+    else
+      vp.Action(PrintControl::ActStartDoc);
+    PrnText(10, 10, QStringLiteral("row"));
+    Prn().DxfTextExtraCode = dxf ? QStringLiteral(" 50") : QString();
+    Prn().DxfTextExtraValue = dxf ? QStringLiteral("90.0") : QString();
+    vp.TextAngle = dxf ? 0 : 900;
+    vp.FontUnderline = !dxf;
+    PrnText(10, 20, QStringLiteral("heading"));
+    if (!dxf) vp.SaveDoc(PrevWorkFile()); // as if the run had come as far as the preview
+    if (runsOut) throw std::bad_alloc();
+    Prn().DxfTextExtraCode.clear();
+    Prn().DxfTextExtraValue.clear();
+    vp.TextAngle = 0;
+    vp.FontUnderline = false;
+    if (dxf)
+      DxfClose();
+    else
+      vp.Action(PrintControl::ActEndDoc);
+    return 0;
+  };
+  const MsgRequest told{Prog().AppTitle, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation};
+  for (const char* dest : {"DSP", "DXF"}) {
+    SCOPED_TRACE(dest);
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old\r\n");
+    old.close();
+    dialogs = ScriptedDialogs{};
+    runsOut = true;
+    Prog().PrnDest = QString::fromLatin1(dest);
+    EXPECT_NO_THROW(CallSheet(QStringLiteral("ﾃﾞｰﾀﾘｽﾄ"), 1, 1, {}, -1, -1));
+    EXPECT_EQ(dialogs.messages, std::vector<MsgRequest>{told});
+    EXPECT_EQ(PrevVp().Doc().PageCount(), 0);
+    EXPECT_FALSE(QFile::exists(PrevWorkFile()));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "old\r\n");
+    kept.close();
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"sheet.dxf"});
+
+    runsOut = false;
+    CallSheet(QStringLiteral("ﾃﾞｰﾀﾘｽﾄ"), 1, 1, {}, -1, -1);
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+    if (Prog().PrnDest == u"DXF") {
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+      const QList<QByteArray> lines = kept.readAll().split('\n');
+      const qsizetype row = lines.indexOf("row\r");
+      ASSERT_GT(row, 0);
+      EXPECT_EQ(lines.value(row + 1), "  0\r"); // no rotation after it
+    } else {
+      const std::vector<PrintedText> texts = PageTexts(PrevVp().Doc(), 1);
+      ASSERT_EQ(texts.size(), 2u);
+      EXPECT_EQ(texts[0].Text, "row");
+      EXPECT_EQ(texts[0].Angle, 0);
+      EXPECT_FALSE(texts[0].Font.Underline);
+    }
+  }
+  PrevVp().KillDoc();
   Sheets() = SheetEntries{};
 }

@@ -144,6 +144,7 @@ void InstallOutputUi() {
   static QtPrinterHost host;
   SetPrinterHost(&host);
   SetPrevShowHandler([](double PCNT) {
+    frmprev::LoadWork();
     frmprev window(DialogOwner());
     window.PCNT = PCNT;
     NormalPointer normal;

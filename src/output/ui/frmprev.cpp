@@ -131,6 +131,11 @@ void frmprev::done(int result) {
   QDialog::done(result);
 }
 
+void frmprev::LoadWork() {
+  PrintControl& vp = PrevVp();
+  if (!vp.LoadDoc(PrevWorkFile())) vp.KillDoc();
+}
+
 void frmprev::Form_Activate() {
   Hourglass busy;
   curPage_ = 1;
@@ -138,9 +143,7 @@ void frmprev::Form_Activate() {
   setZooming(true, true);
   PrintControl& vp = PrevVp();
   vp.setZoom(100);
-  sb_->setText(QStringLiteral("しばらくお待ち下さい"));
   view_->hide();
-  if (!vp.LoadDoc(PrevWorkFile())) vp.KillDoc(); // an unreadable work file shows an empty preview
   vp.setPreviewPage(1);
   showPageStatus();
   view_->refresh();

@@ -23,6 +23,10 @@ public:
   // Asks a question with OK and Cancel; true for OK.
   std::function<bool(const QString& text)> AskOk;
 
+  // Reads the work file into the print control, before the window is made; an unreadable
+  // work file shows an empty preview. Memory running out passes to the caller, so no window is
+  // made for a document that could not be read.
+  static void LoadWork();
   void Form_Activate();
   void p_mnu1_Click(int Index); // 0 print all, 2 print the page shown, 6 close
   void p_mnu2_Click(int Index); // 0 copy the page shown

@@ -42,25 +42,24 @@ void Jsk_HeadPrint(const ZltJskStyle& st, Integer jukei) {
 
 } // namespace
 
-QStringList Jsk_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
+void Jsk_TxtLines(const RosData& ros, const std::vector<Long>& rows, const TxtLineSink& line) {
   const QString D = TxtDelim();
   QString head = TxtQuote(QStringLiteral("測点名")) + D + TxtQuote(QStringLiteral("項目No.")) + D +
                  TxtQuote(QStringLiteral("項目名")) + D + TxtQuote(QStringLiteral("面積")) + D +
                  TxtQuote(QStringLiteral("重心（横）"));
   if (ros.JUKEI == 2) head += D + TxtQuote(QStringLiteral("重心（標高）"));
-  QStringList lines{head};
+  line(head);
   ForEachFigure(ros, rows, [&](Long s, Long k, const JusinRec& centroid) {
     const SokRec& st = ros.SokData[s];
-    QString line = TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2)) + D + u' ' + QString::number(k) + D +
+    QString text = TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2)) + D + u' ' + QString::number(k) + D +
                    GetKouPrnName(ros, k, 7) + D + Jsk_AreaText(ros, s, k) + D + Jsk_CentroidText(ros, centroid.Y);
-    if (ros.JUKEI == 2) line += D + Jsk_CentroidText(ros, centroid.X);
-    lines << line;
+    if (ros.JUKEI == 2) text += D + Jsk_CentroidText(ros, centroid.X);
+    line(text);
   });
-  return lines;
 }
 
 Integer Jsk_TxtOut(const QString&, float, float, const QString& file) {
-  return ZltJsk_WriteText(file, [] { return Jsk_TxtLines(Ros(), ZltJsk_Rows()); });
+  return ZltJsk_WriteText(file, [](const TxtLineSink& line) { Jsk_TxtLines(Ros(), ZltJsk_Rows(), line); });
 }
 
 Integer Jsk_PrintDoc(const QString& path, float, float) {

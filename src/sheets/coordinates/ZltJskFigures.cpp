@@ -22,10 +22,8 @@ const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k) {
   return k < Long(cells.size()) ? &cells[k].SIDE[ros.IPMENCHO] : nullptr;
 }
 
-Integer ZltJsk_WriteText(const QString& file, const std::function<QStringList()>& lines) {
-  const bool written = TxtOutWrite(file, [&](TextOut& out) {
-    for (const QString& l : lines()) out.line(l);
-  });
+Integer ZltJsk_WriteText(const QString& file, const std::function<void(const TxtLineSink&)>& lines) {
+  const bool written = TxtOutWrite(file, [&](TextOut& out) { lines([&](const QString& l) { out.line(l); }); });
   if (written) TxtOutDone(file);
   CallHook(Hooks().ShowState, QString());
   return written ? -1 : 0;

@@ -4,7 +4,6 @@
 #include "route/RosData.h"
 
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,9 +16,13 @@ std::vector<Long> ZltJsk_Rows();
 // no such cell (a row without an item, a station without a cell for it).
 const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k);
 
-// Writes the lines of a text output with its completion message; the status text is cleared
-// in every outcome. -1 when written, 0 when given up after a file error.
-Integer ZltJsk_WriteText(const QString& file, const std::function<QStringList()>& lines);
+// Where a sheet's text lines go, one at a time as they are made.
+using TxtLineSink = std::function<void(const QString&)>;
+
+// Writes the lines `lines` hands to its sink, each as it comes, with the completion message;
+// the status text is cleared when the writing ends. Memory running out passes to the caller
+// and leaves whatever stood at file untouched. -1 when written, 0 when given up.
+Integer ZltJsk_WriteText(const QString& file, const std::function<void(const TxtLineSink&)>& lines);
 
 // A coordinate text rounded half up to ZAKETA decimals as plain decimal text; nothing for a
 // text that does not begin with a number.

@@ -30,27 +30,25 @@ Long pointCount(const StrokeRec& stroke) { return std::min<Long>(stroke.PNTCNT, 
 
 } // namespace
 
-QStringList Zlt_TxtLines(const RosData& ros, const std::vector<Long>& rows) {
+void Zlt_TxtLines(const RosData& ros, const std::vector<Long>& rows, const TxtLineSink& line) {
   const QString D = TxtDelim();
-  QStringList lines;
   ForEachStroke(ros, rows, [&](Long s, Long k, const StrokeRec& stroke) {
     const SokRec& st = ros.SokData[s];
-    lines << TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2));
-    lines << QString::number(k) + D + TxtQuote(GetKouPrnName(ros, k, 6));
-    lines << TxtQuote(QStringLiteral("No.")) + D + TxtQuote(QStringLiteral("X")) + D + TxtQuote(QStringLiteral("Y"));
+    line(TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2)));
+    line(QString::number(k) + D + TxtQuote(GetKouPrnName(ros, k, 6)));
+    line(TxtQuote(QStringLiteral("No.")) + D + TxtQuote(QStringLiteral("X")) + D + TxtQuote(QStringLiteral("Y")));
     for (Long p = 1; p <= pointCount(stroke); ++p) {
-      QString line = QString::number(p);
+      QString text = QString::number(p);
       // A coordinate that is not a number is left out together with its separator.
       for (const double c : {stroke.PNT[p].X, stroke.PNT[p].Y})
-        if (const auto text = ZltJsk_Coord(ros, c)) line += D + *text;
-      lines << line;
+        if (const auto coord = ZltJsk_Coord(ros, c)) text += D + *coord;
+      line(text);
     }
   });
-  return lines;
 }
 
 Integer Zlt_TxtOut(const QString&, float, float, const QString& file) {
-  return ZltJsk_WriteText(file, [] { return Zlt_TxtLines(Ros(), ZltJsk_Rows()); });
+  return ZltJsk_WriteText(file, [](const TxtLineSink& line) { Zlt_TxtLines(Ros(), ZltJsk_Rows(), line); });
 }
 
 Integer Zlt_PrintDoc(const QString& path, float, float) {

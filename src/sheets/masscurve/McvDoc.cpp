@@ -9,6 +9,8 @@
 #include "sheets/masscurve/McvPlotter.h"
 #include "volume/VolDoc.h"
 
+#include <exception>
+
 bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName, Integer paperSize,
                  double fontSize) {
   ProgState& prog = Prog();
@@ -65,8 +67,11 @@ void McvDocAbandon() {
   CallHook(Hooks().ShowState, QString());
 }
 
-void McvDocRestore(const McvDoc& doc) {
-  if (doc.plotterDevice) PlotterRestore(PrevVp(), *doc.plotterDevice);
+McvDoc::~McvDoc() {
+  // A drawing cut short (memory running out) is given up first: that gives its memory back
+  // for looking the printers up.
+  if (std::uncaught_exceptions() > 0) McvDocAbandon();
+  if (plotterDevice) PlotterRestore(PrevVp(), *plotterDevice);
 }
 
 std::optional<QString> McvDxfFileDialog(Long pages) {

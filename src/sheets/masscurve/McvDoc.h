@@ -9,6 +9,9 @@
 struct McvDoc {
   QString file;                         // the DXF file of page 1 ("" off DXF)
   std::optional<QString> plotterDevice; // the device to give back after a plotter run
+  // Gives the plotter back the device the control had before a plotter run, however the
+  // drawing ends; a drawing cut short by an exception (memory running out) is abandoned.
+  ~McvDoc();
 };
 
 // Starts the document: the DXF file of page 1, or on the preview's control the plotter (its
@@ -23,9 +26,6 @@ bool McvDocNextPage(const McvDoc& doc, Long page, double fontSize);
 // Discards the document started: no DXF page is put in place, nothing is printed; the status
 // text is cleared.
 void McvDocAbandon();
-
-// Gives the plotter back the device the control had before a plotter run.
-void McvDocRestore(const McvDoc& doc);
 
 // Asks for the DXF file of page 1 of a drawing of `pages` pages; existing files of any of its
 // pages are replaced only when the user agrees, asked once for the set. None when cancelled.

@@ -140,6 +140,5 @@ bool McvDraw(Long first, Long last, const QString& file) {
     return true;
   }
   VolDoc_End(page - 1);
-  McvDocRestore(doc);
   return true;
 }

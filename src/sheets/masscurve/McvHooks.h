@@ -18,6 +18,17 @@ struct SetPlotHooks {
 };
 SetPlotHooks& SetPlotHook();
 
+// Ends the run's plot settings dialog when it goes out of scope, however the run ends
+// (memory running out included), so that the next run loads it afresh.
+struct SetPlotUnloadAtEnd {
+  SetPlotUnloadAtEnd() = default;
+  SetPlotUnloadAtEnd(const SetPlotUnloadAtEnd&) = delete;
+  SetPlotUnloadAtEnd& operator=(const SetPlotUnloadAtEnd&) = delete;
+  ~SetPlotUnloadAtEnd() {
+    if (SetPlotHook().Unload) SetPlotHook().Unload();
+  }
+};
+
 // What the plot settings dialog reads of the movement mass curve in movement mode.
 struct IdoMcvProvider {
   // The cumulative balance the movement mass curve draws at each station of first..last, in

@@ -54,6 +54,7 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
   mcv.McvMax = std::max(mcv.McvMax, 0.0);
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
+  const SetPlotUnloadAtEnd unload;
   for (;;) {
     McvScale().McvDlgOK = 0;
     CallHook(SetPlotHook().Show, first, last, QStringLiteral("MCV"));
@@ -66,7 +67,6 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
       if (chosen) drawCycle(path, first, last, *chosen);
     }
   }
-  CallHook(SetPlotHook().Unload);
   return 0;
 }
 

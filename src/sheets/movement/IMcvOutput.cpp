@@ -46,14 +46,14 @@ Integer IMcv_OutRun(Long& first, Long& last, const IMcvPrnFn& prn) {
   Prog().PrnSokEd = last;
   const bool condense = Ros().DSK_PRN.PLSOUT == 0;
   Integer result = 0;
+  const SetPlotUnloadAtEnd unload;
   for (;;) {
     McvScale().McvDlgOK = 0;
     CallHook(SetPlotHook().Show, first, last, QStringLiteral("IDO_MCV"));
-    std::optional<IMcvSavedRoute> saved;
+    IMcvCondensed condensed(first, last);
     if (condense) {
       QString bad;
-      saved = IMcv_Condense(Ros(), Ido(), first, last, &bad);
-      if (!saved) {
+      if (!condensed.condense(&bad)) {
         MsgBox(QStringLiteral("測点 ") + bad + QStringLiteral(" の単距離が数値ではありません"), MsgIcon::Exclamation,
                MsgButtons::Ok, QStringLiteral("印刷"));
         result = 0;
@@ -70,9 +70,7 @@ Integer IMcv_OutRun(Long& first, Long& last, const IMcvPrnFn& prn) {
         if (chosen) result = outputPass(path, first, last, *chosen, prn) ? -1 : 0;
       }
     }
-    if (saved) IMcv_Restore(Ros(), Ido(), *saved, first, last);
     if (!ok) break;
   }
-  CallHook(SetPlotHook().Unload);
   return result;
 }

@@ -166,7 +166,6 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   s.XSTRT = block.XSTRT;
   if (const std::optional<QString> refused = refusal(ros, blocks)) {
     McvDocAbandon();
-    McvDocRestore(doc);
     MsgBox(*refused, MsgIcon::Critical, MsgButtons::Ok, prog.AppTitle);
     return -1;
   }
@@ -190,7 +189,6 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
     VolDoc_End(pageCount);
   offerTable(ros);
   if (dxfMode()) McvDxfFinish(doc);
-  McvDocRestore(doc);
   return -1;
 }
 

@@ -77,3 +77,12 @@ void IMcv_Restore(RosData& ros, IdoState& st, IMcvSavedRoute& saved, Long& first
   last = saved.last;
   saved = IMcvSavedRoute{};
 }
+
+IMcvCondensed::~IMcvCondensed() {
+  if (saved_) IMcv_Restore(Ros(), Ido(), *saved_, first_, last_);
+}
+
+bool IMcvCondensed::condense(QString* badStation) {
+  saved_ = IMcv_Condense(Ros(), Ido(), first_, last_, badStation);
+  return saved_.has_value();
+}

@@ -25,3 +25,21 @@ std::optional<IMcvSavedRoute> IMcv_Condense(RosData& ros, IdoState& st, Long& fi
 
 // Puts the full route, its balances and the caller's range back.
 void IMcv_Restore(RosData& ros, IdoState& st, IMcvSavedRoute& saved, Long& first, Long& last);
+
+// One pass's condensed view of the program's route (Ros, Ido): the full route, its balances
+// and the caller's range are put back when it goes out of scope, however the pass ends
+// (memory running out included).
+class IMcvCondensed {
+public:
+  IMcvCondensed(Long& first, Long& last) : first_(first), last_(last) {}
+  ~IMcvCondensed();
+  IMcvCondensed(const IMcvCondensed&) = delete;
+  IMcvCondensed& operator=(const IMcvCondensed&) = delete;
+  // IMcv_Condense of the program's route: false, with nothing changed, when it refuses.
+  bool condense(QString* badStation);
+
+private:
+  Long& first_;
+  Long& last_;
+  std::optional<IMcvSavedRoute> saved_;
+};

@@ -5,9 +5,11 @@
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
 #include "output/ui/QtPrinting.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/PointerProbe.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,7 +19,9 @@
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <new>
 
 namespace {
 
@@ -38,6 +42,7 @@ protected:
       questions << text;
       return answer;
     };
+    frmprev::LoadWork();
     f.show();
   }
   static bool backOn(frmprev& f) {
@@ -187,6 +192,7 @@ TEST_F(PreviewTest, AWorkFileThatCannotBeReadShowsAnEmptyPreview) {
   QFile::remove(PrevWorkFile());
   frmprev f;
   f.PCNT = 1;
+  frmprev::LoadWork();
   f.show();
   EXPECT_EQ(f.StatusText(), u" 1 / 1 ﾍﾟｰｼﾞ");
   EXPECT_EQ(PrevVp().Doc().PageCount(), 0);
@@ -273,4 +279,58 @@ TEST_F(PreviewTest, ARunsPreviewWaitsWithTheNormalPointer) {
   clearPointer();
   SetPrevShowHandler(nullptr);
   SetPrinterHost(host);
+}
+
+namespace {
+
+// Notes whether a preview window was ever shown.
+struct PreviewShowWatch : QObject {
+  bool shown = false;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && qobject_cast<frmprev*>(watched)) shown = true;
+    return false;
+  }
+};
+
+} // namespace
+
+// A run's work file that does not fit in the memory left: the preview tells the run that
+// memory ran out (and the run says so) before its window is made, so no preview of a document
+// it could not read appears.
+TEST_F(PreviewTest, AWorkFileThatDoesNotFitInMemoryShowsNoWindow) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  PageDoc doc;
+  PageItem text;
+  text.text = QString(8 << 20, u'A');
+  doc.pages.assign(1, Page(4, text)); // 64 MB read back, far past what the heap has spare
+  doc.fonts = {DocFont{}};
+  ASSERT_TRUE(doc.save(PrevWorkFile()));
+  PrinterHost* host = Printers();
+  InstallOutputUi();
+  EXPECT_EQ(InChild([] {
+              StartPaintThreadBeforeLimit();
+              PreviewShowWatch watch;
+              qApp->installEventFilter(&watch);
+              PointerProbe probe; // closes a window that shows
+              bool ranOut = false;
+              {
+                AddressSpaceLimit limit(std::size_t(4) << 20);
+                try {
+                  PrevShow(1);
+                } catch (const std::bad_alloc&) {
+                  ranOut = true;
+                }
+              }
+              const QWidgetList windows = QApplication::topLevelWidgets();
+              return ranOut && !watch.shown &&
+                             std::none_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmprev*>(w); })
+                         ? 0 : 1;
+            }),
+            "exit 0");
+  SetPrevShowHandler(nullptr);
+  SetPrinterHost(host);
+  QFile::remove(PrevWorkFile());
+#endif
 }

@@ -1,17 +1,25 @@
 #include "digitizer/CoordText.h"
 #include "digitizer/DigiState.h"
+#include "output/FakePrinters.h"
 #include "output/PrintRun.h"
+#include "output/ui/frmNwPout.h"
+#include "output/ui/frmPrintOut.h"
 #include "route/RosHooks.h"
 #include "route/common/Cp932.h"
 #include "sheets/coordinates/JskSheet.h"
 #include "sheets/coordinates/ZltJskEntry.h"
 #include "sheets/coordinates/ZltJskStyle.h"
 #include "sheets/coordinates/ZltSheet.h"
+#include "support/AddressSpaceLimit.h"
 #include "volume/DrsDatRoute.h"
 #include "volume/VolDocFixture.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
 
 using namespace testroute;
 
@@ -72,6 +80,13 @@ protected:
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? fromCp932(f.readAll()) : QString();
   }
+  // The lines of a sheet's text as the sheet hands them out.
+  static QStringList textLines(void (*sheet)(const RosData&, const std::vector<Long>&, const TxtLineSink&),
+                               const std::vector<Long>& rows) {
+    QStringList lines;
+    sheet(Ros(), rows, [&](const QString& l) { lines << l; });
+    return lines;
+  }
   QString outFile() const { return QDir(Prog().Scrdir).filePath("out.txt"); }
   void zltStyle(const QStringList& extra = {}) {
     style("z.qxp", QStringList{"CALCNO=1", "ORGPAPERSIZE=9", "SCALE=0,0,60,20", "KONOLENGTH=4", "TENNOLENGTH=8",
@@ -127,17 +142,17 @@ TEST_F(CoordinateSheets, CoordinateListTextHasABlockPerStrokeWithPoints) {
   Figures::point(Figures::stroke(Ros(), 1, k, 2), "9", "9");    // the other value set is not listed
   const QStringList expected{u"\"NO. 5\""_qs, u"3,\"切土\""_qs, "\"No.\",\"X\",\"Y\"", "1,12.346,-3.2", "2,5.001,7",
                              u"\"NO. 5\""_qs, u"3,\"切土\""_qs, "\"No.\",\"X\",\"Y\"", "1,0.25"};
-  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k}), expected);
+  EXPECT_EQ(textLines(Zlt_TxtLines, {-1, k}), expected);
 
   Prog().StrDquo = 1;
   Prog().Datakugiri = 2;
-  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k})[2], "No.XY");
+  EXPECT_EQ(textLines(Zlt_TxtLines, {-1, k})[2], "No.XY");
   Prog().Datakugiri = 1;
-  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k})[3], "1\t12.346\t-3.2");
+  EXPECT_EQ(textLines(Zlt_TxtLines, {-1, k})[3], "1\t12.346\t-3.2");
 
   Ros().IPMENCHO = 2;
-  EXPECT_EQ(Zlt_TxtLines(Ros(), {-1, k}).size(), 4u);
-  EXPECT_TRUE(Zlt_TxtLines(Ros(), {-1, -1}).isEmpty()); // a row without an item lists nothing
+  EXPECT_EQ(textLines(Zlt_TxtLines, {-1, k}).size(), 4u);
+  EXPECT_TRUE(textLines(Zlt_TxtLines, {-1, -1}).isEmpty()); // a row without an item lists nothing
 }
 
 TEST_F(CoordinateSheets, CoordinateListTextFollowsTheAreaGridRowsAndCoversEveryStation) {
@@ -164,11 +179,11 @@ TEST_F(CoordinateSheets, CentroidSheetTextHasAValueAndCentroidPerItemSide) {
   Figures::point(Figures::stroke(Ros(), 1, k), "1", "1");
   Figures::stroke(Ros(), 1, k); // one line per item side, whatever its strokes
   Ros().SokData[1].MENCHO[k].SIDE[1].STROKE[1].JUSIN = {"1.5", "-3.2106"};
-  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k}),
+  EXPECT_EQ(textLines(Jsk_TxtLines, {-1, k}),
             (QStringList{u"\"測点名\",\"項目No.\",\"項目名\",\"面積\",\"重心（横）\""_qs,
                          u"\"NO. 5\", 3,切土,12.35,    -3.211"_qs}));
   Ros().JUKEI = 2;
-  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k})[1], u"\"NO. 5\", 3,切土,12.35,    -3.211,     1.500"_qs);
+  EXPECT_EQ(textLines(Jsk_TxtLines, {-1, k})[1], u"\"NO. 5\", 3,切土,12.35,    -3.211,     1.500"_qs);
 
   // The value of the set MENBA names when the shown one holds no number; the item's decimals
   // with DANKKOU not 0; a centroid never computed reads 0.
@@ -179,9 +194,9 @@ TEST_F(CoordinateSheets, CentroidSheetTextHasAValueAndCentroidPerItemSide) {
   Ros().KouData[k].KETA = 1;
   Ros().SokData[1].MENCHO[k].SIDE[1].STROKE[1].JUSIN = {};
   Prog().StrDquo = 1;
-  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k})[1], u"NO. 5, 3,切土,7.5,     0.000,     0.000"_qs);
+  EXPECT_EQ(textLines(Jsk_TxtLines, {-1, k})[1], u"NO. 5, 3,切土,7.5,     0.000,     0.000"_qs);
   Ros().IPMENCHO = 2; // no strokes in the second value set
-  EXPECT_EQ(Jsk_TxtLines(Ros(), {-1, k}).size(), 1u);
+  EXPECT_EQ(textLines(Jsk_TxtLines, {-1, k}).size(), 1u);
 }
 
 TEST_F(CoordinateSheets, PrintedCoordinateListPlacesColumnsAndBreaksPagesOnlyWhenALineNeedsIt) {
@@ -318,4 +333,170 @@ TEST_F(CoordinateSheets, InstalledStylesDrawBothSheets) {
   Sheets().Zlt_PrintOut = {};
   Sheets().Jsk_PrintOut = {};
   EXPECT_TRUE(dialogs.messages.empty());
+}
+
+namespace {
+
+// The memory an output may take beyond what the process holds in the runs under a limit.
+constexpr std::size_t kOutputMemory = std::size_t(4) << 20;
+
+} // namespace
+
+// 200 stations of 2000 items of long names on the area grid, each item side with a stroke of
+// four points: some 75 MB of coordinate list and 35 MB of centroid sheet. Written by the output
+// run with the entries the program installs, each text takes less memory than an eighth of
+// itself: its lines are written as they are made.
+TEST_F(CoordinateSheets, TextOutputsTakeMemoryThatDoesNotGrowWithTheText) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  constexpr Long stations = 200, items = 2000, points = 4;
+  addStations(Ros(), stations);
+  for (Long k = 1; k <= items; ++k) Figures::item(Ros(), Integer(k), QString::number(k).rightJustified(60, u'K'));
+  for (Long st = 1; st <= stations; ++st)
+    for (Long k = 1; k <= items; ++k) {
+      StrokeRec& s = Figures::stroke(Ros(), st, k);
+      for (Long p = 1; p <= points; ++p) Figures::point(s, "-12345.678", "23456.789");
+    }
+  rows = items;
+  Prog().PrnDest = QStringLiteral("FILE");
+  const Restore<SheetEntries> sheets{Sheets()};
+  ZltJsk_Install();
+  const struct {
+    QString sheet;
+    qsizetype lines; // CR LF ended
+  } cases[] = {
+      {u"座標ﾘｽﾄ"_qs, stations * items * (3 + points)},
+      {u"重心計算表"_qs, 1 + stations * items},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet.toStdString());
+    const QString file = QDir(Prog().Scrdir).filePath("big.txt");
+    QFile::remove(file);
+    EXPECT_EQ(InChild([&] {
+                {
+                  AddressSpaceLimit limit(kOutputMemory);
+                  CallSheet(c.sheet, 1, stations, file, -1, -1);
+                }
+                return messageTexts().size() == 1 && messageTexts()[0].contains(u"テキスト出力が正常に行われました"_qs) ? 0 : 1;
+              }),
+              "exit 0");
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)); // (and the next case is tried when not)
+    EXPECT_GT(f.size(), qint64(8 * kOutputMemory));
+    qsizetype lines = 0;
+    while (!f.atEnd()) lines += f.read(1 << 20).count('\n');
+    EXPECT_EQ(lines, c.lines);
+  }
+#endif
+}
+
+// One line of the text is larger than the memory left (a station name of 8 million
+// characters): the output stops with a message, the file that stood at the target stays as it
+// was, no other file is left, and the route is unchanged. The next output, with memory, works.
+TEST_F(CoordinateSheets, ATextOutputThatRunsOutOfMemorySaysSoAndChangesNoFile) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const Long k = exampleItem();
+  Figures::point(Figures::stroke(Ros(), 1, k), "1", "2");
+  Ros().SokData[1].NAME2 = QString(8 << 20, u'A');
+  Prog().PrnDest = QStringLiteral("FILE");
+  Prog().RosChanged = 0;
+  const Restore<SheetEntries> sheets{Sheets()};
+  ZltJsk_Install();
+  const QString dir = makeTempDir(), file = QDir(dir).filePath("out.txt");
+  const struct {
+    QString sheet;
+    QString firstLine;
+  } cases[] = {
+      {u"座標ﾘｽﾄ"_qs, "\"NO.AAA"},
+      {u"重心計算表"_qs, u"\"測点名\""_qs},
+  };
+  const RosData before = Ros();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sheet.toStdString());
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old\r\n");
+    old.close();
+    dialogs = ScriptedDialogs{};
+    EXPECT_EQ(InChild([&] {
+                {
+                  AddressSpaceLimit limit(kOutputMemory);
+                  CallSheet(c.sheet, 1, 1, file, -1, -1);
+                }
+                const MsgRequest told{Prog().AppTitle, u"メモリが不足しているため出力できません"_qs, MsgIcon::Exclamation};
+                if (dialogs.messages != std::vector<MsgRequest>{told}) return 1;
+                if (readFile(file) != "old\r\n" || QDir(dir).entryList(QDir::Files) != QStringList{"out.txt"}) return 2;
+                if (!(Ros() == before) || Prog().RosChanged != 0) return 3;
+                CallSheet(c.sheet, 1, 1, file, -1, -1);
+                return dialogs.messages.size() == 2 && dialogs.messages[1].text.contains(u"テキスト出力が正常に行われました"_qs)
+                           ? 0 : 4;
+              }),
+              "exit 0");
+    EXPECT_TRUE(readFile(file).startsWith(c.firstLine));
+    EXPECT_GT(QFileInfo(file).size(), 8 << 20);
+  }
+#endif
+}
+
+// A coordinate list whose document does not fit in the memory left, previewed or printed
+// from the output dialog with the entries the program installs: the run stops with a message,
+// nothing is shown or printed, the partial document and its work file are dropped, the
+// progress window is gone, the route and the dialog are as before the run; the next run, with
+// memory, shows or prints the whole list.
+TEST_F(CoordinateSheets, AnOutputWhoseDocumentRunsOutOfMemorySaysSoAndTheNextOneWorks) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  constexpr Long stations = 100, items = 20, points = 100, perPage = 50;
+  addStations(Ros(), stations);
+  for (Long k = 1; k <= items; ++k) Figures::item(Ros(), Integer(k), QString::number(k));
+  for (Long st = 1; st <= stations; ++st)
+    for (Long k = 1; k <= items; ++k) {
+      StrokeRec& s = Figures::stroke(Ros(), st, k);
+      for (Long p = 1; p <= points; ++p) Figures::point(s, "-12345.678", "23456.789");
+    }
+  rows = items;
+  zltStyle({"TENPERPAGE=" + QString::number(perPage)});
+  Prog().RosChanged = 0;
+  const Restore<SheetEntries> sheets{Sheets()};
+  ZltJsk_Install();
+  FakePrinters printers;
+  printers.names = {"Office"};
+  printers.defaultName = "Office";
+  const int pages = int((stations * items * (3 + points) + perPage - 1) / perPage);
+  const RosData before = Ros();
+  const struct {
+    const char* what;
+    int button; // of the output dialog: 0 OK (the printer), 2 the preview
+  } cases[] = {{"preview", 2}, {"printer", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(PrevWorkFile());
+    EXPECT_EQ(InChild([&] {
+                StartPaintThreadBeforeLimit();
+                frmPrintOut* dialog = OpenPrintOut(nullptr);
+                dialog->lstPrintout->setCurrentRow(int(SheetList(u"DOR"_qs).indexOf(u"座標ﾘｽﾄ"_qs)));
+                {
+                  AddressSpaceLimit limit(std::size_t(32) << 20);
+                  dialog->cmdOkCancel[c.button]->click();
+                }
+                const MsgRequest told{Prog().AppTitle, u"メモリが不足しているため出力できません"_qs, MsgIcon::Exclamation};
+                if (dialogs.messages != std::vector<MsgRequest>{told}) return 1;
+                if (shownPages != -1 || !printers.jobs.empty() || PrevVp().Doc().PageCount() != 0 || saved()) return 2;
+                if (!(Ros() == before) || Prog().RosChanged != 0) return 3;
+                const QWidgetList windows = QApplication::topLevelWidgets();
+                if (std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<frmNwPout*>(w); }))
+                  return 4;
+                if (!dialog->isVisible() || !dialog->isEnabled() || QApplication::overrideCursor()) return 5;
+                dialog->cmdOkCancel[c.button]->click();
+                if (dialogs.messages.size() != 1) return 6;
+                if (c.button == 2) return shownPages == pages && saved() ? 0 : 7;
+                return printers.jobs.size() == 1 && printers.jobs[0].pages == pages ? 0 : 8;
+              }),
+              "exit 0");
+  }
+#endif
 }

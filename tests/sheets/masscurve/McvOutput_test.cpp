@@ -1,9 +1,11 @@
 #include "McvFixture.h"
 
+#include "output/FakePrinters.h"
 #include "sheets/masscurve/McvOutput.h"
 
 #include <QFileInfo>
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -162,4 +164,26 @@ TEST_F(McvOutputTest, DxfSaveDialogAndTheAllNegativeRange) {
   EXPECT_EQ(req.initDir, Prog().Dxfdir);
   EXPECT_TRUE(QFile::exists(file));
   EXPECT_EQ(messageTexts(), QStringList{u"ＤＸＦ出力が正常に行われました\nファイル名は "_qs + file + u" です"_qs});
+}
+
+// A cycle that runs out of memory while it prints on the plotter: the failure passes on to the
+// output run with the drawing given up, the printer given back to the preview's control and the
+// dialog ended, so that the next run prints where the user chose and loads the dialog afresh.
+TEST_F(McvOutputTest, ACycleThatRunsOutOfMemoryGivesThePrinterBackAndEndsTheDialog) {
+  struct Plotter : FakePrinters {
+    QString MakeAndModel(const QString&) const override { return {}; }
+    bool Print(const PageDoc&, int, int, const QString&) override { throw std::bad_alloc(); }
+  } printers;
+  printers.names = {"Office", "HP DesignJet"};
+  printers.defaultName = "Office";
+  Prog().PrnDest = QStringLiteral("PRN");
+  Prog().UsePlotter = -1;
+  Prog().PlotterName = QStringLiteral("HP DesignJet");
+  dialogs.defaultAnswer = MsgAnswer::Ok;
+  confirms = {true, true};
+  EXPECT_THROW(run(), std::bad_alloc);
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(unloads, 1);
+  EXPECT_EQ(PrevVp().Doc().PageCount(), 0); // given up, its memory back, before the printers are looked up
+  EXPECT_EQ(PrevVp().Device(), u"Office");
 }

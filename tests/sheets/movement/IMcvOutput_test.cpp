@@ -5,7 +5,9 @@
 #include "sheets/movement/IMcvRoute.h"
 #include "sheets/movement/IMcvStyle.h"
 
+#include <QScopeGuard>
 #include <deque>
+#include <new>
 
 namespace {
 
@@ -68,22 +70,24 @@ protected:
     ros.IMACV_PRN.PFILE = QStringLiteral("test.qxp");
     return path;
   }
-  // Runs over the whole route and checks that the route, balances and range are as before.
+  // Runs over the whole route and checks that the route, balances and range are as before,
+  // however the run ends.
   Integer run() {
     const std::vector<SokRec> sok = ros.SokData;
     const IdoState before = st;
     Long first = 1, last = 5;
-    const Integer r = IMcv_OutRun(first, last, prn);
-    EXPECT_EQ(ros.SOKCNT, 5);
-    EXPECT_TRUE(ros.SokData == sok);
-    EXPECT_EQ(st.IdoZan0, before.IdoZan0);
-    EXPECT_EQ(st.IdoFus0, before.IdoFus0);
-    EXPECT_EQ(st.IdoZan, before.IdoZan);
-    EXPECT_EQ(st.IdoFus, before.IdoFus);
-    EXPECT_EQ(first, 1);
-    EXPECT_EQ(last, 5);
-    EXPECT_EQ(unloads, shows > 0 ? 1 : 0);
-    return r;
+    const auto asBefore = qScopeGuard([&] {
+      EXPECT_EQ(ros.SOKCNT, 5);
+      EXPECT_TRUE(ros.SokData == sok);
+      EXPECT_EQ(st.IdoZan0, before.IdoZan0);
+      EXPECT_EQ(st.IdoFus0, before.IdoFus0);
+      EXPECT_EQ(st.IdoZan, before.IdoZan);
+      EXPECT_EQ(st.IdoFus, before.IdoFus);
+      EXPECT_EQ(first, 1);
+      EXPECT_EQ(last, 5);
+      EXPECT_EQ(unloads, shows > 0 ? 1 : 0);
+    });
+    return IMcv_OutRun(first, last, prn);
   }
 };
 
@@ -149,6 +153,16 @@ TEST_F(IMcvOutputTest, EveryWayOutLeavesTheRouteAsItWas) {
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(shows, 1);
   EXPECT_TRUE(passes.empty());
+
+  // Memory that runs out while a pass draws the condensed route: the route comes back and the
+  // dialog goes as the failure passes on to the output run.
+  shows = unloads = 0;
+  confirms = {true};
+  const IMcvPrnFn drawn = prn;
+  prn = [](Long, Long, const QString&) { throw std::bad_alloc(); };
+  EXPECT_THROW(run(), std::bad_alloc);
+  prn = drawn;
+  EXPECT_EQ(shows, 1);
 
   // A single distance that is not a number ends the run with its station named.
   shows = unloads = 0;
