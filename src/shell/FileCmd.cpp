@@ -36,6 +36,12 @@ void backupFailed() {
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
 }
 
+// Whether two paths name one file or folder that exists.
+bool sameFile(const QString& a, const QString& b) {
+  const QString file = QFileInfo(NativePath(a)).canonicalFilePath();
+  return !file.isEmpty() && file == QFileInfo(NativePath(b)).canonicalFilePath();
+}
+
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
 // when the route was opened), the file is copied into the backup folder, under its own name
 // (or with "Bz1" / "Bz2" when that folder is its own), and the user told where. False when it
@@ -43,9 +49,7 @@ void backupFailed() {
 bool keepUnheldStrokes(const QString& path, int set) {
   const ProgState& prog = Prog();
   if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
-  const bool ownFolder =
-      QFileInfo(GetDirName(path)).canonicalFilePath() == QFileInfo(NativePath(prog.Bakdir)).canonicalFilePath();
-  const QString ext = (ownFolder ? QStringLiteral("Bz") : QStringLiteral("DZ")) + QString::number(set);
+  const QString ext = (sameFile(GetDirName(path), prog.Bakdir) ? QStringLiteral("Bz") : QStringLiteral("DZ")) + QString::number(set);
   const QString copy = AddBackslash(prog.Bakdir) + GetFileName(path, 1) + u'.' + ext;
   const QString head = QStringLiteral("座標データファイル ") + path +
                        QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy;
@@ -60,8 +64,8 @@ bool keepUnheldStrokes(const QString& path, int set) {
 }
 
 // Both stroke files when XYLOG is on; false when either could not be written. With
-// keepUnheld, a file whose strokes the route does not hold is kept first (Save; Save as asks
-// before it replaces any).
+// keepUnheld, a file whose strokes the route does not hold is kept first (Save, and Save as
+// under the route's own name; under another name Save as asks before it replaces any).
 bool saveStrokes(const QString& rosPath, bool keepUnheld) {
   const auto& save = Shell().SaveZahyo;
   if (Ros().XYLOG == 0 || !save) return true;
@@ -166,7 +170,7 @@ bool SaveRosAs() {
     showState({});
     return false;
   }
-  const bool strokes = saveStrokes(*path, false);
+  const bool strokes = saveStrokes(*path, sameFile(*path, prog.RosFileName));
   // The files now hold every edit: nothing is left to save.
   if (strokes) prog.RosChanged = 0;
   prog.RosFileName = *path;

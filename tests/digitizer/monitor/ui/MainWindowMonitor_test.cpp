@@ -162,8 +162,9 @@ TEST_F(MainWindowMonitor, StrokeFilesOfOtherLineEndsAreReadAndSavedWhole) {
 }
 
 // A stroke file whose strokes the route does not hold (too large to read, or beside a route
-// opened without its strokes) is kept in the backup folder before a save replaces it, and the
-// save says where; one that cannot be kept is not replaced, and the route stays modified.
+// opened without its strokes) is kept in the backup folder before a save replaces it, also a
+// save as under the route's own name, and the save says where; one that cannot be kept is not
+// replaced, and the route stays modified.
 TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplacesIt) {
   const QString route = dat + "s.MOK", dz1 = dat + "s.DZ1";
   QByteArray huge = "S1\r\nX1\r\n1" + QByteArray(",1").repeated(9'999'999);
@@ -176,7 +177,8 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
     Integer xylog;  // of the route file
     QString bakdir; // "" the program's own
     QStringList messages;
-    QString copy;   // where it is kept
+    QString copy;        // where it is kept
+    bool saveAs = false; // 名前を付けて保存 under the route's own name, answered Yes
   } cases[] = {
       {"over the reader's budget", huge, 1, "",
        {"座標データファイル " + dz1 + " はデータが大きすぎるため、ストロークを読み込みませんでした",
@@ -184,6 +186,9 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
        prog + "/BAK/s.DZ1"},
       {"strokes not kept when it was opened, the backup folder the data folder", other, 0, dat,
        {kept + dat + "s.Bz1 に残しました"}, dat + "s.Bz1"},
+      {"saved as under its own name", other, 0, bak,
+       {"s.MOK、s.DZ1 は既に存在します。\n上書きしますか？", kept + bak + "s.DZ1 に残しました"}, bak + "s.DZ1",
+       true},
       {"no backup folder", other, 0, prog + "/missing/",
        {kept + prog + "/missing/s.DZ1 に残そうとしましたができませんでした。このファイルは書き換えていません\n"
                       "(ﾄﾞﾗｲﾌﾞの確認を行って下さい)"},
@@ -200,7 +205,13 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
     EXPECT_EQ(strokes(), "");
     Ros().XYLOG = 1;
     if (!c.bakdir.isEmpty()) Prog().Bakdir = c.bakdir;
-    save();
+    if (c.saveAs) {
+      dialogs.paths = {route};
+      dialogs.answers = {MsgAnswer::Yes};
+      w->mnuFile_Add->trigger();
+    } else {
+      save();
+    }
     QStringList messages;
     for (const MsgRequest& m : dialogs.messages) messages << m.text;
     EXPECT_EQ(messages, c.messages);
