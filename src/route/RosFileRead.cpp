@@ -122,7 +122,7 @@ bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
           if (d.read == ReadAs::WholeNumber) return StoreWholeText(*p, value);
           if (!StoreWhole(*p, value)) return false;
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
-          if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
+          if (d.read == ReadAs::Digits) *p = CalcDigits(*p);
           return true;
         }
       },

@@ -44,6 +44,16 @@ QString strayHaulWarning(const RosData& ros, const QString& path) {
 
 QString unreadable(const QString& path) { return QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"); }
 
+// The warning about a cut file, with the advice that keeps the rest of it.
+QString cutWarning(const QString& path, LoadKind kind) {
+  return QStringLiteral("ファイル ") + path +
+         QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n") +
+         (kind == LoadKind::Route
+              ? QStringLiteral("上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい")
+              : QStringLiteral("基本条件に登録でこのファイルに保存し直すと元のファイルの残りが失われます。"
+                               "元のファイルを残すには別の名前で登録して下さい"));
+}
+
 } // namespace
 
 RosData FreshRoute(RosData& current) {
@@ -179,10 +189,11 @@ RouteRead readRoute(const QString& path) {
 
 } // namespace
 
-bool LoadRos(const QString& path) {
+bool LoadRos(const QString& path, LoadKind kind) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
-  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+  const QString problem = kind == LoadKind::Conditions ? RosFileProblem(path) : FileProblem(path);
+  if (!problem.isEmpty()) {
     CallHook(hooks.TitleNotTopmost);
     MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
     CallHook(hooks.EnableMainWindow, true);
@@ -207,10 +218,7 @@ bool LoadRos(const QString& path) {
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
   QStringList warning;
-  if (read.incomplete)
-    warning << QStringLiteral("ファイル ") + path +
-                   QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
-                                  "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい");
+  if (read.incomplete) warning << cutWarning(path, kind);
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
