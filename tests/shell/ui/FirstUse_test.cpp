@@ -11,11 +11,14 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
+#include "entry/ui/frmSystemSet.h"
+#include "output/FakePrinters.h"
 #include "output/PrintRun.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosOpen.h"
 #include "route/common/Cp932.h"
+#include "route/common/Ini.h"
 #include "route/ui/frmPcFile.h"
 #include "entry/RosSet.h"
 #include "route/common/ui/SsGrid.h"
@@ -23,6 +26,7 @@
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/mfmMain.h"
+#include "support/FailingRead.h"
 #include "support/FileBytes.h"
 #include "../../route/PcFixture.h"
 #include "support/UiKeys.h"
@@ -637,5 +641,68 @@ TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
       EXPECT_EQ(title.toStdString(), c.title);
       EXPECT_EQ(topmost, quickMenu);
     }
+  }
+}
+
+// A start whose reads of the settings file fail partway (a network home folder, a disk error)
+// runs on the defaults of what it could not read and says so once; its exit, with reading back,
+// leaves every setting it could not read in the file (a window's place, a value the failure
+// cut, one changed in the run) and saves those it read.
+TEST_F(FirstUse, ExitKeepsTheSettingsTheStartCouldNotRead) {
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const QByteArray settings = bytes("[Data]\r\nIdoMvMax=5\r\nStrDquo=1\r\n[Digi]\r\nDigiBit=7\r\nDigiBps=9600\r\n"
+                                    "DigiPath1=/dev/ttyS4\r\n[Print]\r\nUsePlotter=-1\r\nPlotterName=HP DesignJet\r\n"
+                                    "[Directory]\r\nDatdir=/srv/qx/DAT/\r\nTxtdir=/srv/qx/Txt/\r\n"
+                                    "[MenchoWin]\r\nWidth=3000\r\n");
+  writeBytes(ini, settings);
+  ASSERT_EQ(settings.left(60).right(10), "DigiBps=96");
+  dialogs.messages.clear();
+  {
+    ProfileReadsFail failing(60);
+    start(path);
+  }
+  EXPECT_EQ(messageTexts(), QStringList{"設定ファイルを読み込めませんでした。\n" + ini +
+                                        "\n読み込めなかった設定は既定値で動作し、ファイルには書き込みません。"});
+  EXPECT_EQ(Prog().DigiBit, 7);
+  EXPECT_EQ(Prog().DigiBps, 2400);
+  EXPECT_EQ(Prog().PlotterName, "");
+  Prog().StrDquo = 0;
+  Prog().DigiBps = 4800;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(readBytes(ini), QByteArray(settings).replace("StrDquo=1", "StrDquo=0"));
+}
+
+// ｼｽﾃﾑ条件 keeps the plotter whose queue is not there at this start (the plotter off, CUPS down):
+// OK and the exit store it as it was, beside the other settings.
+TEST_F(FirstUse, SystemSettingsKeepAPlotterWhoseQueueIsNotThere) {
+  Restore<PrintOutUiHooks> ui(PrintOutHooks());
+  InstallCondDialogs();
+  FakePrinters printers;
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const struct {
+    const char* name;
+    QStringList queues;
+    QString shown; // the plotter list's choice
+  } cases[] = {{"the plotter off", {"LP1"}, "HP DesignJet"}, {"no queue at all", {}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    printers.names = c.queues;
+    writeBytes(ini, bytes("[Print]\r\nUsePlotter=-1\r\nPlotterName=HP DesignJet\r\n"));
+    start(path);
+    QString shown = "<no dialog>";
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      shown = d->cmbPrns->currentText();
+      d->CmbComm[2]->setCurrentText("9600");
+      d->cmdOkcansel[0]->click();
+    });
+    w->entry("mnuOpt_Basic")->trigger();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(GetIni(ini, "Print", "PlotterName", "<none>"), "HP DesignJet");
+    EXPECT_EQ(GetIni(ini, "Print", "UsePlotter", ""), "-1");
+    EXPECT_EQ(GetIni(ini, "Digi", "DigiBps", ""), "9600");
   }
 }
