@@ -212,7 +212,7 @@ TEST_F(ISyuTest, Refusals) {
       {"", {}, "様式"},
       {"none.qxp", {}, "様式"},
       {"bad.qxp", {"SCALE=0,0,100,40"}, "に誤りがあります"},
-      {"ten.qxp", {"CALCNO=10", "SCALE=0,0,100,40"}, ""},
+      {"ten.qxp", {"CALCNO=10", "SCALE=0,0,100,40"}, "ten.qxp に誤りがあります"},
   };
   for (const Case& c : cases) {
     if (!c.lines.isEmpty()) style(QString::fromUtf8(c.pfile), c.lines);
