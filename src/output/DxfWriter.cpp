@@ -182,7 +182,8 @@ Integer DxfOpen(const QString& fileName, Long page) {
   if (QFileInfo(path).isDir() || !w.file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     const int err = errno;
     w.file.reset();
-    fail(QFileInfo(path).absoluteDir().exists() ? DxfErrAccess : DxfErrPath, WriteFailure(path, WriteProblem(path, err)));
+    fail(QFileInfo(path).absoluteDir().exists() ? DxfErrAccess : DxfErrPath,
+         WriteFailure(path, WriteProblem(path, err)));
     return w.err;
   }
   DxfState& d = Dxf();

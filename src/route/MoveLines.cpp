@@ -15,7 +15,8 @@ bool isHaul(Integer act) { return act == ActSend || act == ActReceive; }
 } // namespace
 
 void MoveLines::note(QStringView list, QStringView value) {
-  const auto at = std::find_if(std::begin(kLists), std::end(kLists), [&](const char16_t* l) { return list == QStringView(l); });
+  const auto at =
+      std::find_if(std::begin(kLists), std::end(kLists), [&](const char16_t* l) { return list == QStringView(l); });
   const qsizetype comma = IndexNearStart(value, u',');
   if (at == std::end(kLists) || comma < 0) return;
   // Each element ends with a comma; the first is the station.

@@ -58,7 +58,7 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
   const QString path = StylePath(ros.DSK_PRN.PFILE);
   DskStyle fileStyle;
   DskStyle& st = text ? fileStyle : DskStyleValues();
-  if (table) st = DskStyle{}; // a key the style lacks is not taken from the style read before
+  if (table) st = DskStyle{}; // no value of a style read before
   // The text takes its bars from the style that lays out the table: a style that cannot lay
   // it out (cut short, or no style at all) is refused alike.
   const bool read = DosekiReadParam(path, st);
