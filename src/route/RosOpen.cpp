@@ -19,6 +19,16 @@ namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
 
+// The warning about the stations of a route read from `path` whose movement operations the
+// file holds only in part.
+QString shortMovesWarning(const RosData& ros, const QString& path, const std::vector<Long>& stations) {
+  QStringList lines{QStringLiteral("ファイル ") + path +
+                    QStringLiteral(" の移動計算の作業データは途中で切れています。"
+                                   "次の測点はファイルにある作業だけを読み込みました。")};
+  for (const Long s : stations) lines << u'　' + SokPlace(ros, s);
+  return lines.join(u'\n');
+}
+
 // The warning about the hauls of a route read from `path` whose partner is no station of the
 // route, naming the station of each (the first 20); empty when there is none.
 QString strayHaulWarning(const RosData& ros, const QString& path) {
@@ -144,6 +154,7 @@ struct RouteRead {
   RosReadFailure why = RosReadFailure::None;
   QString reading; // the file being read last (the one a read that ran out of memory names)
   bool incomplete = false;
+  std::vector<Long> shortMoves; // stations whose movement lines fall short of their count
   QStringList refused;
   QString countProblem;
   bool strokes = false;    // stroke files were found beside it
@@ -175,7 +186,8 @@ RouteRead readRoute(const QString& path) {
   try {
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
-    if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem)) {
+    if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
+                     &read.shortMoves)) {
       read.route.reset();
       return read;
     }
@@ -219,6 +231,7 @@ bool LoadRos(const QString& path, LoadKind kind) {
   // One warning for everything the file held that the route does not.
   QStringList warning;
   if (read.incomplete) warning << cutWarning(path, kind);
+  if (!read.shortMoves.empty()) warning << shortMovesWarning(Ros(), path, read.shortMoves);
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
