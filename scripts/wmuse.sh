@@ -9,9 +9,9 @@
 # launcher takes the main window's rectangle. Message boxes and modal dialogs come in front of
 # the quick menu. Keys typed after the quick menu's station and area buttons reach those
 # windows; the area window shown again is on the station under the station window's cursor;
-# the output dialog does not move or resize as sheets or tabs are chosen. A curve of two pages
-# saved again under its name asks before a later page's file is replaced, and No returns to the
-# file dialog.
+# keys typed after the area window is hidden go to the station window; the output dialog does
+# not move or resize as sheets or tabs are chosen. A curve of two pages saved again under its
+# name asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -180,6 +180,28 @@ keys Return ctrl+s
 sleep 1
 typed=$(saved_under 66)
 [ "$typed" = "5 " ] || fail "the value typed after the quick menu's 面積･長さ was saved under station(s) ${typed:-none}"
+# Hidden again with the keyboard (Ctrl+F1 shows it and hides it; the quick menu's 面積･長さ
+# likewise), the area window hands the keyboard to the station window: a value typed then
+# goes into a station cell, never into the hidden area window.
+in_station_cell() { sed -n '/^\[SOKUDATA\]/,/^\[/p' "$route" | grep -qE "^[A-Z0-9_]+=(.*,)?$1(\.0*)?,"; }
+for way in ctrl+F1 "quick menu"; do
+  value=88
+  if [ "$way" = ctrl+F1 ]; then
+    keys ctrl+F1 ctrl+F1 ctrl+F1
+  else
+    value=89
+    for _ in 1 2; do
+      xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 5 / 12)) click 1
+      sleep 0.5
+    done
+  fi
+  xdotool type --delay 40 "$value"
+  keys Return ctrl+s
+  sleep 1
+  typed=$(saved_under $value)
+  [ -z "$typed" ] || fail "the value typed after $way hid the area window was saved under station(s) $typed"
+  in_station_cell $value || fail "the value typed after $way hid the area window did not reach the station window"
+done
 
 # The output dialog keeps its place and size whichever sheet or tab is chosen (the sheet list
 # has the keyboard; shift+Tab reaches the tab bar, whose arrows skip the tabs a sheet does not
