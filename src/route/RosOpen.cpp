@@ -5,6 +5,7 @@
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
+#include "route/RouteSwap.h"
 #include "route/StrayHaul.h"
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
@@ -170,6 +171,11 @@ RouteRead readRoute(const QString& path) {
       return read;
     }
     readStrokes(read, path);
+    // The centroids of strokes read are computed before the route replaces the open one.
+    if (read.route->JusinDataRead == 0 && read.strokes) {
+      CallHook(Hooks().ShowState, QStringLiteral("重心計算を行っています。"));
+      if (Hooks().Jusin_Calc) Hooks().Jusin_Calc(*read.route);
+    }
   } catch (const std::bad_alloc&) {
     read.route.reset();
     read.why = RosReadFailure::OutOfMemory;
@@ -177,32 +183,11 @@ RouteRead readRoute(const QString& path) {
   return read;
 }
 
-} // namespace
-
-bool LoadRos(const QString& path) {
+// Makes the route read from path the current one and has the windows show it.
+void showRead(RouteRead& read, const QString& path) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
-  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
-    CallHook(hooks.TitleNotTopmost);
-    MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
-    CallHook(hooks.EnableMainWindow, true);
-    CallHook(hooks.UnloadTitle);
-    return false;
-  }
-  RouteRead read = readRoute(path);
-  if (!read.route) {
-    // The route the user had stays, whole and under its own file name.
-    if (read.why == RosReadFailure::OutOfMemory) {
-      MsgBox(QStringLiteral("メモリが不足しているため ") + read.reading + QStringLiteral(" を読み込めません"),
-             MsgIcon::Exclamation);
-    } else if (read.why == RosReadFailure::Unreadable) {
-      QString text = unreadable(path);
-      if (!read.countProblem.isEmpty()) text += u'\n' + read.countProblem;
-      MsgBox(text, MsgIcon::Exclamation);
-    }
-    return false;
-  }
-  Ros() = std::move(*read.route);
+  ReplaceRoute(std::move(*read.route), path);
   read.route.reset();
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
@@ -223,11 +208,33 @@ bool LoadRos(const QString& path) {
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);
   if (!read.strokesHeld.isEmpty()) CallHook(hooks.StrokesLoaded);
-  if (Ros().JusinDataRead == 0 && read.strokes) {
-    CallHook(hooks.ShowState, QStringLiteral("重心計算を行っています。"));
-    CallHook(hooks.Jusin_Calc, 1);
+}
+
+} // namespace
+
+bool LoadRos(const QString& path) {
+  const RosHooks& hooks = Hooks();
+  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+    CallHook(hooks.TitleNotTopmost);
+    MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
+    CallHook(hooks.EnableMainWindow, true);
+    CallHook(hooks.UnloadTitle);
+    return false;
   }
-  return true;
+  RouteRead read = readRoute(path);
+  if (!read.route) {
+    // The route the user had stays, whole and under its own file name.
+    if (read.why == RosReadFailure::OutOfMemory) {
+      OutOfMemoryBox(read.reading);
+    } else if (read.why == RosReadFailure::Unreadable) {
+      QString text = unreadable(path);
+      if (!read.countProblem.isEmpty()) text += u'\n' + read.countProblem;
+      MsgBox(text, MsgIcon::Exclamation);
+    }
+    return false;
+  }
+  // Memory that runs short while the windows are refilled puts the open route back.
+  return RunReplacing([&] { showRead(read, path); }, path);
 }
 
 bool ChkSaveChange() {

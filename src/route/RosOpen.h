@@ -17,9 +17,10 @@ void FileOpen_Sel();
 bool OpenRosData(const QString& path);
 
 // Reads a route data file or basic-condition file, and the stroke files beside it, into a
-// fresh route, which replaces the current one only when all was read (a read that runs out of
-// memory is named in a box and leaves the current route as it was); then makes it the current
-// file, refreshes the station window and recomputes the centroids. True when loaded.
+// fresh route and computes its centroids; the route replaces the current one only when all
+// was read (a read that runs out of memory is named in a box and leaves the current route as
+// it was). Then makes it the current file and refreshes the station window, in RunReplacing:
+// memory that runs short there puts the route that was open back. True when loaded.
 bool LoadRos(const QString& path);
 
 // Asks whether to save a modified route; true when the caller may go on.
