@@ -13,6 +13,7 @@
 #include "hooks/DigiMainHooks.h"
 #include "hooks/MenuHooks.h"
 #include "route/common/ui/SsGrid.h"
+#include "route/ui/frmPcFile.h"
 #include "shell/ShellFixture.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <fstream>
 
@@ -329,13 +331,14 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryLeavesTheOpenRoute) {
 // Memory that runs short anywhere while a large route is opened, in its read, in growing the
 // station grid or in filling the windows: the open ends with the box and the route that was
 // open, or with the new route whole, the windows show the route held, and a save of it works.
+// A SIMA import (its route read from the basic conditions, then filled) is guarded alike.
 TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
   // 9999 stations of 4 items: the station grid takes a good share of what the open takes.
   constexpr int kStations = 9999, kItems = 4;
-  const QString big = dat + "big.MOK";
+  const QString big = dat + "big.MOK", sima = dat + "big.SIM";
   RosData large;
   InitRosData(large);
   large.KOUCNT = kItems;
@@ -347,69 +350,92 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
   }
   addStations(large, kStations);
   ASSERT_TRUE(WriteRosFile(large, big));
+  QByteArray stations = "H00,,r\r\n";
+  for (int s = 0; s < kStations; ++s) stations += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
+  writeBytes(sima, stations + "H99\r\n");
   const QByteArray text = contents(big);
   const RosData before = Ros();
   const QString title = w->windowTitle();
-  // What the open takes beyond what the process holds (a child measures it).
+  const QString ask = "基本条件を選択して下さい";
+  InstallImportHooks(); // as the program installs them
+  const struct {
+    QString file;       // opened
+    QStringList paths;  // the dialogs' answers: opened, basic conditions, saved as
+    QString name;       // the route's file name once open
+    QStringList asked;  // boxes before the read
+    QString done;       // the box of a whole open
+  } cases[] = {{big, {big}, big, {}, ""},
+               {sima, {sima, init + "Default.Din", dat + "new.MOK"}, "", {ask}, "ＳＩＭＡファイルの読み込みが完了しました"}};
   const auto vmSize = [] {
     std::size_t pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     return pages * std::size_t(sysconf(_SC_PAGESIZE));
   };
-  std::size_t taken = 0;
-  {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    EXPECT_EQ(InChild([&] {
-                w->hide();
-                const std::size_t start = vmSize();
-                open(big);
-                const std::size_t grown = vmSize() - start;
-                return write(fds[1], &grown, sizeof grown) == sizeof grown ? 0 : 1;
-              }),
-              "exit 0");
-    ASSERT_EQ(read(fds[0], &taken, sizeof taken), ssize_t(sizeof taken));
-    close(fds[0]);
-    close(fds[1]);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    const auto openIt = [&] {
+      for (const QString& path : c.paths) dialogs.paths.push_back(path);
+      w->mnuFile_Open->trigger();
+    };
+    // What the open takes beyond what the process holds (a child measures it).
+    std::size_t taken = 0;
+    {
+      int fds[2];
+      ASSERT_EQ(pipe(fds), 0);
+      EXPECT_EQ(InChild([&] {
+                  w->hide();
+                  const std::size_t start = vmSize();
+                  openIt();
+                  const std::size_t grown = vmSize() - start;
+                  return write(fds[1], &grown, sizeof grown) == sizeof grown ? 0 : 1;
+                }),
+                "exit 0");
+      ASSERT_EQ(read(fds[0], &taken, sizeof taken), ssize_t(sizeof taken));
+      close(fds[0]);
+      close(fds[1]);
+    }
+    // From well short of the read to more than the whole open, in 40 steps.
+    constexpr int kSteps = 40;
+    int boxes = 0;
+    for (int step = 0; step < kSteps; ++step) {
+      const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
+      const std::string ended = InChild([&] {
+        w->hide(); // the child paints nothing: the painter's threads stay with the parent
+        {
+          AddressSpaceLimit as(limit);
+          openIt();
+        }
+        QStringList messages;
+        for (const MsgRequest& m : dialogs.messages) messages << m.text;
+        const bool box = messages != c.asked + QStringList{c.done}.filter(QRegularExpression("."));
+        if (box && messages != c.asked + QStringList{"メモリが不足しているため " + c.file + " を読み込めません"}) return 1;
+        if (box ? !(Ros() == before) || Prog().RosFileName != dat + "r.MOK" || w->windowTitle() != title
+                : Prog().RosFileName != c.name || Ros().SOKCNT != kStations)
+          return 2;
+        // The windows show the route held.
+        const RosData& ros = Ros();
+        const SsGrid& grid = *SokKyoWin().ss;
+        if (grid.MaxRows() != ros.SOKCNT + 1 || grid.text(ros.SOKCNT, ColName2) != SokCellText(ros, ros.SOKCNT, ColName2) ||
+            grid.text(ros.SOKCNT + 1, ColName1) != "")
+          return 3;
+        if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != Prog().KouUseCnt || Prog().KouUseCnt != ros.KOUCNT)
+          return 4;
+        const qsizetype shown = dialogs.messages.size();
+        save();
+        if (Prog().RosChanged != 0 || dialogs.messages.size() != shown) return 5;
+        return box ? 10 : 11;
+      });
+      if (ended == "exit 10") ++boxes;
+      else EXPECT_EQ(ended, "exit 11") << "limit " << limit;
+      // The next run opens the same files.
+      for (const char* saved : {"r.DZ1", "r.DZ2", "big.DZ1", "big.DZ2", "new.MOK", "new.DZ1", "new.DZ2"})
+        QFile::remove(dat + saved);
+      writeBytes(big, text);
+    }
+    // Both ends were reached: opens that ran short, and opens that had the memory.
+    EXPECT_GT(boxes, 0);
+    EXPECT_LT(boxes, kSteps);
   }
-  // From well short of the read to more than the whole open, in 40 steps.
-  constexpr int kSteps = 40;
-  int boxes = 0;
-  for (int step = 0; step < kSteps; ++step) {
-    const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
-    const std::string ended = InChild([&] {
-      w->hide(); // the child paints nothing: the painter's threads stay with the parent
-      {
-        AddressSpaceLimit as(limit);
-        open(big);
-      }
-      const bool box = !dialogs.messages.empty();
-      if (box && (dialogs.messages.size() != 1 ||
-                  dialogs.messages[0].text != "メモリが不足しているため " + big + " を読み込めません"))
-        return 1;
-      if (box ? !(Ros() == before) || Prog().RosFileName != dat + "r.MOK" || w->windowTitle() != title
-              : Prog().RosFileName != big || Ros().SOKCNT != kStations || Ros().KOUCNT != kItems)
-        return 2;
-      // The windows show the route held.
-      const RosData& ros = Ros();
-      const SsGrid& grid = *SokKyoWin().ss;
-      if (grid.MaxRows() != ros.SOKCNT + 1 || grid.text(ros.SOKCNT, ColName2) != SokCellText(ros, ros.SOKCNT, ColName2) ||
-          grid.text(ros.SOKCNT + 1, ColName1) != "")
-        return 3;
-      if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != ros.KOUCNT || Prog().KouUseCnt != ros.KOUCNT) return 4;
-      save();
-      if (Prog().RosChanged != 0 || dialogs.messages.size() != (box ? 1u : 0u)) return 5;
-      return box ? 10 : 11;
-    });
-    if (ended == "exit 10") ++boxes;
-    else EXPECT_EQ(ended, "exit 11") << "limit " << limit;
-    // The next run opens the same files.
-    for (const char* saved : {"r.DZ1", "r.DZ2", "big.DZ1", "big.DZ2"}) QFile::remove(dat + saved);
-    writeBytes(big, text);
-  }
-  // Both ends were reached: opens that ran short, and opens that had the memory.
-  EXPECT_GT(boxes, 0);
-  EXPECT_LT(boxes, kSteps);
 #endif
 }
 
