@@ -28,9 +28,21 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolBar>
-#include <fstream>
+#include <malloc.h>
 
 namespace {
+
+// Takes what the heap holds free (the earlier tests left it), so that what comes next takes
+// new memory, which a limit counts.
+void takeFreeHeap() {
+  for (std::size_t size = mallinfo2().fordblks; size >= 64;) {
+    const std::size_t free = mallinfo2().fordblks;
+    void* taken = std::malloc(size);
+    if (taken && mallinfo2().fordblks < free) continue;
+    std::free(taken);
+    size /= 2;
+  }
+}
 
 class MainWindowMonitor : public ShellFixture {
 protected:
@@ -366,41 +378,42 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
     QString done;       // the box of a whole open
   } cases[] = {{big, {big}, big, {}, ""},
                {sima, {sima, init + "Default.Din", dat + "new.MOK"}, "", {ask}, "ＳＩＭＡファイルの読み込みが完了しました"}};
-  const auto vmSize = [] {
-    std::size_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    return pages * std::size_t(sysconf(_SC_PAGESIZE));
-  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.toStdString());
     const auto openIt = [&] {
       for (const QString& path : c.paths) dialogs.paths.push_back(path);
       w->mnuFile_Open->trigger();
     };
-    // What the open takes beyond what the process holds (a child measures it).
-    std::size_t taken = 0;
-    {
-      int fds[2];
-      ASSERT_EQ(pipe(fds), 0);
-      EXPECT_EQ(InChild([&] {
-                  w->hide();
-                  const std::size_t start = vmSize();
-                  openIt();
-                  const std::size_t grown = vmSize() - start;
-                  return write(fds[1], &grown, sizeof grown) == sizeof grown ? 0 : 1;
-                }),
-                "exit 0");
-      ASSERT_EQ(read(fds[0], &taken, sizeof taken), ssize_t(sizeof taken));
-      close(fds[0]);
-      close(fds[1]);
+    // The least room beyond what the process holds in which the open ends whole (to a
+    // sixteenth), found in children.
+    const auto opensWhole = [&](std::size_t room) {
+      return InChild([&] {
+               w->hide();
+               takeFreeHeap();
+               {
+                 AddressSpaceLimit as(room);
+                 openIt();
+               }
+               return Prog().RosFileName == c.name && Ros().SOKCNT == kStations ? 0 : 1;
+             }) == "exit 0";
+    };
+    std::size_t fails = 0, taken = std::size_t(1) << 18;
+    while (!opensWhole(taken) && taken < (std::size_t(1) << 30)) {
+      fails = taken;
+      taken *= 2;
     }
-    // From well short of the read to more than the whole open, in 40 steps.
+    while (taken - fails > taken / 16) {
+      const std::size_t mid = fails + (taken - fails) / 2;
+      (opensWhole(mid) ? taken : fails) = mid;
+    }
+    // From a quarter of it (short of the read) to one and a quarter times it, in 40 steps.
     constexpr int kSteps = 40;
     int boxes = 0;
     for (int step = 0; step < kSteps; ++step) {
       const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
       const std::string ended = InChild([&] {
         w->hide(); // the child paints nothing: the painter's threads stay with the parent
+        takeFreeHeap();
         {
           AddressSpaceLimit as(limit);
           openIt();
