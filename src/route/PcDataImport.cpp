@@ -3,6 +3,7 @@
 #include "route/ImportText.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
+#include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 
@@ -32,15 +33,17 @@ PcLoadResult LoadPcData(const QString& path, int route, RosData& ros) {
   return ParsePcData(files, route, ros);
 }
 
-bool ReadPcData(const QString& path, int route) {
+namespace {
+
+bool readPcData(const QString& path, int route) {
   RosData fresh = FreshRoute(Ros());
   PcLoadResult result = LoadPcData(path, route, fresh);
   if (result.error != PcOk) {
     MsgBox(QStringLiteral("ファイルが正常に読み込めませんでした\n") + result.problem, MsgIcon::Exclamation);
     return false;
   }
+  ReplaceRoute(std::move(fresh), path);
   RosData& ros = Ros();
-  ros = std::move(fresh);
   Prog().KouUseCnt = kPcItemCount;
   CallHook(Hooks().SokSokudflg);
   CallHook(Hooks().ClearDigiEdited);
@@ -56,4 +59,12 @@ bool ReadPcData(const QString& path, int route) {
                ListedLines(QStringLiteral("次の名前などの「,」は路線データファイルに合わせて「，」にしました:"), result.renamed),
            MsgIcon::Information);
   return true;
+}
+
+} // namespace
+
+bool ReadPcData(const QString& path, int route) {
+  bool read = false;
+  RunReplacing([&] { read = readPcData(path, route); }, path);
+  return read;
 }

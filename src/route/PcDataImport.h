@@ -8,5 +8,5 @@ PcLoadResult LoadPcData(const QString& path, int route, RosData& ros);
 
 // Imports the route into a fresh route that replaces the current one only when the whole
 // route was read, and completes it as a new, modified route. False after a failure, which
-// it reports.
+// it reports; memory that runs short puts the route that was open back.
 bool ReadPcData(const QString& path, int route);

@@ -23,6 +23,9 @@ struct RosHooks {
   std::function<bool(const QString&)> LoadDefFile; // a basic-condition file as a new route; false when not read
   std::function<void(bool)> BusyCursor;            // hourglass pointer on/off
   std::function<void()> Beep;
+  // The windows show the current route afresh (station and area windows, caption): the route
+  // put back after a refill that ran out of memory.
+  std::function<void()> ShowRoute;
   // Title window of start-up (frmTitle).
   std::function<void()> TitleNotTopmost;
   std::function<void()> UnloadTitle;
@@ -41,7 +44,9 @@ struct RosHooks {
   // std::bad_alloc when memory runs short.
   std::function<int(RosData&, const QString&, int)> LoadZahyo;
   std::function<void()> StrokesLoaded;             // the loaded route's strokes are in
-  std::function<void(int)> Jusin_Calc;             // recompute the centroids
+  // Recomputes every centroid of a route being loaded; throws std::bad_alloc when memory
+  // runs short.
+  std::function<void(RosData&)> Jusin_Calc;
   std::function<void()> ClearDigiEdited;           // DigiEdited = false
   // Movement calculation.
   std::function<void()> Ido_SagyoClearAll;         // Ido_SagyoClear with every operation

@@ -5,6 +5,7 @@
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
+#include "route/RouteSwap.h"
 #include "route/StrayHaul.h"
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
@@ -195,6 +196,11 @@ RouteRead readRoute(const QString& path) {
       return read;
     }
     readStrokes(read, path);
+    // The centroids of strokes read are computed before the route replaces the open one.
+    if (read.route->JusinDataRead == 0 && read.strokes) {
+      CallHook(Hooks().ShowState, QStringLiteral("重心計算を行っています。"));
+      if (Hooks().Jusin_Calc) Hooks().Jusin_Calc(*read.route);
+    }
   } catch (const std::bad_alloc&) {
     read.route.reset();
     read.why = RosReadFailure::OutOfMemory;
@@ -202,33 +208,11 @@ RouteRead readRoute(const QString& path) {
   return read;
 }
 
-} // namespace
-
-bool LoadRos(const QString& path, LoadKind kind) {
+// Makes the route read from path the current one and has the windows show it.
+void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
-  const QString problem = kind == LoadKind::Conditions ? RosFileProblem(path) : FileProblem(path);
-  if (!problem.isEmpty()) {
-    CallHook(hooks.TitleNotTopmost);
-    MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
-    CallHook(hooks.EnableMainWindow, true);
-    CallHook(hooks.UnloadTitle);
-    return false;
-  }
-  RouteRead read = readRoute(path);
-  if (!read.route) {
-    // The route the user had stays, whole and under its own file name.
-    if (read.why == RosReadFailure::OutOfMemory) {
-      MsgBox(QStringLiteral("メモリが不足しているため ") + read.reading + QStringLiteral(" を読み込めません"),
-             MsgIcon::Exclamation);
-    } else if (read.why == RosReadFailure::Unreadable) {
-      QString text = unreadable(path);
-      if (!read.countProblem.isEmpty()) text += u'\n' + read.countProblem;
-      MsgBox(text, MsgIcon::Exclamation);
-    }
-    return false;
-  }
-  Ros() = std::move(*read.route);
+  ReplaceRoute(std::move(*read.route), path);
   read.route.reset();
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
@@ -247,11 +231,34 @@ bool LoadRos(const QString& path, LoadKind kind) {
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);
   if (read.strokesRead) CallHook(hooks.StrokesLoaded);
-  if (Ros().JusinDataRead == 0 && read.strokes) {
-    CallHook(hooks.ShowState, QStringLiteral("重心計算を行っています。"));
-    CallHook(hooks.Jusin_Calc, 1);
+}
+
+} // namespace
+
+bool LoadRos(const QString& path, LoadKind kind) {
+  const RosHooks& hooks = Hooks();
+  const QString problem = kind == LoadKind::Conditions ? RosFileProblem(path) : FileProblem(path);
+  if (!problem.isEmpty()) {
+    CallHook(hooks.TitleNotTopmost);
+    MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
+    CallHook(hooks.EnableMainWindow, true);
+    CallHook(hooks.UnloadTitle);
+    return false;
   }
-  return true;
+  RouteRead read = readRoute(path);
+  if (!read.route) {
+    // The route the user had stays, whole and under its own file name.
+    if (read.why == RosReadFailure::OutOfMemory) {
+      OutOfMemoryBox(read.reading);
+    } else if (read.why == RosReadFailure::Unreadable) {
+      QString text = unreadable(path);
+      if (!read.countProblem.isEmpty()) text += u'\n' + read.countProblem;
+      MsgBox(text, MsgIcon::Exclamation);
+    }
+    return false;
+  }
+  // Memory that runs short while the windows are refilled puts the open route back.
+  return RunReplacing([&] { showRead(read, path, kind); }, path);
 }
 
 bool ChkSaveChange() {

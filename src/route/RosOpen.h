@@ -20,9 +20,10 @@ bool OpenRosData(const QString& path);
 enum class LoadKind { Route, Conditions };
 
 // Reads a route data file or basic-condition file, and the stroke files beside it, into a
-// fresh route, which replaces the current one only when all was read (a read that runs out of
-// memory is named in a box and leaves the current route as it was); then makes it the current
-// file, refreshes the station window and recomputes the centroids. True when loaded. A
+// fresh route and computes its centroids; the route replaces the current one only when all
+// was read (a read that runs out of memory is named in a box and leaves the current route as
+// it was). Then makes it the current file and refreshes the station window, in RunReplacing:
+// memory that runs short there puts the route that was open back. True when loaded. A
 // basic-condition file without the data file's header line is refused with the reason (the
 // openers of a route data file check it before, with a box of their own); the warning about a
 // cut file names the way its rest would be lost: 上書き保存 for a route data file, 基本条件に登録

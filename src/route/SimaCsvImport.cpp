@@ -4,6 +4,7 @@
 #include "route/RosData.h"
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
+#include "route/RouteSwap.h"
 #include "route/StationFile.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Ini.h"
@@ -41,15 +42,6 @@ void importStations(const QString& path, StationFileKind kind) {
     Prog().RosOpened = 0;
     return;
   }
-  if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) CallHook(Hooks().UnloadMonitor);
-  // The new route is read from the basic-condition file; one that cannot be read (its box
-  // names it) leaves the route that was open.
-  const auto& load = Hooks().LoadDefFile;
-  if (!load || !load(*din)) {
-    Prog().RosOpened = 0;
-    return;
-  }
-
   StationList list;
   if (kind == StationFileKind::Sima) {
     CallHook(Hooks().ShowState, QStringLiteral("ＳＩＭＡファイルを読み込んでいます"));
@@ -59,6 +51,15 @@ void importStations(const QString& path, StationFileKind kind) {
     CallHook(Hooks().ShowState, QStringLiteral("ＣＳＶファイルを読み込んでいます"));
     list = ParseCsv(*bytes, firstRowData);
   }
+  if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) CallHook(Hooks().UnloadMonitor);
+  // The new route is read from the basic-condition file; one that cannot be read (its box
+  // names it) leaves the route that was open.
+  const auto& load = Hooks().LoadDefFile;
+  if (!load || !load(*din)) {
+    Prog().RosOpened = 0;
+    return;
+  }
+
   RosData& ros = Ros();
   ros.SokData = std::move(list.SokData);
   ros.SOKCNT = list.SOKCNT;
@@ -86,8 +87,14 @@ void importStations(const QString& path, StationFileKind kind) {
   ros.IdoDataFlag = 0;
 }
 
+// The import, in which memory that runs short names the station file and puts the route that
+// was open back.
+void importGuarded(const QString& path, StationFileKind kind) {
+  if (!RunReplacing([&] { importStations(path, kind); }, path)) Prog().RosOpened = 0;
+}
+
 } // namespace
 
-void ReadSimaFile(const QString& path) { importStations(path, StationFileKind::Sima); }
+void ReadSimaFile(const QString& path) { importGuarded(path, StationFileKind::Sima); }
 
-void ReadCsvFile(const QString& path) { importStations(path, StationFileKind::Csv); }
+void ReadCsvFile(const QString& path) { importGuarded(path, StationFileKind::Csv); }

@@ -4,6 +4,7 @@
 #include "route/RosFileWrite.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
+#include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "hooks/ShellHooks.h"
@@ -191,7 +192,8 @@ void NewRos() {
   if (Ask(Hooks().MonitorMenuChecked)) CallHook(Hooks().UnloadMonitor);
   // The read starts the route afresh (no station, no movement data); a file that cannot be
   // read leaves the route that was open, still marked as changed when it was.
-  if (LoadDefFile(*path)) Prog().RosChanged = 0;
+  bool read = false;
+  if (RunReplacing([&] { read = LoadDefFile(*path); }, *path) && read) Prog().RosChanged = 0;
 }
 
 void OpenRos() {
@@ -201,8 +203,9 @@ void OpenRos() {
   ProgState& prog = Prog();
   CallHook(hooks.EnableMainWindow, false);
   prog.RosOpened = 0;
-  FileOpen_Sel();
-  if (prog.RosOpened != 0) {
+  RunReplacing([&] {
+    FileOpen_Sel();
+    if (prog.RosOpened == 0) return;
     prog.EditSokNo = 1;
     CallHook(hooks.BusyCursor, true);
     if (prog.ModeCode == u"IDO") CallHook(Shell().SetMode, QStringLiteral("DOR"));
@@ -211,9 +214,24 @@ void OpenRos() {
     CallHook(hooks.MenchoIpProtect);
     CallHook(Shell().Sokcng);
     CallHook(hooks.BusyCursor, false);
-  }
+  });
   showState({});
   CallHook(hooks.EnableMainWindow, true);
+}
+
+void ShowRoute() {
+  const RosHooks& hooks = Hooks();
+  const ShellHooks& shell = Shell();
+  const ProgState& prog = Prog();
+  CallHook(hooks.SetCaption, RosCaption(prog.RosFileName));
+  CallHook(hooks.SokSokudflg);
+  CallHook(hooks.SokIpProtect);
+  CallHook(hooks.SkmPalstrset);
+  CallHook(hooks.SokSetsok);
+  CallHook(shell.SetKoumei);
+  CallHook(shell.MenChoEd, prog.EditSokNo);
+  CallHook(hooks.MenchoIpProtect);
+  CallHook(shell.Sokcng);
 }
 
 bool LoadDefFile(const QString& DinFile) {

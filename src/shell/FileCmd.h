@@ -25,6 +25,9 @@ bool SaveRosAs();
 void NewRos();
 // Open (mnuFile_Open_Click).
 void OpenRos();
+// The windows show the current route afresh: the caption, the station window, the area window
+// on the current station.
+void ShowRoute();
 // A new route from a basic-condition file, by default "Default.Din" (else "Default2.Din").
 // True when the file was read. A chosen file that cannot be read, or is no basic-condition
 // file (no header line), leaves the route that was open (false); without one the start runs

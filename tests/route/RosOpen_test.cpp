@@ -32,7 +32,7 @@ protected:
       return 0;
     };
     h.StrokesLoaded = [this] { calls << "strokes loaded"; };
-    h.Jusin_Calc = [this](int mode) { calls << QStringLiteral("jusin %1").arg(mode); };
+    h.Jusin_Calc = [this](RosData& ros) { calls << (&ros == &Ros() ? "jusin current" : "jusin read"); };
     h.TitleNotTopmost = [this] { calls << "title not topmost"; };
     h.UnloadTitle = [this] { calls << "unload title"; };
     h.MonitorMenuChecked = [this] { return monitorOpen; };
@@ -154,11 +154,13 @@ TEST_F(RosOpenTest, StrokeFilesAndCentroids) {
   write("r.DZ1", "");
   write("r.DZ2", "");
 
-  // The strokes are read into the route before it replaces the one the user had.
+  // The strokes are read, and their centroids computed, into the route before it replaces the
+  // one the user had.
   ASSERT_TRUE(LoadRos(plain)); // no centroid sections: recomputed
   EXPECT_EQ(calls.mid(1), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/p.DZ2 2",
+                                       "state 重心計算を行っています。", "jusin read",
                                        "caption QX-MOK 土量計算システム [ " + plain + " ]", "setsok",
-                                       "strokes loaded", "state 重心計算を行っています。", "jusin 1"}));
+                                       "strokes loaded"}));
   calls.clear();
   ASSERT_TRUE(LoadRos(path)); // stored centroids win
   EXPECT_EQ(calls.mid(1), QStringList({"state 座標データを読み出しています。", "zahyo " + dir + "/r.DZ1 1",

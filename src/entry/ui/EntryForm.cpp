@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -125,7 +126,14 @@ void EntryForm::changeEvent(QEvent* event) {
 
 RedrawOff::RedrawOff(SsGrid* grid) : grid_(grid), was_(grid->ReDraw()) { grid_->setReDraw(false); }
 
-RedrawOff::~RedrawOff() { grid_->setReDraw(was_); }
+RedrawOff::~RedrawOff() {
+  // Memory that runs short in a refill unwinds through here; the grid then stays unannounced
+  // until the refill that follows announces it.
+  try {
+    grid_->setReDraw(was_);
+  } catch (const std::bad_alloc&) {
+  }
+}
 
 double IniVal(const QString& file, const QString& section, const QString& key, const QString& def) {
   return Val(GetIni(file, section, key, def));

@@ -7,6 +7,7 @@
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
+#include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Ini.h"
 #include "shell/FileCmd.h"
@@ -70,6 +71,7 @@ mfmMain::~mfmMain() {
   r.MonitorMenuChecked = nullptr;
   r.SaveCommand = nullptr;
   r.LoadDefFile = nullptr;
+  r.ShowRoute = nullptr;
   r.BusyCursor = nullptr;
   r.Beep = nullptr;
   ShellHooks& s = Shell();
@@ -95,6 +97,7 @@ void mfmMain::fillHooks() {
   s.MenchoUncheck = [this] { mnuWin_Mencho->setChecked(false); };
   PrintOutHooks().QuickMenuShown = [this] { return mnuView_QMenu->isChecked(); };
   r.LoadDefFile = [this](const QString& din) { return LoadDefFile(din); };
+  r.ShowRoute = ::ShowRoute;
 }
 
 void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
@@ -123,7 +126,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ChkPaperSize();
   prog.RosChanged = 0;
   Ros().SOKCNT = 0;
-  firstRoute(args);
+  RunReplacing([&] { firstRoute(args); });
   // Said once, after every read of the start: the settings it could not read run on their
   // defaults, and the file keeps their values.
   if (IniReadFailed(prog.IniFile))

@@ -36,7 +36,6 @@ void InstallMonitor() {
   RosHooks& r = Hooks();
   r.LoadZahyo = [](RosData& ros, const QString& path, int side) { return LoadZahyoWarned(ros, path, Integer(side)); };
   r.StrokesLoaded = StrokesLoaded;
-  r.Jusin_Calc = [](int mode) { Jusin_Calc(Integer(mode)); };
   r.UnloadMonitor = UnloadMonitor;
   // A committed read or import starts without digitized points and with the road centre at
   // the origin, so centroids recomputed from its stroke files use no centre of an earlier reading.
@@ -47,6 +46,8 @@ void InstallMonitor() {
     digi.CenterY = 0;
     digi.CenterH = 0;
   };
+  // Centroids of a route being loaded, as ClearDigiEdited leaves the centre.
+  r.Jusin_Calc = [](RosData& ros) { Jusin_Calc(ros, DigiStateRec{}, 1, nullptr); };
 
   ShellHooks& s = Shell();
   s.MonitorShow = [] { MonitorWin().showWindow(); };

@@ -13,6 +13,12 @@ QString columnLetters(int col) {
   return s;
 }
 
+// Room for n elements, growing by at least half so that rows added one by one stay cheap.
+template <typename T>
+void makeRoom(std::vector<T>& cells, std::size_t n) {
+  if (n > cells.capacity()) cells.reserve(std::max(n, cells.capacity() + cells.capacity() / 2));
+}
+
 } // namespace
 
 bool SsModel::isChecked(const QString& text) {
@@ -34,9 +40,11 @@ void SsModel::setMaxRows(int rows) {
   if (rows == rows_) return;
   const auto width = std::size_t(cols_ + 1);
   if (rows > rows_) {
+    // The room comes first: memory that runs short leaves the grid as it was.
+    makeRoom(texts_, std::size_t(rows + 1) * width);
+    makeRoom(attrs_, std::size_t(rows + 1) * width);
     beginInsertRows({}, rows_, rows - 1);
     texts_.resize(std::size_t(rows + 1) * width);
-    attrs_.reserve(std::size_t(rows + 1) * width);
     for (int r = rows_ + 1; r <= rows; ++r)
       attrs_.insert(attrs_.end(), colDefaults_.begin(), colDefaults_.end());
     rows_ = rows;
@@ -257,8 +265,8 @@ void SsModel::deleteRow(int row) {
 void SsModel::setRedraw(bool on) {
   redraw_ = on;
   if (!on || !pending_) return;
-  pending_ = false;
   changed(0, 0, rows_, cols_);
+  pending_ = false;
 }
 
 void SsModel::changed(int r1, int c1, int r2, int c2) {

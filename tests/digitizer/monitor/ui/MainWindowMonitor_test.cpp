@@ -7,9 +7,13 @@
 #include "digitizer/monitor/ui/frmMonitor.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
+#include "entry/SokFields.h"
+#include "entry/ui/frmMencho.h"
 #include "entry/ui/frmSokKyo.h"
 #include "hooks/DigiMainHooks.h"
 #include "hooks/MenuHooks.h"
+#include "route/common/ui/SsGrid.h"
+#include "route/ui/frmPcFile.h"
 #include "shell/ShellFixture.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
@@ -22,9 +26,23 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QToolBar>
+#include <malloc.h>
 
 namespace {
+
+// Takes what the heap holds free (the earlier tests left it), so that what comes next takes
+// new memory, which a limit counts.
+void takeFreeHeap() {
+  for (std::size_t size = mallinfo2().fordblks; size >= 64;) {
+    const std::size_t free = mallinfo2().fordblks;
+    void* taken = std::malloc(size);
+    if (taken && mallinfo2().fordblks < free) continue;
+    std::free(taken);
+    size /= 2;
+  }
+}
 
 class MainWindowMonitor : public ShellFixture {
 protected:
@@ -373,6 +391,118 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryLeavesTheOpenRoute) {
               }),
               "exit 0")
         << c.file.toStdString();
+  }
+#endif
+}
+
+// Memory that runs short anywhere while a large route is opened, in its read, in growing the
+// station grid or in filling the windows: the open ends with the box and the route that was
+// open, or with the new route whole, the windows show the route held, and a save of it works.
+// A SIMA import (its route read from the basic conditions, then filled) is guarded alike.
+TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  // 9999 stations of 4 items: the station grid takes a good share of what the open takes.
+  constexpr int kStations = 9999, kItems = 4;
+  const QString big = dat + "big.MOK", sima = dat + "big.SIM";
+  RosData large;
+  InitRosData(large);
+  large.KOUCNT = kItems;
+  large.KouData.assign(kItems + 1, KouRec{});
+  for (int k = 1; k <= kItems; ++k) {
+    large.KouData[std::size_t(k)].KNAME = "a";
+    large.KouData[std::size_t(k)].SHU = 1;
+    large.KouData[std::size_t(k)].YJUN = k;
+  }
+  addStations(large, kStations);
+  ASSERT_TRUE(WriteRosFile(large, big));
+  QByteArray stations = "H00,,r\r\n";
+  for (int s = 0; s < kStations; ++s) stations += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
+  writeBytes(sima, stations + "H99\r\n");
+  const QByteArray text = contents(big);
+  const RosData before = Ros();
+  const QString title = w->windowTitle();
+  const QString ask = "基本条件を選択して下さい";
+  InstallImportHooks(); // as the program installs them
+  const struct {
+    QString file;       // opened
+    QStringList paths;  // the dialogs' answers: opened, basic conditions, saved as
+    QString name;       // the route's file name once open
+    QStringList asked;  // boxes before the read
+    QString done;       // the box of a whole open
+  } cases[] = {{big, {big}, big, {}, ""},
+               {sima, {sima, init + "Default.Din", dat + "new.MOK"}, "", {ask}, "ＳＩＭＡファイルの読み込みが完了しました"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    const auto openIt = [&] {
+      for (const QString& path : c.paths) dialogs.paths.push_back(path);
+      w->mnuFile_Open->trigger();
+    };
+    // The least room beyond what the process holds in which the open ends whole (to a
+    // sixteenth), found in children.
+    const auto opensWhole = [&](std::size_t room) {
+      return InChild([&] {
+               w->hide();
+               takeFreeHeap();
+               {
+                 AddressSpaceLimit as(room);
+                 openIt();
+               }
+               return Prog().RosFileName == c.name && Ros().SOKCNT == kStations ? 0 : 1;
+             }) == "exit 0";
+    };
+    std::size_t fails = 0, taken = std::size_t(1) << 18;
+    while (!opensWhole(taken) && taken < (std::size_t(1) << 30)) {
+      fails = taken;
+      taken *= 2;
+    }
+    while (taken - fails > taken / 16) {
+      const std::size_t mid = fails + (taken - fails) / 2;
+      (opensWhole(mid) ? taken : fails) = mid;
+    }
+    // From a quarter of it (short of the read) to one and a quarter times it, in 40 steps.
+    constexpr int kSteps = 40;
+    int boxes = 0;
+    for (int step = 0; step < kSteps; ++step) {
+      const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
+      const std::string ended = InChild([&] {
+        w->hide(); // the child paints nothing: the painter's threads stay with the parent
+        takeFreeHeap();
+        {
+          AddressSpaceLimit as(limit);
+          openIt();
+        }
+        QStringList messages;
+        for (const MsgRequest& m : dialogs.messages) messages << m.text;
+        const bool box = messages != c.asked + QStringList{c.done}.filter(QRegularExpression("."));
+        if (box && messages != c.asked + QStringList{"メモリが不足しているため " + c.file + " を読み込めません"}) return 1;
+        if (box ? !(Ros() == before) || Prog().RosFileName != dat + "r.MOK" || w->windowTitle() != title
+                : Prog().RosFileName != c.name || Ros().SOKCNT != kStations)
+          return 2;
+        // The windows show the route held.
+        const RosData& ros = Ros();
+        const SsGrid& grid = *SokKyoWin().ss;
+        if (grid.MaxRows() != ros.SOKCNT + 1 || grid.text(ros.SOKCNT, ColName2) != SokCellText(ros, ros.SOKCNT, ColName2) ||
+            grid.text(ros.SOKCNT + 1, ColName1) != "")
+          return 3;
+        if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != Prog().KouUseCnt || Prog().KouUseCnt != ros.KOUCNT)
+          return 4;
+        const qsizetype shown = dialogs.messages.size();
+        save();
+        if (Prog().RosChanged != 0 || dialogs.messages.size() != shown) return 5;
+        return box ? 10 : 11;
+      });
+      if (ended == "exit 10") ++boxes;
+      else EXPECT_EQ(ended, "exit 11") << "limit " << limit;
+      // The next run opens the same files.
+      for (const char* saved : {"r.DZ1", "r.DZ2", "big.DZ1", "big.DZ2", "new.MOK", "new.DZ1", "new.DZ2"})
+        QFile::remove(dat + saved);
+      writeBytes(big, text);
+    }
+    // Both ends were reached: opens that ran short, and opens that had the memory.
+    EXPECT_GT(boxes, 0);
+    EXPECT_LT(boxes, kSteps);
   }
 #endif
 }
