@@ -45,6 +45,12 @@ sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
 QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
 
+# The same program under a file-size limit smaller than the route it saves.
+fswork=$(mktemp -d)
+cp "$root/samples/sample.MOK" "$fswork/route.MOK"
+QXMOK_WINDIR="$fswork" timeout 120 xvfb-run -a -n $((100 + ($$ + 300) % 800)) \
+  bash "$root/scripts/fsizeuse.sh" "$program" "$fswork" "$fswork/route.MOK"
+
 # An installed program, its folder not writable by its user (as root the user is nobody), on a
 # new user's settings. The script and the program are copied where that user can read them.
 inst=$(mktemp -d) user=$(mktemp -d)
