@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with the sample route, waits for its main window,
 # quits through the file menu as a user would and checks the exit status and settings; then
-# drives a new user's first route through the program (scripts/firstuse.sh).
+# drives a new user's first route through the program (scripts/firstuse.sh), the program under
+# a window manager (scripts/wmuse.sh) and under a file-size limit (scripts/fsizeuse.sh).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 program=$1

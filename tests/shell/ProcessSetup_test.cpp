@@ -18,6 +18,8 @@ TEST(ProcessSetup, PaintingAfterTheIdleTimeUnderALimitNeedsNoNewThread) {
 #else
   QThreadPool* pool = QThreadPool::globalInstance();
   EXPECT_EQ(pool->expiryTimeout(), -1);
+  // Named as they begin to run, right after the start.
+  for (int i = 0; i < 50 && PoolThreadsRunning() < pool->maxThreadCount(); ++i) QThread::msleep(100);
   EXPECT_EQ(PoolThreadsRunning(), pool->maxThreadCount());
   EXPECT_EQ(InChild([] {
               QTabWidget tabs;
