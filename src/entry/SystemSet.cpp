@@ -63,6 +63,6 @@ void SysStore(ProgState& p, const SysForm& f) {
   if (f.Kugiri >= 0) p.Datakugiri = Integer(f.Kugiri);
   if (f.Dquo >= 0) p.StrDquo = Integer(f.Dquo);
   p.UsePlotter = f.UsePlotter ? -1 : 0;
-  p.PlotterName = f.PlotterName;
+  if (!f.PlotterName.isEmpty()) p.PlotterName = f.PlotterName;
   if (!f.FontName.isEmpty()) p.PrnFontName = f.FontName;
 }

@@ -32,6 +32,6 @@ SysForm SysLoad(const ProgState& prog);
 // folder that could not be made.
 void SysMakeOutFolders(const SysForm& form);
 
-// Stores the form. A list with nothing selected keeps its setting; an empty font name keeps
-// PrnFontName.
+// Stores the form. A list with nothing selected keeps its setting; an empty plotter or font
+// name keeps PlotterName or PrnFontName.
 void SysStore(ProgState& prog, const SysForm& form);

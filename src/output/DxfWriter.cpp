@@ -2,7 +2,6 @@
 
 #include "output/PrnLayer.h"
 #include "route/common/Cp932.h"
-#include "route/common/Dialogs.h"
 #include "route/common/Figures.h"
 #include "route/common/Files.h"
 
@@ -179,12 +178,12 @@ Integer DxfOpen(const QString& fileName, Long page) {
   w.pending.clear();
   w.figures = FigureWatch();
   // Unbuffered: a write that falls short (a full disk) shows at once.
+  errno = 0;
   if (QFileInfo(path).isDir() || !w.file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    const int err = errno;
     w.file.reset();
-    const bool folder = QFileInfo(path).absoluteDir().exists();
-    fail(folder ? DxfErrAccess : DxfErrPath,
-         (folder ? QStringLiteral("ファイルを作成できません。") : QStringLiteral("パスが見つかりません。")) +
-             u'\n' + QDir::toNativeSeparators(path));
+    fail(QFileInfo(path).absoluteDir().exists() ? DxfErrAccess : DxfErrPath,
+         WriteFailure(path, WriteProblem(path, err)));
     return w.err;
   }
   DxfState& d = Dxf();
@@ -215,9 +214,7 @@ Integer DxfClose() {
   } else {
     fail(DxfErrBadFile, QStringLiteral("ファイルが開かれていません。"));
   }
-  if (!w.err) return -1;
-  MsgBox(w.errText, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
-  return w.err;
+  return w.err ? w.err : -1;
 }
 
 QString DxfErrorText() { return writer().errText; }

@@ -29,16 +29,17 @@ enum DxfErr : Integer {
 QString DxfPageFileName(const QString& fileName, Long page);
 
 // Opens the page's file and writes the header and tables: -1, or the error number with
-// nothing written and no file open. The page is written beside its target and takes its
+// nothing written and no file open; DxfErrorText then names the file and why, as every
+// file that cannot be written is named. The page is written beside its target and takes its
 // place at DxfClose; a page opened while another is open gives that one up.
 Integer DxfOpen(const QString& fileName, Long page);
 // Gives up the open page: its target stays as it was; nothing is reported.
 void DxfAbandon();
 // Writes the closing groups and puts the page in place of its target: -1, or the number of
 // the first error since DxfOpen (a file never opened included), so that no run reports a
-// broken file as written. A page that could not be written leaves the target as it was;
-// the reason is shown in a message box with the stop icon. A page that holds a figure that is
-// not a finite number is not written either.
+// broken file as written. A page that could not be written leaves the target as it was, and
+// so does a page that holds a figure that is not a finite number. Nothing is shown: the
+// caller tells DxfErrorText once.
 Integer DxfClose();
 // The reason of the last failure, for the message that reports it.
 QString DxfErrorText();

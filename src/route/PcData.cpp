@@ -1,6 +1,7 @@
 #include "route/PcData.h"
 
 #include "route/ImportText.h"
+#include "route/RosFileKeys.h"
 #include "route/RosFileWrite.h"
 #include "route/RosValue.h"
 #include "route/common/Format.h"
@@ -143,8 +144,9 @@ void readSettings(ValueReader& in, RosData& ros) {
   ros.DOR_PRN.SOKUPDOWN = ros.DSK_PRN.SOKUPDOWN = in.integer();
   ros.XYLOG = in.integer();
   ros.AUTOKUIKYO = in.text();
+  // Held as the route file's reader holds them, so that a save and a reopen change nothing.
   for (Integer* digits : {&ros.SOKKETA, &ros.DANKETA, &ros.HEIKETA, &ros.DORKETA, &ros.ZAKETA})
-    *digits = in.integer();
+    *digits = rosfile::CalcDigits(in.integer());
   ros.HEIRUD = in.integer();
   ros.DORRUD = in.integer();
   ros.XSCALE = in.real();

@@ -4,6 +4,7 @@
 // type of its field.
 #include "route/RosData.h"
 
+#include <algorithm>
 #include <span>
 #include <variant>
 
@@ -29,6 +30,12 @@ enum class ReadAs {
 // lists and a station-name prefix's number width.
 inline constexpr int kMaxCalcDigits = 3;
 inline constexpr int kMaxPrefixDigits = 10;
+
+// A digit setting of the calculation settings as a route holds it: held to 0..kMaxCalcDigits.
+template <typename T>
+constexpr T CalcDigits(T digits) {
+  return std::clamp<T>(digits, 0, kMaxCalcDigits);
+}
 
 struct KeyDef {
   const char* key;

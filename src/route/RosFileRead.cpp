@@ -1,6 +1,7 @@
 #include "route/RosFileRead.h"
 
 #include "route/DatList.h"
+#include "route/MoveLines.h"
 #include "route/RosCountProblem.h"
 #include "route/common/Dialogs.h"
 #include "route/RosFileKeys.h"
@@ -122,7 +123,7 @@ bool applyKey(RosData& ros, const KeyDef& d, QStringView value, std::span<const 
           if (d.read == ReadAs::WholeNumber) return StoreWholeText(*p, value);
           if (!StoreWhole(*p, value)) return false;
           if (d.read == ReadAs::AtLeast1 && *p < 1) *p = 1;
-          if (d.read == ReadAs::Digits) *p = std::clamp<T>(*p, 0, kMaxCalcDigits);
+          if (d.read == ReadAs::Digits) *p = CalcDigits(*p);
           return true;
         }
       },
@@ -264,6 +265,9 @@ public:
   // The values beyond the range of their fields or not finite.
   const RosRefused& refused() const { return refused_; }
 
+  // The movement operations as the lines held them.
+  const MoveLines& moves() const { return moves_; }
+
 private:
   static qint64 elements(QStringView value) { return value.count(u','); }
 
@@ -272,7 +276,8 @@ private:
   void noteList(const ListDef& list, QStringView value) {
     static const QStringList itemLists{QStringLiteral("KNAME"), QStringLiteral("KNAME2"), QStringLiteral("SHU"),
                                        QStringLiteral("KUBUN"), QStringLiteral("YJUN"), QStringLiteral("IDOPJUN")};
-    if (list.code == u"SD") short_ = short_ || elements(value) < ros_.SOKCNT;
+    if (list.code == u"SA") moves_.note(list.name, value);
+    else if (list.code == u"SD") short_ = short_ || elements(value) < ros_.SOKCNT;
     else if (list.code == u"KOU" && itemLists.contains(list.name)) short_ = short_ || elements(value) < ros_.KOUCNT;
   }
 
@@ -323,6 +328,7 @@ private:
   bool short_ = false;
   Long lastValueLine_ = 0;
   RosRefused refused_;
+  MoveLines moves_;
 };
 
 // The value of a key of the file's head, read as ReadParamValue finds it.
@@ -349,7 +355,7 @@ QString RosFileProblem(const QString& path) {
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
-                 bool* incomplete, QStringList* refused, QString* countProblem) {
+                 bool* incomplete, QStringList* refused, QString* countProblem, std::vector<Long>* shortMoves) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -417,6 +423,10 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     return false;
   }
   if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());
+  if (sectionFilter.isEmpty()) {
+    const std::vector<Long> moves = reader.moves().mend(ros);
+    if (shortMoves) *shortMoves = moves;
+  }
   if (refused) *refused = reader.refused().lines();
 
   // The correction switches are on or off; a file's other values count as on.

@@ -19,6 +19,16 @@ namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
 
+// The warning about the stations of a route read from `path` whose movement operations the
+// file holds only in part.
+QString shortMovesWarning(const RosData& ros, const QString& path, const std::vector<Long>& stations) {
+  QStringList lines{QStringLiteral("ファイル ") + path +
+                    QStringLiteral(" の移動計算の作業データは途中で切れています。"
+                                   "次の測点はファイルにある作業だけを読み込みました。")};
+  for (const Long s : stations) lines << u'　' + SokPlace(ros, s);
+  return lines.join(u'\n');
+}
+
 // The warning about the hauls of a route read from `path` whose partner is no station of the
 // route, naming the station of each (the first 20); empty when there is none.
 QString strayHaulWarning(const RosData& ros, const QString& path) {
@@ -43,6 +53,16 @@ QString strayHaulWarning(const RosData& ros, const QString& path) {
 }
 
 QString unreadable(const QString& path) { return QStringLiteral("ファイル ") + path + QStringLiteral(" を読み込めませんでした"); }
+
+// The warning about a cut file, with the advice that keeps the rest of it.
+QString cutWarning(const QString& path, LoadKind kind) {
+  return QStringLiteral("ファイル ") + path +
+         QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n") +
+         (kind == LoadKind::Route
+              ? QStringLiteral("上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい")
+              : QStringLiteral("基本条件に登録でこのファイルに保存し直すと元のファイルの残りが失われます。"
+                               "元のファイルを残すには別の名前で登録して下さい"));
+}
 
 } // namespace
 
@@ -134,6 +154,7 @@ struct RouteRead {
   RosReadFailure why = RosReadFailure::None;
   QString reading; // the file being read last (the one a read that ran out of memory names)
   bool incomplete = false;
+  std::vector<Long> shortMoves; // stations whose movement lines fall short of their count
   QStringList refused;
   QString countProblem;
   bool strokes = false;    // stroke files were found beside it
@@ -165,7 +186,8 @@ RouteRead readRoute(const QString& path) {
   try {
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
-    if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem)) {
+    if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
+                     &read.shortMoves)) {
       read.route.reset();
       return read;
     }
@@ -179,10 +201,11 @@ RouteRead readRoute(const QString& path) {
 
 } // namespace
 
-bool LoadRos(const QString& path) {
+bool LoadRos(const QString& path, LoadKind kind) {
   const RosHooks& hooks = Hooks();
   ProgState& prog = Prog();
-  if (const QString problem = FileProblem(path); !problem.isEmpty()) {
+  const QString problem = kind == LoadKind::Conditions ? RosFileProblem(path) : FileProblem(path);
+  if (!problem.isEmpty()) {
     CallHook(hooks.TitleNotTopmost);
     MsgBox(unreadable(path) + u'\n' + problem, MsgIcon::Exclamation);
     CallHook(hooks.EnableMainWindow, true);
@@ -207,10 +230,8 @@ bool LoadRos(const QString& path) {
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
   QStringList warning;
-  if (read.incomplete)
-    warning << QStringLiteral("ファイル ") + path +
-                   QStringLiteral(" は途中で切れています。一部のデータが読み込まれていません。\n"
-                                  "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい");
+  if (read.incomplete) warning << cutWarning(path, kind);
+  if (!read.shortMoves.empty()) warning << shortMovesWarning(Ros(), path, read.shortMoves);
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +

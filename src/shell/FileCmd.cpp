@@ -224,7 +224,7 @@ bool LoadDefFile(const QString& DinFile) {
     file = InitFile(QStringLiteral("Default.Din"));
     if (!FileExists(file)) file = InitFile(QStringLiteral("Default2.Din"));
   }
-  const bool read = LoadRos(file);
+  const bool read = LoadRos(file, LoadKind::Conditions);
   // A chosen file that cannot be read (the box names it) leaves the route that was open; the
   // start runs on without its default conditions.
   if (!read && !DinFile.isEmpty()) return false;

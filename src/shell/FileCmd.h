@@ -26,6 +26,7 @@ void NewRos();
 // Open (mnuFile_Open_Click).
 void OpenRos();
 // A new route from a basic-condition file, by default "Default.Din" (else "Default2.Din").
-// True when the file was read. A chosen file that cannot be read leaves the route that was
-// open (false); without one the start runs on with the route it has.
+// True when the file was read. A chosen file that cannot be read, or is no basic-condition
+// file (no header line), leaves the route that was open (false); without one the start runs
+// on with the route it has.
 bool LoadDefFile(const QString& DinFile = {});

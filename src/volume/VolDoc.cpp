@@ -106,12 +106,17 @@ void VolDoc_StyleFaulty(const QString& path) {
          MsgButtons::Ok, QStringLiteral("印刷"));
 }
 
-std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref) {
-  if (ref.calcNo == QString(kNoParam)) {
-    VolDoc_StyleFaulty(ref.path);
-    return std::nullopt;
-  }
+std::optional<Integer> VolDoc_Layout(const VolStyleRef& ref, std::initializer_list<VolLayouts> layouts) {
   Integer layout = 0;
-  if (!StyleToInteger(ref.calcNo, layout)) return std::nullopt;
-  return layout;
+  if (ref.calcNo != QString(kNoParam) && StyleToInteger(ref.calcNo, layout))
+    for (const VolLayouts& range : layouts)
+      if (layout >= range.first && layout <= range.last) return layout;
+  VolDoc_StyleFaulty(ref.path);
+  return std::nullopt;
+}
+
+bool VolDoc_StyleUsable(const QString& path, bool read, bool usable) {
+  if (!read) VolDoc_StyleReadFailed();
+  else if (!usable) VolDoc_StyleFaulty(path);
+  return read && usable;
 }

@@ -5,6 +5,7 @@
 #include "route/RosData.h"
 
 #include <QString>
+#include <initializer_list>
 #include <optional>
 
 struct VolDocSetup {
@@ -53,10 +54,20 @@ struct VolStyleRef {
 };
 std::optional<VolStyleRef> VolDoc_StyleRef(const QString& pfile);
 
+// A range of layout numbers a sheet draws, first to last.
+struct VolLayouts {
+  Integer first, last;
+};
 // The layout number of a style's CALCNO line (its Val rounded, halves to even; 0 for a text
-// that is not a number). Empty after "パラメータファイル " & path & " に誤りがあります" when the
-// file has no CALCNO line, or when the number does not fit.
-std::optional<Integer> VolDoc_CalcNo(const VolStyleRef& ref);
+// that is not a number) when it lies in one of the sheet's ranges. Empty after
+// "パラメータファイル " & path & " に誤りがあります" when the file has no CALCNO line (a file
+// that is no style, e.g. of other text), or its number names no layout of the sheet.
+std::optional<Integer> VolDoc_Layout(const VolStyleRef& ref, std::initializer_list<VolLayouts> layouts);
+
+// Whether a style read into its values lays the sheet out: false after
+// VolDoc_StyleReadFailed when the file could not be read, after VolDoc_StyleFaulty when its
+// values leave no room (a style cut short, a file of other text).
+bool VolDoc_StyleUsable(const QString& path, bool read, bool usable);
 
 // "パラメータファイル読み込み時に異常が発生しました" (exclamation, caption "印刷").
 void VolDoc_StyleReadFailed();

@@ -226,11 +226,9 @@ TEST_F(DxfTest, AFullDiskLeavesTheOldFileAndShowsWhy) {
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), "old drawing\r\n");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{"curve.dxf"}); // no temporary file left
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, DxfErrorText());
+  EXPECT_TRUE(dialogs.messages.empty()); // the drawing that wrote it tells, once
   EXPECT_EQ(DxfErrorText(), QStringLiteral("ファイルに書き込めません。\n") + file +
                                 QStringLiteral("\nファイルの大きさが上限を超えました"));
-  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
 
   // Written whole, the page replaces the old file.
   ASSERT_EQ(DxfOpen(file, 1), -1);
@@ -261,8 +259,7 @@ TEST_F(DxfTest, AFigureThatIsNotFiniteFailsThePageNamingItsPlace) {
     draw();
     EXPECT_EQ(DxfClose(), DxfErrOverflow);
     EXPECT_EQ(DxfErrorText(), QStringLiteral("オーバーフローしました。\nNO.7"));
-    ASSERT_EQ(dialogs.messages.size(), 1u);
-    EXPECT_EQ(dialogs.messages[0].text, DxfErrorText());
+    EXPECT_TRUE(dialogs.messages.empty());
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old drawing\r\n");
@@ -276,14 +273,25 @@ TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {
   DxfText(1, 2, QStringLiteral("吉") + yoshi, {});
   EXPECT_EQ(DxfClose(), DxfErrIo);
   EXPECT_FALSE(QFile::exists(file));
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, Cp932Refusal(yoshi));
+  EXPECT_EQ(DxfErrorText(), Cp932Refusal(yoshi));
 }
 
-TEST_F(DxfTest, AFileThatCannotBeCreatedIsReported) {
+// A page that cannot be created is named with why, as every file that cannot be written.
+TEST_F(DxfTest, AFileThatCannotBeCreatedIsNamedWithWhy) {
   ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("taken.dxf")));
-  EXPECT_EQ(DxfOpen(dir + QStringLiteral("/taken.dxf"), 1), DxfErrAccess);
-  EXPECT_EQ(DxfClose(), DxfErrAccess);
+  const struct {
+    QString path, why;
+    Integer err;
+  } cases[] = {
+      {dir + "/taken.dxf", "同じ名前のフォルダがあります", DxfErrAccess},
+      {dir + "/no/such/folder/x.dxf", "保存先のフォルダが見つかりません", DxfErrPath},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DxfOpen(c.path, 1), c.err);
+    EXPECT_EQ(DxfClose(), c.err);
+    EXPECT_EQ(DxfErrorText(), QStringLiteral("ファイルに書き込めません。\n") + c.path + u'\n' + c.why);
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
 }
 
 // Every file the writer writes is read and audited by a real DXF reader.

@@ -41,13 +41,14 @@ struct Route {
   int classRates = 1; // value 22
   int plot = 99;      // value 39
   QString firstClass = QStringLiteral("1/1.2 切土Ａ");
+  QString digits = QStringLiteral("2,3,1,2,3"); // values 8-12: SOKKETA to ZAKETA
 };
 
 // The fifteen lines of one route block.
 inline QString rosParaBlock(const Route& r) {
-  QString s = QStringLiteral("%1,2,1,7,2,0,\"20.000\",2,3,1,2,3,5,6,200,50.5,\"%2  \",0,2,\"x\",1\r\n")
+  QString s = QStringLiteral("%1,2,1,7,2,0,\"20.000\",%2,5,6,200,50.5,\"%3  \",0,2,\"x\",1\r\n")
                   .arg(r.stations)
-                  .arg(r.name);
+                  .arg(r.digits, r.name);
   s += QStringLiteral("%1,0,0,\"\",0\r\n").arg(r.classRates);
   s += QStringLiteral("\"%1\"\r\n").arg(r.firstClass);
   for (int c = 2; c <= 12; ++c)

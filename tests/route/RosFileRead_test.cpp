@@ -207,7 +207,9 @@ TEST(ReadRosFile, ArraysHoldWhatTheirCountsName) {
   RosData r = readText(QStringLiteral("[SOKUDATA]\nSOKCNT=3\nACTCNT=,2,\n[KOUMOKU]\nKOUCNT=2\n[KUBUN]\nKUBCNT=-4\n"));
   ASSERT_EQ(r.SokData.size(), 4u);
   for (std::size_t s = 1; s <= 3; ++s) EXPECT_EQ(r.SokData[s].MENCHO.size(), 4u);
-  EXPECT_EQ(r.SokData[2].ACTION.size(), 3u);
+  // A count of operations that no line holds makes none.
+  EXPECT_EQ(r.SokData[2].ACTCNT, 0);
+  EXPECT_EQ(r.SokData[2].ACTION.size(), 1u);
   EXPECT_EQ(r.KouData.size(), 3u);
   EXPECT_EQ(r.KUBCNT, 0);
 }

@@ -1,6 +1,7 @@
 #include "shell/FileCmd.h"
 
 #include "ShellFixture.h"
+#include "support/FileBytes.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -233,6 +234,7 @@ TEST_F(FileCommands, NewRouteOnABasicConditionFileThatCannotBeReadKeepsTheRouteT
       {"Folder.Din", "フォルダです"},
       {"Fifo.Din", "通常のファイルではありません"},
       {"Huge.Din", "件数 SOKCNT=2000000000 がファイルの大きさに対して大きすぎます"},
+      {"Garbage.Din", "QX-MOKのデータファイルの見出し行がありません"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name.toStdString());
@@ -241,8 +243,9 @@ TEST_F(FileCommands, NewRouteOnABasicConditionFileThatCannotBeReadKeepsTheRouteT
     ASSERT_EQ(::mkfifo(QFile::encodeName(init + "Fifo.Din").constData(), 0600), 0);
     QFile huge(init + "Huge.Din");
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    huge.write("[SOKUDATA]\r\nSOKCNT=2000000000\r\nNAME1=a,\r\n");
+    huge.write("/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=2000000000\r\nNAME1=a,\r\n");
     huge.close();
+    writeBytes(init + "Garbage.Din", "garbage\r\n");
     const QString path = openChanged();
     dialogs.answers.push_back(MsgAnswer::No);
     dialogs.paths.push_back(init + c.name);

@@ -127,10 +127,11 @@ TEST_F(DataListSheet, BlankRowsAloneAreRefusedOnPaperAndAsText) {
   EXPECT_EQ(dialogs.messages[1].text, u"ﾃﾞｰﾀﾘｽﾄに出力する項目がありません"_qs);
 }
 
-TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
+TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsAreRefused) {
   addStations(Ros(), 2);
   items(1);
   const QString failed = u"パラメータファイル読み込み時に異常が発生しました"_qs;
+  const QString faulty = u"dat.qxp に誤りがあります"_qs;
   struct Case {
     std::function<void()> setUp;
     QString message;
@@ -145,11 +146,12 @@ TEST_F(DataListSheet, StyleProblemsAndOtherLayoutsPrintNothing) {
        },
        failed},
       {[] { Ros().DAT_PRN.PFILE = "/dev/zero"; }, failed},
-      {[this] { list({"KOUPERPAGE=0"}); }, failed},
-      {[this] { list({"SOKPERPAGE=0"}); }, failed},
-      {[this] { list({"SCALE=0,0,100"}); }, failed},
-      {[this] { style("dat.qxp", {"CALCNO=2", "SCALE=0,0,100,30"}); }, {}},
-      {[this] { style("dat.qxp", {"SCALE=0,0,100,30"}); }, {}},
+      // a style that names no layout, or leaves no room: the style is named
+      {[this] { list({"KOUPERPAGE=0"}); }, faulty},
+      {[this] { list({"SOKPERPAGE=0"}); }, faulty},
+      {[this] { list({"SCALE=0,0,100"}); }, faulty},
+      {[this] { style("dat.qxp", {"CALCNO=2", "SCALE=0,0,100,30"}); }, faulty},
+      {[this] { style("dat.qxp", {"SCALE=0,0,100,30"}); }, faulty},
       {[] { PrintOut().ExitPrintOut = -1; }, {}},
   };
   for (const Case& c : cases) {
@@ -312,7 +314,7 @@ TEST_F(DataListCards, UnusableCardStylesAreRefused) {
     dialogs.messages.clear();
     cards({bad});
     run(1, 2);
-    expectNothing(u"パラメータファイル読み込み時に異常が発生しました"_qs);
+    expectNothing(u"card.qxp に誤りがあります"_qs);
   }
 }
 

@@ -291,8 +291,8 @@ TEST_F(DorPrintTest, StyleProblemsAreReported) {
   } cases[] = {
       {QStringLiteral("dor01.qxp"), {{QStringLiteral("KOUPERPAGE1"), QStringLiteral("0")}}, wrong},
       {QStringLiteral("dor11.qxp"), {{QStringLiteral("SOKPERPAGE"), QStringLiteral("1")}}, wrong},
-      {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("30")}}, {}},
-      {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("-1")}}, {}},
+      {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("30")}}, wrong},
+      {QStringLiteral("dor01.qxp"), {{QStringLiteral("CALCNO"), QStringLiteral("-1")}}, wrong},
       {QStringLiteral("dor01.qxp"), {{QStringLiteral("SCALE"), QStringLiteral("0,0,0,50")}}, kScaleFitRefused},
   };
   for (const Case& c : cases) {

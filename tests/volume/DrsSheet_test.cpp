@@ -130,9 +130,9 @@ TEST_F(SummarySheet, RefusalsAndStyleProblemsPrintNothing) {
       {[] { Ros().DRS_PRN.PFILE.clear(); }, u"計算表様式ファイルが設定されていません"_qs},
       {[] { Ros().DRS_PRN.PFILE = "none.qxp"; }, missing},
       {[this] { style("drs.qxp", {"SCALE=0,0,100,20"}); }, "drs.qxp に誤りがあります"},
-      {[this] { layout("9", "2", "10"); }, {}},
-      {[this] { layout("30", "2", "10"); }, {}},
-      {[this] { layout("11", "0", "10"); }, missing},
+      {[this] { layout("9", "2", "10"); }, "drs.qxp に誤りがあります"},
+      {[this] { layout("30", "2", "10"); }, "drs.qxp に誤りがあります"},
+      {[this] { layout("11", "0", "10"); }, "drs.qxp に誤りがあります"},
       {[] { Ros().KEIHOU = 3; }, u"計算方法が平均断面法・平均距離法のいずれでもない為出力出来ません"_qs},
       {[] {
          Ros().JUDOR_PRN.JUSIN_TYPE = 1;

@@ -44,6 +44,14 @@ int selected(const std::array<QRadioButton*, 2>& options) {
   return -1;
 }
 
+// Fills the list and selects the stored choice; a choice the list lacks comes first, so that
+// it stays the choice.
+void offer(QComboBox* list, QStringList entries, const QString& choice) {
+  if (!choice.isEmpty() && !entries.contains(choice)) entries.prepend(choice);
+  list->addItems(entries);
+  list->setCurrentIndex(int(entries.indexOf(choice)));
+}
+
 } // namespace
 
 frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
@@ -178,15 +186,14 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   const QStringList printers = InstalledPrinters();
   if (!printers.isEmpty()) {
     lblPrinter->setText(CurrentPrinterName());
-    cmbPrns->addItems(printers);
-    cmbPrns->setCurrentIndex(int(printers.indexOf(f.PlotterName)));
+    // A plotter whose queue is not there now (switched off, CUPS down) stays the choice; the
+    // mass curve says so when it prints.
+    offer(cmbPrns, printers, f.PlotterName);
     QStringList names;
     for (const QString& family : QFontDatabase::families())
       if (SysFontListed(family)) names << family;
     // A font the sheets name but this machine lacks stays the choice; drawing maps it.
-    if (!f.FontName.isEmpty() && !names.contains(f.FontName)) names.prepend(f.FontName);
-    cmbFonts->addItems(names);
-    cmbFonts->setCurrentIndex(int(names.indexOf(f.FontName)));
+    offer(cmbFonts, names, f.FontName);
   } else {
     MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
            MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());

@@ -225,11 +225,10 @@ Long McalTable::draw() {
 } // namespace
 
 void Mcal_PrintDoc(const RosData& ros, const HeikouData& d) {
-  McalStyle& st = McalStyleValues();
-  if (!Mcal_ReadPara(StylePath(QStringLiteral("I_MCAL01.QXP")), st) || !st.SCALE.usable()) {
-    VolDoc_StyleReadFailed();
-    return;
-  }
+  McalStyle& st = McalStyleValues() = McalStyle{}; // no value of a style read before
+  const QString path = StylePath(QStringLiteral("I_MCAL01.QXP"));
+  const bool read = Mcal_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return;
   if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                      st.SCALE.y2, st.FONTNORMALSIZE, 0, 0}))
     return;

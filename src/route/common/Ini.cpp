@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 #include <QSaveFile>
+#include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -70,20 +73,45 @@ ProfileSource& source() {
   return installed;
 }
 
-// The file's bytes, read to its end; ok is false when it could not be opened or a read
-// failed on the way (the bytes are then those read before).
-QByteArray readAll(const QString& path, bool* ok) {
-  const std::unique_ptr<QIODevice> file = source() ? source()(path) : std::make_unique<QFile>(path);
+// A profile file as read: its bytes, and whether a read failed (an existing file that could
+// not be opened, or a read that failed on the way). The bytes of a failed read end with the
+// last line read whole: a line cut by the failure would give a cut value.
+struct Read {
   QByteArray bytes;
-  *ok = file->open(QIODevice::ReadOnly);
+  bool failed = false;
+};
+
+Read readAll(const QString& path) {
+  const std::unique_ptr<QIODevice> file = source() ? source()(path) : std::make_unique<QFile>(path);
+  Read read;
+  if (!file->open(QIODevice::ReadOnly)) {
+    read.failed = QFileInfo::exists(path);
+    return read;
+  }
   char piece[1 << 14];
-  while (*ok) {
+  for (;;) {
     const qint64 got = file->read(piece, sizeof piece);
     if (got == 0) break;
-    *ok = got > 0;
-    if (*ok) bytes.append(piece, qsizetype(got));
+    if (got < 0) {
+      read.failed = true;
+      const qsizetype lineEnd = std::max(read.bytes.lastIndexOf('\n'), read.bytes.lastIndexOf('\r'));
+      read.bytes.truncate(lineEnd + 1);
+      break;
+    }
+    read.bytes.append(piece, qsizetype(got));
   }
-  return bytes;
+  return read;
+}
+
+// The keys that a failed read did not reach, by file ("section\nkey", case folded). A file
+// listed here had a failed read, whether or not a key went missing by it.
+QHash<QString, QSet<QString>>& unread() {
+  static QHash<QString, QSet<QString>> keys;
+  return keys;
+}
+
+QString keyName(const QString& section, const QString& key) {
+  return (trimmed(section, true) + u'\n' + trimmed(key, true)).toCaseFolded();
 }
 
 QString unquoted(const QString& value) {
@@ -117,23 +145,30 @@ QString WinDir() {
 }
 
 QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
-  bool ok = false;
-  const QByteArray bytes = readAll(iniPath(file), &ok);
-  const Place at = find(splitLines(bytes), section, key);
+  const QString path = iniPath(file);
+  const Read read = readAll(path);
+  const Place at = find(splitLines(read.bytes), section, key);
+  if (read.failed) {
+    QSet<QString>& missed = unread()[path];
+    if (at.key < 0) missed.insert(keyName(section, key));
+  }
   QString value = cutToBytes(at.key >= 0 ? unquoted(at.value) : def, kValueBytes);
   return trimmed(value.replace(QChar(u'\0'), u' '), false);
 }
 
+bool IniReadFailed(const QString& file) { return unread().contains(iniPath(file)); }
+
 bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value) {
   const QString path = iniPath(file);
+  if (unread().value(path).contains(keyName(section, key))) return false;
   const QFileInfo info(path);
   QList<QByteArray> lines;
   if (info.exists()) {
     // A file without any write permission is read-only, also for a privileged user.
     if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) return false;
-    bool ok = false;
-    lines = splitLines(readAll(path, &ok));
-    if (!ok) return false;
+    const Read read = readAll(path);
+    if (read.failed) return false;
+    lines = splitLines(read.bytes);
   }
   QString unmappable;
   const QByteArray entry = toCp932(key + u'=' + value, &unmappable);

@@ -15,16 +15,22 @@ QString WinDir();
 // The value of the key in the section of the profile file, or def when the file, the section
 // or the key is absent. A value in matching quotes loses them; the value is cut to its first
 // 254 code-page-932 bytes; NULs become blanks and blanks at both ends are removed.
-// A bare file name (no folder) means a file in WinDir().
+// A bare file name (no folder) means a file in WinDir(). A read that fails (an existing file
+// that cannot be opened, or a read that fails on the way) gives what the lines read whole hold
+// and the default for the rest.
 QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def);
 
 // Writes key=value into the section, creating the file, the section (at the end of the file)
 // or the key (after the section's last line) as needed. The file is replaced only once the
 // new one is written whole. False when it cannot be written or is marked read-only, or when
-// reading it failed on the way (the rest of a file read in part is never written over); a
-// key or value with a character code page 932 cannot hold is not written but refused in a
-// message box naming it.
+// reading it failed on the way (the rest of a file read in part is never written over), or when
+// a failed read of the file in this run did not reach the key (no default the program fell
+// back on replaces a value it could not read); a key or value with a character code page 932
+// cannot hold is not written but refused in a message box naming it.
 bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// True once a read of the profile file has failed in this run.
+bool IniReadFailed(const QString& file);
 
 // Profile files are read through a device: the file itself, or, while a source is set, the
 // unopened device it gives for the path (tests give one whose reads fail partway). An empty

@@ -89,10 +89,9 @@ private:
 
 void DosekiKubList(const RosData& ros, const DskColumns& cols) {
   DskStyle& st = DskStyleValues();
-  if (!DosekiReadParam(StylePath(QStringLiteral("DSK_KL01.QXP")), st) || !st.SCALE.usable()) {
-    VolDoc_StyleReadFailed();
-    return;
-  }
+  const QString path = StylePath(QStringLiteral("DSK_KL01.QXP"));
+  const bool read = DosekiReadParam(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return;
   if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                      st.SCALE.y2, st.FONTNOMALSIZE, 0, 0}))
     return;

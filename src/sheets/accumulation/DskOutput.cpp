@@ -58,10 +58,11 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
   const QString path = StylePath(ros.DSK_PRN.PFILE);
   DskStyle fileStyle;
   DskStyle& st = text ? fileStyle : DskStyleValues();
-  if (!DosekiReadParam(path, st) || (table && !st.usable())) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  if (table) st = DskStyle{}; // no value of a style read before
+  // The text takes its bars from the style that lays out the table: a style that cannot lay
+  // it out (cut short, or no style at all) is refused alike.
+  const bool read = DosekiReadParam(path, st);
+  if (!VolDoc_StyleUsable(path, read, kind == 5 || st.usable())) return 0;
   Mcv() = McvData{};
   Mcv().McvRuiVol.assign(std::size_t(std::max<Long>(ros.SOKCNT, 0)) + 1, 0.0);
 
@@ -101,8 +102,8 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
   Integer calcNo = -1;
   if (!text) {
     const QString value = ReadParamValue(path, QStringLiteral("CALCNO")).value_or(QString(kNoParam));
-    const std::optional<Integer> layout = VolDoc_CalcNo({path, value});
-    if (!layout || *layout < 0 || *layout > 29) return 0;
+    const std::optional<Integer> layout = VolDoc_Layout({path, value}, {{0, 29}});
+    if (!layout) return 0;
     calcNo = *layout;
   }
   if (ros.JUDOR_PRN.JUSIN_TYPE != 0) {

@@ -32,8 +32,9 @@ struct DskStyle {
   float KOUNAME1_LFT = 0, KOUNAME2_LFT = 0, SYUBETU_LFT = 0;
   float LCPPAGE = 0;
 
-  // Whether a printed table can be laid out: an extent and a row besides the closing one.
-  bool usable() const { return SCALE.usable() && SOKPERPAGE >= 2; }
+  // Whether a printed table can be laid out: an extent, a class column and a row besides the
+  // closing ones.
+  bool usable() const { return SCALE.usable() && KUBPERPAGE >= 2 && SOKPERPAGE >= 2; }
 };
 
 // The values of the last read; a key a file does not name keeps what the read before left.

@@ -222,11 +222,9 @@ void JdorDocB::Jdor_PageFrame() {
 
 template <typename Doc>
 Integer printDoc(const QString& path, Long first, Long last) {
-  JdorStyle& st = JdorStyleValues();
-  if (!Jdor_ReadPara(path, st) || !st.usable()) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  JdorStyle& st = JdorStyleValues() = JdorStyle{}; // no value of a style read before
+  const bool read = Jdor_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const RosData& ros = Ros();
   if (ros.KEIHOU != 1) {
     MsgBox(QStringLiteral("重心土量計算表は平均断面法でのみ出力可能です"), MsgIcon::Exclamation, MsgButtons::Ok, kPrint);
@@ -254,10 +252,10 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().JUDOR_PRN.PFILE);
   if (!ref) return 0;
-  const std::optional<Integer> layout = VolDoc_CalcNo(*ref);
+  const std::optional<Integer> layout = VolDoc_Layout(*ref, {{10, 29}, {30, 39}});
   if (!layout) return 0;
-  if (*layout >= 10 && *layout <= 29) Jdor_PrintDocA(ref->path, first, last);
-  else if (*layout >= 30 && *layout <= 39) Jdor_PrintDocB(ref->path, first, last);
+  if (*layout <= 29) Jdor_PrintDocA(ref->path, first, last);
+  else Jdor_PrintDocB(ref->path, first, last);
   return 0;
 }
 

@@ -64,11 +64,9 @@ Integer Jsk_TxtOut(const QString&, float, float, const QString& file) {
 
 Integer Jsk_PrintDoc(const QString& path, float, float) {
   const RosData& ros = Ros();
-  ZltJskStyle& st = ZltJskStyleValues();
-  if (!ZltJsk_ReadPara(path, st) || !st.SCALE.usable()) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
+  const bool read = ZltJsk_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
   const ZltPrn& prn = ros.JSK_PRN;
   const std::vector<Long> rows = ZltJsk_Rows();
   if (!VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,

@@ -19,9 +19,7 @@ Integer PrintOut(const ZltPrn& prn, TxtOutFn txtOut, PrintDocFn printDoc, float 
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(prn.PFILE);
   if (!ref) return 0;
-  Integer calcNo = 0;
-  if (ref->calcNo != QString(kNoParam)) StyleToInteger(ref->calcNo, calcNo);
-  if (calcNo == 1) printDoc(ref->path, first, last);
+  if (VolDoc_Layout(*ref, {{1, 1}})) printDoc(ref->path, first, last);
   return 0;
 }
 

@@ -54,11 +54,9 @@ Integer Zlt_TxtOut(const QString&, float, float, const QString& file) {
 Integer Zlt_PrintDoc(const QString& path, float, float) {
   const RosData& ros = Ros();
   const std::vector<Long> rows = ZltJsk_Rows();
-  ZltJskStyle& st = ZltJskStyleValues();
-  if (!ZltJsk_ReadPara(path, st) || !st.SCALE.usable()) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
+  const bool read = ZltJsk_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
   const ZltPrn& prn = ros.ZLT_PRN;
   if (!VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
                      st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR}))

@@ -86,7 +86,7 @@ std::optional<QString> McvDxfFileDialog(Long pages) {
 
 void McvDxfFailed() {
   CallHook(Hooks().ShowState, QString());
-  MsgBox(DxfErrorText(), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+  MsgBox(DxfErrorText(), MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
 }
 
 void McvDxfFinish(const McvDoc& doc) {

@@ -31,7 +31,7 @@ void McvDocAbandon();
 // pages are replaced only when the user agrees, asked once for the set. None when cancelled.
 std::optional<QString> McvDxfFileDialog(Long pages);
 
-// Clears the status text and tells why the DXF output failed.
+// Clears the status text and tells why the DXF output failed, in one box with the stop icon.
 void McvDxfFailed();
 
 // Closes the last DXF page and tells that the output was written, or why it failed.

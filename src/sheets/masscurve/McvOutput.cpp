@@ -27,10 +27,12 @@ IdoMcvProvider& IdoMcv() {
 
 namespace {
 
-// Draws one confirmed cycle when the layout number allows it.
+// Draws one confirmed cycle; a layout number that names no layout is said, as a missing one.
 void drawCycle(const QString& path, Long first, Long last, const QString& file) {
   const std::optional<Long> layout = McvLayoutNumber(path);
-  if (layout && *layout >= 0 && *layout <= 19) McvDraw(first, last, file);
+  if (!layout) return;
+  if (*layout >= 0 && *layout <= 19) McvDraw(first, last, file);
+  else VolDoc_StyleFaulty(path);
 }
 
 } // namespace

@@ -7,8 +7,8 @@
 
 Integer IKei_Out(Long first, Long last, const QString& file, Long count1, Long /*count2*/) {
   if (Prog().PrnDest == u"FILE") return IKei_TxtOut(first, last, file, count1);
-  const std::optional<IdoSheetStyleRef> ref = IdoSheet_StyleRef(Ros().IIDOKEI_PRN.PFILE);
-  if (!ref || ref->CALCNO < 10 || ref->CALCNO > 19) return 0;
+  const std::optional<IdoSheetStyleRef> ref = IdoSheet_StyleRef(Ros().IIDOKEI_PRN.PFILE, 10, 19);
+  if (!ref) return 0;
   return IKei_Prn(ref->path, first, last);
 }
 

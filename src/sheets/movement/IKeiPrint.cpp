@@ -200,11 +200,9 @@ private:
 } // namespace
 
 Integer IKei_Prn(const QString& path, Long first, Long last) {
-  const IKeiStyle& st = IKeiStyleValues();
-  if (!IKei_ReadPara(path) || !st.usable()) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  const IKeiStyle& st = IKeiStyleValues() = IKeiStyle{}; // no value of a style read before
+  const bool read = IKei_ReadPara(path);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   const IdoSheetPrn& prn = Ros().IIDOKEI_PRN;

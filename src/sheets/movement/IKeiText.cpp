@@ -127,11 +127,10 @@ private:
 } // namespace
 
 Integer IKei_TxtOut(Long first, Long last, const QString& file, Long rows) {
-  const IKeiStyle& st = IKeiStyleValues();
-  if (!IKei_ReadPara(StylePath(QStringLiteral("I_KEI01f.QXP")))) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  const IKeiStyle& st = IKeiStyleValues() = IKeiStyle{}; // no value of a style read before
+  const QString path = StylePath(QStringLiteral("I_KEI01f.QXP"));
+  const bool read = IKei_ReadPara(path);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const Long n = std::clamp<Long>(rows, -32768, 32767);
   const bool written = TxtOutWrite(file, [&](TextOut& out) {
     Prog().PrnSokSt = first;

@@ -21,11 +21,13 @@ double& IMcvXstrtInit() {
 
 namespace {
 
-// Outputs one pass when the style's layout number allows; false when it has no CALCNO.
+// Outputs one pass when the style's layout number allows, and says so when it names no
+// layout; false when it has no CALCNO.
 bool outputPass(const QString& path, Long first, Long last, const QString& file, const IMcvPrnFn& prn) {
   const std::optional<Long> layout = McvLayoutNumber(path);
   if (!layout) return false;
-  if (*layout >= 0 && *layout <= 19 && prn) prn(first, last, file);
+  if (*layout < 0 || *layout > 19) VolDoc_StyleFaulty(path);
+  else if (prn) prn(first, last, file);
   return true;
 }
 

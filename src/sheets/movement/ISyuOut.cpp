@@ -7,8 +7,8 @@
 
 Integer ISyu_Out(Long start, Long end, const QString& file) {
   if (Prog().PrnDest == u"FILE") return ISyu_TxtOut(start, end, file);
-  const std::optional<IdoSheetStyleRef> ref = IdoSheet_StyleRef(Ros().ISYUKEI_PRN.PFILE);
-  if (!ref || ref->CALCNO < 0 || ref->CALCNO > 9) return 0;
+  const std::optional<IdoSheetStyleRef> ref = IdoSheet_StyleRef(Ros().ISYUKEI_PRN.PFILE, 0, 9);
+  if (!ref) return 0;
   return ISyu_Prn(ref->path, start, end);
 }
 

@@ -103,11 +103,9 @@ private:
 } // namespace
 
 Integer ISyu_Prn(const QString& path, Long start, Long end) {
-  const ISyuStyle& st = ISyuStyleValues();
-  if (!ISyu_ReadPara(path)) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  const ISyuStyle& st = ISyuStyleValues() = ISyuStyle{}; // no value of a style read before
+  const bool read = ISyu_ReadPara(path);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const IdoSheetPrn& prn = Ros().ISYUKEI_PRN;
   // The summary's font sizes are not scaled by the paper: the style counts as drawn for it.
   const std::optional<float> ratio =

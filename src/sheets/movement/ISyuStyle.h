@@ -25,6 +25,9 @@ struct ISyuStyle {
   QString METERSTR, METERRSTR;
   Integer ORGPAPERSIZE = 0, ORGORIENT = 0, PAGECOPIES = 0, PLSPLS = 0;
   float SOKMEILENGTH = 0, SLDTOP = 0, SLDLFT = 0, SLDRGT = 0, SLDTOP0 = 0, SLDLFT0 = 0;
+
+  // Whether the summary can be laid out: an extent and haul rows on the first and later pages.
+  bool usable() const { return SCALE.usable() && UNDOPERPAGE1 >= 1 && UNDOPERPAGE >= 1; }
 };
 
 // The values of the last read; a key a file does not name keeps what the read before left.

@@ -58,11 +58,10 @@ private:
 } // namespace
 
 Integer ISyu_TxtOut(Long start, Long end, const QString& file) {
-  const ISyuStyle& st = ISyuStyleValues();
-  if (!ISyu_ReadPara(StylePath(QStringLiteral("I_SYU01f.QXP")))) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  const ISyuStyle& st = ISyuStyleValues() = ISyuStyle{}; // no value of a style read before
+  const QString path = StylePath(QStringLiteral("I_SYU01f.QXP"));
+  const bool read = ISyu_ReadPara(path);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const bool written = TxtOutWrite(file, [&](TextOut& out) {
     ISyuLines lines(st, out);
     lines.head(start, end);

@@ -6,18 +6,14 @@
 #include "route/common/MsgNoYosiki.h"
 #include "volume/VolDoc.h"
 
-std::optional<IdoSheetStyleRef> IdoSheet_StyleRef(const QString& pfile) {
+std::optional<IdoSheetStyleRef> IdoSheet_StyleRef(const QString& pfile, Integer first, Integer last) {
   if (pfile.isEmpty() || !FileExists(StylePath(pfile))) {
     MsgNoYosiki();
     return std::nullopt;
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(pfile);
   if (!ref) return std::nullopt;
-  if (ref->calcNo == QString(kNoParam)) {
-    VolDoc_StyleFaulty(ref->path);
-    return std::nullopt;
-  }
-  IdoSheetStyleRef out{ref->path, 0};
-  StyleToInteger(ref->calcNo, out.CALCNO);
-  return out;
+  const std::optional<Integer> layout = VolDoc_Layout(*ref, {{first, last}});
+  if (!layout) return std::nullopt;
+  return IdoSheetStyleRef{ref->path, *layout};
 }

@@ -11,6 +11,7 @@ struct IdoSheetStyleRef {
   Integer CALCNO = 0;
 };
 
-// The style file `pfile` names and its CALCNO. Empty after a report: MsgNoYosiki when no file
-// is named or the file is missing, "パラメータファイル … に誤りがあります" without CALCNO.
-std::optional<IdoSheetStyleRef> IdoSheet_StyleRef(const QString& pfile);
+// The style file `pfile` names and its CALCNO, one of the sheet's layouts first to last.
+// Empty after a report: MsgNoYosiki when no file is named or the file is missing,
+// "パラメータファイル … に誤りがあります" without CALCNO or with a number outside the layouts.
+std::optional<IdoSheetStyleRef> IdoSheet_StyleRef(const QString& pfile, Integer first, Integer last);

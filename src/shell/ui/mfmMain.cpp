@@ -124,6 +124,12 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   prog.RosChanged = 0;
   Ros().SOKCNT = 0;
   firstRoute(args);
+  // Said once, after every read of the start: the settings it could not read run on their
+  // defaults, and the file keeps their values.
+  if (IniReadFailed(prog.IniFile))
+    MsgBox(QStringLiteral("設定ファイルを読み込めませんでした。\n") + prog.IniFile +
+               QStringLiteral("\n読み込めなかった設定は既定値で動作し、ファイルには書き込みません。"),
+           MsgIcon::Exclamation);
   setEnabled(false);
   mnuView_Bar_Click(0);
   mnuView_Bar_Click(1);
@@ -159,7 +165,7 @@ void mfmMain::firstRoute(const StartArgs& args) {
 
 bool mfmMain::Load_ini() {
   if (!lock_.tryLock()) {
-    MsgBox(QStringLiteral("すでに起動しています"), MsgIcon::Critical);
+    MsgBox(lock_.refusal(), MsgIcon::Critical);
     return false;
   }
   const BarStates bars = ::Load_ini(Prog(), Prog().IniFile, progDir_);

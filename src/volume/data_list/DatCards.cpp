@@ -151,12 +151,11 @@ QString Dat_CutName(const QString& name, int bytes) {
 }
 
 void Dat_PrintDoc2(const QString& path, Long first, Long last) {
-  DatStyle& st = DatStyleValues();
+  DatStyle& st = DatStyleValues() = DatStyle{}; // no value of a style read before
   const Long n = GetMaxPjun(Ros(), 1);
-  if (!Dat_ReadPara(path, st) || st.SOKPERPAGE < 1 || !st.SCALE.usable() || DatCards::cardRows(st, n) < 1) {
-    VolDoc_StyleReadFailed();
+  const bool read = Dat_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SOKPERPAGE >= 1 && st.SCALE.usable() && DatCards::cardRows(st, n) >= 1))
     return;
-  }
   VolDoc_PageState(0);
   const std::optional<float> ratio = Dat_StartDoc(st, first, last);
   if (ratio) DatCards(Ros(), st, *ratio, n).run(first, last);

@@ -123,11 +123,9 @@ std::optional<float> Dat_StartDoc(const DatStyle& st, Long first, Long last) {
 }
 
 void Dat_PrintDoc1(const QString& path, Long first, Long last) {
-  DatStyle& st = DatStyleValues();
-  if (!Dat_ReadPara(path, st) || st.KOUPERPAGE < 1 || st.SOKPERPAGE < 1 || !st.SCALE.usable()) {
-    VolDoc_StyleReadFailed();
-    return;
-  }
+  DatStyle& st = DatStyleValues() = DatStyle{}; // no value of a style read before
+  const bool read = Dat_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.KOUPERPAGE >= 1 && st.SOKPERPAGE >= 1 && st.SCALE.usable())) return;
   VolDoc_PageState(1);
   if (const std::optional<float> ratio = Dat_StartDoc(st, first, last)) DatList(Ros(), st, *ratio).run(first, last);
 }
@@ -157,11 +155,10 @@ Integer Dat_PrintOut(Long first, Long last, const QString& file, Long itemsPerRo
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().DAT_PRN.PFILE);
   if (!ref) return 0;
-  const QString& path = ref->path;
-  Integer layout = 0;
-  if (ref->calcNo != QString(kNoParam)) StyleToInteger(ref->calcNo, layout);
-  if (layout == 1) Dat_PrintDoc1(path, first, last);
-  else if (layout >= 11 && layout <= 19) Dat_PrintDoc2(path, first, last);
+  const std::optional<Integer> layout = VolDoc_Layout(*ref, {{1, 1}, {11, 19}});
+  if (!layout) return 0;
+  if (*layout == 1) Dat_PrintDoc1(ref->path, first, last);
+  else Dat_PrintDoc2(ref->path, first, last);
   return 0;
 }
 

@@ -216,10 +216,8 @@ QStringList Drs_FigureTexts(const RosData& ros, const DrsColumnTable& table, Lon
 
 Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   DrsStyle& st = DrsStyleValues();
-  if (!Drs_ReadPara(path, st) || !st.usable()) {
-    VolDoc_StyleReadFailed();
-    return 0;
-  }
+  const bool read = Drs_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const RosData& ros = Ros();
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
@@ -252,8 +250,9 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
   }
   const std::optional<VolStyleRef> ref = VolDoc_StyleRef(Ros().DRS_PRN.PFILE);
   if (!ref) return 0;
-  const std::optional<Integer> layout = VolDoc_CalcNo(*ref);
-  if (!layout || *layout < 10 || *layout > 29) return 0;
+  const std::optional<Integer> layout = VolDoc_Layout(*ref, {{10, 29}});
+  if (!layout) return 0;
+  DrsStyleValues() = DrsStyle{}; // no value of a style read before
   DrsStyleValues().CALCNO = *layout;
   return Drs_PrintDoc(ref->path, first, last);
 }

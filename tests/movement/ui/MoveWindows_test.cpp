@@ -21,6 +21,7 @@
 #include "movement/IdoSagyo.h"
 #include "output/PrintRun.h"
 #include "route/RosFileRead.h"
+#include "route/common/Cp932.h"
 #include "route/common/ui/SsGrid.h"
 #include "hooks/MenuHooks.h"
 #include "shell/ui/IdoWiring.h"
@@ -484,4 +485,47 @@ TEST_F(MoveWindows, TheItemsDialogOfTheLengthItemRefusalWaitsWithTheNormalPointe
   QStringList told;
   for (const MsgRequest& m : dialogs.messages) told << m.text;
   EXPECT_TRUE(told.contains("移動計算では法長・敷幅の項目は使用できません\n項目の出力順を再度設定して下さい"));
+}
+
+// A route file whose station 3 counts three operations but whose lines hold one, its volume
+// line missing: opening says so, makes no empty operation, and the fixed haul keeps the
+// volume its other end holds through a recalculation and a save.
+TEST_F(MoveWindows, MovementLinesShorterThanTheirCountOpenWithAWordAndKeepTheFixedHaul) {
+  MoveRoute r = CutFillRoute();
+  r.limit(100);
+  Ido_SagyoAdd(r.ros, 1, ActSend, 3, 0, 138.375, {});
+  r.ros.IdoDataFlag = -1;
+  const QString path = dat + "short.MOK";
+  ASSERT_TRUE(WriteRosFile(r.ros, path));
+  QStringList lines = fromCp932(contents(path)).split("\r\n");
+  ASSERT_TRUE(lines.contains("ACTCNT=1,,1,,"));
+  ASSERT_TRUE(lines.contains("RYO=3,138.375,"));
+  lines.replace(lines.indexOf("ACTCNT=1,,1,,"), "ACTCNT=1,,3,,");
+  lines.removeAll("RYO=3,138.375,");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(toCp932(lines.join("\r\n")));
+  file.close();
+
+  dialogs.answers = {MsgAnswer::Yes}; // the file holds movement data
+  dialogs.paths = {path};
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Prog().RosFileName, path);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages[1].text, "ファイル " + path +
+                                          " の移動計算の作業データは途中で切れています。"
+                                          "次の測点はファイルにある作業だけを読み込みました。\n　測点 NO.3 (3)");
+  ASSERT_EQ(Ros().SokData[3].ACTCNT, 1);
+  const ActRec& held = Ros().SokData[3].ACTION[1];
+  EXPECT_EQ(std::tuple(held.MAN, held.ACT, held.SOK, held.RYO), std::tuple(-1, ActReceive, 1, 138.375));
+
+  w->mnuIdo_Click();
+  ASSERT_EQ(Prog().ModeCode, "IDO");
+  w->run(CmdCall{Cmd::Recalc});
+  Prog().RosChanged = -1;
+  w->mnuFile_Save->trigger();
+  // The fixed haul stays first at station 3, the recalculation's moves after it.
+  const QString saved = fromCp932(contents(path));
+  EXPECT_TRUE(saved.contains("\r\nMAN=3,-1,")) << saved.toStdString();
+  EXPECT_TRUE(saved.contains("\r\nRYO=3,138.375,")) << saved.toStdString();
 }

@@ -151,6 +151,30 @@ TEST(IniFiles, AFileReadInPartIsNeverWrittenOver) {
   EXPECT_EQ(GetIni(path, "MainWin", "Left", ""), "2400");
 }
 
+// A key that a failed read did not reach gives its default and is never written over in this
+// run, also once reading works again; a line the failure cut is not read as a shorter value.
+// A key the failed read did reach is read and written as usual, and a missing file is no failure.
+TEST(IniFiles, AKeyAFailedReadDidNotReachIsNeverWritten) {
+  const QString path = makeTempDir() + "/QXWINMOK.INI";
+  const QByteArray settings = bytes("[Digi]\r\nDigiBit=7\r\nDigiBps=9600\r\n[Print]\r\nPlotterName=HP\r\n");
+  writeBytes(path, settings);
+  EXPECT_EQ(GetIni(path + ".none", "Digi", "DigiBps", "2400"), "2400");
+  EXPECT_FALSE(IniReadFailed(path + ".none"));
+  EXPECT_FALSE(IniReadFailed(path));
+  {
+    ProfileReadsFail failing(settings.indexOf("9600") + 2); // "DigiBps=96" read
+    EXPECT_EQ(GetIni(path, "Digi", "DigiBit", "8"), "7");
+    EXPECT_EQ(GetIni(path, "DIGI", "DigiBps", "2400"), "2400");
+    EXPECT_EQ(GetIni(path, "Print", "PlotterName", ""), "");
+  }
+  EXPECT_TRUE(IniReadFailed(path));
+  EXPECT_FALSE(PutIni(path, "digi", "DIGIBPS", "2400"));
+  EXPECT_FALSE(PutIni(path, "Print", "PlotterName", ""));
+  EXPECT_EQ(readBytes(path), settings);
+  ASSERT_TRUE(PutIni(path, "Digi", "DigiBit", "8"));
+  EXPECT_EQ(readBytes(path), QByteArray(settings).replace("DigiBit=7", "DigiBit=8"));
+}
+
 TEST(IniFiles, WinDirFollowsTheEnvironment) {
   const QByteArray saved = qgetenv("QXMOK_WINDIR");
   const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");

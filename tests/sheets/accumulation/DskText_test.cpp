@@ -24,7 +24,8 @@ protected:
     PrintOut().McvRuiInit = 0;
     path = QDir(makeTempDir()).filePath(QStringLiteral("dsk.txt"));
     r.ros.DSK_PRN.PFILE = QStringLiteral("dsk.qxp");
-    style("dsk.qxp", {"CALCNO=1", "UMEMODOSHI=0", "DORBAR=---", "DORBAR2=-", "RYUBAR=="});
+    style("dsk.qxp", {"CALCNO=1", "SCALE=0,0,400,70", "KUBPERPAGE=8", "SOKPERPAGE=30", "UMEMODOSHI=0", "DORBAR=---",
+                      "DORBAR2=-", "RYUBAR=="});
   }
 
   void write(Long rows = 10, Long first = 1, Long last = -1) {

@@ -180,7 +180,7 @@ TEST_F(PrintedSheet, UnusableStylesAndMethodsAreRefused) {
     style("jdor.qxp", styleA(20) << bad);
     dialogs.messages.clear();
     run();
-    expectNothing(QStringLiteral("パラメータファイル読み込み時に異常が発生しました"));
+    expectNothing(QStringLiteral("jdor.qxp に誤りがあります"));
   }
   style("jdor.qxp", styleA(20));
   r.ros.KEIHOU = 2;
@@ -193,7 +193,7 @@ TEST_F(PrintedSheet, TheEntryChoosesTheLayoutByCalcNo) {
   stations(2);
   struct Case {
     const char* calcNo;
-    const char* mark; // a text only that layout draws, "" for no output
+    const char* mark; // a text only that layout draws, "" for a number that names no layout
   };
   for (const Case c : {Case{"11", "名　称"}, Case{"35", "単距離"}, Case{"29.5", "単距離"}, Case{"9", ""},
                        Case{"40", ""}, Case{"abc", ""}}) {
@@ -206,7 +206,9 @@ TEST_F(PrintedSheet, TheEntryChoosesTheLayoutByCalcNo) {
     const bool drawn = *c.mark != 0;
     EXPECT_EQ(shownPages, drawn ? 1 : -1) << c.calcNo;
     if (drawn) EXPECT_EQ(find(1, QString::fromUtf8(c.mark)).size(), 1u) << c.calcNo;
-    EXPECT_TRUE(dialogs.messages.empty()) << c.calcNo;
+    if (drawn) EXPECT_TRUE(dialogs.messages.empty()) << c.calcNo;
+    else EXPECT_EQ(messageTexts(), QStringList{"パラメータファイル " + Prog().Scrdir + "/jdor.qxp に誤りがあります"}) << c.calcNo;
+    dialogs.messages.clear();
   }
 }
 

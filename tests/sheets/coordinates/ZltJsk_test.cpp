@@ -279,7 +279,7 @@ TEST_F(CoordinateSheets, NothingToListGivesOneEmptyPage) {
   EXPECT_TRUE(dialogs.messages[0].text.contains(u"使用項目が設定されていません"_qs));
 }
 
-TEST_F(CoordinateSheets, EntriesRefuseMissingOrUnusableStylesAndIgnoreOtherLayouts) {
+TEST_F(CoordinateSheets, EntriesRefuseMissingOrUnusableStylesAndOtherLayouts) {
   exampleItem();
   const struct {
     const char* what;
@@ -289,8 +289,10 @@ TEST_F(CoordinateSheets, EntriesRefuseMissingOrUnusableStylesAndIgnoreOtherLayou
       {"no style", [] { Ros().ZLT_PRN.PFILE.clear(); }, u"様式"_qs},
       {"missing file", [] { Ros().ZLT_PRN.PFILE = "gone.qxp"; }, u"パラメータファイル読み込み時に異常が発生しました"_qs},
       {"no SCALE", [this] { style("n.qxp", {"CALCNO=1", "TENPERPAGE=10"}); Ros().ZLT_PRN.PFILE = "n.qxp"; },
-       u"パラメータファイル読み込み時に異常が発生しました"_qs},
-      {"CALCNO 2", [this] { style("c.qxp", {"CALCNO=2", "SCALE=0,0,60,20"}); Ros().ZLT_PRN.PFILE = "c.qxp"; }, QString()},
+       u"n.qxp に誤りがあります"_qs},
+      {"CALCNO 2", [this] { style("c.qxp", {"CALCNO=2", "SCALE=0,0,60,20"}); Ros().ZLT_PRN.PFILE = "c.qxp"; },
+       u"c.qxp に誤りがあります"_qs},
+      {"no CALCNO", [this] { style("g.qxp", {"garbage"}); Ros().ZLT_PRN.PFILE = "g.qxp"; }, u"g.qxp に誤りがあります"_qs},
   };
   for (const auto& c : cases) {
     dialogs.messages.clear();

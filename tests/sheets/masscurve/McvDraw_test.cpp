@@ -299,7 +299,8 @@ TEST_F(McvDxfTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
   stations(3);
   McvDraw(1, 3, dir + QStringLiteral("/missing/mc.DXF"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"パスが見つかりません。"_qs));
+  EXPECT_EQ(dialogs.messages[0].text, u"ファイルに書き込めません。\n"_qs + dir + u"/missing/mc.DXF\n保存先のフォルダが見つかりません"_qs);
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
   EXPECT_TRUE(states.back().isEmpty());
   // A later page that cannot be opened stops the drawing with its report as well.
   dialogs.messages.clear();
@@ -307,5 +308,5 @@ TEST_F(McvDxfTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
   ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("mc_2.dxf")));
   McvDraw(1, 7, dir + QStringLiteral("/mc.DXF"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"ファイルを作成できません。"_qs));
+  EXPECT_EQ(dialogs.messages[0].text, u"ファイルに書き込めません。\n"_qs + dir + u"/mc_2.dxf\n同じ名前のフォルダがあります"_qs);
 }

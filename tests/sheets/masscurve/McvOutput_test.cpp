@@ -88,7 +88,7 @@ TEST_F(McvOutputTest, StyleProblemsEndTheRunOrSkipTheCycle) {
   EXPECT_EQ(dialogs.messages.size(), 1u);
 
   // No CALCNO: said so, and the dialog comes again; a layout number outside 0..19 draws
-  // nothing, silently.
+  // nothing and is said alike.
   dialogs.messages.clear();
   const QString path = style({{"CALCNO", "<none>"}});
   confirms = {true, false};
@@ -97,10 +97,11 @@ TEST_F(McvOutputTest, StyleProblemsEndTheRunOrSkipTheCycle) {
   EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + path + u" に誤りがあります"_qs});
   EXPECT_TRUE(previews.empty());
   dialogs.messages.clear();
-  style({{"CALCNO", "25"}});
+  const QString other = style({{"CALCNO", "25"}});
   confirms = {true, false};
   run();
-  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(messageTexts(), QStringList{u"パラメータファイル "_qs + other + u" に誤りがあります"_qs});
+  dialogs.messages.clear();
   EXPECT_TRUE(previews.empty());
   EXPECT_EQ(shows, 4);
 

@@ -141,9 +141,9 @@ TEST_F(IKeiPrintTest, Refusals) {
       {"", {}, "様式"},
       {"none.qxp", {}, "様式"},
       {"bad.qxp", {"SOKPERPAGE=4"}, "に誤りがあります"},
-      {"five.qxp", {"CALCNO=5"}, ""},
-      {"one.qxp", {"CALCNO=15", "SCALE=0,0,200,40", "SOKPERPAGE=1", "UNPANPERSOK=2"}, "パラメータファイル読み込み時に異常"},
-      {"nohaul.qxp", {"CALCNO=15", "SCALE=0,0,200,40", "SOKPERPAGE=4", "UNPANPERSOK=0"}, "パラメータファイル読み込み時に異常"},
+      {"five.qxp", {"CALCNO=5"}, "five.qxp に誤りがあります"},
+      {"one.qxp", {"CALCNO=15", "SCALE=0,0,200,40", "SOKPERPAGE=1", "UNPANPERSOK=2"}, "one.qxp に誤りがあります"},
+      {"nohaul.qxp", {"CALCNO=15", "SCALE=0,0,200,40", "SOKPERPAGE=4", "UNPANPERSOK=0"}, "nohaul.qxp に誤りがあります"},
   };
   for (const Case& c : cases) {
     if (!c.lines.isEmpty()) style(QString::fromUtf8(c.pfile), c.lines);

@@ -26,7 +26,7 @@ protected:
     style("I_KEI01f.QXP", QStringList{"ROSMEISTR=路線:", "SOKMEISTR=測点", "SOKKYOSTR=距離", "KIRISTR=切", "MORISTR=盛",
                                       "ZANDOSTR=残", "FUSOKUSTR=不足", "TENRYUSTR=転", "UNPANSTR=運", "JUNMORISTR=純",
                                       "SUTEDOSTR=捨", "UNPANPERSOK=2", "METERSTR=m", "SYOKEISTR=小計",
-                                      "GOUKEISTR=合計"} +
+                                      "GOUKEISTR=合計", "SCALE=0,0,400,280", "SOKPERPAGE=17"} +
                               extra);
   }
   Integer write(Long rows = 10, Long first = 1, Long last = -1) {
@@ -149,6 +149,14 @@ TEST_F(IKeiTextTest, AMissingLayoutWritesNoFile) {
   EXPECT_FALSE(QFile::exists(path));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("パラメータファイル読み込み時に異常が発生しました"));
+
+  // One cut short (no extent, no page rows) writes none either, and is named.
+  style("I_KEI01f.QXP", {"ROSMEISTR=路線:", "UNPANPERSOK=2"});
+  dialogs.messages.clear();
+  EXPECT_EQ(write(), 0);
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.endsWith(QStringLiteral("I_KEI01f.QXP に誤りがあります")));
 }
 
 // The installed layout file gives a caption line for each legend line and the haul columns.

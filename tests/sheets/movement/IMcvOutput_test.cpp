@@ -223,12 +223,14 @@ TEST_F(IMcvOutputTest, LayoutNumberDecidesTheOutput) {
                         Case{"0", true}}) {
     SCOPED_TRACE(c.calcno);
     passes.clear();
+    dialogs.messages.clear();
     shows = unloads = 0;
-    imcv({{"CALCNO", QString::fromLatin1(c.calcno)}});
+    const QString path = imcv({{"CALCNO", QString::fromLatin1(c.calcno)}});
     confirms = {true, false};
     EXPECT_EQ(run(), -1);
     EXPECT_EQ(passes.size(), c.output ? 1u : 0u);
-    EXPECT_TRUE(messageTexts().isEmpty());
+    // A number that names no layout is said, as a missing one is.
+    EXPECT_EQ(messageTexts(), c.output ? QStringList{} : QStringList{"パラメータファイル " + path + " に誤りがあります"});
   }
 }
 

@@ -512,14 +512,15 @@ TEST_F(IMcvDxfTest, AFileThatCannotBeWrittenIsReportedNotPraised) {
   haul(3, 7, 200);
   IMcv_Prn(1, 3, dir + QStringLiteral("/missing/im.DXF"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"パスが見つかりません。"_qs));
+  EXPECT_EQ(dialogs.messages[0].text, u"ファイルに書き込めません。\n"_qs + dir + u"/missing/im.DXF\n保存先のフォルダが見つかりません"_qs);
+  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
   EXPECT_TRUE(states.back().isEmpty());
   // A later page that cannot be opened stops the run with its report as well.
   dialogs.messages.clear();
   ASSERT_TRUE(QDir(dir).mkdir(QStringLiteral("im_2.dxf")));
   IMcv_Prn(1, 7, dir + QStringLiteral("/im.DXF"));
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_TRUE(dialogs.messages[0].text.startsWith(u"ファイルを作成できません。"_qs));
+  EXPECT_EQ(dialogs.messages[0].text, u"ファイルに書き込めません。\n"_qs + dir + u"/im_2.dxf\n同じ名前のフォルダがあります"_qs);
 }
 
 // Net fills of 1e308 at stations 2 and 3 take the curve beyond any number from station 2 on

@@ -45,7 +45,7 @@ protected:
     Prog().Datakugiri = 0;
     PrintOut().TuikyoInit = 100;
     path = QDir(makeTempDir()).filePath(QStringLiteral("isyu.txt"));
-    style("I_SYU01f.QXP", kLabels);
+    style("I_SYU01f.QXP", QStringList{"SCALE=0,0,120,70", "UNDOPERPAGE1=45", "UNDOPERPAGE=60"} + kLabels);
     r.ros.ISYUKEI_PRN.PFILE = QStringLiteral("isyu.qxp");
   }
   Integer out(const QString& dest) {
@@ -104,6 +104,14 @@ TEST_F(ISyuTest, MissingLabelsWriteNoFile) {
   EXPECT_FALSE(QFile::exists(path));
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("パラメータファイル読み込み時に異常が発生しました"));
+
+  // Labels cut short (no extent, no haul rows) write none either, and are named.
+  style("I_SYU01f.QXP", kLabels);
+  dialogs.messages.clear();
+  EXPECT_EQ(out(QStringLiteral("FILE")), 0);
+  EXPECT_FALSE(QFile::exists(path));
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.endsWith(QStringLiteral("I_SYU01f.QXP に誤りがあります")));
 }
 
 // The walk by haul method: limits inclusive, an empty method still totalled, distances past
@@ -212,7 +220,8 @@ TEST_F(ISyuTest, Refusals) {
       {"", {}, "様式"},
       {"none.qxp", {}, "様式"},
       {"bad.qxp", {"SCALE=0,0,100,40"}, "に誤りがあります"},
-      {"ten.qxp", {"CALCNO=10", "SCALE=0,0,100,40"}, ""},
+      {"ten.qxp", {"CALCNO=10", "SCALE=0,0,100,40"}, "ten.qxp に誤りがあります"},
+      {"cut.qxp", {"CALCNO=1", "SCALE=0,0,100,40"}, "cut.qxp に誤りがあります"},
   };
   for (const Case& c : cases) {
     if (!c.lines.isEmpty()) style(QString::fromUtf8(c.pfile), c.lines);

@@ -11,11 +11,14 @@
 #include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokID.h"
 #include "entry/ui/frmSokKyo.h"
+#include "entry/ui/frmSystemSet.h"
+#include "output/FakePrinters.h"
 #include "output/PrintRun.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosOpen.h"
 #include "route/common/Cp932.h"
+#include "route/common/Ini.h"
 #include "route/ui/frmPcFile.h"
 #include "entry/RosSet.h"
 #include "route/common/ui/SsGrid.h"
@@ -40,7 +43,9 @@
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/mfmMain.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/FailingRead.h"
 #include "support/FileBytes.h"
+#include "../../route/PcFixture.h"
 #include "support/UiKeys.h"
 #include "volume/calc_sheet/DorPrintOut.h"
 
@@ -419,9 +424,10 @@ TEST_F(FirstUse, OpenImportsTheStationsOfASimaOrCsvFileOnTheChosenConditions) {
   EXPECT_EQ(SokKyoLoaded()->ss->text(3, 2), "2");
 }
 
-// 新規路線 on a basic-condition file that is no such file keeps nothing of the route that was
-// open: not its name, dates or memo, so 基本条件に登録 cannot write them into a .Din either.
-// One that cannot be opened is named, and the route that was open stays.
+// 新規路線 on a basic-condition file without route information keeps nothing of the route that
+// was open: not its name, dates or memo, so 基本条件に登録 cannot write them into a .Din either.
+// One that cannot be opened, or is no basic-condition file, is named with the reason, as 開く
+// names a route file without its header line, and the route that was open stays.
 TEST_F(FirstUse, ANewRouteKeepsNothingOfTheRouteThatWasOpen) {
   RosData ros;
   ASSERT_TRUE(ReadRosFile(ros, path, {}, false));
@@ -429,12 +435,11 @@ TEST_F(FirstUse, ANewRouteKeepsNothingOfTheRouteThatWasOpen) {
   ASSERT_TRUE(WriteRosFile(ros, path));
   start(path);
   ASSERT_EQ(Ros().RosInf.ROSNAME, "第二工区");
-  const QString garbage = init + "Garbage.Din";
-  writeBytes(garbage, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01", 19));
-  dialogs.paths = {garbage};
+  const QString bare = init + "Bare.Din";
+  writeBytes(bare, "/*MOK FOR WINDOWS DATA FILE*/\r\n[CALCSET]\r\nKEIHOU=1\r\n");
+  dialogs.paths = {bare};
   w->mnuFile_Newros->trigger();
-  ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_TRUE(dialogs.messages[0].text.startsWith("ファイル " + garbage + " は途中で切れています"));
+  EXPECT_TRUE(dialogs.messages.empty());
   const RosInfRec& inf = Ros().RosInf;
   EXPECT_EQ(QStringList({inf.ROSNAME, inf.ORGDATE, inf.COMPANY, inf.MAKER, inf.MEMO}).join('|'), "||||");
   EXPECT_EQ(Prog().RosFileName, "");
@@ -445,17 +450,109 @@ TEST_F(FirstUse, ANewRouteKeepsNothingOfTheRouteThatWasOpen) {
   for (const char* kept : {"第二工区", "20240401", "土木建設", "山田", "測量済"})
     EXPECT_FALSE(saved.contains(toCp932(QString::fromUtf8(kept)))) << kept;
 
-  start(path);
-  dialogs = ScriptedDialogs{};
   const QString folder = init + "Folder.Din";
   QDir().mkpath(folder);
-  dialogs.paths = {folder};
-  w->mnuFile_Newros->trigger();
-  EXPECT_EQ(messageTexts(), QStringList{"ファイル " + folder + " を読み込めませんでした\nフォルダです"});
-  EXPECT_EQ(Ros().RosInf.ROSNAME, "第二工区");
-  EXPECT_EQ(Prog().RosFileName, path);
-  EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ " + path + " ]");
-  EXPECT_EQ(Ros().SOKCNT, 3);
+  const QString garbage = init + "Garbage.Din";
+  writeBytes(garbage, "garbage\r\n");
+  struct Case {
+    QString file, reason;
+  } cases[] = {{folder, "フォルダです"}, {garbage, "QX-MOKのデータファイルの見出し行がありません"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    start(path);
+    dialogs = ScriptedDialogs{};
+    dialogs.paths = {c.file};
+    w->mnuFile_Newros->trigger();
+    EXPECT_EQ(messageTexts(), QStringList{"ファイル " + c.file + " を読み込めませんでした\n" + c.reason});
+    EXPECT_EQ(Ros().RosInf.ROSNAME, "第二工区");
+    EXPECT_EQ(Prog().RosFileName, path);
+    EXPECT_EQ(w->windowTitle(), Prog().AppTitle + " [ " + path + " ]");
+    EXPECT_EQ(Ros().SOKCNT, 3);
+  }
+}
+
+// A cut file read in part says how its rest would be lost: a route file by 上書き保存, the
+// basic-condition file of a new route (新規路線, or the conditions of a SIMA import) by
+// 基本条件に登録 under its own name, since the new route has no file of its own.
+TEST_F(FirstUse, ACutFileSaysWhichSaveWouldLoseItsRest) {
+  InstallImportHooks();
+  const QByteArray din = contents(QXMOK_DATA_DIR "/INIT/Default.Din");
+  const QString cutDin = init + "Cut.Din";
+  writeBytes(cutDin, din.first(din.indexOf("\r\n", din.indexOf("[KOUMOKU]")) + 20));
+  const QByteArray mok = contents(path);
+  const QString cutMok = dat + "cut.MOK";
+  writeBytes(cutMok, mok.first(mok.size() - 5));
+  const QString sima = dat + "a.SIM";
+  writeBytes(sima, "H00,01,A\r\nH01,NO.0,0\r\nH99,\r\n");
+  const QString head = " は途中で切れています。一部のデータが読み込まれていません。\n";
+  const QString byRegister = "基本条件に登録でこのファイルに保存し直すと元のファイルの残りが失われます。"
+                             "元のファイルを残すには別の名前で登録して下さい";
+  struct Case {
+    const char* command;
+    QStringList paths;
+    QString file, advice;
+  } cases[] = {
+      {"新規路線", {cutDin}, cutDin, byRegister},
+      {"開く", {sima, cutDin}, cutDin, byRegister},
+      {"開く", {cutMok}, cutMok,
+       "上書き保存すると元のファイルの残りが失われます。元のファイルを残すには別の名前で保存して下さい"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paths.join(' ').toStdString());
+    start(path);
+    dialogs = ScriptedDialogs{};
+    dialogs.paths.assign(c.paths.begin(), c.paths.end());
+    (std::string(c.command) == "新規路線" ? w->mnuFile_Newros : w->mnuFile_Open)->trigger();
+    const QString warning = "ファイル " + c.file + head + c.advice;
+    EXPECT_TRUE(messageTexts().contains(warning)) << messageTexts().join("\n---\n").toStdString();
+  }
+}
+
+// A data set of the earlier PC version whose digit settings lie beyond what a route holds
+// opens with them held as a save and a reopen give them: 土量計算表 reads the same before the
+// save and after the reopen.
+TEST_F(FirstUse, APcDataSetOpensAsItsSaveReopens) {
+  InstallImportHooks();
+  pcfixture::Set set = pcfixture::standardSet();
+  set.routes[1].digits = "9,-3,1,7,-1";
+  set.build(3);
+  const QString rosPara = set.writeTo(makeTempDir());
+  QTimer choose;
+  QObject::connect(&choose, &QTimer::timeout, [&] {
+    auto* chooser = qobject_cast<frmPcFile*>(QApplication::activeModalWidget());
+    if (!chooser) return;
+    choose.stop();
+    chooser->ss->setActiveCell(2, 1);
+    chooser->cmdOkCancel[0]->click();
+  });
+  choose.start(10);
+  dialogs = ScriptedDialogs{};
+  dialogs.paths = {rosPara};
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Ros().RosInf.ROSNAME, "第二路線");
+  const auto shown = [this] {
+    const RosData& ros = Ros();
+    QStringList seen{QString("%1 %2 %3 %4 %5").arg(ros.SOKKETA).arg(ros.DANKETA).arg(ros.HEIKETA).arg(ros.DORKETA).arg(ros.ZAKETA)};
+    QPointer<frmPrintOut> d = OpenPrintOut(w.get());
+    d->lstPrintout->setCurrentRow(1);
+    const QString text = dat + "dor.txt";
+    dialogs.paths.push_back(text);
+    d->cmdOkCancel_Click(3);
+    d->close();
+    seen << fromCp932(contents(text));
+    return seen;
+  };
+  const QStringList imported = shown();
+  EXPECT_EQ(imported[0], "3 0 1 3 0");
+  const QString saved = dat + "pc.MOK";
+  dialogs.paths = {saved};
+  w->mnuFile_Save->trigger();
+  ASSERT_EQ(Prog().RosFileName, saved);
+  start(path);
+  dialogs.paths = {saved};
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Prog().RosFileName, saved);
+  EXPECT_EQ(shown(), imported);
 }
 
 // A quick-menu button that brings up a window of the main window gives it the keyboard, from
@@ -599,6 +696,69 @@ TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
       EXPECT_EQ(title.toStdString(), c.title);
       EXPECT_EQ(topmost, quickMenu);
     }
+  }
+}
+
+// A start whose reads of the settings file fail partway (a network home folder, a disk error)
+// runs on the defaults of what it could not read and says so once; its exit, with reading back,
+// leaves every setting it could not read in the file (a window's place, a value the failure
+// cut, one changed in the run) and saves those it read.
+TEST_F(FirstUse, ExitKeepsTheSettingsTheStartCouldNotRead) {
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const QByteArray settings = bytes("[Data]\r\nIdoMvMax=5\r\nStrDquo=1\r\n[Digi]\r\nDigiBit=7\r\nDigiBps=9600\r\n"
+                                    "DigiPath1=/dev/ttyS4\r\n[Print]\r\nUsePlotter=-1\r\nPlotterName=HP DesignJet\r\n"
+                                    "[Directory]\r\nDatdir=/srv/qx/DAT/\r\nTxtdir=/srv/qx/Txt/\r\n"
+                                    "[MenchoWin]\r\nWidth=3000\r\n");
+  writeBytes(ini, settings);
+  ASSERT_EQ(settings.left(60).right(10), "DigiBps=96");
+  dialogs.messages.clear();
+  {
+    ProfileReadsFail failing(60);
+    start(path);
+  }
+  EXPECT_EQ(messageTexts(), QStringList{"設定ファイルを読み込めませんでした。\n" + ini +
+                                        "\n読み込めなかった設定は既定値で動作し、ファイルには書き込みません。"});
+  EXPECT_EQ(Prog().DigiBit, 7);
+  EXPECT_EQ(Prog().DigiBps, 2400);
+  EXPECT_EQ(Prog().PlotterName, "");
+  Prog().StrDquo = 0;
+  Prog().DigiBps = 4800;
+  EXPECT_TRUE(w->close());
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(readBytes(ini), QByteArray(settings).replace("StrDquo=1", "StrDquo=0"));
+}
+
+// ｼｽﾃﾑ条件 keeps the plotter whose queue is not there at this start (the plotter off, CUPS down):
+// OK and the exit store it as it was, beside the other settings.
+TEST_F(FirstUse, SystemSettingsKeepAPlotterWhoseQueueIsNotThere) {
+  Restore<PrintOutUiHooks> ui(PrintOutHooks());
+  InstallCondDialogs();
+  FakePrinters printers;
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const struct {
+    const char* name;
+    QStringList queues;
+    QString shown; // the plotter list's choice
+  } cases[] = {{"the plotter off", {"LP1"}, "HP DesignJet"}, {"no queue at all", {}, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    printers.names = c.queues;
+    writeBytes(ini, bytes("[Print]\r\nUsePlotter=-1\r\nPlotterName=HP DesignJet\r\n"));
+    start(path);
+    QString shown = "<no dialog>";
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(d);
+      shown = d->cmbPrns->currentText();
+      d->CmbComm[2]->setCurrentText("9600");
+      d->cmdOkcansel[0]->click();
+    });
+    w->entry("mnuOpt_Basic")->trigger();
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(GetIni(ini, "Print", "PlotterName", "<none>"), "HP DesignJet");
+    EXPECT_EQ(GetIni(ini, "Print", "UsePlotter", ""), "-1");
+    EXPECT_EQ(GetIni(ini, "Digi", "DigiBps", ""), "9600");
   }
 }
 

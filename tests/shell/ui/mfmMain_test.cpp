@@ -5,6 +5,7 @@
 #include "shell/InstanceLock.h"
 #include "route/common/ui/ScreenFit.h"
 #include "support/FailingRead.h"
+#include "support/FileSizeLimit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QToolBar>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +120,43 @@ TEST_F(MainWindow, SecondInstanceEndsAtItsStartWithoutWritingAnything) {
   EXPECT_TRUE(dialogs.fileRequests.empty());
   EXPECT_FALSE(QFile::exists(ini));
   EXPECT_TRUE(running.tryLock()); // the running instance keeps its lock
+}
+
+// A settings folder in which the lock file cannot be written ends the start with the real
+// cause; "すでに起動しています" is said only while another instance holds the lock.
+TEST_F(MainWindow, UnwritableSettingsFolderEndsTheStartNamingTheCause) {
+  const QString base = makeTempDir();
+  QFile file(base + "/file");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  QDir().mkpath(base + "/locked");
+  QFile::setPermissions(base + "/locked", QFile::ReadOwner | QFile::ExeOwner);
+  const struct {
+    QString dir, why;
+    bool full = false;       // no file may grow, as on a full disk
+    bool unlessRoot = false; // permissions do not hold for root
+  } cases[] = {
+      {base + "/file", "フォルダの場所に同じ名前のファイルがあります"},
+      {base + "/file/qxmok", "保存先のフォルダが見つかりません"},
+      {base + "/free", "ファイルの大きさが上限を超えました", true},
+      {base + "/locked", "保存先のフォルダに書き込む権限がありません", false, true},
+  };
+  const QByteArray saved = qgetenv("QXMOK_WINDIR");
+  for (const auto& c : cases) {
+    if (c.unlessRoot && geteuid() == 0) continue;
+    SCOPED_TRACE(c.dir.toStdString());
+    dialogs.messages.clear();
+    qputenv("QXMOK_WINDIR", c.dir.toUtf8());
+    {
+      mfmMain w(prog);
+      std::optional<FileSizeLimit> limit;
+      if (c.full) limit.emplace(0);
+      EXPECT_FALSE(w.MDIForm_Load({true, ""}));
+    }
+    qputenv("QXMOK_WINDIR", saved);
+    EXPECT_EQ(messageTexts(), QStringList{"設定フォルダに書き込めないため起動できません。\n" + c.dir + "\n" + c.why});
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+  }
 }
 
 TEST_F(MainWindow, ExitWithoutChangesWritesTheSettings) {
