@@ -9,9 +9,9 @@
 # launcher takes the main window's rectangle. Message boxes and modal dialogs come in front of
 # the quick menu. Keys typed after the quick menu's station and area buttons reach those
 # windows; the area window shown again is on the station under the station window's cursor;
-# the output dialog does not move or resize as sheets or tabs are chosen. A curve of two pages
-# saved again under its name asks before a later page's file is replaced, and No returns to the
-# file dialog.
+# keys typed after the area window is hidden go to the station window; the output dialog does
+# not move or resize as sheets or tabs are chosen. A curve of two pages saved again under its
+# name asks before a later page's file is replaced, and No returns to the file dialog.
 # Run inside an X display: wmuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -149,6 +149,24 @@ in_front "^QX-MOK 土量計算システム$"
 keys Escape
 gone "^QX-MOK 土量計算システム$" "the question of 終了 did not close"
 
+# The stations whose area lines hold the value.
+saved_under() {
+  sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
+}
+# Types the value where the keyboard is and saves; prints the stations whose area lines hold it.
+type_saved() {
+  xdotool type --delay 40 "$1"
+  keys Return ctrl+s
+  sleep 1
+  saved_under "$1"
+}
+# Clicks the quick menu's button "面積･長さ" (third row, second column) the times given.
+area_button() {
+  for _ in $(seq "$1"); do
+    xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 5 / 12)) click 1
+    sleep 0.5
+  done
+}
 # The area window, closed, comes back on the station under the station grid's cursor: closed
 # with Ctrl+F1, the station window's cursor moved to row 5 (NO.3) by keys typed right after the
 # quick menu's button "測点・距離" (third row, first column), which gives the station window the
@@ -160,26 +178,29 @@ keys ctrl+F1
 xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1
 sleep 0.5
 keys Down Down Down Down ctrl+F1
-xdotool type --delay 40 "77"
-keys Return ctrl+s
-sleep 1
-# The stations whose area lines hold the value.
-saved_under() {
-  sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
-}
-typed=$(saved_under 77)
+typed=$(type_saved 77)
 [ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
-# The quick menu's button "面積･長さ" (third row, second column) closes the area window, and
-# again brings it back with the keyboard: a value typed at once is saved on station 5.
-for _ in 1 2; do
-  xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 5 / 12)) click 1
-  sleep 0.5
-done
-xdotool type --delay 40 "66"
-keys Return ctrl+s
-sleep 1
-typed=$(saved_under 66)
+# The quick menu's button "面積･長さ" closes the area window, and again brings it back with the
+# keyboard: a value typed at once is saved on station 5.
+area_button 2
+typed=$(type_saved 66)
 [ "$typed" = "5 " ] || fail "the value typed after the quick menu's 面積･長さ was saved under station(s) ${typed:-none}"
+# Hidden again with the keyboard (Ctrl+F1 shows it and hides it; the quick menu's 面積･長さ
+# likewise), the area window hands the keyboard to the station window: a value typed then
+# goes into a station cell, never into the hidden area window.
+in_station_cell() { sed -n '/^\[SOKUDATA\]/,/^\[/p' "$route" | grep -qE "^[A-Z0-9_]+=(.*,)?$1(\.0*)?,"; }
+for way in ctrl+F1 "quick menu"; do
+  value=88
+  if [ "$way" = ctrl+F1 ]; then
+    keys ctrl+F1 ctrl+F1 ctrl+F1
+  else
+    value=89
+    area_button 2
+  fi
+  typed=$(type_saved $value)
+  [ -z "$typed" ] || fail "the value typed after $way hid the area window was saved under station(s) $typed"
+  in_station_cell $value || fail "the value typed after $way hid the area window did not reach the station window"
+done
 
 # The output dialog keeps its place and size whichever sheet or tab is chosen (the sheet list
 # has the keyboard; shift+Tab reaches the tab bar, whose arrows skip the tabs a sheet does not

@@ -8,6 +8,11 @@
 
 struct RosData;
 
+// What the stroke file reader gives for a file read to its end with lines in it that went
+// nowhere (before any station, past the route's stations or items, an X part without its Y
+// part): the strokes read are in the route, but the route does not hold the whole file.
+inline constexpr int kStrokesPassedOver = -2;
+
 struct RosHooks {
   // Main window (mfmMain).
   std::function<void(const QString&)> ShowState;   // status-bar text; "" clears it
@@ -31,7 +36,8 @@ struct RosHooks {
   std::function<void()> SkmPalstrset;              // frmSkmPalet.palstrset
   // Coordinate monitor and stroke files, figure measurement, digitizer.
   std::function<void()> UnloadMonitor;             // frmMonitor
-  // A stroke file read into a route being loaded, value set 1 or 2: 0 when read whole; throws
+  // A stroke file read into a route being loaded, value set 1 or 2: 0 when read whole,
+  // kStrokesPassedOver when read to its end past lines that went nowhere; throws
   // std::bad_alloc when memory runs short.
   std::function<int(RosData&, const QString&, int)> LoadZahyo;
   std::function<void()> StrokesLoaded;             // the loaded route's strokes are in

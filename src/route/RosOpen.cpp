@@ -157,8 +157,9 @@ struct RouteRead {
   std::vector<Long> shortMoves; // stations whose movement lines fall short of their count
   QStringList refused;
   QString countProblem;
-  bool strokes = false;    // stroke files were found beside it
-  QStringList strokesHeld; // those read whole
+  bool strokes = false;     // stroke files were found beside it
+  bool strokesRead = false; // strokes of them are in the route
+  QStringList strokesHeld;  // those read whole
 };
 
 // The stroke files of a route read from path, when the route file says they were written
@@ -174,7 +175,9 @@ void readStrokes(RouteRead& read, const QString& path) {
     read.strokes = true;
     CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
     read.reading = file;
-    if (hooks.LoadZahyo && hooks.LoadZahyo(*read.route, file, side) == 0) read.strokesHeld << file;
+    const int result = hooks.LoadZahyo ? hooks.LoadZahyo(*read.route, file, side) : -1;
+    if (result == 0) read.strokesHeld << file;
+    read.strokesRead = read.strokesRead || result == 0 || result == kStrokesPassedOver;
   }
 }
 
@@ -243,7 +246,7 @@ bool LoadRos(const QString& path, LoadKind kind) {
   prog.StrokeFilesHeld = read.strokesHeld;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);
-  if (!read.strokesHeld.isEmpty()) CallHook(hooks.StrokesLoaded);
+  if (read.strokesRead) CallHook(hooks.StrokesLoaded);
   if (Ros().JusinDataRead == 0 && read.strokes) {
     CallHook(hooks.ShowState, QStringLiteral("重心計算を行っています。"));
     CallHook(hooks.Jusin_Calc, 1);

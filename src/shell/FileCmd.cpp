@@ -43,19 +43,22 @@ bool sameFile(const QString& a, const QString& b) {
 }
 
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
-// when the route was opened), the file is copied into the backup folder, under its own name
-// (or with "Bz1" / "Bz2" when that folder is its own), and the user told where. False when it
-// could not be kept: it is then not replaced.
-bool keepUnheldStrokes(const QString& path, int set) {
+// when the route was opened), the file is copied into the backup folder under a name no file
+// has, its name numbered and marked as a copy ("r.DZ1" as "r_1.DZ1.bak", "r_2.DZ1.bak", ...),
+// which is never a route's stroke file, and the user told where. False when it could not be
+// kept: it is then not replaced.
+bool keepUnheldStrokes(const QString& path) {
   const ProgState& prog = Prog();
   if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
-  const QString ext = (sameFile(GetDirName(path), prog.Bakdir) ? QStringLiteral("Bz") : QStringLiteral("DZ")) + QString::number(set);
-  const QString copy = AddBackslash(prog.Bakdir) + GetFileName(path, 1) + u'.' + ext;
+  const QString name = GetFileName(path);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const NewCopy copy = CopyToNewName(path, [&](int n) {
+    return AddBackslash(prog.Bakdir) + name.left(dot) + u'_' + QString::number(n) + name.sliced(dot) + QStringLiteral(".bak");
+  });
   const QString head = QStringLiteral("座標データファイル ") + path +
-                       QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy;
-  if (!FileExists(path) || CopyWithExt(path, ext, prog.Bakdir) != 0) {
-    MsgBox(QStringList{head + QStringLiteral(" に残そうとしましたができませんでした。このファイルは書き換えていません"),
-                       QStringLiteral("(ﾄﾞﾗｲﾌﾞの確認を行って下さい)")},
+                       QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy.path;
+  if (!copy.why.isEmpty()) {
+    MsgBox(head + QStringLiteral(" に残そうとしましたができませんでした。このファイルは書き換えていません\n") + copy.why,
            MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
     return false;
   }
@@ -72,7 +75,7 @@ bool saveStrokes(const QString& rosPath, bool keepUnheld) {
   bool saved = true;
   for (int set : {1, 2}) {
     const QString path = StrokeFile(rosPath, set);
-    if ((keepUnheld && !keepUnheldStrokes(path, set)) || !save(path, set)) {
+    if ((keepUnheld && !keepUnheldStrokes(path)) || !save(path, set)) {
       saved = false;
       continue;
     }

@@ -123,6 +123,9 @@ public:
   // allocates: a read that runs out of memory leaves its route to be thrown away.
   void finish() { keepPending(); }
 
+  // Whether a line went nowhere: the route holds less than the file.
+  bool passedOver() const { return passedOver_; }
+
   void line(Line line) {
     const char first = line.empty() ? '\0' : line[0];
     // A station or item number that does not fit 32 bits addresses nothing, so that the lines
@@ -132,13 +135,19 @@ public:
       station_ = wholeNumber(line.substr(1)).value_or(0);
       stroke_ = 0;
     } else if (first == 'X') {
-      if (station_ < 1) return;
+      if (station_ < 1) {
+        passedOver_ = true;
+        return;
+      }
       keepPending();
       item_ = wholeNumber(line.substr(1)).value_or(0);
       stroke_ = 1;
       coord_ = Coord::X;
     } else if (first == 'Y') {
-      if (station_ < 1) return;
+      if (station_ < 1) {
+        passedOver_ = true;
+        return;
+      }
       // The count of the X part's lists, within the strokes it left.
       if (MenchoSide* s = current()) s->STROKECNT = std::max<Long>(0, std::min<Long>(stroke_ - 1, Long(s->STROKE.size()) - 1));
       stroke_ = 1;
@@ -171,6 +180,7 @@ private:
       stroke = &side->STROKE[std::size_t(stroke_)];
     }
     if (!stroke) { // a list that goes nowhere: its values are not read
+      passedOver_ = true;
       ++stroke_;
       return;
     }
@@ -255,8 +265,10 @@ private:
     x.side = nullptr;
   }
 
-  // X lists of the part that ends whose strokes got no Y list keep their X text alone.
+  // X lists of the part that ends whose strokes got no Y list keep their X text alone. The
+  // lists of an X part that ends without a Y head line make no stroke the route counts.
   void keepPending() {
+    if (coord_ == Coord::X && stroke_ > 1) passedOver_ = true;
     for (std::size_t j = 1; j < pending_.size(); ++j) {
       PendingX& x = pending_[j];
       if (x.side && j < x.side->STROKE.size()) x.side->STROKE[j].LINES = StrokeLines(textOf(x), x.count, {}, 0);
@@ -269,6 +281,7 @@ private:
   Integer side_;
   Long station_ = 0, item_ = 0, stroke_ = 0;
   Coord coord_ = Coord::None;
+  bool passedOver_ = false;
   std::vector<double> values_;
   std::string form_, formatted_;
   std::vector<PendingX> pending_;
@@ -477,7 +490,8 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side) {
     else decoded.lines(text, line);
   });
   reader.finish();
-  return read ? 0 : int(file.error());
+  if (!read) return int(file.error());
+  return reader.passedOver() ? kStrokesPassedOver : 0;
 }
 
 bool StrokesWithinBudget(const QByteArray& bytes) { return costOf(bytes).withinBudget(double(bytes.size())); }
@@ -497,7 +511,7 @@ int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
   forEachLine(ascii ? std::string_view(bytes.constData(), std::size_t(bytes.size())) : std::string_view(decoded),
               [&](Line line) { reader.line(line); });
   reader.finish();
-  return 0;
+  return reader.passedOver() ? kStrokesPassedOver : 0;
 }
 
 int LoadZahyoWarned(RosData& ros, const QString& path, Integer side) {

@@ -4,6 +4,7 @@
 // X texts per stroke, "Y" & item and one line of Y texts per stroke; texts joined by ",",
 // CR LF line ends, code page 932.
 #include "route/RosData.h"
+#include "route/RosHooks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,9 +14,9 @@
 // untouched. Strokes without points are left out. True when the file was written.
 bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
 
-// Reads the stroke file at path into value set `side`: 0 when it was read to its end, else a
-// non-zero error number (kStrokesOverBudget for a file over the reader's budget) with nothing
-// changed. A CR LF, a lone CR or a lone LF ends a line. A large file is read in pieces, twice,
+// Reads the stroke file at path into value set `side`: 0 when it was read to its end,
+// kStrokesPassedOver when it was but lines of it went nowhere, else a non-zero error number
+// (kStrokesOverBudget for a file over the reader's budget) with nothing changed. A CR LF, a lone CR or a lone LF ends a line. A large file is read in pieces, twice,
 // its budget first: a read failing the second time leaves what was read before it. Lines
 // addressing a station or item outside the route change nothing, nor do the lines after a
 // station or item number that does not fit 32 bits, up to the next station or item line; item
@@ -32,8 +33,8 @@ inline constexpr double kStrokeBudgetBase = 16 * 1024 * 1024;
 inline constexpr int kStrokesOverBudget = -1;
 bool StrokesWithinBudget(const QByteArray& bytes);
 
-// The reading of a stroke file's contents (code page 932) into value set `side`: 0, or
-// kStrokesOverBudget with nothing changed.
+// The reading of a stroke file's contents (code page 932) into value set `side`: 0,
+// kStrokesPassedOver, or kStrokesOverBudget with nothing changed.
 int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
 
 // The reader as the route loading calls it: a file over the budget is named in a warning and

@@ -38,7 +38,17 @@ bool EntryForm::shown() const { return !frame()->isHidden(); }
 
 void EntryForm::showWindow() { frame()->show(); }
 
-void EntryForm::hideWindow() { frame()->hide(); }
+void EntryForm::hideWindow() {
+  // Qt would move the focus within the hidden frame only.
+  const QWidget* focus = frame()->window()->focusWidget();
+  const bool keyboard = focus && (focus == frame() || frame()->isAncestorOf(focus));
+  frame()->hide();
+  if (!keyboard) return;
+  if (EntryForm* heir = keyboardHeir())
+    heir->SetFocus();
+  else if (frame_)
+    frame_->window()->setFocus();
+}
 
 void EntryForm::SetFocus() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && sub->mdiArea())

@@ -29,6 +29,8 @@ public:
   // Not hidden: the window (or its frame) was shown and not hidden since.
   bool shown() const;
   void showWindow();
+  // Hidden with the keyboard, the window hands it to keyboardHeir(), or without one to the
+  // main window: no key reaches a hidden window.
   void hideWindow();
 
   // The window comes to the front and its grid takes the focus.
@@ -60,6 +62,8 @@ public:
 
 protected:
   virtual SsGrid* focusGrid() const = 0;
+  // The shown window that takes the keyboard when this one is hidden with it, or null.
+  virtual EntryForm* keyboardHeir() const { return nullptr; }
   void changeEvent(QEvent* event) override;
 
 private:

@@ -75,6 +75,11 @@ void frmMencho::focusInEvent(QFocusEvent* event) {
 
 SsGrid* frmMencho::focusGrid() const { return ss; }
 
+EntryForm* frmMencho::keyboardHeir() const {
+  frmSokKyo* sok = SokKyoLoaded();
+  return sok && sok->shown() ? sok : nullptr;
+}
+
 void frmMencho::SetKoumei() {
   Prog().KouUseCnt = 0;
   frmMencho& m = MenchoWin();

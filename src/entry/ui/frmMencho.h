@@ -61,6 +61,8 @@ public:
 
 protected:
   SsGrid* focusGrid() const override;
+  // The station window, when shown.
+  EntryForm* keyboardHeir() const override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;

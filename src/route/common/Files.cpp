@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 
 namespace {
 
@@ -112,6 +113,30 @@ int CopyWithExt(const QString& path, const QString& newExt) {
 
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir) {
   return copyWithExt(path, newExt, &destDir);
+}
+
+NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
+  QFile in(NativePath(path));
+  if (const QString problem = FileProblem(path); !problem.isEmpty()) return {NativePath(name(1)), problem};
+  if (!in.open(QIODevice::ReadOnly)) return {NativePath(name(1)), QStringLiteral("ファイルを読み込めませんでした")};
+  for (int n = 1;; ++n) {
+    const QString to = NativePath(name(n));
+    // O_EXCL: a name taken since it was looked at is passed over, never replaced.
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return {to, WriteProblem(to, errno)};
+    QFile out;
+    out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+    QString why;
+    for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) {
+      errno = 0;
+      if (out.write(piece) != piece.size()) why = WriteProblem(to, errno);
+    }
+    if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
+    out.close();
+    if (!why.isEmpty()) QFile::remove(to);
+    return {to, why};
+  }
 }
 
 QString WriteWhole(QIODevice& file, const QByteArray& bytes) {

@@ -4,6 +4,7 @@
 // folder mark and given back with "/".
 #include <QChar>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QIODevice;
@@ -29,6 +30,18 @@ QString FileProblem(const QString& path);
 // has no ".", otherwise the system's error number of the failed copy.
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
+
+// A copy made under a name no file had: its path, and why it could not be made (empty when
+// it was).
+struct NewCopy {
+  QString path;
+  QString why;
+};
+// Copies the file at path to name(1), or name(2), ... the first name that nothing stands at.
+// The copy is created anew (never replacing a file or following a link, whoever else writes
+// in that folder); one that falls short is removed. Why it failed is FileProblem of the file
+// or WriteProblem of the copy.
+NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name);
 
 // Writes the bytes to the open file: empty, or why the write fell short, as WriteProblem
 // words it.

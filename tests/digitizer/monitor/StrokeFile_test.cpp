@@ -29,10 +29,11 @@ protected:
     f.write(bytes);
     return path;
   }
-  // Reads the text (lines joined by CR LF) into a fresh route of 2 stations and 2 items.
-  RosData read(const QByteArray& text) {
+  // Reads the text (lines joined by CR LF) into a fresh route of 2 stations and 2 items; the
+  // reader gives `result`.
+  RosData read(const QByteArray& text, int result = 0) {
     RosData ros = route(2, {1, 3});
-    EXPECT_EQ(LoadZahyo(ros, file(text), 1), 0);
+    EXPECT_EQ(LoadZahyo(ros, file(text), 1), result) << text.constData();
     return ros;
   }
   QString dir;
@@ -217,10 +218,11 @@ TEST_F(StrokeFiles, ALargeCp932FileReadsInPiecesAsTheWholeFileDecoded) {
     text = text.left(text.lastIndexOf('\n') + 1).leftJustified(piece - c.before.size(), ' ') + c.before;
     ASSERT_EQ(text.size(), piece);
     text += c.after + tail;
+    // Its last X part has no Y part: read to the end, but not whole.
     RosData whole = route(2, {1, 3});
-    ASSERT_EQ(ReadStrokes(whole, text, 1), 0);
+    ASSERT_EQ(ReadStrokes(whole, text, 1), kStrokesPassedOver);
     RosData ros = route(2, {1, 3});
-    ASSERT_EQ(LoadZahyo(ros, file(text), 1), 0);
+    ASSERT_EQ(LoadZahyo(ros, file(text), 1), kStrokesPassedOver);
     EXPECT_EQ(strokesOf(ros, 1, 1, 1), strokesOf(whole, 1, 1, 1)) << c.before.toHex().constData();
     EXPECT_EQ(strokesOf(ros, 2, 2, 1), strokesOf(whole, 2, 2, 1)) << c.before.toHex().constData();
     EXPECT_EQ(saved(ros, 1), saved(whole, 1)) << c.before.toHex().constData();
@@ -282,7 +284,8 @@ TEST_F(StrokeFiles, LinesOutsideTheRouteChangeNothing) {
                                   "S3\r\nX1\r\n9\r\nY1\r\n9\r\n" // beyond the last station
                                   "S99999999999\r\nX1\r\n9\r\nY1\r\n9\r\n" // does not fit: no station
                                   "S1\r\nX3\r\n9\r\nY3\r\n9\r\n" // beyond the last item
-                                  "S2\r\nX2\r\n5\r\nY2\r\n6\r\n");
+                                  "S2\r\nX2\r\n5\r\nY2\r\n6\r\n",
+                           kStrokesPassedOver);
   EXPECT_EQ(ros, [] {
     RosData expected = route(2, {1, 3});
     setStrokes(expected, 2, 2, 1, {{{"5", "6"}}});
@@ -294,11 +297,41 @@ TEST_F(StrokeFiles, ANumberThatDoesNotFitDropsItsSectionNotTheStationBefore) {
   const RosData ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\n"
                            "S99999999999\r\nX2\r\n5\r\nY2\r\n6\r\n" // not station 1
                            "S2\r\nX1\r\n7\r\nY1\r\n8\r\n"
-                           "X-99999999999\r\n9\r\nY-99999999999\r\n9\r\n"); // not item 1
+                           "X-99999999999\r\n9\r\nY-99999999999\r\n9\r\n", // not item 1
+                           kStrokesPassedOver);
   RosData expected = route(2, {1, 3});
   setStrokes(expected, 1, 1, 1, {{{"1", "2"}}});
   setStrokes(expected, 2, 1, 1, {{{"7", "8"}}});
   EXPECT_EQ(ros, expected);
+}
+
+// A file with lines that went nowhere is read to its end but not whole: small or read in
+// pieces, the reader says so, and the strokes it read are in.
+TEST_F(StrokeFiles, LinesThatGoNowhereAreReported) {
+  const struct {
+    QByteArray text;
+    int result;
+  } cases[] = {
+      {"S1\r\nX1\r\n1,2\r\n3\r\nY1\r\n4,5\r\n6\r\nS2\r\n", 0},
+      {"\r\nS1\r\n  \r\nX1\r\ns1,2\r\nY1\r\n4,5\r\nS2\r\nS3\r\n", 0}, // blank, lower case, no strokes beyond
+      {"POINT,1,10.5,20.5\r\nPOINT,2,11,21\r\n", kStrokesPassedOver},         // another tool's layout
+      {"X1\r\nS1\r\nX1\r\n1\r\nY1\r\n4\r\n", kStrokesPassedOver},          // a head line before any station
+      {"S3\r\nX1\r\n1\r\nY1\r\n4\r\n", kStrokesPassedOver},                // beyond the last station
+      {"S1\r\nX3\r\n1\r\nY3\r\n4\r\n", kStrokesPassedOver},                // beyond the last item
+      {"S1\r\nX1\r\n1\r\nS2\r\n", kStrokesPassedOver},                        // an X part without its Y part
+      {"S1\r\nX1\r\n1\r\nY1\r\n4\r\n5\r\n", kStrokesPassedOver},           // more Y lists than strokes
+  };
+  const QByteArray blank = QByteArray(" \r\n").repeated(400'000); // read in pieces after it
+  for (const auto& c : cases) {
+    for (const QByteArray& before : {QByteArray(), blank}) {
+      RosData fromBytes = route(2, {1, 3});
+      EXPECT_EQ(ReadStrokes(fromBytes, before + c.text, 1), c.result) << c.text.constData();
+      const RosData ros = read(before + c.text, c.result);
+      EXPECT_EQ(ros, fromBytes);
+    }
+  }
+  EXPECT_EQ(strokesOf(read("S1\r\nX1\r\n1\r\nY1\r\n4\r\n5\r\n", kStrokesPassedOver), 1, 1, 1),
+            (std::vector<Stroke>{{{"1", "4"}}}));
 }
 
 TEST_F(StrokeFiles, TheBudgetGrowsWithTheFileSBytes) {
@@ -326,18 +359,18 @@ TEST_F(StrokeFiles, BlankAndLowerCaseLinesAndCrAloneEndingLines) {
 
 TEST_F(StrokeFiles, MismatchedPartsStayWithinThePointsAndStrokesHeld) {
   // An X part without a Y line leaves the stroke count as it was.
-  RosData ros = read("S1\r\nX1\r\n1,2\r\n");
+  RosData ros = read("S1\r\nX1\r\n1,2\r\n", kStrokesPassedOver);
   EXPECT_EQ(side(ros, 1, 1, 1).STROKECNT, 0);
   // Fewer Y values than X values: the smaller count; more: the extra ones are dropped.
-  ros = read("S1\r\nX1\r\n1,2,3\r\n4,5\r\nY1\r\n7\r\n8,9,10\r\n11\r\n");
+  ros = read("S1\r\nX1\r\n1,2,3\r\n4,5\r\nY1\r\n7\r\n8,9,10\r\n11\r\n", kStrokesPassedOver);
   EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"1", "7"}}, {{"4", "8"}, {"5", "9"}}}));
   // A Y head line with no X part before it, and more Y lists than strokes.
-  ros = read("S1\r\nY1\r\n1\r\n2\r\nS2\r\nX1\r\n1\r\n2\r\nY1\r\n3\r\n4\r\n5\r\nS1\r\nY1\r\n");
+  ros = read("S1\r\nY1\r\n1\r\n2\r\nS2\r\nX1\r\n1\r\n2\r\nY1\r\n3\r\n4\r\n5\r\nS1\r\nY1\r\n", kStrokesPassedOver);
   EXPECT_TRUE(side(ros, 1, 1, 1).STROKE.empty());
   EXPECT_EQ(side(ros, 1, 1, 1).STROKECNT, 0);
   EXPECT_EQ(strokesOf(ros, 2, 1, 1), (std::vector<Stroke>{{{"1", "3"}}, {{"2", "4"}}}));
   // List lines after a station line but before its head line go nowhere.
-  ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\nS2\r\n3\r\n");
+  ros = read("S1\r\nX1\r\n1\r\nY1\r\n2\r\nS2\r\n3\r\n", kStrokesPassedOver);
   EXPECT_EQ(strokesOf(ros, 1, 1, 1), (std::vector<Stroke>{{{"1", "2"}}}));
   EXPECT_TRUE(side(ros, 2, 1, 1).STROKE.empty());
 }

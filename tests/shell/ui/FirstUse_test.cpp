@@ -605,6 +605,54 @@ TEST_F(FirstUse, KeysTypedAfterAQuickMenuButtonReachTheWindowItBroughtUp) {
   }
 }
 
+// However the area window is hidden, the keyboard goes to the station window in front of the
+// user: keys typed then never change the hidden window's values, which the window shows again
+// as they were and a save writes as they were.
+TEST_F(FirstUse, KeysTypedAfterTheAreaWindowIsHiddenReachTheStationWindow) {
+  RosData ros;
+  ASSERT_TRUE(ReadRosFile(ros, path, {}, false));
+  MenchoTexts texts(2);
+  texts[1][1] = "12.50";
+  MenChoSv(ros, 2, texts);
+  struct Way {
+    const char* name;
+    std::function<void()> hide;
+  } ways[] = {
+      {"Ctrl+F1", [this] { QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier); }},
+      {"quick menu", [] { QTest::mouseClick(Qmenu()->Command1[5], Qt::LeftButton); }},
+      {"close box", [] { MenchoLoaded()->frame()->close(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(WriteRosFile(ros, path));
+    start(path);
+    frmMencho* m = MenchoLoaded();
+    SsGrid* sok = SokKyoLoaded()->ss;
+    ASSERT_TRUE(m && m->shown() && Qmenu());
+    QApplication::setActiveWindow(w.get());
+    QTest::mouseClick(sok->viewport(), Qt::LeftButton, {}, sok->visualRect(sok->model()->index(1, 1)).center());
+    ASSERT_EQ(sok->ActiveRow(), 2);
+    // The area window on station 2 with the keyboard.
+    QTest::mouseClick(m->ss->viewport(), Qt::LeftButton, {}, m->ss->visualRect(m->ss->model()->index(0, 0)).center());
+    ASSERT_EQ(QApplication::focusWidget(), m->ss);
+    ASSERT_EQ(m->ss->text(1, 1).trimmed(), "12.50");
+    way.hide();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(m->shown());
+    EXPECT_FALSE(w->mnuWin_Mencho->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), sok);
+    EXPECT_EQ(w->ActiveFrm, SokKyoLoaded());
+    // Typed where the keyboard is, as a user types.
+    for (Qt::Key k : {Qt::Key_8, Qt::Key_8, Qt::Key_Return}) QTest::keyClick(QGuiApplication::focusWindow(), k);
+    EXPECT_EQ(sok->text(2, ColName2).toStdString(), "88"); // the cell clicked
+    QTest::keyClick(w.get(), Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_TRUE(m->shown());
+    EXPECT_EQ(m->ss->text(1, 1).trimmed(), "12.50");
+    w->mnuFile_Save->trigger();
+    EXPECT_EQ(storedArea(path, 2, 1, 1), "12.50");
+  }
+}
+
 // The area window's caption names the station it shows as the station is now: renamed (typed
 // or from the palette) while the window shows it, counted anew when the entry row becomes a
 // station, and named while the window was closed; greyed, it names none.

@@ -161,50 +161,65 @@ TEST_F(MainWindowMonitor, StrokeFilesOfOtherLineEndsAreReadAndSavedWhole) {
   }
 }
 
-// A stroke file whose strokes the route does not hold (too large to read, or beside a route
-// opened without its strokes) is kept in the backup folder before a save replaces it, also a
-// save as under the route's own name, and the save says where; one that cannot be kept is not
-// replaced, and the route stays modified.
+// A stroke file whose strokes the route does not hold (too large to read, beside a route
+// opened without its strokes, or of another tool's layout, whose lines go nowhere) is kept in
+// the backup folder under a name of its own before a save replaces it, also a save as under the
+// route's own name, and the save says where; one that cannot be kept (no backup folder, a full
+// disk) is not replaced, the box says why, and the route stays modified.
 TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplacesIt) {
   const QString route = dat + "s.MOK", dz1 = dat + "s.DZ1";
   QByteArray huge = "S1\r\nX1\r\n1" + QByteArray(",1").repeated(9'999'999);
   huge += "\r\nY1\r\n" + huge.sliced(8) + "\r\nS2\r\n";
   const QByteArray other = "S1\r\nX1\r\n5,6\r\nY1\r\n7,8\r\nS2\r\n";
+  QByteArray list = "1";
+  for (int p = 2; p <= 3000; ++p) list += "," + QByteArray::number(p) + ".25";
+  const QByteArray large = "S1\r\nX1\r\n" + list + "\r\nY1\r\n" + list + "\r\nS2\r\n";
   const QString kept = "座標データファイル " + dz1 + " のストロークは読み込まれていないため、元のファイルを ";
+  const QString notKept = " に残そうとしましたができませんでした。このファイルは書き換えていません\n";
   const struct {
     const char* what;
     QByteArray dz1;
     Integer xylog;  // of the route file
     QString bakdir; // "" the program's own
     QStringList messages;
-    QString copy;        // where it is kept
-    bool saveAs = false; // 名前を付けて保存 under the route's own name, answered Yes
+    QString copy;          // where it is kept, or where it was not
+    bool saveAs = false;   // 名前を付けて保存 under the route's own name, answered Yes
+    bool fullDisk = false; // no file may grow beyond twice the route file
   } cases[] = {
       {"over the reader's budget", huge, 1, "",
        {"座標データファイル " + dz1 + " はデータが大きすぎるため、ストロークを読み込みませんでした",
-        kept + prog + "/BAK/s.DZ1 に残しました"},
-       prog + "/BAK/s.DZ1"},
+        kept + prog + "/BAK/s_1.DZ1.bak に残しました"},
+       prog + "/BAK/s_1.DZ1.bak"},
       {"strokes not kept when it was opened, the backup folder the data folder", other, 0, dat,
-       {kept + dat + "s.Bz1 に残しました"}, dat + "s.Bz1"},
+       {kept + dat + "s_1.DZ1.bak に残しました"}, dat + "s_1.DZ1.bak"},
       {"saved as under its own name", other, 0, bak,
-       {"s.MOK、s.DZ1 は既に存在します。\n上書きしますか？", kept + bak + "s.DZ1 に残しました"}, bak + "s.DZ1",
-       true},
+       {"s.MOK、s.DZ1 は既に存在します。\n上書きしますか？", kept + bak + "s_1.DZ1.bak に残しました"},
+       bak + "s_1.DZ1.bak", true},
+      {"another tool's layout", "POINT,1,10.5,20.5\r\nPOINT,2,11,21\r\n", 1, bak,
+       {kept + bak + "s_1.DZ1.bak に残しました"}, bak + "s_1.DZ1.bak"},
       {"no backup folder", other, 0, prog + "/missing/",
-       {kept + prog + "/missing/s.DZ1 に残そうとしましたができませんでした。このファイルは書き換えていません\n"
-                      "(ﾄﾞﾗｲﾌﾞの確認を行って下さい)"},
-       ""},
+       {kept + prog + "/missing/s_1.DZ1.bak" + notKept + "保存先のフォルダが見つかりません"},
+       prog + "/missing/s_1.DZ1.bak"},
+      {"a full disk", large, 0, bak, {kept + bak + "s_1.DZ1.bak" + notKept + "ファイルの大きさが上限を超えました"},
+       bak + "s_1.DZ1.bak", false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     writeStrokedRoute(route, c.xylog);
     writeBytes(dz1, c.dz1);
     QFile::remove(dat + "s.DZ2");
+    Prog().RosChanged = 0; // the open asks nothing after a case that could not save
     dialogs.messages.clear();
     open(route);
     ASSERT_EQ(Prog().RosFileName, route);
     EXPECT_EQ(strokes(), "");
     Ros().XYLOG = 1;
     if (!c.bakdir.isEmpty()) Prog().Bakdir = c.bakdir;
+    std::optional<FileSizeLimit> limit;
+    if (c.fullDisk) {
+      ASSERT_GT(c.dz1.size(), 2 * QFileInfo(route).size());
+      limit.emplace(rlim_t(2 * QFileInfo(route).size()));
+    }
     if (c.saveAs) {
       dialogs.paths = {route};
       dialogs.answers = {MsgAnswer::Yes};
@@ -212,11 +227,13 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
     } else {
       save();
     }
+    limit.reset();
     QStringList messages;
     for (const MsgRequest& m : dialogs.messages) messages << m.text;
     EXPECT_EQ(messages, c.messages);
-    if (c.copy.isEmpty()) {
+    if (!c.messages.last().endsWith("に残しました")) {
       EXPECT_EQ(contents(dz1), c.dz1);
+      EXPECT_FALSE(QFileInfo::exists(c.copy)); // nothing of the copy is left
       EXPECT_EQ(Prog().RosChanged, -1);
     } else {
       EXPECT_EQ(contents(c.copy), c.dz1);
@@ -230,6 +247,44 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
     EXPECT_EQ(contents(dat + "s.DZ2"), "S1\r\nS2\r\n");
     QFile::remove(c.copy);
   }
+}
+
+// A kept copy never replaces a file: not a stroke file of a route in the backup folder, nor an
+// earlier kept copy, nor the copy kept from another route of the same name; it takes the next
+// free number.
+TEST_F(MainWindowMonitor, AKeptStrokeFileTakesANameNoFileHas) {
+  const QByteArray many = "S1\r\nX1\r\n" + QByteArray("1,2\r\n").repeated(64) + "Y1\r\n" +
+                          QByteArray("3,4\r\n").repeated(64) + "S2\r\n";
+  writeStrokedRoute(bak + "r.MOK");
+  writeBytes(bak + "r.DZ1", many);
+  writeBytes(bak + "r_1.DZ1.bak", "an earlier copy");
+  const struct {
+    QString dir; // of r.MOK and r.DZ1
+    QByteArray dz1;
+    QString copy;
+  } routes[] = {{prog + "/k1/", "S1\r\nX1\r\n5,6\r\nY1\r\n7,8\r\nS2\r\n", bak + "r_2.DZ1.bak"},
+                {prog + "/k2/", "S1\r\nX1\r\n9\r\nY1\r\n9\r\nS2\r\n", bak + "r_3.DZ1.bak"}};
+  for (const auto& r : routes) {
+    QDir().mkpath(r.dir);
+    writeStrokedRoute(r.dir + "r.MOK", 0);
+    writeBytes(r.dir + "r.DZ1", r.dz1);
+  }
+  for (const auto& r : routes) {
+    open(r.dir + "r.MOK");
+    ASSERT_EQ(Prog().RosFileName, r.dir + "r.MOK");
+    Ros().XYLOG = 1;
+    dialogs.messages.clear();
+    save();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "座標データファイル " + r.dir + "r.DZ1" +
+                                            " のストロークは読み込まれていないため、元のファイルを " + r.copy +
+                                            " に残しました");
+  }
+  for (const auto& r : routes) EXPECT_EQ(contents(r.copy), r.dz1);
+  EXPECT_EQ(contents(bak + "r_1.DZ1.bak"), "an earlier copy");
+  EXPECT_EQ(contents(bak + "r.DZ1"), many);
+  open(bak + "r.MOK");
+  EXPECT_EQ(Ros().SokData[1].MENCHO[1].SIDE[1].STROKECNT, 64);
 }
 
 // Save as onto a name whose stroke files exist (left by another route) asks before it replaces
