@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the real program under Xvfb with the sample route, waits for its main window,
 # quits through the file menu as a user would and checks the exit status and settings; then
-# drives a new user's first route through the program (scripts/firstuse.sh).
+# drives a new user's first route through the program (scripts/firstuse.sh), the program under
+# a window manager (scripts/wmuse.sh) and under a file-size limit (scripts/fsizeuse.sh).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 program=$1
@@ -44,6 +45,12 @@ wmwork=$(mktemp -d)
 sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
 QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
+
+# The same program under a file-size limit smaller than the route it saves.
+fswork=$(mktemp -d)
+cp "$root/samples/sample.MOK" "$fswork/route.MOK"
+QXMOK_WINDIR="$fswork" timeout 120 xvfb-run -a -n $((100 + ($$ + 300) % 800)) \
+  bash "$root/scripts/fsizeuse.sh" "$program" "$fswork" "$fswork/route.MOK"
 
 # An installed program, its folder not writable by its user (as root the user is nobody), on a
 # new user's settings. The script and the program are copied where that user can read them.

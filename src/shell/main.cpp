@@ -1,4 +1,5 @@
 #include "shell/CommandLine.h"
+#include "shell/ProcessSetup.h"
 #include "shell/ui/AppLook.h"
 #include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmTitle.h"
@@ -9,6 +10,7 @@
 #include <memory>
 
 int main(int argc, char** argv) {
+  SetUpProcess();
   QApplication app(argc, argv);
   InstallAppLook(app);
   // A relative route path is taken from the folder the program was started in, before the

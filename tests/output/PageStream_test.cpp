@@ -104,6 +104,7 @@ TEST(PageStream, MemoryRunningShortIsToldOnTheDrawingThread) {
               vp.setWorkFile(path);
               PrintControl fonts; // the fonts are loaded and measured before the limit
               draw(fonts, 3);
+              HoldKeptStacks(); // a stack an ended thread left is not there to reuse
               AddressSpaceLimit limit(std::size_t(1) << 20);
               draw(vp, 3);
               vp.Action(PrintControl::ActEndDoc);

@@ -6,8 +6,10 @@
 #include <QThreadPool>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,24 +39,48 @@ private:
   rlimit old_{};
 };
 
-// Painting hands its fills to the global pool's threads and waits for ever for one that cannot
-// start under a limit: called before the limit, this starts the one thread painting then gets
-// and keeps it.
-inline void StartPaintThreadBeforeLimit() {
+// The threads of the global pool that this process runs (those the program's start keeps,
+// SetUpProcess), by the name the pool gives them.
+inline int PoolThreadsRunning() {
+  int n = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::string name;
+    std::getline(std::ifstream(task.path() / "comm"), name);
+    n += name == "Thread (pooled)";
+  }
+  return n;
+}
+
+// A child has none of its parent's threads, while its global pool still counts the kept ones
+// as waiting for work: each is handed a task it will never run, and as many threads are
+// started afresh, so that the child paints as the program does.
+inline void RestartPoolThreads(int kept) {
   QThreadPool* pool = QThreadPool::globalInstance();
-  pool->setMaxThreadCount(1);
-  pool->setExpiryTimeout(-1);
-  pool->start([] {});
+  for (int i = 0; i < kept; ++i) pool->start([] {});
+  pool->setMaxThreadCount(pool->maxThreadCount() + kept);
+}
+
+// Threads that hold every stack the C library keeps from threads that ended, so that a thread
+// started under a limit needs a fresh stack and cannot start. They live as long as the
+// process (a child).
+inline void HoldKeptStacks() {
+  for (int i = 0; i < 16; ++i) std::thread([] {
+    for (;;) pause();
+  }).detach();
 }
 
 // Runs run() in a child process and tells how it ended: "exit n" with run()'s result, or
 // "signal n". An exception that leaves run() ends the child as it ends the program (SIGABRT),
-// rather than in the test framework that the child shares with the test process.
+// rather than in the test framework that the child shares with the test process; a child
+// that hangs is ended after a minute ("signal 14").
 template <typename Run>
 std::string InChild(Run run) {
+  const int poolThreads = PoolThreadsRunning();
   const pid_t child = fork();
   if (child < 0) return "no child";
   if (child == 0) {
+    alarm(60);
+    RestartPoolThreads(poolThreads);
     try {
       _exit(run());
     } catch (...) {

@@ -1,16 +1,13 @@
-// Runs every test binary with an offscreen QApplication and a private settings folder, a
-// fresh one for each test.
+// Runs every test binary as the program runs (its process set up as main() sets it up), with
+// an offscreen QApplication and a private settings folder, a fresh one for each test.
+#include "shell/ProcessSetup.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 int main(int argc, char** argv) {
-  // One heap for every thread: a thread's own heap reserves address space it has not used, and
-  // a read that tests running out of memory (AddressSpaceLimit) would find room there once an
-  // earlier test of the same binary had started threads.
-  mallopt(M_ARENA_MAX, 1);
+  SetUpProcess();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QXMOK_WINDIR", makeTempDir().toUtf8());
   QApplication app(argc, argv);

@@ -310,7 +310,6 @@ TEST_F(PreviewTest, AWorkFileThatDoesNotFitInMemoryShowsNoWindow) {
   PrinterHost* host = Printers();
   InstallOutputUi();
   EXPECT_EQ(InChild([] {
-              StartPaintThreadBeforeLimit();
               PreviewShowWatch watch;
               qApp->installEventFilter(&watch);
               PointerProbe probe; // closes a window that shows

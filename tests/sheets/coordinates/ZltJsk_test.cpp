@@ -478,7 +478,6 @@ TEST_F(CoordinateSheets, AnOutputWhoseDocumentRunsOutOfMemorySaysSoAndTheNextOne
     SCOPED_TRACE(c.what);
     QFile::remove(PrevWorkFile());
     EXPECT_EQ(InChild([&] {
-                StartPaintThreadBeforeLimit();
                 frmPrintOut* dialog = OpenPrintOut(nullptr);
                 dialog->lstPrintout->setCurrentRow(int(SheetList(u"DOR"_qs).indexOf(u"座標ﾘｽﾄ"_qs)));
                 {

@@ -22,10 +22,27 @@
 #include "route/ui/frmPcFile.h"
 #include "entry/RosSet.h"
 #include "route/common/ui/SsGrid.h"
+#include "hooks/DigiMainHooks.h"
 #include "hooks/MenuHooks.h"
+#include "digitizer/DigiPort.h"
+#include "digitizer/DigiState.h"
+#include "digitizer/device/DigiSerial.h"
+#include "digitizer/reading/DigiDataIn.h"
+#include "digitizer/reading/DigiGrid.h"
+#include "digitizer/monitor/ui/frmMonitor.h"
+#include "entry/CondHooks.h"
+#include "movement/IdoCmd.h"
+#include "movement/ui/IdoWindows.h"
+#include "output/PrevHost.h"
+#include "output/Printers.h"
+#include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvHooks.h"
+#include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
+#include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/mfmMain.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/FailingRead.h"
 #include "support/FileBytes.h"
 #include "../../route/PcFixture.h"
@@ -42,27 +59,65 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
 
-// The real main window and entry windows on a route of three stations with the installed
-// basic conditions' items (切土 in row 1).
+// A table the program's wiring fills, empty as at the program's start and put back when the
+// test ends.
+template <typename T>
+struct Emptied : Restore<T> {
+  explicit Emptied(T& table) : Restore<T>(table) { table = T{}; }
+};
+
+// Every table main() fills, besides those of ShellFixture.
+struct ProgramTables {
+  Emptied<MenuHooks> menu{MenuHook()};
+  Emptied<EntryHooks> entry{EntryHook()};
+  Emptied<CondHooks> cond{CondHook()};
+  Emptied<PrintRunHooks> run{RunHooks()};
+  Emptied<SheetEntries> sheets{Sheets()};
+  Emptied<PrintOutUiHooks> printOut{PrintOutHooks()};
+  Emptied<PrintOutState> printOutState{PrintOut()};
+  Emptied<McvHooks> mcv{McvHook()};
+  Emptied<SetPlotHooks> setPlot{SetPlotHook()};
+  Emptied<IdoMainHooks> idoMain{IdoMain()};
+  Emptied<IdoWinHooks> idoWin{IdoWin()};
+  Emptied<DigiStateRec> digi{Digi()};
+  Emptied<DigiWinHooks> digiWin{DigiWin()};
+  Emptied<DigiMainHooks> digiMain{DigiMain()};
+  Emptied<DigiPortHooks> digiPort{DigiPort()};
+  Emptied<DigiSerialHooks> digiSerial{DigiSerialHook()};
+  Emptied<DigiSetupHooks> digiSetup{DigiSetupHook()};
+  Restore<DigiGrid*> readingGrid{ReadingGrid()};
+  PrinterHost* printers = Printers();
+  ~ProgramTables() {
+    SetPrinterHost(printers);
+    SetPrevShowHandler(nullptr);
+  }
+};
+
+// The real main window and the windows of the program on a route of three stations with the
+// installed basic conditions' items (切土 in row 1), wired as main() wires them; only the
+// message boxes and file dialogs are scripted.
 class FirstUse : public ShellFixture {
 protected:
+  std::optional<ProgramTables> tables;
+  std::optional<ScriptedDialogsScope> scripted;
   std::unique_ptr<mfmMain> w;
   QString path;
 
   void SetUp() override {
     ShellFixture::SetUp();
     QFile::remove(testWinDir() + "/QXWINMOK.INI");
+    Hooks() = RosHooks{};
     Shell() = ShellHooks{};
-    MenuHook() = MenuHooks{};
-    EntryHook() = EntryHooks{};
-    RunHooks() = PrintRunHooks{};
-    Sheets() = SheetEntries{};
-    PrintOut() = PrintOutState{};
-    Dor_InstallEntry();
+    tables.emplace();
+    InstallAppLook(*qApp);
+    InstallProgramParts();
+    scripted.emplace(dialogs); // in place of the Qt dialogs the parts install
     RosData ros;
     ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
     addStations(ros, 3);
@@ -71,19 +126,21 @@ protected:
     start(path);
   }
   void TearDown() override {
-      UnloadEntryWindows();
-    w.reset();
-    MenuHook() = MenuHooks{};
-    EntryHook() = EntryHooks{};
-    RunHooks() = PrintRunHooks{};
-    Sheets() = SheetEntries{};
+    unload();
+    scripted.reset();
+    tables.reset();
     ShellFixture::TearDown();
   }
-  void start(const QString& route) {
+  void unload() {
+    UnloadMonitor();
     UnloadEntryWindows();
+    QCoreApplication::processEvents();
     w.reset();
+  }
+  void start(const QString& route) {
+    unload();
     w = std::make_unique<mfmMain>(prog);
-    InstallEntryWindows(*w);
+    InstallMainWindowParts(*w);
     ASSERT_TRUE(w->MDIForm_Load({true, route}));
     w->show();
     QCoreApplication::processEvents();
@@ -308,7 +365,6 @@ TEST_F(FirstUse, TheAreaWindowComesBackOnTheStationUnderTheCursor) {
 // file and a box says how the reading ended. A basic-condition file that cannot be read is
 // named, and the route that was open stays.
 TEST_F(FirstUse, OpenImportsTheStationsOfASimaOrCsvFileOnTheChosenConditions) {
-  InstallImportHooks();
   const QString userInit = prog + "/user/INIT/";
   QDir().mkpath(userInit);
   ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/INIT/Default.Din", userInit + "Default.Din"));
@@ -652,11 +708,9 @@ TEST_F(FirstUse, TheAreaWindowCaptionNamesTheStationAsItIsNow) {
 
 // Modal dialogs opened while the quick menu stands in the topmost band come in front of it,
 // in that band themselves, so that it covers none of their buttons; with the quick menu hidden
-// they open as any window does.
+// they open as any window does. The dialogs that follow (the centroid input after 計算条件)
+// are closed in turn.
 TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
-  Restore<PrintOutUiHooks> ui(PrintOutHooks());
-  Restore<MenuHooks> menus(MenuHook());
-  InstallCondDialogs();
   struct Case {
     const char* title;
     std::function<void()> open;
@@ -679,9 +733,10 @@ TEST_F(FirstUse, ModalDialogsComeInFrontOfTheQuickMenu) {
       QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* d = QApplication::activeModalWidget();
         if (!d) return;
-        poll.stop();
-        title = d->windowTitle();
-        topmost = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        if (title.isEmpty()) {
+          title = d->windowTitle();
+          topmost = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        }
         d->close();
       });
       poll.start(10);
@@ -753,4 +808,35 @@ TEST_F(FirstUse, SystemSettingsKeepAPlotterWhoseQueueIsNotThere) {
     EXPECT_EQ(GetIni(ini, "Print", "UsePlotter", ""), "-1");
     EXPECT_EQ(GetIni(ini, "Digi", "DigiBps", ""), "9600");
   }
+}
+
+// Under a limit that leaves no room for a new thread's stack, long after the start (past the
+// idle time of Qt's thread pool), a route opened through 開く with the windows on the screen
+// is read and shown: nothing waits for a thread that cannot start.
+TEST_F(FirstUse, AnOpenUnderALimitThatLeavesNoRoomForAThreadEnds) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  RosData ros;
+  ASSERT_TRUE(ReadRosFile(ros, path, {}, false));
+  addStations(ros, 40);
+  const QString other = dat + "other.MOK";
+  ASSERT_TRUE(WriteRosFile(ros, other));
+  w->resize(1000, 700);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(InChild([&] {
+              const int idle = QThreadPool::globalInstance()->expiryTimeout();
+              if (idle >= 0) QThread::msleep(unsigned(idle) + 1000);
+              HoldKeptStacks();
+              {
+                AddressSpaceLimit limit(std::size_t(8) << 20);
+                dialogs.paths = {other};
+                w->mnuFile_Open->trigger();
+                for (int i = 0; i < 3; ++i) w->repaint();
+              }
+              if (!dialogs.messages.empty()) return 1;
+              return Prog().RosFileName == other && Ros().SOKCNT == 40 ? 0 : 2;
+            }),
+            "exit 0");
+#endif
 }

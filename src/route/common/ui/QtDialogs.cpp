@@ -3,11 +3,14 @@
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -55,6 +58,10 @@ MsgAnswer QtDialogs::show(const MsgRequest& request) {
   box.setDefaultButton(buttonOf(DefaultAnswer(request)).standard);
   // In the topmost band, so that no window there (the quick menu) hides its buttons.
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Ctrl+C copies the caption and the text, so that a message can be passed on as it reads.
+  QObject::connect(new QShortcut(QKeySequence::Copy, &box), &QShortcut::activated, &box, [&box] {
+    QGuiApplication::clipboard()->setText(box.windowTitle() + u'\n' + box.text());
+  });
   NormalPointer normal;
   box.exec();
   const auto clicked = box.standardButton(box.clickedButton());

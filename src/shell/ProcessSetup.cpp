@@ -1,0 +1,52 @@
+#include "shell/ProcessSetup.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <csignal>
+#include <malloc.h>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int kGatherMs = 5000; // how long a started thread waits at most for the others
+
+// True when a thread can be started now; a pool thread that cannot start would never run
+// the work handed to it.
+bool threadCanStart() {
+  try {
+    std::thread([] {}).join();
+    return true;
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+// Starts every thread the global pool may use, none of which ever expires. Each started
+// thread holds its first task until all have started, so that none takes two; nothing here
+// waits for them. When fewer threads can start, the pool keeps those that did.
+void keepPoolThreads() {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setExpiryTimeout(-1);
+  const int wanted = pool->maxThreadCount();
+  auto gathered = std::make_shared<QSemaphore>();
+  int started = 0;
+  for (; started < wanted && threadCanStart(); ++started)
+    pool->start([gathered, wanted] {
+      gathered->release();
+      if (gathered->tryAcquire(wanted, kGatherMs)) gathered->release(wanted);
+    });
+  if (started < wanted) {
+    gathered->release(wanted - started); // for those that did not start
+    if (started > 0) pool->setMaxThreadCount(started);
+  }
+}
+
+} // namespace
+
+void SetUpProcess() {
+  mallopt(M_ARENA_MAX, 1);
+  std::signal(SIGXFSZ, SIG_IGN);
+  keepPoolThreads();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What the program sets for its whole process before anything else runs, its first thread
+// and its QApplication included.
+//
+// - One heap for every thread: a thread's own heap reserves address space it never uses, and
+//   memory that runs out would be found again there in one run and not in the next.
+// - A write past the file-size limit fails as on a full disk and its box says so, instead of
+//   the signal that ends the process.
+// - The painter's helper threads are started now and kept for the whole run: the raster
+//   painting hands its fills to the global thread pool and waits for them, so a pool thread
+//   that could not be started later (memory too short for its stack) would stop the program
+//   for good in its next repaint.
+void SetUpProcess();

@@ -1,0 +1,40 @@
+// The process as the program sets it up (SetUpProcess, which main() runs first and so does
+// every test binary): painting that runs under a limited address space long after the start
+// needs no thread it cannot start.
+#include "support/AddressSpaceLimit.h"
+
+#include <QApplication>
+#include <QTabWidget>
+#include <QThread>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+// The painter hands the fills of a large widget to the global pool's threads and waits for
+// them: after the pool's idle time, under a limit that leaves no room for a new thread's stack,
+// the tab widget of the output dialog still repaints.
+TEST(ProcessSetup, PaintingAfterTheIdleTimeUnderALimitNeedsNoNewThread) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  QThreadPool* pool = QThreadPool::globalInstance();
+  EXPECT_EQ(pool->expiryTimeout(), -1);
+  // Named as they begin to run, right after the start.
+  for (int i = 0; i < 50 && PoolThreadsRunning() < pool->maxThreadCount(); ++i) QThread::msleep(100);
+  EXPECT_EQ(PoolThreadsRunning(), pool->maxThreadCount());
+  EXPECT_EQ(InChild([] {
+              QTabWidget tabs;
+              tabs.addTab(new QWidget, "座標ﾘｽﾄ");
+              tabs.addTab(new QWidget, "DXF");
+              tabs.resize(800, 600);
+              tabs.show();
+              QApplication::processEvents();
+              const int idle = QThreadPool::globalInstance()->expiryTimeout();
+              if (idle >= 0) QThread::msleep(unsigned(idle) + 1000); // the pool's idle threads end
+              HoldKeptStacks();
+              AddressSpaceLimit limit(std::size_t(1) << 20);
+              for (int i = 0; i < 3; ++i) tabs.repaint();
+              return 0;
+            }),
+            "exit 0");
+#endif
+}
