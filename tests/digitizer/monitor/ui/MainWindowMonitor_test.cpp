@@ -375,7 +375,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryLeavesTheOpenRoute) {
     const RosData before = Ros();
     const QString title = w->windowTitle();
     EXPECT_EQ(InChild([&] {
-                w->hide(); // the child paints nothing: the painter's threads stay with the parent
+                w->hide(); // the child paints nothing: what is measured is the open alone
                 {
                   AddressSpaceLimit limit(std::size_t(20) << 20);
                   open(c.route);
@@ -467,7 +467,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
     for (int step = 0; step < kSteps; ++step) {
       const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
       const std::string ended = InChild([&] {
-        w->hide(); // the child paints nothing: the painter's threads stay with the parent
+        w->hide(); // the child paints nothing: what is measured is the open alone
         takeFreeHeap();
         {
           AddressSpaceLimit as(limit);
