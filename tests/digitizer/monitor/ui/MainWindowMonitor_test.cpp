@@ -488,7 +488,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
           return 3;
         if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != Prog().KouUseCnt || Prog().KouUseCnt != ros.KOUCNT)
           return 4;
-        const qsizetype shown = dialogs.messages.size();
+        const std::size_t shown = dialogs.messages.size();
         save();
         if (Prog().RosChanged != 0 || dialogs.messages.size() != shown) return 5;
         return box ? 10 : 11;
