@@ -27,11 +27,15 @@ for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
 if kill -0 "$pid" 2>/dev/null; then echo "program did not end"; kill "$pid"; exit 1; fi
 wait "$pid"
 INNER
+# An empty lock file, as a crash between the lock's creation and its writing leaves it, blocks
+# no start.
+: >"$windir/qxmok.lock"
 sample="$root/samples/sample.MOK"
 [ -e "$sample" ] || sample=""
 # A display number of its own, so that runs side by side do not race for the same one.
 timeout 60 xvfb-run -a -n $((100 + $$ % 800)) bash "$windir/drive.sh" "$program" "$sample"
 grep -q '^\[MainWin\]' "$windir/QXWINMOK.INI" || { echo "settings file not written"; exit 1; }
+[ ! -e "$windir/qxmok.lock" ] || { echo "the lock was left behind"; exit 1; }
 echo "program started and ended normally and wrote its settings"
 
 # A new user's first route, on fresh settings.

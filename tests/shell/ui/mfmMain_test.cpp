@@ -6,6 +6,7 @@
 #include "route/common/ui/ScreenFit.h"
 #include "support/FailingRead.h"
 #include "support/FileSizeLimit.h"
+#include "support/LockHolder.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -120,6 +121,44 @@ TEST_F(MainWindow, SecondInstanceEndsAtItsStartWithoutWritingAnything) {
   EXPECT_TRUE(dialogs.fileRequests.empty());
   EXPECT_FALSE(QFile::exists(ini));
   EXPECT_TRUE(running.tryLock()); // the running instance keeps its lock
+}
+
+// A lock file left by a program that crashed, holding anything or naming another computer,
+// blocks no start; one that a running program holds still ends it, naming the other computer
+// when the program runs there.
+TEST_F(MainWindow, StartTakesOverALockNoRunningProgramHolds) {
+  const QString lock = WinDir() + "/qxmok.lock";
+  const QByteArray other = "4242\nqxmok\nother-pc\n";
+  for (const QByteArray& left : {QByteArray(), QByteArray("\x81\xff garbage"), other}) {
+    SCOPED_TRACE(left.toStdString());
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(left);
+    file.close();
+    {
+      mfmMain w(prog);
+      EXPECT_TRUE(w.MDIForm_Load({true, ""}));
+      EXPECT_TRUE(dialogs.messages.empty());
+    }
+    EXPECT_FALSE(QFile::exists(lock));
+  }
+  const struct {
+    QByteArray text;
+    QString refusal;
+  } held[] = {
+      {"", "すでに起動しています"},
+      {other, "すでに別のコンピュータ other-pc で起動しています\n設定フォルダ: " + WinDir()},
+  };
+  for (const auto& h : held) {
+    SCOPED_TRACE(h.refusal.toStdString());
+    dialogs.messages.clear();
+    LockHolder running(lock, h.text);
+    ASSERT_TRUE(running.held());
+    mfmMain w(prog);
+    EXPECT_FALSE(w.MDIForm_Load({true, ""}));
+    EXPECT_EQ(messageTexts(), QStringList{h.refusal});
+    EXPECT_FALSE(QFile::exists(ini));
+  }
 }
 
 // A settings folder in which the lock file cannot be written ends the start with the real
