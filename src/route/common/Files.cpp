@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,26 +118,43 @@ int CopyWithExt(const QString& path, const QString& newExt, const QString& destD
 
 NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
   QFile in(NativePath(path));
-  if (const QString problem = FileProblem(path); !problem.isEmpty()) return {NativePath(name(1)), problem};
-  if (!in.open(QIODevice::ReadOnly)) return {NativePath(name(1)), QStringLiteral("ファイルを読み込めませんでした")};
-  for (int n = 1;; ++n) {
-    const QString to = NativePath(name(n));
-    // O_EXCL: a name taken since it was looked at is passed over, never replaced.
-    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) return {to, WriteProblem(to, errno)};
-    QFile out;
-    out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-    QString why;
-    for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) {
-      errno = 0;
-      if (out.write(piece) != piece.size()) why = WriteProblem(to, errno);
-    }
-    if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
-    out.close();
-    if (!why.isEmpty()) QFile::remove(to);
-    return {to, why};
+  const QString first = NativePath(name(1));
+  if (const QString problem = FileProblem(path); !problem.isEmpty()) return {first, problem};
+  if (!in.open(QIODevice::ReadOnly)) return {first, QStringLiteral("ファイルを読み込めませんでした")};
+  // The copy is written whole apart from every name and named only then, so that a failure or
+  // a kill midway never leaves a cut copy under a name: a file with no name in the folder, or,
+  // where the file system has none, a hidden temporary one.
+  const QFileInfo target(first);
+  QByteArray from, temp;
+  int fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    from = "/proc/self/fd/" + QByteArray::number(fd);
+  } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
+    temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
+    fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    from = temp;
   }
+  if (fd < 0) return {first, WriteProblem(first, errno)};
+  QFile out;
+  out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+  QString why;
+  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) {
+    errno = 0;
+    if (out.write(piece) != piece.size()) why = WriteProblem(first, errno);
+  }
+  if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
+  if (why.isEmpty() && ::fsync(fd) != 0) why = WriteProblem(first, errno);
+  QString to = first;
+  // A name taken since it was looked at is passed over, never replaced.
+  for (int n = 1; why.isEmpty(); ++n) {
+    to = NativePath(name(n));
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), AT_SYMLINK_FOLLOW) == 0) break;
+    if (errno != EEXIST) why = WriteProblem(to, errno);
+  }
+  if (!temp.isEmpty()) ::unlink(temp.constData());
+  out.close();
+  ::close(fd);
+  return {to, why};
 }
 
 QString WriteWhole(QIODevice& file, const QByteArray& bytes) {

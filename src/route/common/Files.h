@@ -38,9 +38,10 @@ struct NewCopy {
   QString why;
 };
 // Copies the file at path to name(1), or name(2), ... the first name that nothing stands at.
-// The copy is created anew (never replacing a file or following a link, whoever else writes
-// in that folder); one that falls short is removed. Why it failed is FileProblem of the file
-// or WriteProblem of the copy.
+// The copy is written whole before it takes its name (never replacing a file or following a
+// link, whoever else writes in that folder), so that no cut copy ever stands under a name,
+// even when the program is killed midway. Why it failed is FileProblem of the file or
+// WriteProblem of the copy.
 NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name);
 
 // Writes the bytes to the open file: empty, or why the write fell short, as WriteProblem

@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QToolBar>
+#include <csignal>
 #include <malloc.h>
 
 namespace {
@@ -303,6 +304,35 @@ TEST_F(MainWindowMonitor, AKeptStrokeFileTakesANameNoFileHas) {
   EXPECT_EQ(contents(bak + "r.DZ1"), many);
   open(bak + "r.MOK");
   EXPECT_EQ(Ros().SokData[1].MENCHO[1].SIDE[1].STROKECNT, 64);
+}
+
+// A save ended midway while it keeps a copy of strokes the route does not hold (here by the
+// signal of a write past the file-size limit, which ends the process as a kill does) leaves no
+// cut copy under a kept copy's name; the next save keeps the whole file under the first number.
+TEST_F(MainWindowMonitor, ASaveEndedWhileItKeepsACopyLeavesNoCutCopy) {
+  const QByteArray many = "S1\r\nX1\r\n" + QByteArray("1,2\r\n").repeated(300000) + "Y1\r\n" +
+                          QByteArray("3,4\r\n").repeated(300000) + "S2\r\n";
+  writeStrokedRoute(dat + "k.MOK", 0);
+  writeBytes(dat + "k.DZ1", many);
+  open(dat + "k.MOK");
+  ASSERT_EQ(Prog().RosFileName, dat + "k.MOK");
+  Ros().XYLOG = 1;
+  for (const rlim_t limit : {rlim_t(1) << 20, (rlim_t(3) << 19) + 7}) {
+    SCOPED_TRACE(limit);
+    const std::string end = InChild([&] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      FileSizeLimit small(limit);
+      save();
+      return 0;
+    });
+    EXPECT_EQ(end, "signal " + std::to_string(SIGXFSZ));
+    EXPECT_EQ(QDir(bak).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
+  }
+  dialogs.messages.clear();
+  save();
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.messages[0].text.endsWith(bak + "k_1.DZ1.bak に残しました"));
+  EXPECT_EQ(contents(bak + "k_1.DZ1.bak"), many);
 }
 
 // Save as onto a name whose stroke files exist (left by another route) asks before it replaces
