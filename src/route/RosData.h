@@ -9,6 +9,7 @@
 #include "route/StrokeLines.h"
 #include "route/ValueText.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -320,6 +321,9 @@ struct ProgState {
   Integer HCalc2 = 0; // distances by the average-end-area formula; not kept
   Integer ViewSokcol = 0, ViewRcol = 0, ViewKubCol = 0, ViewJyuCol = 0;
   QString UserInitdir; // basic-condition files the user saves; "" when Initdir is writable
+  // The settings kept at exit as the start read them ("section\nkey" → value as written), for
+  // the keys the settings file held.
+  QHash<QString, QString> SettingsRead;
 
   // The folder the basic-condition dialogs open: the user's INIT folder, or Initdir.
   QString DinDir() const { return UserInitdir.isEmpty() ? Initdir : UserInitdir; }

@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -112,6 +114,64 @@ QString MapDigiType(const QString& stored) {
   return stored;
 }
 
+namespace {
+
+// A setting kept at exit: its section and key, and its value as written.
+struct Kept {
+  QString section, key;
+  std::function<QString(const ProgState&)> text;
+};
+
+const std::vector<Kept>& keptSettings() {
+  static const std::vector<Kept> kept = [] {
+    const QString dir = QStringLiteral("Directory"), digi = QStringLiteral("Digi"), print = QStringLiteral("Print"),
+                  data = QStringLiteral("Data"), ido = QStringLiteral("IdoSok");
+    std::vector<Kept> k{
+        {dir, QStringLiteral("Datdir"), [](const ProgState& p) { return p.Datdir; }},
+        {dir, QStringLiteral("Bakdir"), [](const ProgState& p) { return p.Bakdir; }},
+        {dir, QStringLiteral("Dxfdir"), [](const ProgState& p) { return p.Dxfdir; }},
+        {dir, QStringLiteral("Txtdir"), [](const ProgState& p) { return p.Txtdir; }},
+        {digi, QStringLiteral("DigiType"), [](const ProgState& p) { return p.DigiType; }},
+        {digi, QStringLiteral("DigiCheck"), [](const ProgState& p) { return p.DigiCheck; }},
+        {digi, QStringLiteral("DigiPort"), [](const ProgState& p) { return p.DigiPort; }},
+        {digi, QStringLiteral("DigiBps"), [](const ProgState& p) { return num(p.DigiBps); }},
+        {digi, QStringLiteral("DigiParity"), [](const ProgState& p) { return p.DigiParity; }},
+        {digi, QStringLiteral("DigiBit"), [](const ProgState& p) { return num(p.DigiBit); }},
+        {digi, QStringLiteral("DigiStopBit"), [](const ProgState& p) { return num(p.DigiStopBit); }},
+        {digi, QStringLiteral("DigiFlow"), [](const ProgState& p) { return p.DigiFlow; }},
+        {digi, QStringLiteral("DigiKmode"), [](const ProgState& p) { return num(p.DigiKmode); }},
+    };
+    for (std::size_t i = 0; i < 4; ++i)
+      k.push_back({digi, QStringLiteral("DigiPath%1").arg(i + 1), [i](const ProgState& p) { return p.DigiPath[i]; }});
+    k.insert(k.end(), {
+        {print, QStringLiteral("PrnUdType"), [](const ProgState& p) { return num(p.PrnUdType); }},
+        {print, QStringLiteral("UsePlotter"), [](const ProgState& p) { return num(p.UsePlotter); }},
+        {print, QStringLiteral("PlotterName"), [](const ProgState& p) { return p.PlotterName; }},
+        {print, QStringLiteral("PrnFontName"), [](const ProgState& p) { return p.PrnFontName; }},
+        {data, QStringLiteral("IdoMvMax"), [](const ProgState& p) { return num(p.IdoMvMax); }},
+        {data, QStringLiteral("Datakugiri"), [](const ProgState& p) { return num(p.Datakugiri); }},
+        {data, QStringLiteral("StrDquo"), [](const ProgState& p) { return num(p.StrDquo); }},
+        {ido, QStringLiteral("ViewSokcol"), [](const ProgState& p) { return num(p.ViewSokcol); }},
+        {ido, QStringLiteral("ViewRcol"), [](const ProgState& p) { return num(p.ViewRcol); }},
+        {ido, QStringLiteral("ViewKubCol"), [](const ProgState& p) { return num(p.ViewKubCol); }},
+        {ido, QStringLiteral("ViewJyuCol"), [](const ProgState& p) { return num(p.ViewJyuCol); }},
+    });
+    return k;
+  }();
+  return kept;
+}
+
+QString keptName(const Kept& k) { return k.section + u'\n' + k.key; }
+
+// Notes the settings kept at exit as the file holds them now.
+void noteSettingsRead(ProgState& prog, const QString& ini) {
+  prog.SettingsRead.clear();
+  for (const Kept& k : keptSettings())
+    if (IniHasKey(ini, k.section, k.key)) prog.SettingsRead.insert(keptName(k), k.text(prog));
+}
+
+} // namespace
+
 BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) {
   const ProgFolders f = DefaultFolders(progDir);
   const QString dir = QStringLiteral("Directory");
@@ -121,7 +181,7 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   prog.Txtdir = text(ini, dir, QStringLiteral("Txtdir"), f.Txtdir);
 
   const QString digi = QStringLiteral("Digi");
-  prog.DigiType = MapDigiType(text(ini, digi, QStringLiteral("DigiType"), QStringLiteral("なし")));
+  prog.DigiType = text(ini, digi, QStringLiteral("DigiType"), QStringLiteral("なし"));
   prog.DigiCheck = text(ini, digi, QStringLiteral("DigiCheck"), QStringLiteral("なし"));
   prog.DigiPort = text(ini, digi, QStringLiteral("DigiPort"), QStringLiteral("COM1:"));
   prog.DigiBps = readNum<Integer>(ini, digi, QStringLiteral("DigiBps"), 2400);
@@ -170,44 +230,18 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   prog.Initdir = f.Initdir;
   prog.UserInitdir = f.UserInitdir;
   prog.Scrdir = f.Scrdir;
+  noteSettingsRead(prog, ini);
+  // An old model name is used, and written at exit, under its current name.
+  prog.DigiType = MapDigiType(prog.DigiType);
   return bars;
 }
 
 void Save_ini(const ProgState& prog, const QString& ini) {
-  const QString dir = QStringLiteral("Directory");
-  PutIni(ini, dir, QStringLiteral("Datdir"), prog.Datdir);
-  PutIni(ini, dir, QStringLiteral("Bakdir"), prog.Bakdir);
-  PutIni(ini, dir, QStringLiteral("Dxfdir"), prog.Dxfdir);
-  PutIni(ini, dir, QStringLiteral("Txtdir"), prog.Txtdir);
-
-  const QString digi = QStringLiteral("Digi");
-  PutIni(ini, digi, QStringLiteral("DigiType"), prog.DigiType);
-  PutIni(ini, digi, QStringLiteral("DigiCheck"), prog.DigiCheck);
-  PutIni(ini, digi, QStringLiteral("DigiPort"), prog.DigiPort);
-  PutIni(ini, digi, QStringLiteral("DigiBps"), num(prog.DigiBps));
-  PutIni(ini, digi, QStringLiteral("DigiParity"), prog.DigiParity);
-  PutIni(ini, digi, QStringLiteral("DigiBit"), num(prog.DigiBit));
-  PutIni(ini, digi, QStringLiteral("DigiStopBit"), num(prog.DigiStopBit));
-  PutIni(ini, digi, QStringLiteral("DigiFlow"), prog.DigiFlow);
-  PutIni(ini, digi, QStringLiteral("DigiKmode"), num(prog.DigiKmode));
-  for (int i = 0; i < 4; ++i) PutIni(ini, digi, QStringLiteral("DigiPath%1").arg(i + 1), prog.DigiPath[std::size_t(i)]);
-
-  const QString print = QStringLiteral("Print");
-  PutIni(ini, print, QStringLiteral("PrnUdType"), num(prog.PrnUdType));
-  PutIni(ini, print, QStringLiteral("UsePlotter"), num(prog.UsePlotter));
-  PutIni(ini, print, QStringLiteral("PlotterName"), prog.PlotterName);
-  PutIni(ini, print, QStringLiteral("PrnFontName"), prog.PrnFontName);
-
-  const QString data = QStringLiteral("Data");
-  PutIni(ini, data, QStringLiteral("IdoMvMax"), num(prog.IdoMvMax));
-  PutIni(ini, data, QStringLiteral("Datakugiri"), num(prog.Datakugiri));
-  PutIni(ini, data, QStringLiteral("StrDquo"), num(prog.StrDquo));
-
-  const QString ido = QStringLiteral("IdoSok");
-  PutIni(ini, ido, QStringLiteral("ViewSokcol"), num(prog.ViewSokcol));
-  PutIni(ini, ido, QStringLiteral("ViewRcol"), num(prog.ViewRcol));
-  PutIni(ini, ido, QStringLiteral("ViewKubCol"), num(prog.ViewKubCol));
-  PutIni(ini, ido, QStringLiteral("ViewJyuCol"), num(prog.ViewJyuCol));
+  for (const Kept& k : keptSettings()) {
+    const QString text = k.text(prog);
+    const auto read = prog.SettingsRead.constFind(keptName(k));
+    if (read == prog.SettingsRead.cend() || *read != text) PutIni(ini, k.section, k.key, text);
+  }
 }
 
 MainWinRect ReadMainWin(const QString& ini) {

@@ -40,7 +40,10 @@ struct BarStates {
 // default folders created when missing, the installed basic-condition files copied into the
 // user's folder) and gives the bar and quick-menu states.
 BarStates Load_ini(ProgState& prog, const QString& iniFile, const QString& progDir);
-// Writes the program settings kept at exit.
+// Writes the program settings kept at exit: those the user changed since the start read them,
+// and those the file did not hold. A setting left as it was read stays in the file byte for
+// byte, also when the program could not read it whole (a value cut to its first bytes, codes
+// code page 932 does not hold, a NUL).
 void Save_ini(const ProgState& prog, const QString& iniFile);
 
 // The main window's section MainWin: rectangle in twips and the window state

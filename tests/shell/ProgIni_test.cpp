@@ -131,6 +131,7 @@ TEST(ProgIni, EveryKeyIsReadAndWrittenBack) {
   EXPECT_EQ(p.ViewJyuCol, 0);
 
   const QString copy = iniIn(makeTempDir());
+  p.SettingsRead.clear(); // as read from a file that held none of them
   Save_ini(p, copy);
   for (const auto& l : lines) {
     const bool kept = l[1] != "MaxUpKeta" && l[1] != "SokKyoRud";

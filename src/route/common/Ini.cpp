@@ -144,7 +144,10 @@ QString WinDir() {
   return dir;
 }
 
-QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+namespace {
+
+// The key's place in the file as a read finds it; a failed read that did not reach it is noted.
+Place readKey(const QString& file, const QString& section, const QString& key) {
   const QString path = iniPath(file);
   const Read read = readAll(path);
   const Place at = find(splitLines(read.bytes), section, key);
@@ -152,6 +155,17 @@ QString GetIni(const QString& file, const QString& section, const QString& key, 
     QSet<QString>& missed = unread()[path];
     if (at.key < 0) missed.insert(keyName(section, key));
   }
+  return at;
+}
+
+} // namespace
+
+bool IniHasKey(const QString& file, const QString& section, const QString& key) {
+  return readKey(file, section, key).key >= 0;
+}
+
+QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+  const Place at = readKey(file, section, key);
   QString value = cutToBytes(at.key >= 0 ? unquoted(at.value) : def, kValueBytes);
   return trimmed(value.replace(QChar(u'\0'), u' '), false);
 }

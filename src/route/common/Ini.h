@@ -20,6 +20,9 @@ QString WinDir();
 // and the default for the rest.
 QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def);
 
+// Whether the file holds the key in the section (read as GetIni reads it).
+bool IniHasKey(const QString& file, const QString& section, const QString& key);
+
 // Writes key=value into the section, creating the file, the section (at the end of the file)
 // or the key (after the section's last line) as needed. The file is replaced only once the
 // new one is written whole. False when it cannot be written or is marked read-only, or when

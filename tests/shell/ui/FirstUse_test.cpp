@@ -776,6 +776,40 @@ TEST_F(FirstUse, ExitKeepsTheSettingsTheStartCouldNotRead) {
   EXPECT_EQ(readBytes(ini), QByteArray(settings).replace("StrDquo=1", "StrDquo=0"));
 }
 
+// A setting the user leaves as it is stays in the file byte for byte, whatever the program made
+// of it when reading it (a value cut to its first 254 bytes, codes code page 932 does not hold,
+// a NUL, a number written otherwise); one changed in ｼｽﾃﾑ条件 is written as set.
+TEST_F(FirstUse, ExitKeepsTheSettingsTheUserDidNotChangeAsTheyWere) {
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const QByteArray longPath = "/dev/serial/by-path/" + QByteArray("p").repeated(275);
+  ASSERT_EQ(longPath.size(), 295);
+  const QByteArray kept[] = {
+      "DigiPath2=/dev/tty\x81\xff\xfeS1", "DigiPath3=" + longPath, "DigiBit= 7.0", "DigiStopBit=1.50",
+      QByteArray("PlotterName=HP\0DesignJet", 25), "PrnFontName=", "Datdir=/srv/qx/DAT/",
+  };
+  const QByteArray settings = "[Directory]\r\n" + kept[6] + "\r\n[Digi]\r\n" + kept[0] + "\r\n" + kept[1] +
+                              "\r\n" + kept[2] + "\r\n" + kept[3] + "\r\nDigiBps=2400\r\n[Print]\r\n" +
+                              kept[4] + "\r\n" + kept[5] + "\r\n";
+  writeBytes(ini, settings);
+  start(path);
+  EXPECT_EQ(Prog().DigiPath[2].size(), 254);
+  EXPECT_EQ(Prog().PlotterName, "HP DesignJet");
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->CmbComm[2]->setCurrentText("9600");
+    d->cmdOkcansel[0]->click();
+  });
+  w->entry("mnuOpt_Basic")->trigger();
+  EXPECT_TRUE(w->close());
+  const QByteArray after = readBytes(ini);
+  for (const QByteArray& line : kept) EXPECT_TRUE(after.contains("\n" + line + "\r\n")) << line.toStdString();
+  EXPECT_TRUE(after.contains("\nDigiBps=9600\r\n"));
+  EXPECT_FALSE(after.contains("DigiBps=2400"));
+  // Keys the file did not hold are written as before.
+  EXPECT_EQ(GetIni(ini, "Directory", "Txtdir", ""), Prog().Txtdir);
+}
+
 // ｼｽﾃﾑ条件 keeps the plotter whose queue is not there at this start (the plotter off, CUPS down):
 // OK and the exit store it as it was, beside the other settings.
 TEST_F(FirstUse, SystemSettingsKeepAPlotterWhoseQueueIsNotThere) {
