@@ -7,8 +7,8 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/TestEnv.h"
 
-#include <QElapsedTimer>
 #include <QFile>
+#include <ctime>
 #include <gtest/gtest.h>
 
 namespace {
@@ -377,13 +377,18 @@ TEST(ReadRosFile, ALongLineCostsWhatItsBytesCost) {
   QByteArray lines;
   for (qsizetype i = 0; i < memo.size(); i += 64) lines += memo.sliced(i, 64) + "\r\n";
   lines.chop(2);
+  // The processor time the read takes, which the other work of a busy machine leaves alone.
+  const auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+  };
   const auto readTime = [&](const QByteArray& text, qsizetype memoSize) {
     const QString path = writeTempFile("long.MOK", head + text + "\r\n");
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 start = cpuMs();
     RosData r;
     EXPECT_TRUE(ReadRosFile(r, path));
-    const qint64 ms = clock.elapsed();
+    const qint64 ms = cpuMs() - start;
     EXPECT_EQ(r.RosInf.MEMO.size(), memoSize);
     return ms;
   };

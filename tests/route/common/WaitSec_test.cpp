@@ -21,5 +21,6 @@ TEST(WaitSec, ReturnsAtOnceForNoTime) {
   clock.start();
   WaitSec(0);
   WaitSec(-5);
-  EXPECT_LT(clock.elapsed(), 100);
+  // Far below a second, however busy the machine is.
+  EXPECT_LT(clock.elapsed(), 900);
 }

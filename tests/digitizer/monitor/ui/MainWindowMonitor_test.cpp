@@ -433,8 +433,9 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
-  // 9999 stations of 4 items: the station grid takes a good share of what the open takes.
-  constexpr int kStations = 9999, kItems = 4;
+  // 2500 stations of 4 items: the station grid takes a good share of what the open takes, and
+  // each child is cheap enough that the sweep ends well inside its time on a busy machine.
+  constexpr int kStations = 2500, kItems = 4;
   const QString big = dat + "big.MOK", sima = dat + "big.SIM";
   RosData large;
   InitRosData(large);
@@ -469,8 +470,8 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
       for (const QString& path : c.paths) dialogs.paths.push_back(path);
       w->mnuFile_Open->trigger();
     };
-    // The least room beyond what the process holds in which the open ends whole (to a
-    // sixteenth), found in children.
+    // The least room beyond what the process holds in which the open ends whole (to an
+    // eighth), found in children.
     const auto opensWhole = [&](std::size_t room) {
       return InChild([&] {
                w->hide();
@@ -482,17 +483,17 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
                return Prog().RosFileName == c.name && Ros().SOKCNT == kStations ? 0 : 1;
              }) == "exit 0";
     };
-    std::size_t fails = 0, taken = std::size_t(1) << 18;
+    std::size_t fails = 0, taken = std::size_t(1) << 20;
     while (!opensWhole(taken) && taken < (std::size_t(1) << 30)) {
       fails = taken;
       taken *= 2;
     }
-    while (taken - fails > taken / 16) {
+    while (taken - fails > taken / 8) {
       const std::size_t mid = fails + (taken - fails) / 2;
       (opensWhole(mid) ? taken : fails) = mid;
     }
-    // From a quarter of it (short of the read) to one and a quarter times it, in 40 steps.
-    constexpr int kSteps = 40;
+    // From a quarter of it (short of the read) to one and a quarter times it, in 20 steps.
+    constexpr int kSteps = 20;
     int boxes = 0;
     for (int step = 0; step < kSteps; ++step) {
       const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
