@@ -47,17 +47,17 @@ void presetFromCurrent(QPrinter& printer, const QString& name) {
 
 } // namespace
 
-bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
-  if (first > last) return false;
+  if (first > last) return {};
   printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
   // The document is in twips from the paper's corner, and the sheets laid it out on the
   // printable page (PrintableRect): the painter's origin is the paper's corner.
   printer.setFullPage(true);
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
+  if (!painter.begin(&printer)) return {};
   const QString device = printer.printerName().isEmpty() ? QStringLiteral("PDF") : printer.printerName();
   const QString port = printer.printerName().isEmpty() ? printer.outputFileName()
                                                        : QPrinterInfo(printer).location();
@@ -68,7 +68,7 @@ bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QPro
       progress->setValue(page);
       if (progress->wasCanceled()) {
         printer.abort();
-        return false;
+        return {};
       }
     }
     if (page > first) printer.newPage();
@@ -78,7 +78,7 @@ bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QPro
     painter.restore();
   }
   if (progress) progress->setValue(last + 1);
-  return painter.end();
+  return {painter.end(), {}};
 }
 
 QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
@@ -104,7 +104,7 @@ QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageS
   return layout.minimumMargins();
 }
 
-bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
+PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
   QPrinter qp(QPrinter::HighResolution);
   if (PrinterNames().contains(printer)) {
     presetFromCurrent(qp, printer);
@@ -114,7 +114,7 @@ bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString
     QPrintDialog dialog(&qp, DialogOwner());
     dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
     NormalPointer normal;
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return {};
     RememberPdfName(qp);
   }
   QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
