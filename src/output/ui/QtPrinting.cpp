@@ -2,11 +2,14 @@
 
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
+#include "output/WholeFile.h"
 #include "output/ui/frmprev.h"
+#include "route/common/Files.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int kPrintSetup = 64;
+constexpr int kPdfDpi = 1200; // as Qt's printer at high resolution prints to PDF
 
 QPageLayout::Orientation qtOrient(PaperOrient o) {
   return o == PaperOrient::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -45,12 +49,52 @@ void presetFromCurrent(QPrinter& printer, const QString& name) {
   if (cur.Duplex != DuplexUnknown) printer.setDuplex(qtDuplex(cur.Duplex));
 }
 
+// Draws pages first..last on a device set up for the document, the painter's origin at the
+// paper's corner; false when the progress box was cancelled.
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc, int first, int last,
+                QProgressDialog* progress, const QString& name, const QString& port) {
+  if (progress) progress->setRange(first, last + 1);
+  for (int page = first; page <= last; ++page) {
+    if (progress) {
+      progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(name, port).arg(page));
+      progress->setValue(page);
+      if (progress->wasCanceled()) return false;
+    }
+    if (page > first) device.newPage();
+    painter.save();
+    ScaleToTwips(painter, device.logicalDpiX(), device.logicalDpiY());
+    RenderPage(painter, doc, page);
+    painter.restore();
+  }
+  if (progress) progress->setValue(last + 1);
+  return true;
+}
+
+// The pages to a PDF file through a file of our own: Qt's PDF writer does not check its
+// writes, so a file that cannot be written whole (a full disk) is told and leaves the file
+// that stood there as it was.
+PrintResult printPdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  WholeFile file(path);
+  if (QString why = file.Start(); !why.isEmpty()) return {false, why};
+  QPdfWriter pdf(&file);
+  pdf.setResolution(kPdfDpi);
+  pdf.setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return {false, WriteFailure(path, WriteProblem(path, 0))};
+  const bool done = paintPages(painter, pdf, doc, first, last, progress, QStringLiteral("PDF"), path);
+  painter.end();
+  if (!done) return {};
+  if (QString why = file.Commit(); !why.isEmpty()) return {false, why};
+  return {true, {}};
+}
+
 } // namespace
 
 PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
   if (first > last) return {};
+  if (printer.outputFormat() == QPrinter::PdfFormat) return printPdf(printer.outputFileName(), doc, first, last, progress);
   printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
   // The document is in twips from the paper's corner, and the sheets laid it out on the
@@ -58,26 +102,11 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
   printer.setFullPage(true);
   QPainter painter;
   if (!painter.begin(&printer)) return {};
-  const QString device = printer.printerName().isEmpty() ? QStringLiteral("PDF") : printer.printerName();
-  const QString port = printer.printerName().isEmpty() ? printer.outputFileName()
-                                                       : QPrinterInfo(printer).location();
-  if (progress) progress->setRange(first, last + 1);
-  for (int page = first; page <= last; ++page) {
-    if (progress) {
-      progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(device, port).arg(page));
-      progress->setValue(page);
-      if (progress->wasCanceled()) {
-        printer.abort();
-        return {};
-      }
-    }
-    if (page > first) printer.newPage();
-    painter.save();
-    ScaleToTwips(painter, printer.logicalDpiX(), printer.logicalDpiY());
-    RenderPage(painter, doc, page);
-    painter.restore();
+  if (!paintPages(painter, printer, doc, first, last, progress, printer.printerName(),
+                  QPrinterInfo(printer).location())) {
+    printer.abort();
+    return {};
   }
-  if (progress) progress->setValue(last + 1);
   return {painter.end(), {}};
 }
 

@@ -8,8 +8,9 @@ class QProgressDialog;
 class QWidget;
 
 // Prints pages first..last (from 1) of the document on a printer set up for its output,
-// with the document's paper and orientation and the page origin at the paper's corner.
-// Not printed when nothing was printed or the progress box was cancelled.
+// with the document's paper and orientation and the page origin at the paper's corner. Not
+// printed when the progress box was cancelled or the output failed; a PDF file that cannot
+// be written whole says why and leaves the file that stood there as it was.
 PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress = nullptr);
 
 class QtPrinterHost : public PrinterHost {
