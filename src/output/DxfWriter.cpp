@@ -1,6 +1,7 @@
 #include "output/DxfWriter.h"
 
 #include "output/PrnLayer.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
 #include "route/common/Files.h"
@@ -226,7 +227,7 @@ void DxfPut(const QString& code) {
     return;
   }
   QString unmappable;
-  w.pending += toCp932(code, &unmappable);
+  w.pending += toCp932(BlankControlChars(code), &unmappable);
   if (!unmappable.isEmpty()) fail(DxfErrIo, Cp932Refusal(Cp932Unmappable(unmappable)));
   w.pending += kCrLf;
   if (w.pending.size() >= 1 << 16) flush();

@@ -44,7 +44,8 @@ Integer DxfClose();
 // The reason of the last failure, for the message that reports it.
 QString DxfErrorText();
 
-// One group: the code line, then the value line when there is a value.
+// One group: the code line, then the value line when there is a value. A line never holds a
+// control character (BlankControlChars), so a text can never split its group.
 void DxfPut(const QString& code);
 void DxfPut(const QString& code, const QString& value);
 

@@ -2,6 +2,8 @@
 
 #include "output/PageRender.h"
 #include "output/Printers.h"
+#include "route/RosData.h"
+#include "route/common/Dialogs.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -39,11 +41,10 @@ void PrintControl::Action(int code) {
       stream_->add(doc_.pages.back());
       stream_->end(doc_);
     }
-    if (!Preview && Printers()) Printers()->Print(doc_, 1, doc_.PageCount(), Device());
+    if (!Preview) PrintDoc(1, doc_.PageCount());
     break;
   case ActPrintPage:
-    if (Printers() && previewPage_ >= 1 && previewPage_ <= doc_.PageCount())
-      Printers()->Print(doc_, previewPage_, previewPage_, Device());
+    if (previewPage_ >= 1 && previewPage_ <= doc_.PageCount()) PrintDoc(previewPage_, previewPage_);
     break;
   case ActCopyPage:
     if (previewPage_ >= 1 && previewPage_ <= doc_.PageCount())
@@ -52,6 +53,13 @@ void PrintControl::Action(int code) {
   default:
     break;
   }
+}
+
+bool PrintControl::PrintDoc(int first, int last) {
+  if (!Printers()) return false;
+  const PrintResult result = Printers()->Print(doc_, first, last, Device());
+  if (!result.failure.isEmpty()) MsgBox(result.failure, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+  return result.printed;
 }
 
 void PrintControl::NewPage() {

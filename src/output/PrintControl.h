@@ -21,6 +21,9 @@ public:
   // 3 starts a new, empty document of one page; 6 ends it and prints it unless Preview;
   // 8 prints the page shown; 10 copies the page shown to the clipboard.
   void Action(int code);
+  // Prints pages first..last (from 1) of the document on the control's device; a print that
+  // failed says why in a box. True when the pages were printed.
+  bool PrintDoc(int first, int last);
   void NewPage();
   void KillDoc(); // discards the document in progress
   // Saving to the work file waits for the pages written while the document was drawn.

@@ -13,6 +13,14 @@
 
 struct PageDoc;
 
+// How a print ended: printed, or not (no printer, cancelled, failed); a print that failed
+// for a reason the user should hear (a PDF file that could not be written) says it in
+// failure, the text of its box.
+struct PrintResult {
+  bool printed = false;
+  QString failure;
+};
+
 class PrinterHost {
 public:
   virtual ~PrinterHost() = default;
@@ -27,9 +35,8 @@ public:
                                        PaperOrient /*orient*/) const {
     return {};
   }
-  // Prints pages first..last (from 1) of the document on the printer; false when nothing
-  // was printed (no printer, cancelled, failed).
-  virtual bool Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;
+  // Prints pages first..last (from 1) of the document on the printer.
+  virtual PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;
 };
 
 // The host in use (not owned); nullptr means no printer at all.

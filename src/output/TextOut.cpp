@@ -2,10 +2,12 @@
 
 #include "output/PrintRun.h"
 #include "route/RosData.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Figures.h"
 #include "route/common/Files.h"
+#include "route/common/Format.h"
 
 #include <QSaveFile>
 #include <cerrno>
@@ -16,9 +18,11 @@ constexpr qsizetype kChunk = 64 * 1024; // characters written at a time
 
 void TextOut::line(const QString& text) {
   if (!error_.isEmpty()) return;
-  appendCp932(pending_, text, &unmappable_);
+  // A tab stays only where it parts the fields: the fields hold none (TxtQuote).
+  const QString kept = BlankControlChars(text, TxtDelim() == u"\t" ? QStringView(u"\t") : QStringView());
+  appendCp932(pending_, kept, &unmappable_);
   pending_ += kCrLf;
-  pendingChars_ += text.size() + 2;
+  pendingChars_ += kept.size() + 2;
   if (pendingChars_ >= kChunk) flush();
 }
 

@@ -4,6 +4,8 @@
 // it has been written whole, so an output that fails or is given up leaves no partial file.
 // A character code page 932 cannot hold fails the output with a message naming it, and so
 // does a figure that is not a finite number, with the place the sheet named (Figures.h).
+// No line holds a control character (BlankControlChars) but the tab that parts the fields
+// of a tab-delimited output, so a name can never split a line or a field.
 #include "route/common/Figures.h"
 
 #include <QByteArray>
@@ -16,7 +18,8 @@ class QSaveFile;
 // The lines of one text file being written.
 class TextOut {
 public:
-  // Appends the text and CR LF.
+  // Appends the text, its control characters as BlankControlChars leaves them (a tab that
+  // TxtDelim gives kept), and CR LF.
   void line(const QString& text);
   // Appends ASCII text as it is, and CR LF.
   void asciiLine(std::string_view text);

@@ -4,6 +4,7 @@
 #include "route/RosFileKeys.h"
 #include "route/RosFileWrite.h"
 #include "route/RosValue.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Format.h"
 #include "route/common/Cp932.h"
 
@@ -129,10 +130,12 @@ QString recordText(const QByteArray& bytes, qint64 n, int size, const QString& f
   return fromCp932(bytes.mid(offset + 2, count));
 }
 
-// Keeps a text the route data file stores in a list as the file will hold it.
+// Keeps a text the route data file stores in a list as the file will hold it; a "," changed
+// is told. Control characters become blanks, as in a typed text.
 QString listText(const QString& text, const QString& where, QStringList& renamed) {
-  QString kept = RosListElement(text);
-  if (kept != text) renamed.append(where + QStringLiteral(": ") + text);
+  const QString plain = BlankControlChars(text);
+  QString kept = RosListElement(plain);
+  if (kept != plain) renamed.append(where + QStringLiteral(": ") + plain);
   return kept;
 }
 
@@ -151,7 +154,7 @@ void readSettings(ValueReader& in, RosData& ros) {
   ros.DORRUD = in.integer();
   ros.XSCALE = in.real();
   ros.YSCALE = in.real();
-  ros.RosInf.ROSNAME = RTrimBlanks(in.text());
+  ros.RosInf.ROSNAME = RTrimBlanks(BlankControlChars(in.text()));
   ros.DSK_PRN.PLSOUT = in.integer();
   ros.JUKEI = in.integer();
   in.text(); // value 20: not used

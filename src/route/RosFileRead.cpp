@@ -8,6 +8,7 @@
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
@@ -200,8 +201,16 @@ public:
   LineReader(RosData& ros, const QString& filter, RosReadBudget& budget)
       : ros_(ros), filter_(filter), budget_(budget) {}
 
-  // False when a list needs more than the budget allows.
+  // False when a list needs more than the budget allows. A control character (a tab of a file
+  // written elsewhere) reads as the blank the writer would write for it, so that a save and
+  // a reopen change no name.
   bool line(QStringView line) {
+    if (HasControlChars(line)) return plainLine(BlankControlChars(line.toString()));
+    return plainLine(line);
+  }
+
+private:
+  bool plainLine(QStringView line) {
     const QStringView t = trimBlanks(line);
     if (t.startsWith(u'[') && t.endsWith(u']')) {
       section_ = t.toString().toUpper();
@@ -220,7 +229,6 @@ public:
     return keyLine(line.first(eq), line.sliced(eq + 1));
   }
 
-private:
   static QStringView trimBlanks(QStringView s) {
     while (!s.isEmpty() && s.front() == u' ') s = s.sliced(1);
     while (!s.isEmpty() && s.back() == u' ') s.chop(1);

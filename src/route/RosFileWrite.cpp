@@ -4,6 +4,7 @@
 #include "route/RosFileKeys.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
@@ -22,23 +23,13 @@ namespace {
 using namespace rosfile;
 using namespace std::string_view_literals;
 
-// A value kept on its line: a line break inside it is written as a blank.
-QString oneLine(const QString& s) {
-  if (!s.contains(u'\r') && !s.contains(u'\n')) return s;
-  QString t = s;
-  t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  t.replace(u'\r', u' ');
-  t.replace(u'\n', u' ');
-  return t;
-}
-
 } // namespace
 
-// A list element: on one line, and a "," inside it written as the full-width "，" so that
-// it cannot split the list.
+// A list element: on one line without control characters, and a "," inside it written as the
+// full-width "，" so that it cannot split the list.
 QString RosListElement(const QString& s) {
-  if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == u',' || c == u'\r' || c == u'\n'; })) return s;
-  QString t = oneLine(s);
+  if (std::none_of(s.begin(), s.end(), [](QChar c) { return c == u',' || IsControlChar(c); })) return s;
+  QString t = BlankControlChars(s);
   t.replace(u',', QChar(0xFF0C));
   return t;
 }
@@ -151,8 +142,8 @@ private:
     used_ = 0;
   }
 
-  // Plain ASCII is copied as it is; a text beyond it, or one with a "," or a line break,
-  // goes through the strings and the encoder.
+  // Plain ASCII is copied as it is; a text beyond it, or one with a "," or a control
+  // character, goes through the strings and the encoder.
   void value(QStringView s, bool element, bool trim) {
     const char16_t* p = s.utf16();
     qsizetype n = s.size();
@@ -163,14 +154,14 @@ private:
     char* const at = room(n);
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t c = p[i];
-      if (c >= 0x80 || c == u',' || c == u'\r' || c == u'\n') return encode(s, element, trim);
+      if (c >= 0x80 || c == u',' || IsControlChar(c)) return encode(s, element, trim);
       at[i] = char(c);
     }
     used_ += n;
   }
   void encode(QStringView s, bool element, bool trim) {
     const QString whole = s.toString();
-    const QString kept = element ? RosListElement(whole) : oneLine(whole);
+    const QString kept = element ? RosListElement(whole) : BlankControlChars(whole);
     held(trim ? VTrim(kept) : kept);
   }
 
@@ -221,6 +212,7 @@ void writeUser(Out& o, const RosData& ros, bool full) {
   QString memo = inf.MEMO;
   memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   memo.replace(u'\r', u'\n');
+  memo = BlankControlChars(memo, u"\n");
   memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   o.key("MEMO", [&] { o.held(memo); });
   o.key("BACKFILE", [&] { o.whole(inf.BACKFILE); });

@@ -16,10 +16,13 @@ inline constexpr char kRosFileVersion[] = "2.06";
 // system's description with Retry and Cancel; Retry writes again, Cancel returns false. A
 // text with a character code page 932 cannot hold fails the save, the message naming it.
 // A full write stamps an empty creation date with today's date; mode 1 changes nothing.
+// No value holds a control character (BlankControlChars) but the memo's line breaks, which
+// put its lines on lines of their own.
 bool WriteRosFile(RosData& ros, const QString& path, int mode = 0);
 
-// A text as a list element of the file holds it: on one line (a line break becomes a blank)
-// and a "," written as the full-width "，", so that it cannot split the list.
+// A text as a list element of the file holds it: without control characters (as
+// BlankControlChars leaves them) and a "," written as the full-width "，", so that it cannot
+// split the list.
 QString RosListElement(const QString& text);
 
 // The bytes WriteRosFile writes (code page 932, CR LF), the creation date as it stands.

@@ -4,14 +4,16 @@
 #include "route/ImportText.h"
 #include "route/RosValue.h"
 #include "route/common/Format.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 
 namespace {
 
+// A name of the file without control characters, as a typed one.
 SokRec& addStation(StationList& list, const QString& name) {
   list.SokData.emplace_back();
   ++list.SOKCNT;
-  SplitSokName(name, list.SokData.back());
+  SplitSokName(BlankControlChars(name), list.SokData.back());
   return list.SokData.back();
 }
 
@@ -26,7 +28,7 @@ StationList ParseSima(const QByteArray& bytes) {
     const QString record = GetCsvItem(line, 1);
     if (record == u"H00") {
       list = StationList{};
-      list.ROSNAME = GetCsvItem(line, 3);
+      list.ROSNAME = BlankControlChars(GetCsvItem(line, 3));
       list.state = SimaState::InBlock;
       previous = 0;
     } else if (list.state != SimaState::InBlock) {

@@ -267,6 +267,16 @@ TEST_F(DxfTest, AFigureThatIsNotFiniteFailsThePageNamingItsPlace) {
   }
 }
 
+// A text with a line break or a tab (a name read from elsewhere) stays one value line.
+TEST_F(DxfTest, AControlCharacterInATextIsWrittenAsABlank) {
+  ASSERT_EQ(DxfOpen(file, 1), -1);
+  DxfText(1, 2, QStringLiteral("12\n13\t14\r\n15"), {});
+  EXPECT_EQ(DxfClose(), -1);
+  const QStringList groups = entities(file);
+  ASSERT_FALSE(groups.isEmpty());
+  EXPECT_EQ(groups.back(), "12 13 14 15");
+}
+
 TEST_F(DxfTest, ACharacterTheCodePageCannotHoldFailsThePage) {
   const QString yoshi = QString::fromUtf16(u"\U00020BB7");
   ASSERT_EQ(DxfOpen(file, 1), -1);

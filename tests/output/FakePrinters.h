@@ -19,9 +19,9 @@ struct FakePrinters : PrinterHost {
   QString DefaultPrinter() const override { return defaultName; }
   QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
   QMarginsF UnprintableMargins(const QString&, const QPageSize&, PaperOrient) const override { return margins; }
-  bool Print(const PageDoc& doc, int first, int last, const QString& printer) override {
+  PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     jobs.push_back({printer, first, last, doc.PageCount()});
-    return true;
+    return result;
   }
 
   QStringList names;
@@ -29,4 +29,5 @@ struct FakePrinters : PrinterHost {
   QList<QPageSize> sizes;
   QMarginsF margins; // millimetres every paper loses at its edges
   std::vector<Job> jobs;
+  PrintResult result{true, {}}; // what every print gives
 };

@@ -105,6 +105,23 @@ TEST_F(TextOutTest, FailureWhileWritingRetriesTheWholeFile) {
   EXPECT_EQ(readAll(path).size(), 100 * 6 + 90 * 1 + 100 * 2);
 }
 
+// Whatever a name holds, no line is split and no field parted: a tab stays only where the
+// tab-delimited output parts its fields.
+TEST_F(TextOutTest, AControlCharacterInAFieldIsWrittenAsABlank) {
+  const Restore<ProgState> prog(Prog());
+  const auto written = [&](int delimiter) {
+    Prog().Datakugiri = delimiter;
+    Prog().StrDquo = 0;
+    EXPECT_TRUE(TxtOutWrite(path, [&](TextOut& out) {
+      out.line(TxtQuote(QStringLiteral("12\n13\t14\r\n")) + TxtDelim() + QStringLiteral("1.5\x7f"));
+      out.line(QStringLiteral("a\tb\r\nc"));
+    }));
+    return readAll(path);
+  };
+  EXPECT_EQ(written(0), "\"12 13 14 \",1.5 \r\na b c\r\n");
+  EXPECT_EQ(written(1), "\"12 13 14 \"\t1.5 \r\na\tb c\r\n");
+}
+
 TEST_F(TextOutTest, ACharacterTheCodePageCannotHoldFailsTheOutput) {
   writeAll(path, "old");
   ActingBoxes boxes;

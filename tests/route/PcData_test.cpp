@@ -141,22 +141,26 @@ TEST(PcData, SplitsStationNamesByTheirFirstDot) {
   }
 }
 
+// A tab or another control character comes in as a blank, silently: only a changed "," is told.
 TEST(PcData, StoresCommasOfNamesAsTheRouteFileDoes) {
   Set set = standardSet();
   set.routes[0].firstClass = QStringLiteral("1,2   切,盛");
-  set.stations[0] = {scText("NO.1,2", "  1,5", 1)};
+  set.routes[0].stations = 2;
+  set.stations[0] = {scText("NO.1,2", "  1,5", 1), scText("NO.3\t4", "  2.5", 2)};
   set.build(3);
-  set.rosStr.replace(0, 32, record(QStringLiteral("切A,B"), 32));
+  set.rosStr.replace(0, 32, record(QStringLiteral("切A,\tB"), 32));
   RosData ros;
   PcLoadResult result = parse(set.files(), 1, ros);
   ASSERT_EQ(result.error, PcOk);
   EXPECT_EQ(ros.KubData[1].RITU, QStringLiteral("1，2"));
   EXPECT_EQ(ros.KubData[1].DKNAME, QStringLiteral("切，盛"));
-  EXPECT_EQ(ros.KouData[1].KNAME, QStringLiteral("A，B"));
+  EXPECT_EQ(ros.KouData[1].KNAME, QStringLiteral("A， B"));
   EXPECT_EQ(ros.SokData[1].NAME2, QStringLiteral("1，2"));
   EXPECT_EQ(ros.SokData[1].TANKYO, QStringLiteral("    1，5"));
+  ASSERT_EQ(ros.SOKCNT, 2);
+  EXPECT_EQ(ros.SokData[2].NAME2, QStringLiteral("3 4"));
   EXPECT_EQ(result.renamed.size(), 5);
-  EXPECT_TRUE(result.renamed.contains(QStringLiteral("項目 1: A,B")));
+  EXPECT_TRUE(result.renamed.contains(QStringLiteral("項目 1: A, B")));
 }
 
 TEST(PcData, ListsTheNamesOfCompleteRouteBlocks) {

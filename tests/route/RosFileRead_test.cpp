@@ -105,6 +105,23 @@ TEST(ReadRosFile, LineRules) {
   EXPECT_EQ(r.IPSOK_Ta, 0);
 }
 
+// A file written elsewhere with a tab or another control character in a name: it reads as the
+// blank the writer writes for it, so a save and a reopen change nothing.
+TEST(ReadRosFile, AControlCharacterReadsAsABlank) {
+  const RosData r = readText(QStringLiteral("[USER]\nROSNAME=第一\t工区\nMEMO=一\t\n二\x01\n[SOKUDATA]\nSOKCNT=2\n"
+                                            "NAME1=NO.,+\t,\nNAME2=0\x7f,1\t2,\n[KOUMOKU]\nKOUCNT=1\nKNAME=切\t土,\n"));
+  EXPECT_EQ(r.RosInf.ROSNAME, "第一 工区");
+  EXPECT_EQ(r.RosInf.MEMO, "一 \r\n二 ");
+  ASSERT_EQ(r.SOKCNT, 2);
+  EXPECT_EQ(QStringList({r.SokData[1].NAME2, r.SokData[2].NAME1, r.SokData[2].NAME2}).join('|'), "0 |+ |1 2");
+  EXPECT_EQ(r.KouData[1].KNAME, "切 土");
+  RosData again;
+  ASSERT_TRUE(ReadRosFile(again, writeTempFile("again.MOK", RosFileBytes(r))));
+  EXPECT_EQ(again.RosInf, r.RosInf);
+  EXPECT_EQ(again.SokData, r.SokData);
+  EXPECT_EQ(again.KouData, r.KouData);
+}
+
 TEST(ReadRosFile, MemoRunsOnUntilTheNextUserKey) {
   // A memo line with "=" ends the memo; a memo line in brackets becomes a section.
   RosData a = readText(QStringLiteral("[USER]\nMEMO=a\nb=c\nd\n"));

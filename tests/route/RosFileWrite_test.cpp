@@ -175,17 +175,23 @@ TEST(WriteRosFile, MovementDataLine) {
   }
 }
 
-// A value typed elsewhere may hold a "," or a line break; the file must stay well formed.
+// A value typed elsewhere may hold a "," or a control character; the file must stay well
+// formed.
 TEST(WriteRosFile, NeverShiftsOrSplitsAList) {
   RosData r = exampleRoute();
   r.SokData[1].NAME2 = QStringLiteral("0,5");
+  r.SokData[2].NAME2 = QStringLiteral("1\t2");
+  r.KouData[2].KNAME2 = QStringLiteral("\x7f" "A\x01");
+  r.RosInf.COMPANY = QStringLiteral("会\t社");
   r.SokData[2].TANKYO = QStringLiteral("20\r\n.000");
   r.KouData[1].KNAME = QStringLiteral("切土\n(A,B)");
   r.SokData[1].MENCHO[1].SIDE[2].VALUE = QStringLiteral("1,5");
   r.DAT_PRN.HYODAI = QStringLiteral("デ\nー");
   r.RosInf.ROSNAME = QStringLiteral("A\r\nB,C");
   const QString file = text(r);
-  EXPECT_TRUE(file.contains(u"\r\nNAME2=0，5,1,\r\n"));
+  EXPECT_TRUE(file.contains(u"\r\nNAME2=0，5,1 2,\r\n"));
+  EXPECT_TRUE(file.contains(u"\r\nKNAME2=, A ,\r\n"));
+  EXPECT_TRUE(file.contains(u"\r\nCOMPANY=会 社\r\n"));
   EXPECT_TRUE(file.contains(u"\r\nTANKYO=0.000,20 .000,\r\n"));
   EXPECT_TRUE(file.contains(u"\r\nKNAME=切土 (A，B),盛土,\r\n"));
   EXPECT_TRUE(file.contains(u"\r\n1=2,1，5,,\r\n"));
@@ -195,8 +201,8 @@ TEST(WriteRosFile, NeverShiftsOrSplitsAList) {
 
 TEST(WriteRosFile, MemoKeepsItsLines) {
   RosData r = exampleRoute();
-  r.RosInf.MEMO = QStringLiteral("一\n二\r三\r\n");
-  EXPECT_TRUE(text(r).contains(u"\r\nMEMO=一\r\n二\r\n三\r\n\r\nBACKFILE=-1\r\n"));
+  r.RosInf.MEMO = QStringLiteral("一\n二\t\r三\r\n");
+  EXPECT_TRUE(text(r).contains(u"\r\nMEMO=一\r\n二 \r\n三\r\n\r\nBACKFILE=-1\r\n"));
 }
 
 TEST(WriteRosFile, FullWriteStampsAnEmptyCreationDate) {

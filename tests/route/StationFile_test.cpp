@@ -101,3 +101,13 @@ TEST(Csv, ListsDistancesThatAreNotNumbers) {
   for (const ImportLine& bad : list.badLines) lines.push_back(bad.line);
   EXPECT_EQ(lines, (std::vector<Long>{1, 2, 4}));
 }
+
+// A tab or another control character in a name of the file comes in as a blank, as it would
+// from the keyboard.
+TEST(StationFiles, AControlCharacterInANameBecomesABlank) {
+  const StationList sima = ParseSima(file(QStringLiteral("H00,01,第一\t工区\r\nH01,NO.\t0,0\r\nH01,B\x01" "C,20\r\nH99,\r\n")));
+  EXPECT_EQ(sima.ROSNAME, QStringLiteral("第一 工区"));
+  expectStations(sima, {{"NO.", "0", "0"}, {"B C", "", "20"}});
+  const StationList csv = ParseCsv(file(QStringLiteral("NO.\t0,0\r\n\x7f" "A,20\r\n")), true);
+  expectStations(csv, {{"NO.", "0", "0"}, {" A", "", "20"}});
+}

@@ -5,7 +5,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/ui/SsGrid.h"
 #include "route/common/ui/WinPlace.h"
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -155,7 +155,7 @@ frmIpset::frmIpset(QWidget* parent) : QDialog(parent) {
   chkAfterRud->setChecked(f.AfterRud);
   cmbJukei->setCurrentIndex(f.Jukei);
   cmdOkCancel[0]->setDefault(true);
-  RefuseUnmappableIn(this);
+  GuardTextIn(this);
 }
 
 void frmIpset::SetSkm() {

@@ -3,7 +3,7 @@
 #include "entry/TypedNumber.h"
 #include "route/RosValue.h"
 #include "route/common/ui/WinPlace.h"
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -39,7 +39,7 @@ frmSokID::frmSokID(QWidget* owner)
   layout->addWidget(frasokID);
   layout->addLayout(count);
   layout->addLayout(buttons);
-  RefuseUnmappableIn(this);
+  GuardTextIn(this);
 }
 
 bool frmSokID::ShowSokId(Integer mode, Integer fstopt, Long fstlinecnt) {

@@ -6,7 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
 #include "route/common/ui/frmDirSel.h"
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -200,7 +200,7 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   }
   QApplication::restoreOverrideCursor();
   SSTab1->setCurrentIndex(0);
-  RefuseUnmappableIn(this);
+  GuardTextIn(this);
 }
 
 void frmSystemSet::CmbComm_Click() { cmdStdset->setEnabled(SysStdSettings(CmbComm[0]->currentText()).has_value()); }

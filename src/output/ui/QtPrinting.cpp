@@ -2,11 +2,14 @@
 
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
+#include "output/WholeFile.h"
 #include "output/ui/frmprev.h"
+#include "route/common/Files.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -15,6 +18,7 @@
 namespace {
 
 constexpr int kPrintSetup = 64;
+constexpr int kPdfDpi = 1200; // as Qt's printer at high resolution prints to PDF
 
 QPageLayout::Orientation qtOrient(PaperOrient o) {
   return o == PaperOrient::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -45,40 +49,65 @@ void presetFromCurrent(QPrinter& printer, const QString& name) {
   if (cur.Duplex != DuplexUnknown) printer.setDuplex(qtDuplex(cur.Duplex));
 }
 
+// Draws pages first..last on a device set up for the document, the painter's origin at the
+// paper's corner; false when the progress box was cancelled.
+bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc, int first, int last,
+                QProgressDialog* progress, const QString& name, const QString& port) {
+  if (progress) progress->setRange(first, last + 1);
+  for (int page = first; page <= last; ++page) {
+    if (progress) {
+      progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(name, port).arg(page));
+      progress->setValue(page);
+      if (progress->wasCanceled()) return false;
+    }
+    if (page > first) device.newPage();
+    painter.save();
+    ScaleToTwips(painter, device.logicalDpiX(), device.logicalDpiY());
+    RenderPage(painter, doc, page);
+    painter.restore();
+  }
+  if (progress) progress->setValue(last + 1);
+  return true;
+}
+
+// The pages to a PDF file through a file of our own: Qt's PDF writer does not check its
+// writes, so a file that cannot be written whole (a full disk) is told and leaves the file
+// that stood there as it was.
+PrintResult printPdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  WholeFile file(path);
+  if (QString why = file.Start(); !why.isEmpty()) return {false, why};
+  QPdfWriter pdf(&file);
+  pdf.setResolution(kPdfDpi);
+  pdf.setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
+  QPainter painter;
+  if (!painter.begin(&pdf)) return {false, WriteFailure(path, WriteProblem(path, 0))};
+  const bool done = paintPages(painter, pdf, doc, first, last, progress, QStringLiteral("PDF"), path);
+  painter.end();
+  if (!done) return {};
+  if (QString why = file.Commit(); !why.isEmpty()) return {false, why};
+  return {true, {}};
+}
+
 } // namespace
 
-bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
-  if (first > last) return false;
+  if (first > last) return {};
+  if (printer.outputFormat() == QPrinter::PdfFormat) return printPdf(printer.outputFileName(), doc, first, last, progress);
   printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
   // The document is in twips from the paper's corner, and the sheets laid it out on the
   // printable page (PrintableRect): the painter's origin is the paper's corner.
   printer.setFullPage(true);
   QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const QString device = printer.printerName().isEmpty() ? QStringLiteral("PDF") : printer.printerName();
-  const QString port = printer.printerName().isEmpty() ? printer.outputFileName()
-                                                       : QPrinterInfo(printer).location();
-  if (progress) progress->setRange(first, last + 1);
-  for (int page = first; page <= last; ++page) {
-    if (progress) {
-      progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(device, port).arg(page));
-      progress->setValue(page);
-      if (progress->wasCanceled()) {
-        printer.abort();
-        return false;
-      }
-    }
-    if (page > first) printer.newPage();
-    painter.save();
-    ScaleToTwips(painter, printer.logicalDpiX(), printer.logicalDpiY());
-    RenderPage(painter, doc, page);
-    painter.restore();
+  if (!painter.begin(&printer)) return {};
+  if (!paintPages(painter, printer, doc, first, last, progress, printer.printerName(),
+                  QPrinterInfo(printer).location())) {
+    printer.abort();
+    return {};
   }
-  if (progress) progress->setValue(last + 1);
-  return painter.end();
+  return {painter.end(), {}};
 }
 
 QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
@@ -104,7 +133,7 @@ QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageS
   return layout.minimumMargins();
 }
 
-bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
+PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
   QPrinter qp(QPrinter::HighResolution);
   if (PrinterNames().contains(printer)) {
     presetFromCurrent(qp, printer);
@@ -114,7 +143,7 @@ bool QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString
     QPrintDialog dialog(&qp, DialogOwner());
     dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
     NormalPointer normal;
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (dialog.exec() != QDialog::Accepted) return {};
     RememberPdfName(qp);
   }
   QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());

@@ -8,9 +8,10 @@ class QProgressDialog;
 class QWidget;
 
 // Prints pages first..last (from 1) of the document on a printer set up for its output,
-// with the document's paper and orientation and the page origin at the paper's corner.
-// False when nothing was printed or the progress box was cancelled.
-bool PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress = nullptr);
+// with the document's paper and orientation and the page origin at the paper's corner. Not
+// printed when the progress box was cancelled or the output failed; a PDF file that cannot
+// be written whole says why and leaves the file that stood there as it was.
+PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress = nullptr);
 
 class QtPrinterHost : public PrinterHost {
 public:
@@ -21,7 +22,7 @@ public:
   QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override;
   // Prints on the named printer; when it is not installed (no printer at all), Qt's print
   // dialog lets the user choose a printer or a PDF file.
-  bool Print(const PageDoc& doc, int first, int last, const QString& printer) override;
+  PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override;
 };
 
 // Installs Qt's printers and the preview window for the program; called once at start.

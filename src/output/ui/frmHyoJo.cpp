@@ -7,6 +7,7 @@
 #include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/ui/SsGrid.h"
+#include "route/common/ui/TextGuard.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QApplication>
@@ -359,6 +360,7 @@ frmHyoJo::frmHyoJo(QWidget* parent) : QDialog(parent) {
   connect(cmbPtype, &QComboBox::currentIndexChanged, this, &frmHyoJo::cmbPtype_Click);
   connect(cmdOkCancel[0], &QPushButton::clicked, this, [this] { cmdOkCancel_Click(0); });
   connect(cmdOkCancel[1], &QPushButton::clicked, this, [this] { cmdOkCancel_Click(1); });
+  GuardTextIn(this);
 }
 
 void frmHyoJo::showEvent(QShowEvent* event) {

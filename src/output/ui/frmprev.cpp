@@ -2,7 +2,6 @@
 
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
-#include "output/Printers.h"
 #include "output/ui/PrevPageView.h"
 #include "route/common/Dialogs.h"
 
@@ -179,8 +178,8 @@ void frmprev::p_mnu1_Click(int Index) {
   PrintControl& vp = PrevVp();
   switch (Index) {
   case 0:
-    if (!AskOk(QStringLiteral("計算表を出力します"))) return;
-    if (Printers()) Printers()->Print(vp.Doc(), 1, vp.Doc().PageCount(), vp.Device());
+    // A print that did not happen (cancelled, failed) changes nothing, as a cancelled question.
+    if (!AskOk(QStringLiteral("計算表を出力します")) || !vp.PrintDoc(1, vp.Doc().PageCount())) return;
     setPaging(false, PCNT > 1);
     curPage_ = 1;
     showPageStatus();

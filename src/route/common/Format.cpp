@@ -1,5 +1,6 @@
 #include "route/common/Format.h"
 
+#include "route/common/ControlChars.h"
 #include "route/common/Figures.h"
 #include "route/common/Rounding.h"
 
@@ -155,7 +156,8 @@ QString KouValFmt(const RosData& ros, double v, Long item) {
 }
 
 QString TxtQuote(const QString& v) {
-  return Prog().StrDquo == 0 ? u'"' + v + u'"' : v;
+  const QString field = BlankControlChars(v);
+  return Prog().StrDquo == 0 ? u'"' + field + u'"' : field;
 }
 
 QString TxtDelim() {

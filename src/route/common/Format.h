@@ -28,7 +28,8 @@ QString FmtNum(double v, Integer decimals);
 // v with the decimals KETA of the item (0 decimals for an item index below 1).
 QString KouValFmt(const RosData& ros, double v, Long item);
 
-// A field of text output: in double quotes when StrDquo is 0 (inner quotes are left alone).
+// A field of text output: in double quotes when StrDquo is 0 (inner quotes are left alone),
+// without control characters (BlankControlChars), so a tab cannot part it.
 QString TxtQuote(const QString& v);
 // The field separator of text output: "," (Datakugiri 0), Tab (1), none otherwise.
 QString TxtDelim();

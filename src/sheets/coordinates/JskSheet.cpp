@@ -3,6 +3,7 @@
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "sheets/coordinates/ZltJskFigures.h"
@@ -52,7 +53,7 @@ void Jsk_TxtLines(const RosData& ros, const std::vector<Long>& rows, const TxtLi
   ForEachFigure(ros, rows, [&](Long s, Long k, const JusinRec& centroid) {
     const SokRec& st = ros.SokData[s];
     QString text = TxtQuote(SokName_Make(ros, st.NAME1, st.NAME2)) + D + u' ' + QString::number(k) + D +
-                   GetKouPrnName(ros, k, 7) + D + Jsk_AreaText(ros, s, k) + D + Jsk_CentroidText(ros, centroid.Y);
+                   BlankControlChars(GetKouPrnName(ros, k, 7)) + D + Jsk_AreaText(ros, s, k) + D + Jsk_CentroidText(ros, centroid.Y);
     if (ros.JUKEI == 2) text += D + Jsk_CentroidText(ros, centroid.X);
     line(text);
   });

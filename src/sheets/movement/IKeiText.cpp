@@ -5,6 +5,7 @@
 #include "output/StyleFile.h"
 #include "output/TextOut.h"
 #include "route/UiYield.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/IKeiRows.h"
@@ -51,7 +52,7 @@ private:
   void head() {
     const RosData& ros = walk.ros;
     if (P == 1) {
-      out.line(ros.IIDOKEI_PRN.HYODAI);
+      out.line(BlankControlChars(ros.IIDOKEI_PRN.HYODAI));
       out.line(TxtQuote(st.ROSMEISTR) + S + TxtQuote(ros.RosInf.ROSNAME));
     }
     // A layout without legend lines still gets one caption line.

@@ -6,7 +6,7 @@
 #include "route/common/Files.h"
 #include "route/common/ui/WinPlace.h"
 #include "shell/RosInfo.h"
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -96,7 +96,7 @@ frmRosInf::frmRosInf(QWidget* owner) : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(stbRosInf);
   layout->addLayout(buttons);
-  RefuseUnmappableIn(this);
+  GuardTextIn(this);
 }
 
 void frmRosInf::InfOpen(QWidget* owner, const QString& file) {

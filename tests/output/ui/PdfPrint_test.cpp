@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(PdfPrintTest, TheTestSheetPrintsToPdfInJapaneseType) {
-  ASSERT_TRUE(PrintPages(printer, vp.Doc(), 1, 3));
+  ASSERT_TRUE(PrintPages(printer, vp.Doc(), 1, 3).printed);
 
   const auto info = poppler(QStringLiteral("pdfinfo"), {pdf});
   if (!info) GTEST_SKIP() << "poppler-utils are not installed";
@@ -65,12 +65,12 @@ TEST_F(PdfPrintTest, TheTestSheetPrintsToPdfInJapaneseType) {
 }
 
 TEST_F(PdfPrintTest, APageRangePrintsThosePagesOnly) {
-  ASSERT_TRUE(PrintPages(printer, vp.Doc(), 2, 2));
+  ASSERT_TRUE(PrintPages(printer, vp.Doc(), 2, 2).printed);
   const auto text = poppler(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   if (!text) GTEST_SKIP() << "poppler-utils are not installed";
   EXPECT_TRUE(text->contains(TestSheetTitle(2)));
   EXPECT_FALSE(text->contains(TestSheetTitle(1)));
-  EXPECT_FALSE(PrintPages(printer, vp.Doc(), 4, 5));
+  EXPECT_FALSE(PrintPages(printer, vp.Doc(), 4, 5).printed);
 }
 
 } // namespace

@@ -339,3 +339,13 @@ TEST_F(HyoJo, TitlesAndHeadingsAreEditedInTheirGrids) {
   EXPECT_EQ(Ros().JUDOR_PRN.HYODAI[1], QStringLiteral("土 量 計 算 表"));
   EXPECT_EQ(Ros().JUDOR_PRN.COLUPDOWN, 1);
 }
+
+// The title goes into the route file and the sheets' texts: a pasted line break or tab comes
+// in as a blank, the line break that ends it not at all.
+TEST_F(HyoJo, APastedTitleStaysOnOneLine) {
+  auto d = open("DSK");
+  d->txtHyodai->selectAll();
+  d->txtHyodai->insert(QStringLiteral("土積\t計算表\r\n(1)\r\n"));
+  d->cmdOkCancel_Click(0);
+  EXPECT_EQ(Ros().DSK_PRN.HYODAI, QStringLiteral("土積 計算表 (1)"));
+}

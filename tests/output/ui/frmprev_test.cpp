@@ -5,6 +5,7 @@
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
 #include "output/ui/QtPrinting.h"
+#include "route/common/ScriptedDialogs.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/PointerProbe.h"
 
@@ -158,6 +159,29 @@ TEST_F(PreviewTest, PrintingAllReturnsToPageOneAndPrintingThePageStaysOnIt) {
   f.p_mnu1_Click(2);
   EXPECT_EQ(printers.jobs.size(), 2u);
   EXPECT_EQ(f.StatusText(), u" 2 / 6 ﾍﾟｰｼﾞ");
+}
+
+// A print that fails (a PDF file that cannot be written) is told in a box with the printer's
+// words, and the preview stays on the page it showed.
+TEST_F(PreviewTest, APrintThatFailsIsToldAndChangesNothing) {
+  ScriptedDialogs dialogs;
+  ScriptedDialogsScope scope{dialogs};
+  frmprev f;
+  open(f, 3);
+  f.p_mnu3_Click(2);
+  const QString why = QStringLiteral("ファイルに書き込めません。\n/tmp/out.pdf\nディスクの空き容量が足りません");
+  printers.result = {false, why};
+  f.tb1_ButtonClick(QStringLiteral("Print"));
+  f.tb1_ButtonClick(QStringLiteral("PagePrint"));
+  ASSERT_EQ(printers.jobs.size(), 2u);
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  for (const MsgRequest& box : dialogs.messages) {
+    EXPECT_EQ(box.text, why);
+    EXPECT_EQ(box.icon, MsgIcon::Critical);
+  }
+  EXPECT_EQ(f.StatusText(), u" 2 / 3 ﾍﾟｰｼﾞ");
+  EXPECT_EQ(PrevVp().PreviewPage(), 2);
+  EXPECT_TRUE(backOn(f));
 }
 
 TEST_F(PreviewTest, CopyPutsThePageShownOnTheClipboard) {

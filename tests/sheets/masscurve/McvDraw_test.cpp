@@ -160,7 +160,7 @@ struct Plotters : FakePrinters {
   QString makeAndModel;
   QSizeF printedPage;
   QString MakeAndModel(const QString&) const override { return makeAndModel; }
-  bool Print(const PageDoc& doc, int first, int last, const QString& printer) override {
+  PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     printedPage = doc.PageSize;
     return FakePrinters::Print(doc, first, last, printer);
   }

@@ -173,7 +173,7 @@ TEST_F(McvOutputTest, DxfSaveDialogAndTheAllNegativeRange) {
 TEST_F(McvOutputTest, ACycleThatRunsOutOfMemoryGivesThePrinterBackAndEndsTheDialog) {
   struct Plotter : FakePrinters {
     QString MakeAndModel(const QString&) const override { return {}; }
-    bool Print(const PageDoc&, int, int, const QString&) override { throw std::bad_alloc(); }
+    PrintResult Print(const PageDoc&, int, int, const QString&) override { throw std::bad_alloc(); }
   } printers;
   printers.names = {"Office", "HP DesignJet"};
   printers.defaultName = "Office";

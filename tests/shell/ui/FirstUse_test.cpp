@@ -37,6 +37,7 @@
 #include "output/Printers.h"
 #include "sheets/accumulation/McvData.h"
 #include "sheets/masscurve/McvHooks.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/ui/AppLook.h"
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/ProgramWiring.h"
@@ -50,6 +51,7 @@
 #include "volume/calc_sheet/DorPrintOut.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMdiArea>
@@ -553,6 +555,73 @@ TEST_F(FirstUse, APcDataSetOpensAsItsSaveReopens) {
   w->mnuFile_Open->trigger();
   ASSERT_EQ(Prog().RosFileName, saved);
   EXPECT_EQ(shown(), imported);
+}
+
+// A name pasted from a spreadsheet cell of three lines (F2, Ctrl+V, Enter in the station window)
+// is taken on one line: every sheet's text and the mass curve's DXF keep each row on its line,
+// and 名前を付けて保存 and 開く give the same outputs again.
+TEST_F(FirstUse, ANamePastedWithLineBreaksKeepsEveryOutputOnItsLinesThroughASave) {
+  const QString scr = prog + "/SCR/";
+  QDir().mkpath(scr);
+  for (const QString& name : QDir(QXMOK_DATA_DIR "/SCR").entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + name, scr + name));
+  const QString sample = dat + "sample.MOK";
+  ASSERT_TRUE(QFile::copy(QXMOK_SOURCE_DIR "/samples/sample.MOK", sample));
+  start(sample);
+  SsGrid* sok = SokKyoLoaded()->ss;
+  sok->setActiveCell(3, ColName2);
+  key(sok, Qt::Key_F2);
+  QLineEdit* e = editor(sok);
+  ASSERT_TRUE(e);
+  QApplication::clipboard()->setText("12\n13\t14\n");
+  QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+  key(e, Qt::Key_Return);
+  EXPECT_EQ(Ros().SokData[3].NAME2, "12 13 14");
+
+  // Each sheet of the output dialog as text, the mass curve as DXF.
+  const auto outputs = [&](const QString& tag) {
+    QStringList written;
+    QTimer plot;
+    int plots = 0;
+    QObject::connect(&plot, &QTimer::timeout, [&] {
+      if (auto* d = qobject_cast<frmSetPlot*>(QApplication::activeModalWidget())) d->cmdSetPlot[plots++ % 2]->click();
+    });
+    plot.start(20);
+    for (const QString& sheet : SheetList("DOR")) {
+      SCOPED_TRACE(sheet.toStdString());
+      const QString file = dat + tag + QString::number(written.size()) + (sheet == "ﾏｽｶｰﾌﾞ" ? ".DXF" : ".txt");
+      QPointer<frmPrintOut> d = OpenPrintOut(w.get());
+      d->lstPrintout->setCurrentItem(d->lstPrintout->findItems(sheet, Qt::MatchExactly).value(0));
+      d->txtCnt[0]->setText("4"); // items on a line: the route's four
+      dialogs.paths = {file};
+      d->cmdOkCancel_Click(3);
+      d->close();
+      const QString text = fromCp932(contents(file));
+      EXPECT_EQ(text.count(u'\n'), text.count("\r\n")) << "a line split";
+      EXPECT_EQ(text.count(u'\r'), text.count("\r\n")) << "a line split";
+      written << text;
+    }
+    EXPECT_EQ(plots, 2);
+    return written;
+  };
+  const QStringList before = outputs("a");
+  QStringList named;
+  for (qsizetype i = 0; i < before.size(); ++i)
+    if (before[i].contains("12 13 14")) named << SheetList("DOR")[i];
+  EXPECT_EQ(named, QStringList({"ﾃﾞｰﾀﾘｽﾄ", "土量計算表", "土積計算表", "ﾏｽｶｰﾌﾞ", "重心土量計算表"}));
+  for (const MsgRequest& m : dialogs.messages) EXPECT_NE(m.icon, MsgIcon::Critical) << m.text.toStdString();
+
+  const QString saved = dat + "pasted.MOK";
+  dialogs.paths.push_back(saved);
+  w->mnuFile_Add->trigger();
+  ASSERT_EQ(Prog().RosFileName, saved);
+  start(path);
+  dialogs.paths.push_back(saved);
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Prog().RosFileName, saved);
+  EXPECT_EQ(Ros().SokData[3].NAME2, "12 13 14");
+  EXPECT_EQ(outputs("b"), before);
 }
 
 // A quick-menu button that brings up a window of the main window gives it the keyboard, from

@@ -6,7 +6,10 @@
 #include "hooks/MenuHooks.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
+#include "output/Printers.h"
+#include "output/ui/QtPrinting.h"
 #include "output/ui/frmPrintOut.h"
+#include "output/ui/frmprev.h"
 #include "route/common/Cp932.h"
 #include "sheets/accumulation/DskOutput.h"
 #include "sheets/masscurve/McvOutput.h"
@@ -14,12 +17,19 @@
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
 #include "support/FileSizeLimit.h"
+#include "volume/calc_sheet/DorPrintOut.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/summary/DrsSheet.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPointer>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -168,4 +178,97 @@ TEST_F(SheetOutputFailures, ADxfPageThatCannotBeWrittenIsToldOnceWithWhy) {
     EXPECT_TRUE(QFileInfo(c.file).isDir() != c.fullDisk); // no file left cut short
     d->close();
   }
+}
+
+// 土量計算表 printed with no print queue goes through the print dialog to the PDF file typed in
+// its file field, from the output dialog's print button and from the preview's. Under a file
+// size limit the PDF cannot be written whole: one box names the file and says why, nothing is
+// left under the chosen name (nor a temporary file beside it), and a PDF that stood there stays
+// as it was. Without the limit the PDF is written whole.
+TEST_F(SheetOutputFailures, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoCutFile) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "print queues are installed";
+  Dor_InstallEntry();
+  PrinterHost* printers = Printers();
+  InstallOutputUi();
+  const QString folder = makeTempDir();
+  const QString pdf = folder + "/out.pdf";
+  const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
+  const QString tooBig = "ファイルに書き込めません。\n" + pdf + "\nファイルの大きさが上限を超えました";
+  const struct {
+    const char* name;
+    bool preview;    // printed from the preview's print button
+    bool pdfBefore;  // a PDF stands at the chosen name
+    bool limited;
+  } cases[] = {
+      {"print, new file", false, false, true},
+      {"print, over a PDF", false, true, true},
+      {"preview, new file", true, false, true},
+      {"preview, over a PDF", true, true, true},
+      {"print, room enough", false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(pdf);
+    if (c.pdfBefore) write(pdf, before);
+    dialogs.messages.clear();
+    std::optional<FileSizeLimit> limit;
+    bool printed = false;     // the preview's print button was pressed
+    bool previewBusy = false; // a step in the preview is under way
+    QStringList seen;     // the dialogs answered, in order
+    // Each dialog is answered once, after the timer's call has returned: a dialog opened
+    // inside that call would stop the timer.
+    QPointer<QWidget> answered;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == answered) return;
+      answered = modal;
+      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+        seen << "print dialog";
+        print->findChild<QLineEdit*>("filename")->setText(pdf);
+        if (c.limited) limit.emplace(8192);
+        QTimer::singleShot(0, print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        seen << "overwrite question"; // the print dialog's own, for a file that is there
+        QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click);
+      } else if (auto* preview = qobject_cast<frmprev*>(modal)) {
+        answered = nullptr; // the preview is answered twice: its print button, then close
+        if (previewBusy) return;
+        previewBusy = true;
+        QTimer::singleShot(0, preview, [preview, &printed, &previewBusy] {
+          if (printed) {
+            preview->p_mnu1_Click(6);
+            return;
+          }
+          printed = true;
+          preview->tb1_ButtonClick("Print");
+          previewBusy = false;
+        });
+      }
+    });
+    timer.start(20);
+    frmPrintOut* d = printOut("土量計算表");
+    ASSERT_TRUE(d);
+    d->cmdOkCancel_Click(c.preview ? 2 : 0);
+    timer.stop();
+    limit.reset();
+    EXPECT_EQ(seen, c.pdfBefore ? QStringList({"print dialog", "overwrite question"}) : QStringList{"print dialog"});
+    QStringList told = messageTexts();
+    if (c.preview) EXPECT_EQ(told.takeFirst(), "計算表を出力します");
+    const QStringList folderHolds = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    if (c.limited) {
+      EXPECT_EQ(told, QStringList{tooBig});
+      EXPECT_TRUE(!dialogs.messages.empty() && dialogs.messages.back().icon == MsgIcon::Critical);
+      EXPECT_EQ(folderHolds, c.pdfBefore ? QStringList{"out.pdf"} : QStringList{});
+      if (c.pdfBefore) EXPECT_TRUE(contents(pdf) == before);
+    } else {
+      EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+      EXPECT_EQ(folderHolds, QStringList{"out.pdf"});
+      const QByteArray written = contents(pdf);
+      EXPECT_GT(written.size(), 8192);
+      EXPECT_TRUE(written.startsWith("%PDF-") && written.trimmed().endsWith("%%EOF"));
+    }
+    d->close();
+  }
+  SetPrinterHost(printers);
 }

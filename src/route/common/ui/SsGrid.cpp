@@ -1,6 +1,6 @@
 #include "route/common/ui/SsGrid.h"
 
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 #include "route/common/VirtualKey.h"
 
 #include <QAbstractButton>
@@ -39,14 +39,14 @@ public:
       combo->setEditable(m->comboEditable(row, col));
       if (combo->lineEdit()) {
         combo->lineEdit()->installEventFilter(const_cast<SsDelegate*>(this));
-        RefuseUnmappable(combo->lineEdit());
+        GuardText(combo->lineEdit());
       }
       editor = combo;
     } else {
       auto* line = new QLineEdit(parent);
       line->setFrame(false);
       if (const Qt::Alignment align = m->colAlign(col)) line->setAlignment(align);
-      RefuseUnmappable(line);
+      GuardText(line);
       editor = line;
     }
     grid_->editorCreated(editor, index);

@@ -31,7 +31,7 @@ TEST_F(McvPdfTest, TheDrawingPrintsToPdf) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
-  ASSERT_TRUE(PrintPages(printer, doc(), 1, 2));
+  ASSERT_TRUE(PrintPages(printer, doc(), 1, 2).printed);
   const auto info = poppler(QStringLiteral("pdfinfo"), {pdf});
   if (!info) GTEST_SKIP() << "poppler-utils are not installed";
   EXPECT_TRUE(info->contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info->toStdString();

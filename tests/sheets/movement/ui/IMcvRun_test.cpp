@@ -130,7 +130,7 @@ TEST_F(IMcvRunTest, PreviewsPrintsToPdfAndWritesDxfFromTheOutputDialog) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
-  ASSERT_TRUE(PrintPages(printer, doc(), 1, doc().PageCount()));
+  ASSERT_TRUE(PrintPages(printer, doc(), 1, doc().PageCount()).printed);
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   if (text.waitForStarted() && text.waitForFinished(60000)) {

@@ -1,9 +1,10 @@
-#include "route/common/ui/Cp932Guard.h"
+#include "route/common/ui/TextGuard.h"
 
 #include "route/common/Cp932.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,7 +24,7 @@ void type(QWidget* w, const QString& text) {
 
 } // namespace
 
-TEST(Cp932Guard, TextBoxesRefuseWhatTheCodePageCannotHoldAndNameIt) {
+TEST(TextGuard, TextBoxesRefuseWhatTheCodePageCannotHoldAndNameIt) {
   QWidget window;
   auto* layout = new QVBoxLayout(&window);
   auto* line = new QLineEdit;
@@ -33,7 +34,7 @@ TEST(Cp932Guard, TextBoxesRefuseWhatTheCodePageCannotHoldAndNameIt) {
   layout->addWidget(line);
   layout->addWidget(number);
   layout->addWidget(memo);
-  RefuseUnmappableIn(&window);
+  GuardTextIn(&window);
   window.show();
 
   line->setFocus();
@@ -56,7 +57,7 @@ TEST(Cp932Guard, TextBoxesRefuseWhatTheCodePageCannotHoldAndNameIt) {
   EXPECT_EQ(QToolTip::text(), Cp932Refusal(kYoshi + kSmile));
 }
 
-TEST(Cp932Guard, GridCellsRefuseItToo) {
+TEST(TextGuard, GridCellsGuardTheirTextsToo) {
   SsGrid g;
   g.setMaxCols(2);
   g.setMaxRows(2);
@@ -70,4 +71,40 @@ TEST(Cp932Guard, GridCellsRefuseItToo) {
   type(editor, "B");
   EXPECT_EQ(editor->text(), "AB");
   EXPECT_EQ(QToolTip::text(), Cp932Refusal(kYoshi));
+  // Ctrl+V of a spreadsheet cell of three lines.
+  QApplication::clipboard()->setText(u"12\n13\t14\n"_qs);
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+  QCoreApplication::sendEvent(editor, &paste);
+  EXPECT_EQ(editor->text(), u"AB12 13 14"_qs);
+  g.setEditMode(false);
+  EXPECT_EQ(g.text(1, 1), u"AB12 13 14"_qs);
+}
+
+// What a copied spreadsheet cell brings, pasted or dropped: its line breaks and tabs become
+// blanks, the line break that ends it goes, and the cursor stays behind what was pasted.
+TEST(TextGuard, PastedControlCharactersBecomeBlanksInEveryTextBox) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* line = new QLineEdit;
+  auto* memo = new QPlainTextEdit;
+  layout->addWidget(line);
+  layout->addWidget(memo);
+  GuardTextIn(&window);
+  window.show();
+
+  line->setText(u"ab"_qs);
+  line->setCursorPosition(1);
+  line->insert(u"12\r\n13\t14\r\n"_qs);
+  EXPECT_EQ(line->text(), u"a12 13 14 b"_qs);
+  EXPECT_EQ(line->cursorPosition(), 10);
+  line->end(false);
+  line->insert(u"\x7f" u"c\n"_qs);
+  EXPECT_EQ(line->text(), u"a12 13 14 b c"_qs);
+  line->setText(u"x\ty\n"_qs); // also when the program fills the box
+  EXPECT_EQ(line->text(), u"x y"_qs);
+
+  // The memo keeps its lines.
+  memo->insertPlainText(u"一\t二\n三\x01\n"_qs);
+  EXPECT_EQ(memo->toPlainText(), u"一 二\n三 \n"_qs);
+  EXPECT_EQ(memo->textCursor().position(), memo->toPlainText().size());
 }
