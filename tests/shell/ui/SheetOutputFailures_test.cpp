@@ -2,6 +2,7 @@
 // wires its sheets: the output dialog, the plot settings dialog and the style files of the
 // program's SCR folder. Each failure is told once, with why.
 #include "../ShellFixture.h"
+#include "PrintCommand.h"
 #include "entry/ui/EntryWindows.h"
 #include "hooks/MenuHooks.h"
 #include "output/PrevHost.h"
@@ -66,17 +67,7 @@ protected:
   }
 
   // The output dialog the print command opened, on the sheet.
-  frmPrintOut* printOut(const QString& sheet) {
-    w->mnuFile_Print[0]->trigger();
-    frmPrintOut* d = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<frmPrintOut*>(top); p && p->isVisible()) d = p;
-    if (!d) return nullptr;
-    const QList<QListWidgetItem*> found = d->lstPrintout->findItems(sheet, Qt::MatchExactly);
-    if (found.isEmpty()) return nullptr;
-    d->lstPrintout->setCurrentItem(found.first());
-    return d;
-  }
+  frmPrintOut* printOut(const QString& sheet) { return PrintCommandOn(*w, sheet); }
   QString style(const QString& name) const { return prog + "/SCR/" + name; }
   static void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
