@@ -97,8 +97,9 @@ std::optional<QString> FileOpenDialog(const QString& title, const QString& filte
 using SavedFiles = std::function<QStringList(const QString& finalName)>;
 // A chosen name without an extension gets the first pattern's extension of the filter. When a
 // file of the final name exists (or, with `files`, any of the files it gives), the user is asked
-// once whether to replace them, naming them; No shows the dialog again. The dialogs themselves
-// never ask.
+// once whether to replace them, naming them; No shows the dialog again. A folder of such a name
+// is never asked about: the box of a file that cannot be written names it at once, and the
+// dialog shows again. The dialogs themselves never ask.
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {},
                                       const SavedFiles& files = {});

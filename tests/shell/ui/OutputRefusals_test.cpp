@@ -1,5 +1,6 @@
 // Outputs of the program, wired as main() wires it, that are refused: a mass curve with
-// nothing to draw. Each refusal says why, once, and writes nothing.
+// nothing to draw, a DXF target that is a folder. Each refusal says why, once, and writes
+// nothing.
 #include "PrintCommand.h"
 #include "WiredProgram.h"
 #include "output/FakePrinters.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -102,6 +104,37 @@ TEST_F(OutputRefusals, AMassCurveOfOneStationIsRefusedForItsOwnReason) {
       EXPECT_TRUE(previews.empty());
       EXPECT_TRUE(printers.jobs.empty());
       EXPECT_FALSE(QFile::exists(dxf));
+      d->close();
+    }
+  }
+}
+
+// A DXF target that is a folder (typed with or without its extension) is refused when it is
+// chosen, with why, and never asked about: the save dialog comes back, and its ｷｬﾝｾﾙ returns
+// to the plot settings dialog.
+TEST_F(OutputRefusals, ADxfTargetThatIsAFolderIsRefusedAtOnce) {
+  const QString dxf = makeTempDir();
+  const QString taken = dxf + "/taken.DXF";
+  QDir().mkpath(taken);
+  for (const Curve& curve : kCurves) {
+    if (curve.movement) {
+      w->mnuIdo_Click();
+      ASSERT_EQ(Prog().ModeCode, "IDO");
+    }
+    for (const QString& typed : {taken, dxf + "/taken"}) {
+      SCOPED_TRACE(std::string(curve.sheet) + " " + typed.toStdString());
+      forget();
+      dialogs.paths = {typed};
+      frmPrintOut* d = printOut(curve.sheet);
+      ASSERT_TRUE(d);
+      run(d, 3);
+      EXPECT_EQ(messageTexts(), QStringList{"ファイルに書き込めません。\n" + taken + "\n同じ名前のフォルダがあります"});
+      ASSERT_FALSE(dialogs.messages.empty());
+      EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Critical);
+      EXPECT_EQ(dialogs.fileRequests.size(), 2u);
+      EXPECT_EQ(plotShows, 2);
+      EXPECT_TRUE(QFileInfo(taken).isDir());
+      EXPECT_EQ(QDir(dxf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken.DXF"});
       d->close();
     }
   }

@@ -133,7 +133,6 @@ TEST_F(SheetOutputFailures, ADxfPageThatCannotBeWrittenIsToldOnceWithWhy) {
     SCOPED_TRACE(c.file.toStdString());
     dialogs.messages.clear();
     dialogs.paths = {c.file};
-    dialogs.answers = {MsgAnswer::Yes};
     frmPrintOut* d = printOut("ﾏｽｶｰﾌﾞ");
     ASSERT_TRUE(d);
     // The plot settings dialog draws once, then is closed.
@@ -152,9 +151,8 @@ TEST_F(SheetOutputFailures, ADxfPageThatCannotBeWrittenIsToldOnceWithWhy) {
     }
     timer.stop();
     EXPECT_EQ(shows, 2);
-    QStringList told = messageTexts();
-    if (!c.fullDisk) told.removeFirst(); // the save dialog's question about the name in use
-    EXPECT_EQ(told, QStringList{"ファイルに書き込めません。\n" + c.file + "\n" + c.why});
+    // A folder is refused by the save dialog itself, never asked about.
+    EXPECT_EQ(messageTexts(), QStringList{"ファイルに書き込めません。\n" + c.file + "\n" + c.why});
     EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Critical);
     EXPECT_TRUE(QFileInfo(c.file).isDir() != c.fullDisk); // no file left cut short
     d->close();
