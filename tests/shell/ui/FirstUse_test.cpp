@@ -444,6 +444,66 @@ TEST_F(FirstUse, ACutFileSaysWhichSaveWouldLoseItsRest) {
   }
 }
 
+// A distance past what the sheets print whole, itself or as the route's sum (a single
+// distance from 1000000, an added distance from 1e10, as stored), is refused as a negative
+// single distance is: nothing is stored, the cell shows the stored value again and
+// nothing is said. One just below is taken, and every figure shows the digits it has.
+TEST_F(FirstUse, ADistanceTheSheetsCannotPrintWholeIsRefusedAsANegativeOneIs) {
+  SsGrid* g = SokKyoLoaded()->ss;
+  const auto column = [&](int col) {
+    QStringList shown;
+    for (int r = 1; r <= 3; ++r) shown << g->text(r, col) + "|" + Sdget(Ros(), r, col);
+    return shown;
+  };
+  const struct {
+    int col; // 3 single distances typed, 4 added distances typed
+    QString typed;
+  } refused[] = {
+      {3, QString(300, u'9')}, {3, "1000000"}, {3, "-5"},
+      {4, QString(300, u'9')}, {4, "-1e10"},   {4, "10000000000.000"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.typed.left(20).toStdString());
+    // A click on the column's heading makes it the one typed.
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(c.col - 1) + 5, 5));
+    ASSERT_EQ(Ros().IPSOK_Ta, c.col == 3 ? 1 : 0);
+    const QStringList singles = column(3), added = column(4);
+    edit(g, 2, c.col, c.typed);
+    EXPECT_EQ(column(3), singles);
+    EXPECT_EQ(column(4), added);
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(g->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+  edit(g, 2, 3, "999999.999");
+  EXPECT_EQ(column(3), (QStringList{"0.000|0", "999999.999|999999.999", "20.000|20"}));
+  EXPECT_EQ(column(4), (QStringList{"0.000|0.000", "999999.999|999999.999", "1000019.999|1000019.999"}));
+}
+
+// A route file's distance past what the sheets print whole opens with the warning that names
+// it and is not read: its cell is blank, as a number beyond any is.
+TEST_F(FirstUse, ADistanceOfARouteFileTheSheetsCannotPrintWholeIsNotRead) {
+  QString text = fromCp932(contents(path));
+  ASSERT_TRUE(text.contains("\r\nTANKYO=0,20,20,\r\n"));
+  ASSERT_TRUE(text.contains("\r\nTUIKYO=0,20,40,\r\n"));
+  text.replace("\r\nTANKYO=0,20,20,\r\n", "\r\nTANKYO=0," + QString(300, u'9') + ",20,\r\n");
+  text.replace("\r\nTUIKYO=0,20,40,\r\n", "\r\nTUIKYO=0,20,1e10,\r\n");
+  writeBytes(path, toCp932(text));
+  dialogs.paths = {path};
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(messageTexts(), QStringList{"ファイル " + path +
+                                        " の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"
+                                        "測点 NO.  1 (2) TANKYO=9999999999999999…（300 文字）\n"
+                                        "測点 NO.  2 (3) TUIKYO=1e10"});
+  SsGrid* g = SokKyoLoaded()->ss;
+  EXPECT_EQ(Sdget(Ros(), 2, 3), "");
+  EXPECT_EQ(g->text(2, 3), "");
+  EXPECT_EQ(Sdget(Ros(), 3, 4), "");
+}
+
 // A data set of the earlier PC version whose digit settings lie beyond what a route holds
 // opens with them held as a save and a reopen give them: 土量計算表 reads the same before the
 // save and after the reopen.
