@@ -88,6 +88,14 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon, MsgButtons buttons, con
   return MsgBox(lines.join(QLatin1Char('\n')), icon, buttons, caption, defaultButton);
 }
 
+bool WriteFailedRetry(const QString& text, bool mayPass) {
+  if (!mayPass) {
+    MsgBox(text, MsgIcon::Critical);
+    return false;
+  }
+  return MsgBox(text, MsgIcon::Critical, MsgButtons::RetryCancel) == MsgAnswer::Retry;
+}
+
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName) {
   return fileDialogs().choose({FileRequest::Open, title, filter, initDir, fileName});

@@ -91,6 +91,11 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, const QString& caption = {},
                  int defaultButton = 1);
 
+// The box of a write that failed (the stop icon, the application title): Retry and Cancel
+// when writing again may pass (a full disk, a folder made writable), OK alone when it cannot
+// (a text that the file's code cannot hold, a figure that cannot be written). True for Retry.
+bool WriteFailedRetry(const QString& text, bool mayPass);
+
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {});
 // The files a save under the final name writes (a drawing of several pages, one file each).

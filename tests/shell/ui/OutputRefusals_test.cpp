@@ -1,17 +1,22 @@
 // Outputs of the program, wired as main() wires it, that are refused: a mass curve with
-// nothing to draw, a DXF target that is a folder. Each refusal says why, once, and writes
-// nothing.
+// nothing to draw, a DXF target that is a folder, and writes that no retry can change. Each
+// refusal says why, once, and writes nothing.
 #include "PrintCommand.h"
 #include "WiredProgram.h"
 #include "output/FakePrinters.h"
+#include "route/common/Cp932.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -137,5 +142,70 @@ TEST_F(OutputRefusals, ADxfTargetThatIsAFolderIsRefusedAtOnce) {
       EXPECT_EQ(QDir(dxf).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"taken.DXF"});
       d->close();
     }
+  }
+}
+
+// A text output of a sheet and 上書き保存 of the route, refused for what they hold (a character
+// code page 932 cannot hold, a figure that overflows), offer OK alone and end as ｷｬﾝｾﾙ ends
+// them: nothing is written, the route stays modified. A write that may pass on a second try
+// (a full disk) still offers 再試行 and ｷｬﾝｾﾙ.
+TEST_F(OutputRefusals, AWriteThatRetryingCannotChangeOffersOkAlone) {
+  const QString yoshi = QString::fromUtf16(u"\U00020BB7");
+  const QString text = dat + "dor.txt";
+  const auto textOut = [&] {
+    dialogs.paths = {text};
+    frmPrintOut* d = printOut("土量計算表");
+    ASSERT_TRUE(d);
+    d->txtCnt[0]->setText("4"); // items on a line, as many as the route has
+    d->cmdOkCancel_Click(3);
+    d->close();
+  };
+  const auto save = [&] {
+    Prog().RosChanged = -1;
+    w->mnuFile_Save->trigger();
+  };
+  const struct {
+    const char* what;
+    std::function<void()> hold; // what the route is made to hold
+    std::function<void()> write;
+    QString said; // the start of the box's text
+    MsgButtons buttons;
+  } cases[] = {
+      {"text, a name", [&] { Ros().KouData[1].KNAME = yoshi; }, textOut, Cp932Refusal(yoshi), MsgButtons::Ok},
+      {"text, a figure",
+       [&] {
+         for (Long s : {2, 3})
+           for (int side : {1, 2}) Ros().SokData[size_t(s)].MENCHO[1].SIDE[side].VALUE = "1e308";
+       },
+       textOut, "オーバーフローしました。\n", MsgButtons::Ok},
+      {"save, a name", [&] { Ros().RosInf.ROSNAME = yoshi; }, save, Cp932Refusal(yoshi), MsgButtons::Ok},
+      {"text, a full disk", [] {}, textOut, "ファイルに書き込めません。\n" + text, MsgButtons::RetryCancel},
+      {"save, a full disk", [] { Ros().RosInf.BACKFILE = 0; }, save, "ファイルに書き込めません。\n" + route,
+       MsgButtons::RetryCancel},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(route);
+    const QByteArray saved = contents(route);
+    QFile::remove(text);
+    c.hold();
+    forget();
+    dialogs.answers = {MsgAnswer::Retry};
+    dialogs.defaultAnswer = MsgAnswer::Cancel;
+    {
+      std::optional<FileSizeLimit> fullDisk;
+      if (c.buttons == MsgButtons::RetryCancel) fullDisk.emplace(64);
+      c.write();
+    }
+    // Retry is offered again only where it may pass: the second box is the one ｷｬﾝｾﾙ answered.
+    ASSERT_EQ(dialogs.messages.size(), c.buttons == MsgButtons::Ok ? 1u : 2u) << messageTexts().join("\n").toStdString();
+    for (const MsgRequest& m : dialogs.messages) {
+      EXPECT_TRUE(m.text.startsWith(c.said)) << m.text.toStdString();
+      EXPECT_EQ(m.buttons, c.buttons);
+      EXPECT_EQ(m.icon, MsgIcon::Critical);
+    }
+    EXPECT_FALSE(QFile::exists(text));
+    EXPECT_EQ(contents(route), saved);
+    dialogs.defaultAnswer.reset();
   }
 }
