@@ -22,13 +22,13 @@ void addedFromSingle(RosData& ros, Long lastRow) {
     } else if (i == 1) {
       Sdset(ros, i, ColTuikyo, FormatNum(Val(Sdget(ros, 1, ColTuikyo)), 0, ros.SOKKETA));
     } else if (name == u"+") {
-      Sdset(ros, i, ColTuikyo, NumText(Val(tankyo) + sum));
+      Sdset(ros, i, ColTuikyo, SokDistNumText(ColTuikyo, Val(tankyo) + sum));
       if (!blank(tankyo)) sum += Val(tankyo);
     } else {
       const QString before = Sdget(ros, i - 1, ColTuikyo);
       if (!blank(before)) sum = Val(before);
       if (!blank(tankyo)) sum += Val(tankyo);
-      Sdset(ros, i, ColTuikyo, NumText(sum));
+      Sdset(ros, i, ColTuikyo, SokDistNumText(ColTuikyo, sum));
     }
   }
 }
@@ -45,7 +45,7 @@ void singleFromAdded(RosData& ros, Long lastRow) {
     double d = Val(next);
     const QString here = Sdget(ros, i, ColTuikyo);
     if (!here.isEmpty()) d -= Val(here);
-    Sdset(ros, i + 1, ColTankyo, NumText(RoundByMode(d, Integer(40 + ros.SOKKETA))));
+    Sdset(ros, i + 1, ColTankyo, SokDistNumText(ColTankyo, RoundByMode(d, Integer(40 + ros.SOKKETA))));
   }
 }
 

@@ -148,7 +148,10 @@ std::optional<SokDefault> SokDefaultFor(const RosData& ros, const SokCells& cell
     if (ros.AUTOINC == 1 && cells(row, ColName1) == c.stake) text = stakeNumber(c);
     break;
   case ColTankyo:
-  case ColTuikyo: text = distance(c, col); break;
+  case ColTuikyo:
+    text = distance(c, col);
+    if (text && !SokDistFits(col, Val(*text))) return std::nullopt; // one the column would refuse
+    break;
   default: break;
   }
   if (!text) return std::nullopt;

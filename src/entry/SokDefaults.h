@@ -11,8 +11,9 @@ struct SokDefault {
   bool store = true; // false: only shown in the cell (the prefix of column 1)
 };
 
-// The default of cell (row, col), or nothing. cells reads the station grid's cells; the
-// stored fields are read from the route.
+// The default of cell (row, col), or nothing (also for a distance that does not fit its
+// column, SokDistFits). cells reads the station grid's cells; the stored fields are read from
+// the route.
 std::optional<SokDefault> SokDefaultFor(const RosData& ros, const SokCells& cells, Long row, int col);
 
 // The prefix of a registered index (AUTOSKMIDX, KUIBC, KUISP, KUIEC); "" for index 0 and for

@@ -4,6 +4,7 @@
 #include "entry/TypedNumber.h"
 #include "route/RosValue.h"
 #include "route/common/Lookups.h"
+#include "route/common/Rounding.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ std::optional<SokStored> SokEditStore(RosData& ros, Long row, int col, const QSt
   if (col == ColTankyo || col == ColTuikyo) {
     const std::optional<double> v = TypedNumber(s);
     if (!v || (col == ColTankyo && *v < 0)) return std::nullopt;
+    if (!SokDistFits(col, RoundByMode(*v, SokRudCode(ros, sokKyoRud)))) return std::nullopt;
     Sdset(ros, row, col, SokDistText(ros, *v, sokKyoRud));
     out.cellDist = Sdget(ros, row, col);
     out.calAutoRow = col == ColTankyo ? ros.SOKCNT : row;

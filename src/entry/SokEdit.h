@@ -23,8 +23,9 @@ struct SokStored {
 };
 
 // Stores the text s of a closed editor. Nothing (and nothing stored) for a distance that is
-// not a number or lies past the range of a double, a negative single distance and a name
-// holding a "," (which the route data file cannot keep): the cell is then put back.
+// not a number, one that rounded as stored does not fit its column (SokDistFits), a negative
+// single distance and a name holding a "," (which the route data file cannot keep): the cell
+// is then put back.
 std::optional<SokStored> SokEditStore(RosData& ros, Long row, int col, const QString& s,
                                       Integer sokKyoRud);
 

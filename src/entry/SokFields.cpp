@@ -1,5 +1,6 @@
 #include "entry/SokFields.h"
 
+#include "route/RosValue.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
@@ -67,3 +68,7 @@ void AddStation(RosData& ros) {
 }
 
 QString NumText(double v) { return std::isfinite(v) ? VTrim(QVariant(v)) : QString(); }
+
+bool SokDistFits(int col, double v) { return std::fabs(v) < (col == ColTankyo ? kTankyoLimit : kTuikyoLimit); }
+
+QString SokDistNumText(int col, double v) { return SokDistFits(col, v) ? NumText(v) : QString(); }

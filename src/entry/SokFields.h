@@ -43,3 +43,10 @@ void AddStation(RosData& ros);
 // The decimal text of a number, as the automatic names and distances are written; blank for
 // a sum past the range of a number, so that no cell holds "inf" or "nan".
 QString NumText(double v);
+
+// True when a distance of the column (ColTankyo, ColTuikyo) lies below its limit
+// (kTankyoLimit, kTuikyoLimit), so that the sheets print it and the sums of the route whole.
+bool SokDistFits(int col, double v);
+// The decimal text of an automatic distance of the column, as NumText writes it; blank for one
+// that does not fit.
+QString SokDistNumText(int col, double v);

@@ -37,6 +37,7 @@ void TextOut::flush() {
   if (pending_.isEmpty() || !error_.isEmpty()) return;
   if (!unmappable_.isEmpty()) {
     error_ = Cp932Refusal(Cp932Unmappable(unmappable_));
+    textFault_ = true;
     return;
   }
   if (const QString why = WriteWhole(file_, pending_); !why.isEmpty()) error_ = WriteFailure(file_.fileName(), why);
@@ -48,21 +49,25 @@ bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write
   for (;;) {
     QSaveFile file(path);
     QString error;
+    bool textFault = false;
     // Unbuffered: a write that falls short (a full disk) shows at once.
     errno = 0;
     if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
       TextOut out(file);
       write(out);
-      if (const std::optional<QString> refused = FigureRefusal(since)) out.error_ = *refused;
+      if (const std::optional<QString> refused = FigureRefusal(since)) {
+        out.error_ = *refused;
+        out.textFault_ = true;
+      }
       out.flush();
       errno = 0;
       if (out.error_.isEmpty() && file.commit()) return true;
       error = out.error_;
+      textFault = out.textFault_;
     }
     if (error.isEmpty()) error = WriteFailure(path, WriteProblem(path, errno));
     file.cancelWriting();
-    if (MsgBox(error, MsgIcon::Critical, MsgButtons::RetryCancel, Prog().AppTitle) != MsgAnswer::Retry)
-      return false;
+    if (!WriteFailedRetry(error, !textFault)) return false;
   }
 }
 

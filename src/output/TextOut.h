@@ -33,14 +33,17 @@ private:
   qsizetype pendingChars_ = 0;
   QString unmappable_;    // what the pending lines could not encode
   QString error_; // why a write fell short
+  bool textFault_ = false; // error_ is the text's own: writing it again fails alike
 };
 
 // Writes the file at path with the lines that `write` gives. When the file cannot be
 // opened or written, the error's text is shown in a Retry/Cancel box with the stop icon
 // under the application title: Retry writes the whole file again from the start (calling
 // `write` anew), Cancel gives up and leaves whatever stood at path untouched. True when the
-// file was written. A figure that is not finite, recorded since the mark `since`, fails every
-// attempt: a caller that formats its lines before the call takes the mark before it does.
+// file was written. A figure that is not finite, recorded since the mark `since`, fails the
+// output, as a character code page 932 cannot hold does: their box offers OK alone, and the
+// output ends as after Cancel. A caller that formats its lines before the call takes the
+// mark before it does.
 // An exception from `write` (memory running out) passes through and leaves path untouched.
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write,
                  FigureMark since = FigureWatch());

@@ -92,8 +92,8 @@ bool setStations(RosData& ros, QStringView name, QStringView value, RosReadBudge
   static const struct { const char16_t* name; Set set; } lists[] = {
       {u"NAME1", [](SokRec& s, QStringView e, char16_t) { s.NAME1 = e.toString(); return true; }},
       {u"NAME2", [](SokRec& s, QStringView e, char16_t) { s.NAME2 = e.toString(); return true; }},
-      {u"TANKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.TANKYO, e, b); }},
-      {u"TUIKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.TUIKYO, e, b); }},
+      {u"TANKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreDistanceText(s.TANKYO, e, b, kTankyoLimit); }},
+      {u"TUIKYO", [](SokRec& s, QStringView e, char16_t b) { return StoreDistanceText(s.TUIKYO, e, b, kTuikyoLimit); }},
       {u"JUSIN_R", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.JUSIN_R, e, b); }},
       {u"CL_MH", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_MH, e, b); }},
       {u"CL_A1", [](SokRec& s, QStringView e, char16_t b) { return StoreNumberText(s.CL_A1, e, b); }},

@@ -9,6 +9,12 @@
 #include <array>
 #include <vector>
 
+// The stations whose movement lines do not agree with their count, each in station order.
+struct MoveMismatch {
+  std::vector<Long> shortOnes; // lines holding fewer operations than the count
+  std::vector<Long> longOnes;  // lines holding values past the count, which are not read
+};
+
 class MoveLines {
 public:
   // Notes a list line (MAN, ACT, SOK, KOU, RYO or ETC) and its value: the station, then one
@@ -17,12 +23,16 @@ public:
 
   // Fits every station's operations to what its lines hold: no operation is made that no
   // line holds, and a haul member whose volume line stops short takes the volume of its
-  // partner's member (the same move seen from the other end). The stations whose lines hold
-  // fewer operations than their count, in order.
-  std::vector<Long> mend(RosData& ros) const;
+  // partner's member (the same move seen from the other end). Gives the stations whose lines
+  // hold fewer operations than their count, and those whose lines hold a value past it.
+  MoveMismatch mend(RosData& ros) const;
 
 private:
-  using Counts = std::array<qint64, 6>; // operations per list, in the order above
-  Counts counts(Long station) const { return lines_.value(station, Counts{}); }
-  QHash<Long, Counts> lines_;
+  using Counts = std::array<qint64, 6>; // per list, in the order above
+  struct Held {
+    Counts elements{}; // operations the line gives
+    Counts filled{};   // operations up to the last that is not blank
+  };
+  Counts counts(Long station) const { return lines_.value(station).elements; }
+  QHash<Long, Held> lines_;
 };

@@ -363,7 +363,7 @@ QString RosFileProblem(const QString& path) {
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
-                 bool* incomplete, QStringList* refused, QString* countProblem, std::vector<Long>* shortMoves) {
+                 bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -432,8 +432,8 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   }
   if (incomplete) *incomplete = sectionFilter.isEmpty() && (endsInLine || reader.incomplete());
   if (sectionFilter.isEmpty()) {
-    const std::vector<Long> moves = reader.moves().mend(ros);
-    if (shortMoves) *shortMoves = moves;
+    const MoveMismatch mismatch = reader.moves().mend(ros);
+    if (moves) *moves = mismatch;
   }
   if (refused) *refused = reader.refused().lines();
 

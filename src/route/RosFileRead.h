@@ -1,5 +1,6 @@
 #pragma once
 // Reading the route data file and the basic-condition file.
+#include "route/MoveLines.h"
 #include "route/RosData.h"
 #include "route/RosFileWrite.h"
 
@@ -38,11 +39,12 @@ enum class RosReadFailure {
 // precision, an area or distance of 400 digits) and the texts of numbers that are not finite
 // ("nan", "-inf", a class rate "1/nan"), which keep their values, as RosRefused
 // names them: "KEY=value", a station's values after the station, the first ten, then
-// "ほか n 件" for the rest. shortMoves gets the stations whose movement lines hold fewer
-// operations than their count: they keep the operations the lines hold (MoveLines).
+// "ほか n 件" for the rest. moves gets the stations whose movement lines hold fewer
+// operations than their count (they keep the operations the lines hold) and those whose
+// lines hold values past it (only the count's operations are read; MoveLines).
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
                  RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr,
-                 QString* countProblem = nullptr, std::vector<Long>* shortMoves = nullptr);
+                 QString* countProblem = nullptr, MoveMismatch* moves = nullptr);
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

@@ -466,6 +466,6 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
     }
     const QString why = unmappable.isEmpty() ? WriteFailure(path, WriteProblem(path, err)) : Cp932Refusal(unmappable);
     file.cancelWriting();
-    if (MsgBox(why, MsgIcon::Critical, MsgButtons::RetryCancel) != MsgAnswer::Retry) return false;
+    if (!WriteFailedRetry(why, unmappable.isEmpty())) return false;
   }
 }

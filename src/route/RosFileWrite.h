@@ -14,7 +14,8 @@ inline constexpr char kRosFileVersion[] = "2.06";
 // file (no station sections). The file is written beside the old one and put in its place
 // only when complete, so a failed save leaves the previous file whole. A failure shows the
 // system's description with Retry and Cancel; Retry writes again, Cancel returns false. A
-// text with a character code page 932 cannot hold fails the save, the message naming it.
+// text with a character code page 932 cannot hold fails the save, the message naming it
+// with OK alone (writing again cannot pass), and false is returned.
 // A full write stamps an empty creation date with today's date; mode 1 changes nothing.
 // No value holds a control character (BlankControlChars) but the memo's line breaks, which
 // put its lines on lines of their own.

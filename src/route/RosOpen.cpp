@@ -20,14 +20,22 @@ namespace {
 
 bool isFile(const QString& path) { return QFileInfo(NativePath(path)).isFile(); }
 
-// The warning about the stations of a route read from `path` whose movement operations the
-// file holds only in part.
-QString shortMovesWarning(const RosData& ros, const QString& path, const std::vector<Long>& stations) {
-  QStringList lines{QStringLiteral("ファイル ") + path +
-                    QStringLiteral(" の移動計算の作業データは途中で切れています。"
-                                   "次の測点はファイルにある作業だけを読み込みました。")};
-  for (const Long s : stations) lines << u'　' + SokPlace(ros, s);
-  return lines.join(u'\n');
+// The warnings about the stations of a route read from `path` whose movement lines do not
+// agree with their count: lines cut short, and lines holding more than the count.
+QStringList movesWarnings(const RosData& ros, const QString& path, const MoveMismatch& moves) {
+  const auto warning = [&](const QString& what, const std::vector<Long>& stations) {
+    QStringList lines{QStringLiteral("ファイル ") + path + QStringLiteral(" の移動計算の作業データは") + what};
+    for (const Long s : stations) lines << u'　' + SokPlace(ros, s);
+    return lines.join(u'\n');
+  };
+  QStringList warnings;
+  if (!moves.shortOnes.empty())
+    warnings << warning(QStringLiteral("途中で切れています。次の測点はファイルにある作業だけを読み込みました。"),
+                        moves.shortOnes);
+  if (!moves.longOnes.empty())
+    warnings << warning(QStringLiteral("作業数より多くあります。次の測点は作業数までの作業だけを読み込みました。"),
+                        moves.longOnes);
+  return warnings;
 }
 
 // The warning about the hauls of a route read from `path` whose partner is no station of the
@@ -155,7 +163,7 @@ struct RouteRead {
   RosReadFailure why = RosReadFailure::None;
   QString reading; // the file being read last (the one a read that ran out of memory names)
   bool incomplete = false;
-  std::vector<Long> shortMoves; // stations whose movement lines fall short of their count
+  MoveMismatch moves; // stations whose movement lines do not agree with their count
   QStringList refused;
   QString countProblem;
   bool strokes = false;     // stroke files were found beside it
@@ -191,7 +199,7 @@ RouteRead readRoute(const QString& path) {
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
     if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
-                     &read.shortMoves)) {
+                     &read.moves)) {
       read.route.reset();
       return read;
     }
@@ -218,7 +226,7 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   // One warning for everything the file held that the route does not.
   QStringList warning;
   if (read.incomplete) warning << cutWarning(path, kind);
-  if (!read.shortMoves.empty()) warning << shortMovesWarning(Ros(), path, read.shortMoves);
+  warning << movesWarnings(Ros(), path, read.moves);
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +

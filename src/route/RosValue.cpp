@@ -83,6 +83,12 @@ std::optional<T> FloatingValue(QStringView text) {
 template std::optional<float> FloatingValue<float>(QStringView);
 template std::optional<double> FloatingValue<double>(QStringView);
 
+bool StoreDistanceText(QString& field, QStringView text, char16_t bits, double limit) {
+  if (BeyondDouble(text, bits) || !(std::fabs(Val(text)) < limit)) return false;
+  field = text.toString();
+  return true;
+}
+
 std::optional<double> NumericValue(QStringView text, bool* outOfRange) {
   if (const std::optional<std::int64_t> n = plainWhole(text)) return double(*n);
   QStringView t = text.trimmed();

@@ -117,3 +117,14 @@ inline bool StoreNumberText(QString& field, QStringView text, char16_t bits) {
 inline bool StoreNumberText(QString& field, QStringView text) {
   return StoreNumberText(field, text, CharBits(text));
 }
+
+// The magnitudes a station's distances stay below, in metres. The sheets print a distance and
+// the sums of a route's distances (added distances, subtotals, the mass curve's total) whole,
+// with up to three decimals, below 1e10; a single distance below 1e6 keeps the sum of 9999
+// stations below that.
+inline constexpr double kTankyoLimit = 1e6;
+inline constexpr double kTuikyoLimit = 1e10;
+
+// A distance kept as its text, as StoreNumberText keeps it; also false, leaving the field,
+// when its leading number is not below the limit.
+bool StoreDistanceText(QString& field, QStringView text, char16_t bits, double limit);

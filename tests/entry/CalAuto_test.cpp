@@ -53,12 +53,13 @@ TEST(CalAuto, SingleDistancesFromAddedOnes) {
   EXPECT_EQ(SokCellText(r, 3, ColTankyo), "20.001");
 }
 
-// A running sum past the range of a number leaves its cell blank: no cell holds "inf".
+// A running sum past the range of a number, or past what the sheets print whole, leaves its
+// cell blank: no cell holds "inf" or a figure in exponent form.
 TEST(CalAuto, ASumPastTheRangeLeavesTheCellBlank) {
   RosData r = entryRoute();
   addStations(r, {{"NO.", "0", "0", ""}, {"NO.", "1", "1e308", ""}, {"NO.", "2", "1e308", ""}});
   CalAuto(r, r.SOKCNT);
-  EXPECT_EQ(column(r, ColTuikyo), QStringList({"0.000", "1E+308", ""}));
+  EXPECT_EQ(column(r, ColTuikyo), QStringList({"0.000", "", ""}));
   r.IPSOK_Ta = 0;
   r.IPSOK_tu = 1;
   for (Long i = 1; i <= 3; ++i) Sdset(r, i, ColTankyo, QString());
@@ -66,7 +67,7 @@ TEST(CalAuto, ASumPastTheRangeLeavesTheCellBlank) {
   Sdset(r, 2, ColTuikyo, QStringLiteral("1e308"));
   Sdset(r, 3, ColTuikyo, QStringLiteral("1"));
   CalAuto(r, r.SOKCNT);
-  EXPECT_EQ(column(r, ColTankyo), QStringList({"0", "", "-1E+308"}));
+  EXPECT_EQ(column(r, ColTankyo), QStringList({"0", "", ""}));
 }
 
 TEST(CalAuto, ComputesNothingWhenSwitchedOff) {

@@ -153,7 +153,7 @@ TEST_F(TextOutTest, CancelLeavesTheTargetAsItWas) {
 } // namespace
 
 // The shared check of figures: a figure that is not finite, formatted while the file is
-// written or before it with the caller's mark, fails every attempt naming the place the sheet
+// written or before it with the caller's mark, fails the output naming the place the sheet
 // gave; one formatted before the output began (a window showing it) fails nothing.
 TEST_F(TextOutTest, AFigureThatIsNotFiniteFailsTheOutputNamingItsPlace) {
   writeAll(path, "old");
@@ -165,10 +165,10 @@ TEST_F(TextOutTest, AFigureThatIsNotFiniteFailsTheOutputNamingItsPlace) {
     FigurePlace(QStringLiteral(" 合計 "));
     out.line(FmtNumR(std::numeric_limits<double>::infinity(), 0, 1));
   }));
-  EXPECT_EQ(calls, 2);
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[1].text, QStringLiteral("オーバーフローしました。\n合計"));
-  EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(calls, 1); // no second attempt: it would fail alike
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("オーバーフローしました。\n合計"));
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(readAll(path), "old");
 
   dialogs.messages.clear();

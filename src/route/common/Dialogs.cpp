@@ -1,8 +1,10 @@
 #include "route/common/Dialogs.h"
 
 #include "route/RosData.h"
+#include "route/common/Files.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +88,14 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon, MsgButtons buttons, con
   return MsgBox(lines.join(QLatin1Char('\n')), icon, buttons, caption, defaultButton);
 }
 
+bool WriteFailedRetry(const QString& text, bool mayPass) {
+  if (!mayPass) {
+    MsgBox(text, MsgIcon::Critical);
+    return false;
+  }
+  return MsgBox(text, MsgIcon::Critical, MsgButtons::RetryCancel) == MsgAnswer::Retry;
+}
+
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName) {
   return fileDialogs().choose({FileRequest::Open, title, filter, initDir, fileName});
@@ -101,6 +111,12 @@ std::optional<QString> FileSaveDialog(const QString& title, const QString& filte
     const QString final = WithDefaultExt(*path, filter);
     QStringList existing = files ? files(final) : QStringList{final};
     existing.removeIf([](const QString& f) { return !QFileInfo::exists(f); });
+    // A folder of such a name is no file to replace: refused at once, with why.
+    const auto folder = std::find_if(existing.cbegin(), existing.cend(), [](const QString& f) { return QFileInfo(f).isDir(); });
+    if (folder != existing.cend()) {
+      MsgBox(WriteFailure(*folder, WriteProblem(*folder, 0)), MsgIcon::Critical);
+      continue;
+    }
     if (existing.isEmpty() ||
         MsgBox(overwriteQuestion(existing), MsgIcon::Exclamation, MsgButtons::YesNo, title, 2) == MsgAnswer::Yes)
       return final;

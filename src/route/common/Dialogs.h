@@ -91,14 +91,20 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, const QString& caption = {},
                  int defaultButton = 1);
 
+// The box of a write that failed (the stop icon, the application title): Retry and Cancel
+// when writing again may pass (a full disk, a folder made writable), OK alone when it cannot
+// (a text that the file's code cannot hold, a figure that cannot be written). True for Retry.
+bool WriteFailedRetry(const QString& text, bool mayPass);
+
 std::optional<QString> FileOpenDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {});
 // The files a save under the final name writes (a drawing of several pages, one file each).
 using SavedFiles = std::function<QStringList(const QString& finalName)>;
 // A chosen name without an extension gets the first pattern's extension of the filter. When a
 // file of the final name exists (or, with `files`, any of the files it gives), the user is asked
-// once whether to replace them, naming them; No shows the dialog again. The dialogs themselves
-// never ask.
+// once whether to replace them, naming them; No shows the dialog again. A folder of such a name
+// is never asked about: the box of a file that cannot be written names it at once, and the
+// dialog shows again. The dialogs themselves never ask.
 std::optional<QString> FileSaveDialog(const QString& title, const QString& filter,
                                       const QString& initDir, const QString& fileName = {},
                                       const SavedFiles& files = {});

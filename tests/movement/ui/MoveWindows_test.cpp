@@ -487,45 +487,72 @@ TEST_F(MoveWindows, TheItemsDialogOfTheLengthItemRefusalWaitsWithTheNormalPointe
   EXPECT_TRUE(told.contains("移動計算では法長・敷幅の項目は使用できません\n項目の出力順を再度設定して下さい"));
 }
 
-// A route file whose station 3 counts three operations but whose lines hold one, its volume
-// line missing: opening says so, makes no empty operation, and the fixed haul keeps the
-// volume its other end holds through a recalculation and a save.
-TEST_F(MoveWindows, MovementLinesShorterThanTheirCountOpenWithAWordAndKeepTheFixedHaul) {
-  MoveRoute r = CutFillRoute();
-  r.limit(100);
-  Ido_SagyoAdd(r.ros, 1, ActSend, 3, 0, 138.375, {});
-  r.ros.IdoDataFlag = -1;
-  const QString path = dat + "short.MOK";
-  ASSERT_TRUE(WriteRosFile(r.ros, path));
-  QStringList lines = fromCp932(contents(path)).split("\r\n");
-  ASSERT_TRUE(lines.contains("ACTCNT=1,,1,,"));
-  ASSERT_TRUE(lines.contains("RYO=3,138.375,"));
-  lines.replace(lines.indexOf("ACTCNT=1,,1,,"), "ACTCNT=1,,3,,");
-  lines.removeAll("RYO=3,138.375,");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  file.write(toCp932(lines.join("\r\n")));
-  file.close();
+// A route file whose station 3 holds the receiving end of a fixed haul from station 1, its
+// count or its volume line changed: opening says which stations' lines disagree with their
+// count, makes no empty operation and reads no value past the count, and the fixed haul keeps
+// its volume (the one its other end holds when its own volume line is missing) through a
+// recalculation and a save.
+TEST_F(MoveWindows, MovementLinesThatDisagreeWithTheirCountOpenWithAWordAndKeepTheFixedHaul) {
+  const QString cut = " の移動計算の作業データは途中で切れています。次の測点はファイルにある作業だけを読み込みました。";
+  const QString more =
+      " の移動計算の作業データは作業数より多くあります。次の測点は作業数までの作業だけを読み込みました。";
+  const struct {
+    const char* count;  // station 3's element of ACTCNT
+    const char* volume; // station 3's volume line (none when empty)
+    QString said;       // the warning after the file's name (none when empty)
+    Long held;          // the operations station 3 keeps
+  } cases[] = {
+      {"3", "", cut, 1},
+      {"1", "RYO=3,138.375,5,6,7", more, 1},
+      {"", "RYO=3,138.375,", more, 0},
+      {"1", "RYO=3,138.375, ,,", "", 1}, // blank elements past the count hold nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.count) + " " + c.volume);
+    MoveRoute r = CutFillRoute();
+    r.limit(100);
+    Ido_SagyoAdd(r.ros, 1, ActSend, 3, 0, 138.375, {});
+    r.ros.IdoDataFlag = -1;
+    const QString path = dat + "moves.MOK";
+    ASSERT_TRUE(WriteRosFile(r.ros, path));
+    QStringList lines = fromCp932(contents(path)).split("\r\n");
+    ASSERT_TRUE(lines.contains("ACTCNT=1,,1,,"));
+    ASSERT_TRUE(lines.contains("RYO=3,138.375,"));
+    lines.replace(lines.indexOf("ACTCNT=1,,1,,"), QStringLiteral("ACTCNT=1,,%1,,").arg(c.count));
+    if (*c.volume) lines.replace(lines.indexOf("RYO=3,138.375,"), c.volume);
+    else lines.removeAll("RYO=3,138.375,");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(toCp932(lines.join("\r\n")));
+    file.close();
 
-  dialogs.answers = {MsgAnswer::Yes}; // the file holds movement data
-  dialogs.paths = {path};
-  w->mnuFile_Open->trigger();
-  ASSERT_EQ(Prog().RosFileName, path);
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[1].text, "ファイル " + path +
-                                          " の移動計算の作業データは途中で切れています。"
-                                          "次の測点はファイルにある作業だけを読み込みました。\n　測点 NO.3 (3)");
-  ASSERT_EQ(Ros().SokData[3].ACTCNT, 1);
-  const ActRec& held = Ros().SokData[3].ACTION[1];
-  EXPECT_EQ(std::tuple(held.MAN, held.ACT, held.SOK, held.RYO), std::tuple(-1, ActReceive, 1, 138.375));
+    Prog().RosChanged = 0;
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes}; // the file holds movement data
+    dialogs.paths = {path};
+    w->mnuFile_Open->trigger();
+    ASSERT_EQ(Prog().RosFileName, path);
+    if (c.said.isEmpty()) {
+      EXPECT_EQ(dialogs.messages.size(), 1u);
+    } else {
+      ASSERT_EQ(dialogs.messages.size(), 2u);
+      EXPECT_EQ(dialogs.messages[1].text, "ファイル " + path + c.said + "\n　測点 NO.3 (3)");
+    }
+    ASSERT_EQ(Ros().SokData[3].ACTCNT, c.held);
+    ASSERT_LE(Ros().SokData[3].ACTION.size(), size_t(c.held) + 1);
+    if (c.held == 0) continue;
+    const ActRec& held = Ros().SokData[3].ACTION[1];
+    EXPECT_EQ(std::tuple(held.MAN, held.ACT, held.SOK, held.RYO), std::tuple(-1, ActReceive, 1, 138.375));
 
-  w->mnuIdo_Click();
-  ASSERT_EQ(Prog().ModeCode, "IDO");
-  w->run(CmdCall{Cmd::Recalc});
-  Prog().RosChanged = -1;
-  w->mnuFile_Save->trigger();
-  // The fixed haul stays first at station 3, the recalculation's moves after it.
-  const QString saved = fromCp932(contents(path));
-  EXPECT_TRUE(saved.contains("\r\nMAN=3,-1,")) << saved.toStdString();
-  EXPECT_TRUE(saved.contains("\r\nRYO=3,138.375,")) << saved.toStdString();
+    w->mnuIdo_Click();
+    ASSERT_EQ(Prog().ModeCode, "IDO");
+    w->run(CmdCall{Cmd::Recalc});
+    Prog().RosChanged = -1;
+    w->mnuFile_Save->trigger();
+    // The fixed haul stays first at station 3, the recalculation's moves after it.
+    const QString saved = fromCp932(contents(path));
+    EXPECT_TRUE(saved.contains("\r\nMAN=3,-1,")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("\r\nRYO=3,138.375,")) << saved.toStdString();
+    w->mnuDor_Click();
+  }
 }

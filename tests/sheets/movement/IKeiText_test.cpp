@@ -173,8 +173,8 @@ TEST_F(IKeiTextTest, InstalledLayout) {
 
 // Net fills of 1e308 at two stations overflow the residual total, and a balance that is not a
 // number (what a haul pair of 1e308 leaves after a recalculation) spoils its station's row:
-// the file is refused naming the total's label or the station, with Retry and Cancel; what
-// stood at the path stays and nothing is praised.
+// the file is refused naming the total's label or the station, with OK alone (a second try
+// would fail alike); what stood at the path stays and nothing is praised.
 TEST_F(IKeiTextTest, AFigureThatIsNotFiniteIsRefusedNamingItsPlace) {
   r.add("NO.", "1", "0");
   r.add("NO.", "2", "20");
@@ -189,8 +189,8 @@ TEST_F(IKeiTextTest, AFigureThatIsNotFiniteIsRefusedNamingItsPlace) {
   dialogs.answers = {MsgAnswer::Retry, MsgAnswer::Cancel};
   EXPECT_EQ(write(), 0);
   EXPECT_EQ(text(), u"old"_qs);
-  EXPECT_EQ(messageTexts(), QStringList(2, u"オーバーフローしました。\n合計"_qs));
-  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(messageTexts(), QStringList(1, u"オーバーフローしました。\n合計"_qs));
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
   EXPECT_TRUE(PrintOut().Explor_Folder.isEmpty());
 
   r.ros.SokData[3].ACTION.resize(1);

@@ -202,7 +202,7 @@ TEST_F(ISyuTest, AnOverflowedTotalIsRefusedNamingItsLabel) {
   EXPECT_EQ(text(), u"old"_qs);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, u"オーバーフローしました。\n純:"_qs);
-  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
   EXPECT_TRUE(PrintOut().Explor_Folder.isEmpty());
 
   style("isyu.qxp", QStringList{"CALCNO=1", "SCALE=0,0,100,40", "UNDOPERPAGE1=4", "UNDOPERPAGE=10"} + kLabels);

@@ -1,7 +1,7 @@
 // The program's windows wired as main() wires them, driven as a new user drives them: typed
 // values that must reach the file and the sheets, and dialogs that must give the main window
 // back.
-#include "../ShellFixture.h"
+#include "WiredProgram.h"
 #include "entry/Mencho.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
@@ -67,85 +67,21 @@
 
 namespace {
 
-// A table the program's wiring fills, empty as at the program's start and put back when the
-// test ends.
-template <typename T>
-struct Emptied : Restore<T> {
-  explicit Emptied(T& table) : Restore<T>(table) { table = T{}; }
-};
-
-// Every table main() fills, besides those of ShellFixture.
-struct ProgramTables {
-  Emptied<MenuHooks> menu{MenuHook()};
-  Emptied<EntryHooks> entry{EntryHook()};
-  Emptied<CondHooks> cond{CondHook()};
-  Emptied<PrintRunHooks> run{RunHooks()};
-  Emptied<SheetEntries> sheets{Sheets()};
-  Emptied<PrintOutUiHooks> printOut{PrintOutHooks()};
-  Emptied<PrintOutState> printOutState{PrintOut()};
-  Emptied<McvHooks> mcv{McvHook()};
-  Emptied<SetPlotHooks> setPlot{SetPlotHook()};
-  Emptied<IdoMainHooks> idoMain{IdoMain()};
-  Emptied<IdoWinHooks> idoWin{IdoWin()};
-  Emptied<DigiStateRec> digi{Digi()};
-  Emptied<DigiWinHooks> digiWin{DigiWin()};
-  Emptied<DigiMainHooks> digiMain{DigiMain()};
-  Emptied<DigiPortHooks> digiPort{DigiPort()};
-  Emptied<DigiSerialHooks> digiSerial{DigiSerialHook()};
-  Emptied<DigiSetupHooks> digiSetup{DigiSetupHook()};
-  Restore<DigiGrid*> readingGrid{ReadingGrid()};
-  PrinterHost* printers = Printers();
-  ~ProgramTables() {
-    SetPrinterHost(printers);
-    SetPrevShowHandler(nullptr);
-  }
-};
-
 // The real main window and the windows of the program on a route of three stations with the
 // installed basic conditions' items (切土 in row 1), wired as main() wires them; only the
 // message boxes and file dialogs are scripted.
-class FirstUse : public ShellFixture {
+class FirstUse : public WiredProgram {
 protected:
-  std::optional<ProgramTables> tables;
-  std::optional<ScriptedDialogsScope> scripted;
-  std::unique_ptr<mfmMain> w;
   QString path;
 
   void SetUp() override {
-    ShellFixture::SetUp();
-    QFile::remove(testWinDir() + "/QXWINMOK.INI");
-    Hooks() = RosHooks{};
-    Shell() = ShellHooks{};
-    tables.emplace();
-    InstallAppLook(*qApp);
-    InstallProgramParts();
-    scripted.emplace(dialogs); // in place of the Qt dialogs the parts install
+    WiredProgram::SetUp();
     RosData ros;
     ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
     addStations(ros, 3);
     path = dat + "r.MOK";
     ASSERT_TRUE(WriteRosFile(ros, path));
     start(path);
-  }
-  void TearDown() override {
-    unload();
-    scripted.reset();
-    tables.reset();
-    ShellFixture::TearDown();
-  }
-  void unload() {
-    UnloadMonitor();
-    UnloadEntryWindows();
-    QCoreApplication::processEvents();
-    w.reset();
-  }
-  void start(const QString& route) {
-    unload();
-    w = std::make_unique<mfmMain>(prog);
-    InstallMainWindowParts(*w);
-    ASSERT_TRUE(w->MDIForm_Load({true, route}));
-    w->show();
-    QCoreApplication::processEvents();
   }
   // Types a value into the area window and leaves its editor open.
   void typeArea(int row, int col, const QString& text) {
@@ -508,6 +444,66 @@ TEST_F(FirstUse, ACutFileSaysWhichSaveWouldLoseItsRest) {
     const QString warning = "ファイル " + c.file + head + c.advice;
     EXPECT_TRUE(messageTexts().contains(warning)) << messageTexts().join("\n---\n").toStdString();
   }
+}
+
+// A distance past what the sheets print whole, itself or as the route's sum (a single
+// distance from 1000000, an added distance from 1e10, as stored), is refused as a negative
+// single distance is: nothing is stored, the cell shows the stored value again and
+// nothing is said. One just below is taken, and every figure shows the digits it has.
+TEST_F(FirstUse, ADistanceTheSheetsCannotPrintWholeIsRefusedAsANegativeOneIs) {
+  SsGrid* g = SokKyoLoaded()->ss;
+  const auto column = [&](int col) {
+    QStringList shown;
+    for (int r = 1; r <= 3; ++r) shown << g->text(r, col) + "|" + Sdget(Ros(), r, col);
+    return shown;
+  };
+  const struct {
+    int col; // 3 single distances typed, 4 added distances typed
+    QString typed;
+  } refused[] = {
+      {3, QString(300, u'9')}, {3, "1000000"}, {3, "-5"},
+      {4, QString(300, u'9')}, {4, "-1e10"},   {4, "10000000000.000"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.typed.left(20).toStdString());
+    // A click on the column's heading makes it the one typed.
+    QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                      QPoint(g->horizontalHeader()->sectionViewportPosition(c.col - 1) + 5, 5));
+    ASSERT_EQ(Ros().IPSOK_Ta, c.col == 3 ? 1 : 0);
+    const QStringList singles = column(3), added = column(4);
+    edit(g, 2, c.col, c.typed);
+    EXPECT_EQ(column(3), singles);
+    EXPECT_EQ(column(4), added);
+  }
+  EXPECT_TRUE(dialogs.messages.empty());
+
+  QTest::mouseClick(g->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                    QPoint(g->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
+  edit(g, 2, 3, "999999.999");
+  EXPECT_EQ(column(3), (QStringList{"0.000|0", "999999.999|999999.999", "20.000|20"}));
+  EXPECT_EQ(column(4), (QStringList{"0.000|0.000", "999999.999|999999.999", "1000019.999|1000019.999"}));
+}
+
+// A route file's distance past what the sheets print whole opens with the warning that names
+// it and is not read: its cell is blank, as a number beyond any is.
+TEST_F(FirstUse, ADistanceOfARouteFileTheSheetsCannotPrintWholeIsNotRead) {
+  QString text = fromCp932(contents(path));
+  ASSERT_TRUE(text.contains("\r\nTANKYO=0,20,20,\r\n"));
+  ASSERT_TRUE(text.contains("\r\nTUIKYO=0,20,40,\r\n"));
+  text.replace("\r\nTANKYO=0,20,20,\r\n", "\r\nTANKYO=0," + QString(300, u'9') + ",20,\r\n");
+  text.replace("\r\nTUIKYO=0,20,40,\r\n", "\r\nTUIKYO=0,20,1e10,\r\n");
+  writeBytes(path, toCp932(text));
+  dialogs.paths = {path};
+  w->mnuFile_Open->trigger();
+  ASSERT_EQ(Prog().RosFileName, path);
+  EXPECT_EQ(messageTexts(), QStringList{"ファイル " + path +
+                                        " の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n"
+                                        "測点 NO.  1 (2) TANKYO=9999999999999999…（300 文字）\n"
+                                        "測点 NO.  2 (3) TUIKYO=1e10"});
+  SsGrid* g = SokKyoLoaded()->ss;
+  EXPECT_EQ(Sdget(Ros(), 2, 3), "");
+  EXPECT_EQ(g->text(2, 3), "");
+  EXPECT_EQ(Sdget(Ros(), 3, 4), "");
 }
 
 // A data set of the earlier PC version whose digit settings lie beyond what a route holds

@@ -2,6 +2,7 @@
 // wires its sheets: the output dialog, the plot settings dialog and the style files of the
 // program's SCR folder. Each failure is told once, with why.
 #include "../ShellFixture.h"
+#include "PrintCommand.h"
 #include "entry/ui/EntryWindows.h"
 #include "hooks/MenuHooks.h"
 #include "output/PrevHost.h"
@@ -76,17 +77,7 @@ protected:
   }
 
   // The output dialog the print command opened, on the sheet.
-  frmPrintOut* printOut(const QString& sheet) {
-    w->mnuFile_Print[0]->trigger();
-    frmPrintOut* d = nullptr;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (auto* p = qobject_cast<frmPrintOut*>(top); p && p->isVisible()) d = p;
-    if (!d) return nullptr;
-    const QList<QListWidgetItem*> found = d->lstPrintout->findItems(sheet, Qt::MatchExactly);
-    if (found.isEmpty()) return nullptr;
-    d->lstPrintout->setCurrentItem(found.first());
-    return d;
-  }
+  frmPrintOut* printOut(const QString& sheet) { return PrintCommandOn(*w, sheet); }
   QString style(const QString& name) const { return prog + "/SCR/" + name; }
   static void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -152,7 +143,6 @@ TEST_F(SheetOutputFailures, ADxfPageThatCannotBeWrittenIsToldOnceWithWhy) {
     SCOPED_TRACE(c.file.toStdString());
     dialogs.messages.clear();
     dialogs.paths = {c.file};
-    dialogs.answers = {MsgAnswer::Yes};
     frmPrintOut* d = printOut("ﾏｽｶｰﾌﾞ");
     ASSERT_TRUE(d);
     // The plot settings dialog draws once, then is closed.
@@ -171,9 +161,8 @@ TEST_F(SheetOutputFailures, ADxfPageThatCannotBeWrittenIsToldOnceWithWhy) {
     }
     timer.stop();
     EXPECT_EQ(shows, 2);
-    QStringList told = messageTexts();
-    if (!c.fullDisk) told.removeFirst(); // the save dialog's question about the name in use
-    EXPECT_EQ(told, QStringList{"ファイルに書き込めません。\n" + c.file + "\n" + c.why});
+    // A folder is refused by the save dialog itself, never asked about.
+    EXPECT_EQ(messageTexts(), QStringList{"ファイルに書き込めません。\n" + c.file + "\n" + c.why});
     EXPECT_EQ(dialogs.messages.back().icon, MsgIcon::Critical);
     EXPECT_TRUE(QFileInfo(c.file).isDir() != c.fullDisk); // no file left cut short
     d->close();

@@ -202,6 +202,14 @@ double frmSetPlot::usableHeight() const {
 }
 
 bool frmSetPlot::Form_Load() {
+  // A curve joins stations: a range of one has none to draw, whatever the scale.
+  if (P_ed <= P_st) {
+    MsgBox(QStringLiteral("測点が１つしかないため") +
+               (movementMode() ? QStringLiteral("移動マスカーブ") : QStringLiteral("マスカーブ")) +
+               QStringLiteral("を描けません"),
+           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+    return false;
+  }
   if (QWidget* owner = QApplication::activeWindow(); owner && owner != this) CenterOnOwner(this, owner);
   cmdSetPlot[0]->setDefault(true);
   McvData& mcv = Mcv();

@@ -51,8 +51,8 @@ public:
   QCheckBox* chkMvCalcOn;
   PrintControl pic; // the preview's document
 
-  // False when a figure of the range is not a finite number: refused with the box naming
-  // its place, and the dialog is not to be shown.
+  // False when the range holds a single station (no curve to draw) or a figure of it is not
+  // a finite number: refused with the box saying so, and the dialog is not to be shown.
   bool Form_Load();
   void run_DosCalc(Long st, Long ed);
   void Setpic_Papersize(const QString& psize);
