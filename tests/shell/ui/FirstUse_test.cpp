@@ -1,7 +1,7 @@
 // The program's windows wired as main() wires them, driven as a new user drives them: typed
 // values that must reach the file and the sheets, and dialogs that must give the main window
 // back.
-#include "../ShellFixture.h"
+#include "WiredProgram.h"
 #include "entry/Mencho.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
@@ -65,86 +65,9 @@
 
 namespace {
 
-// A table the program's wiring fills, empty as at the program's start and put back when the
-// test ends.
-template <typename T>
-struct Emptied : Restore<T> {
-  explicit Emptied(T& table) : Restore<T>(table) { table = T{}; }
-};
-
-// Every table main() fills, besides those of ShellFixture.
-struct ProgramTables {
-  Emptied<MenuHooks> menu{MenuHook()};
-  Emptied<EntryHooks> entry{EntryHook()};
-  Emptied<CondHooks> cond{CondHook()};
-  Emptied<PrintRunHooks> run{RunHooks()};
-  Emptied<SheetEntries> sheets{Sheets()};
-  Emptied<PrintOutUiHooks> printOut{PrintOutHooks()};
-  Emptied<PrintOutState> printOutState{PrintOut()};
-  Emptied<McvHooks> mcv{McvHook()};
-  Emptied<SetPlotHooks> setPlot{SetPlotHook()};
-  Emptied<IdoMainHooks> idoMain{IdoMain()};
-  Emptied<IdoWinHooks> idoWin{IdoWin()};
-  Emptied<DigiStateRec> digi{Digi()};
-  Emptied<DigiWinHooks> digiWin{DigiWin()};
-  Emptied<DigiMainHooks> digiMain{DigiMain()};
-  Emptied<DigiPortHooks> digiPort{DigiPort()};
-  Emptied<DigiSerialHooks> digiSerial{DigiSerialHook()};
-  Emptied<DigiSetupHooks> digiSetup{DigiSetupHook()};
-  Restore<DigiGrid*> readingGrid{ReadingGrid()};
-  PrinterHost* printers = Printers();
-  ~ProgramTables() {
-    SetPrinterHost(printers);
-    SetPrevShowHandler(nullptr);
-  }
-};
-
-// The real main window and the windows of the program on a route of three stations with the
-// installed basic conditions' items (切土 in row 1), wired as main() wires them; only the
-// message boxes and file dialogs are scripted.
-class FirstUse : public ShellFixture {
+// The program as main() wires it, driven as a new user drives it.
+class FirstUse : public WiredProgram {
 protected:
-  std::optional<ProgramTables> tables;
-  std::optional<ScriptedDialogsScope> scripted;
-  std::unique_ptr<mfmMain> w;
-  QString path;
-
-  void SetUp() override {
-    ShellFixture::SetUp();
-    QFile::remove(testWinDir() + "/QXWINMOK.INI");
-    Hooks() = RosHooks{};
-    Shell() = ShellHooks{};
-    tables.emplace();
-    InstallAppLook(*qApp);
-    InstallProgramParts();
-    scripted.emplace(dialogs); // in place of the Qt dialogs the parts install
-    RosData ros;
-    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
-    path = dat + "r.MOK";
-    ASSERT_TRUE(WriteRosFile(ros, path));
-    start(path);
-  }
-  void TearDown() override {
-    unload();
-    scripted.reset();
-    tables.reset();
-    ShellFixture::TearDown();
-  }
-  void unload() {
-    UnloadMonitor();
-    UnloadEntryWindows();
-    QCoreApplication::processEvents();
-    w.reset();
-  }
-  void start(const QString& route) {
-    unload();
-    w = std::make_unique<mfmMain>(prog);
-    InstallMainWindowParts(*w);
-    ASSERT_TRUE(w->MDIForm_Load({true, route}));
-    w->show();
-    QCoreApplication::processEvents();
-  }
   // Types a value into the area window and leaves its editor open.
   void typeArea(int row, int col, const QString& text) {
     frmMencho* m = MenchoLoaded();

@@ -1,0 +1,112 @@
+#pragma once
+// The real main window and the windows of the program, wired as main() wires them, on a route
+// of three stations with the installed basic conditions' items (切土 in row 1); only the
+// message boxes and file dialogs are scripted.
+#include "../ShellFixture.h"
+#include "digitizer/DigiPort.h"
+#include "digitizer/DigiState.h"
+#include "digitizer/device/DigiSerial.h"
+#include "digitizer/monitor/ui/frmMonitor.h"
+#include "digitizer/reading/DigiDataIn.h"
+#include "digitizer/reading/DigiGrid.h"
+#include "entry/CondHooks.h"
+#include "entry/ui/EntryHooks.h"
+#include "entry/ui/EntryWindows.h"
+#include "hooks/DigiMainHooks.h"
+#include "hooks/MenuHooks.h"
+#include "movement/IdoCmd.h"
+#include "movement/ui/IdoWindows.h"
+#include "output/PrevHost.h"
+#include "output/PrintRun.h"
+#include "output/Printers.h"
+#include "output/ui/frmPrintOut.h"
+#include "route/RosFileRead.h"
+#include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvHooks.h"
+#include "shell/ui/AppLook.h"
+#include "shell/ui/ProgramWiring.h"
+#include "shell/ui/mfmMain.h"
+
+#include <QApplication>
+#include <memory>
+#include <optional>
+
+// A table the program's wiring fills, empty as at the program's start and put back when the
+// test ends.
+template <typename T>
+struct Emptied : Restore<T> {
+  explicit Emptied(T& table) : Restore<T>(table) { table = T{}; }
+};
+
+// Every table main() fills, besides those of ShellFixture.
+struct ProgramTables {
+  Emptied<MenuHooks> menu{MenuHook()};
+  Emptied<EntryHooks> entry{EntryHook()};
+  Emptied<CondHooks> cond{CondHook()};
+  Emptied<PrintRunHooks> run{RunHooks()};
+  Emptied<SheetEntries> sheets{Sheets()};
+  Emptied<PrintOutUiHooks> printOut{PrintOutHooks()};
+  Emptied<PrintOutState> printOutState{PrintOut()};
+  Emptied<McvHooks> mcv{McvHook()};
+  Emptied<SetPlotHooks> setPlot{SetPlotHook()};
+  Emptied<IdoMainHooks> idoMain{IdoMain()};
+  Emptied<IdoWinHooks> idoWin{IdoWin()};
+  Emptied<DigiStateRec> digi{Digi()};
+  Emptied<DigiWinHooks> digiWin{DigiWin()};
+  Emptied<DigiMainHooks> digiMain{DigiMain()};
+  Emptied<DigiPortHooks> digiPort{DigiPort()};
+  Emptied<DigiSerialHooks> digiSerial{DigiSerialHook()};
+  Emptied<DigiSetupHooks> digiSetup{DigiSetupHook()};
+  Restore<DigiGrid*> readingGrid{ReadingGrid()};
+  PrinterHost* printers = Printers();
+  ~ProgramTables() {
+    SetPrinterHost(printers);
+    SetPrevShowHandler(nullptr);
+  }
+};
+
+class WiredProgram : public ShellFixture {
+protected:
+  std::optional<ProgramTables> tables;
+  std::optional<ScriptedDialogsScope> scripted;
+  std::unique_ptr<mfmMain> w;
+  QString path; // the route file
+
+  void SetUp() override {
+    ShellFixture::SetUp();
+    QFile::remove(testWinDir() + "/QXWINMOK.INI");
+    Hooks() = RosHooks{};
+    Shell() = ShellHooks{};
+    tables.emplace();
+    InstallAppLook(*qApp);
+    InstallProgramParts();
+    scripted.emplace(dialogs); // in place of the Qt dialogs the parts install
+    RosData ros;
+    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 3);
+    path = dat + "r.MOK";
+    ASSERT_TRUE(WriteRosFile(ros, path));
+    start(path);
+  }
+  void TearDown() override {
+    unload();
+    scripted.reset();
+    tables.reset();
+    ShellFixture::TearDown();
+  }
+  void unload() {
+    UnloadMonitor();
+    UnloadEntryWindows();
+    QCoreApplication::processEvents();
+    w.reset();
+  }
+  // Starts the program on the route, as main() starts it with "/NOT", and shows it.
+  void start(const QString& route) {
+    unload();
+    w = std::make_unique<mfmMain>(prog);
+    InstallMainWindowParts(*w);
+    ASSERT_TRUE(w->MDIForm_Load({true, route}));
+    w->show();
+    QCoreApplication::processEvents();
+  }
+};
