@@ -56,10 +56,11 @@ protected:
       if (!seen.contains(name)) {
         seen << name;
         out << strays();
-        if (name == u"frmKouSet")
+        if (name == u"frmKouSet") {
           for (QPushButton* b : d->findChildren<QPushButton*>())
             if (b->text() == u"出力順(&S)") QTimer::singleShot(0, b, &QPushButton::click);
-        if (name == u"frmKouSet") return;
+          return;
+        }
       }
       d->close();
     });
