@@ -30,6 +30,17 @@ T readNum(const QString& ini, const QString& section, const QString& key, T def)
   return static_cast<T>(r);
 }
 
+// A place key read as readNum reads a Long, but NaN (no place) for a text that is no such
+// number; def when the key is missing.
+double readPlace(const QString& ini, const QString& section, const QString& key, double def) {
+  const QString text = GetIni(ini, section, key, QString());
+  if (text.isEmpty()) return def;
+  bool ok = false;
+  const double r = std::nearbyint(text.toDouble(&ok));
+  const bool whole = ok && r >= std::numeric_limits<Long>::min() && r <= std::numeric_limits<Long>::max();
+  return whole ? r : std::numeric_limits<double>::quiet_NaN();
+}
+
 float readSingle(const QString& ini, const QString& section, const QString& key, float def) {
   bool ok = false;
   const float v = GetIni(ini, section, key, QString()).toFloat(&ok);
@@ -247,9 +258,9 @@ void Save_ini(const ProgState& prog, const QString& ini) {
 MainWinRect ReadMainWin(const QString& ini) {
   const QString win = QStringLiteral("MainWin");
   MainWinRect r;
-  r.Top = readNum<Long>(ini, win, QStringLiteral("Top"), 0);
-  r.Left = readNum<Long>(ini, win, QStringLiteral("Left"), 0);
-  r.Height = readNum<Long>(ini, win, QStringLiteral("Height"), 5985);
+  r.Top = readPlace(ini, win, QStringLiteral("Top"), 0);
+  r.Left = readPlace(ini, win, QStringLiteral("Left"), 0);
+  r.Height = readPlace(ini, win, QStringLiteral("Height"), 5985);
   const double width = Val(GetIni(ini, win, QStringLiteral("Width"), QStringLiteral("9585")));
   r.Width = std::abs(width) <= std::numeric_limits<Long>::max() ? Long(std::nearbyint(width)) : 0;
   r.LstWinState = readNum<Byte>(ini, win, QStringLiteral("LstWinState"), 0);
@@ -260,10 +271,10 @@ MainWinRect ReadMainWin(const QString& ini) {
 void WriteMainWin(const QString& ini, const MainWinRect& r, const BarStates& bars) {
   const QString win = QStringLiteral("MainWin");
   PutIni(ini, win, QStringLiteral("LstWinState"), num(r.LstWinState));
-  PutIni(ini, win, QStringLiteral("Top"), num(r.Top));
-  PutIni(ini, win, QStringLiteral("Left"), num(r.Left));
-  PutIni(ini, win, QStringLiteral("Height"), num(r.Height));
-  PutIni(ini, win, QStringLiteral("Width"), num(r.Width));
+  PutIni(ini, win, QStringLiteral("Top"), num(qRound64(r.Top)));
+  PutIni(ini, win, QStringLiteral("Left"), num(qRound64(r.Left)));
+  PutIni(ini, win, QStringLiteral("Height"), num(qRound64(r.Height)));
+  PutIni(ini, win, QStringLiteral("Width"), num(qRound64(r.Width)));
   const QString all = QStringLiteral("AllWindow");
   PutIni(ini, all, QStringLiteral("ToolBar"), flag(bars.ToolBar));
   PutIni(ini, all, QStringLiteral("StatusBar"), flag(bars.StatusBar));

@@ -47,9 +47,10 @@ BarStates Load_ini(ProgState& prog, const QString& iniFile, const QString& progD
 void Save_ini(const ProgState& prog, const QString& iniFile);
 
 // The main window's section MainWin: rectangle in twips and the window state
-// (0 normal, 1 keep the present state, 2 maximised).
+// (0 normal, 1 keep the present state, 2 maximised). Read, a Top, Left or Height that is no
+// whole number within a Long is NaN, which the window takes as no place (its first place).
 struct MainWinRect {
-  Long Top = 0, Left = 0, Height = 5985, Width = 9585;
+  double Top = 0, Left = 0, Height = 5985, Width = 9585;
   Byte LstWinState = 0;
   bool Stored = false; // the settings file holds a rectangle
 };

@@ -1,9 +1,10 @@
 #include "entry/ui/CondUi.h"
 
 #include "route/RosData.h"
-#include "route/RosValue.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Ini.h"
+#include "route/common/WinRect.h"
+#include "route/common/ui/ScreenFit.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QApplication>
@@ -29,11 +30,6 @@ void layOut(QDialog* dialog, Body* body, const QList<QWidget*>& row, QWidget* st
   else layout->addWidget(body, 1);
   layout->addLayout(bottom);
   if (status) layout->addWidget(status);
-}
-
-int readTwips(const QString& section, const QString& key, int def) {
-  const std::optional<double> v = NumericValue(GetIni(Prog().IniFile, section, key, QString::number(def * kTwips)));
-  return v ? ToWhole<Long>(*v) / kTwips : def;
 }
 
 } // namespace
@@ -63,12 +59,10 @@ void OkDefaultOutsideGrid(QPushButton* ok, SsGrid* grid) {
 }
 
 void RestoreWinRect(QWidget* window, const QString& section, const QRect& def) {
-  const int top = std::max(readTwips(section, QStringLiteral("Top"), def.top()), 0);
-  const int left = std::max(readTwips(section, QStringLiteral("Left"), def.left()), 0);
-  const int height = readTwips(section, QStringLiteral("Height"), def.height());
-  const int width = readTwips(section, QStringLiteral("Width"), def.width());
-  window->move(left, top);
-  window->resize(width, height);
+  const QRect r = ScreenPlace(ReadWinRect(Prog().IniFile, section), def);
+  window->move(r.topLeft());
+  window->resize(r.size());
+  KeepFrameOnScreenAtShow(window);
 }
 
 void SaveWinRect(const QWidget* window, const QString& section) {

@@ -25,7 +25,8 @@ void RefuseListComma(SsGrid* grid, const QList<int>& cols, const QString& captio
 void OkDefaultOutsideGrid(QPushButton* ok, SsGrid* grid);
 
 // The window's rectangle from a section of the settings file (keys Top, Left, Height, Width in
-// twips); def gives each missing key, and a top or left below 0 becomes 0.
+// twips) on the screen that holds most of it (ScreenPlace); def gives each missing key and
+// each that is no place.
 void RestoreWinRect(QWidget* window, const QString& section, const QRect& def);
 // Writes the window's rectangle into the section.
 void SaveWinRect(const QWidget* window, const QString& section);

@@ -2,6 +2,7 @@
 
 #include "route/common/Format.h"
 #include "route/common/Ini.h"
+#include "route/common/ui/ScreenFit.h"
 #include "route/common/ui/SsGrid.h"
 
 #include <QEvent>
@@ -11,12 +12,18 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
-#include <cmath>
 #include <new>
 
 namespace {
 
-int pixels(double twips) { return int(std::lround(twips / kTwipsPerPixel)); }
+// The rectangle fitted into the room of the frame: the screen for a window of its own, the
+// main window's client area for a child window once that area is laid out (shown); until then
+// the size of the screen bounds it.
+QRect fitted(const QWidget* frame, const QRect& rect) {
+  const QWidget* area = frame->isWindow() ? nullptr : frame->parentWidget();
+  if (!area) return FitToScreen(rect, AvailableFor(rect));
+  return FitToScreen(rect, area->isVisible() ? area->rect() : QRect(QPoint(0, 0), AvailableFor(rect).size()));
+}
 
 } // namespace
 
@@ -30,6 +37,9 @@ void EntryForm::attachFrame() {
   auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
   if (!sub) return;
   frame_ = sub;
+  // Fitted into the main window's client area each time it shows: the area has its size only
+  // once the main window shows, and may have shrunk since the window was hidden.
+  AtEachShow(sub, KeepInsideParent);
   connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
     if (now.testFlag(Qt::WindowActive) && !was.testFlag(Qt::WindowActive)) Form_Activate();
   });
@@ -68,10 +78,9 @@ TwipsRect EntryForm::winRect() const {
           r.width() * kTwipsPerPixel};
 }
 
-void EntryForm::setWinRect(const TwipsRect& rect) {
-  frame()->setGeometry(pixels(std::max(rect.Left, 0.0)), pixels(std::max(rect.Top, 0.0)), pixels(rect.Width),
-                       pixels(rect.Height));
-}
+void EntryForm::setWinRect(const TwipsRect& rect) { placeFrame(StoredRect(rect, frame()->geometry())); }
+
+void EntryForm::placeFrame(const QRect& rect) { frame()->setGeometry(fitted(frame(), rect)); }
 
 QSizeF EntryForm::clientTwips() const {
   QSize size;
@@ -83,8 +92,7 @@ QSizeF EntryForm::clientTwips() const {
 }
 
 void EntryForm::loadWinRect(const QString& file, const QString& section, const TwipsRect& def) {
-  auto get = [&](const char* key, double v) { return IniVal(file, section, QLatin1String(key), VTrim(QVariant(v))); };
-  setWinRect({get("Top", def.Top), get("Left", def.Left), get("Height", def.Height), get("Width", def.Width)});
+  placeFrame(StoredRect(ReadWinRect(file, section), StoredRect(def, {})));
 }
 
 void EntryForm::saveWinRect(const QString& file, const QString& section) const {
@@ -97,10 +105,10 @@ void EntryForm::saveWinRect(const QString& file, const QString& section) const {
 }
 
 void EntryForm::loadWinPos(const QString& file, const QString& section) {
-  const double top = std::max(IniVal(file, section, QStringLiteral("Top"), QStringLiteral("0")), 0.0);
-  const double left = std::max(IniVal(file, section, QStringLiteral("Left"), QStringLiteral("0")), 0.0);
+  TwipsRect stored = ReadWinRect(file, section);
+  stored.Height = stored.Width = 0; // the size of its contents
   frame()->adjustSize();
-  frame()->move(qRound(left / kTwipsPerPixel), qRound(top / kTwipsPerPixel));
+  placeFrame(StoredRect(stored, QRect(QPoint(0, 0), frame()->size())));
 }
 
 void EntryForm::saveWinPos(const QString& file, const QString& section) const {

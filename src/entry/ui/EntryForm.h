@@ -3,18 +3,12 @@
 // sub-window, or the window itself), their rectangle in twips, taking the focus and telling
 // the window's activation.
 #include "route/RosData.h"
+#include "route/common/WinRect.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class SsGrid;
-
-// Twips per screen pixel at the standard 96 dots per inch.
-inline constexpr double kTwipsPerPixel = 15;
-
-struct TwipsRect {
-  double Top = 0, Left = 0, Height = 0, Width = 0;
-};
 
 class EntryForm : public QWidget {
   Q_OBJECT
@@ -36,18 +30,21 @@ public:
   // The window comes to the front and its grid takes the focus.
   void SetFocus();
 
-  // The frame's rectangle in twips; top and left are set not below 0.
+  // The frame's rectangle in twips. Set, it is fitted into the main window's client area (the
+  // screen without a main window); a value that is no place (StoredRect) keeps the frame's.
   TwipsRect winRect() const;
   void setWinRect(const TwipsRect& rect);
   // The size of the main window's client area in twips (the screen's without a main window).
   QSizeF clientTwips() const;
 
   // The rectangle ("Top", "Left", "Height", "Width") and the grid's column widths
-  // ("ColWidth0" to "ColWidth" & lastCol, at least 1, 10 when missing) in a profile file.
+  // ("ColWidth0" to "ColWidth" & lastCol, at least 1, 10 when missing) in a profile file. The
+  // rectangle read is fitted as setWinRect fits it; a missing key, or one that is no place,
+  // takes def's value.
   void loadWinRect(const QString& file, const QString& section, const TwipsRect& def);
   void saveWinRect(const QString& file, const QString& section) const;
-  // The place alone ("Top", "Left", at least 0, 0 when missing) of a window that keeps the
-  // size of its contents.
+  // The place alone ("Top", "Left", 0 when missing or no place) of a window that keeps the
+  // size of its contents, fitted as setWinRect fits it.
   void loadWinPos(const QString& file, const QString& section);
   void saveWinPos(const QString& file, const QString& section) const;
   void loadColWidths(const QString& file, const QString& section, int lastCol);
@@ -67,6 +64,9 @@ protected:
   void changeEvent(QEvent* event) override;
 
 private:
+  // Puts the frame at the rectangle (pixels), fitted into the area it lives in.
+  void placeFrame(const QRect& rect);
+
   QPointer<QWidget> frame_;
 };
 

@@ -5,8 +5,9 @@
 #include "movement/ui/IdoWindows.h"
 #include "movement/ui/frmsok.h"
 #include "route/RosHooks.h"
-#include "route/common/Format.h"
 #include "route/common/Ini.h"
+#include "route/common/WinRect.h"
+#include "route/common/ui/ScreenFit.h"
 #include "route/common/ui/SsGrid.h"
 #include "route/common/ui/WinPlace.h"
 
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -48,14 +50,15 @@ public:
   State validate(QString& input, int&) const override { return input.contains(u'-') ? Invalid : Acceptable; }
 };
 
-// The dialog's position from the settings file, centred by default; all four keys on close.
+// The dialog's position from the settings file, wholly on its screen; centred by default (a
+// key missing or no place takes the centred value). All four keys on close.
 void placeFrom(QDialog& dlg, const QString& section) {
+  KeepFrameOnScreenAtShow(&dlg); // after the centring at show
   CenterOnScreen(&dlg);
-  const QString& ini = Prog().IniFile;
-  const QString top = GetIni(ini, section, QStringLiteral("Top"), {});
-  const QString left = GetIni(ini, section, QStringLiteral("Left"), {});
-  if (!top.isEmpty() && !left.isEmpty())
-    dlg.move(qRound(std::max(Val(left), 0.0) / 15), qRound(std::max(Val(top), 0.0) / 15));
+  TwipsRect stored = ReadWinRect(Prog().IniFile, section);
+  if (std::isnan(stored.Top) && std::isnan(stored.Left)) return;
+  stored.Height = stored.Width = 0; // the designed size
+  dlg.move(ScreenPlace(stored, QRect(dlg.pos(), dlg.sizeHint())).topLeft());
 }
 
 void savePlace(const QDialog& dlg, const QString& section) {

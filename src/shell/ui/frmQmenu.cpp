@@ -12,7 +12,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -126,8 +125,7 @@ bool frmQmenu::eventFilter(QObject* watched, QEvent* event) {
 
 void frmQmenu::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  // The window manager's frame is known only once the window is up.
-  QTimer::singleShot(200, this, [this] { KeepFrameOnScreen(this); });
+  KeepShownFrameOnScreen(this);
 }
 
 void frmQmenu::closeEvent(QCloseEvent* event) {

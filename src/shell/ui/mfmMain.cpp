@@ -22,11 +22,11 @@
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -182,13 +182,15 @@ bool mfmMain::Load_ini() {
 void mfmMain::Save_ini() { ::Save_ini(Prog(), Prog().IniFile); }
 
 void mfmMain::SetMainWin() {
-  // The client area as stored, kept on a screen; the first start takes 80 % of the screen.
+  // The client area as stored, kept on a screen; the first start takes 80 % of the screen, and
+  // so does each stored value that is no place.
   const MainWinRect r = ReadMainWin(Prog().IniFile);
   const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect first = screen ? FirstPlace(screen->availableGeometry()) : geometry();
   if (r.Stored)
-    RestorePlace(this, QRect(int(r.Left / kTwips), int(r.Top / kTwips), int(r.Width / kTwips), int(r.Height / kTwips)));
+    setGeometry(ScreenPlace({r.Top, r.Left, r.Height, r.Width}, first));
   else if (screen)
-    setGeometry(FirstPlace(screen->availableGeometry()));
+    setGeometry(first);
   if (r.LstWinState == 2)
     setWindowState(windowState() | Qt::WindowMaximized);
   else if (r.LstWinState != 1)
@@ -205,8 +207,12 @@ void mfmMain::storeRect() {
 
 void mfmMain::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The window manager's frame is known only once the window is up.
-  QTimer::singleShot(200, this, [this] { KeepFrameOnScreen(this); });
+  // The child windows were fitted into the client area as they showed; a frame kept on the
+  // screen may have shrunk it since.
+  KeepShownFrameOnScreen(this, [this] {
+    for (QMdiSubWindow* child : mdi_->subWindowList())
+      if (child->isVisible()) KeepInsideParent(child);
+  });
 }
 
 void mfmMain::SaveMainWin() {

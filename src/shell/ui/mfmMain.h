@@ -155,7 +155,7 @@ private:
   QMdiArea* mdi_;
   InstanceLock lock_;
   Byte winState_ = 0;                    // window state to store at exit
-  Long left_ = 0, top_ = 0, height_ = 0, width_ = 0; // last rectangle, twips
+  double left_ = 0, top_ = 0, height_ = 0, width_ = 0; // last rectangle, twips
   QHash<QString, QMenu*> menus_;         // every menu by name
   QHash<QString, QAction*> entries_;     // every entry by MenuKey
   std::array<std::vector<QAction*>, 2> tbButtons_;

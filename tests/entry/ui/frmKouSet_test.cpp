@@ -193,7 +193,7 @@ TEST_F(KouSetDialog, ARequestWhileOpenOpensNothingAndTheRectangleIsKept) {
 TEST_F(KouSetDialog, ByDefaultItTakesTheMainWindowsRectangle) {
   CondRoute(Ros(), 1, 0, 1);
   QWidget main;
-  main.setGeometry(60, 40, 900, 640);
+  main.setGeometry(60, 40, 700, 640);
   QDialog launcher(&main);
   launcher.setGeometry(300, 200, 240, 180);
   for (QWidget* owner : {&main, static_cast<QWidget*>(&launcher)}) {

@@ -76,11 +76,7 @@ protected:
 
   void SetUp() override {
     WiredProgram::SetUp();
-    RosData ros;
-    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
-    path = dat + "r.MOK";
-    ASSERT_TRUE(WriteRosFile(ros, path));
+    path = threeStationRoute();
     start(path);
   }
   // Types a value into the area window and leaves its editor open.

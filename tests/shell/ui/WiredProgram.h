@@ -19,6 +19,7 @@
 #include "output/PrintRun.h"
 #include "output/Printers.h"
 #include "output/ui/frmPrintOut.h"
+#include "route/RosFileRead.h"
 #include "sheets/accumulation/McvData.h"
 #include "sheets/masscurve/McvHooks.h"
 #include "shell/ui/AppLook.h"
@@ -92,6 +93,15 @@ protected:
     UnloadEntryWindows();
     QCoreApplication::processEvents();
     w.reset();
+  }
+  // A route file of three stations with the installed basic conditions' items (切土 in row 1).
+  QString threeStationRoute() {
+    RosData ros;
+    EXPECT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 3);
+    const QString path = dat + "r.MOK";
+    EXPECT_TRUE(WriteRosFile(ros, path));
+    return path;
   }
   // A new main window on the route (none for an empty path).
   void start(const QString& route) {

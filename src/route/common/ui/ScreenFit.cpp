@@ -1,9 +1,33 @@
 #include "route/common/ui/ScreenFit.h"
 
 #include <QGuiApplication>
+#include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+
+namespace {
+
+// A stored value in pixels, or nothing when it is no place.
+std::optional<int> pixels(double twips) {
+  if (!std::isfinite(twips) || std::abs(twips) > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return int(std::lround(twips / kTwipsPerPixel));
+}
+
+int position(double twips, int def) { return pixels(twips).value_or(def); }
+
+int size(double twips, int def) {
+  const std::optional<int> v = pixels(twips);
+  return v && *v >= 1 ? *v : def;
+}
+
+} // namespace
 
 QRect FitToScreen(const QRect& rect, const QRect& available) {
   const int w = std::clamp(rect.width(), 1, std::max(available.width(), 1));
@@ -22,6 +46,16 @@ QRect FirstPlace(const QRect& available) {
   return rect;
 }
 
+QRect StoredRect(const TwipsRect& stored, const QRect& def) {
+  return {position(stored.Left, def.x()), position(stored.Top, def.y()), size(stored.Width, def.width()),
+          size(stored.Height, def.height())};
+}
+
+QRect ScreenPlace(const TwipsRect& stored, const QRect& def) {
+  const QRect rect = StoredRect(stored, def);
+  return FitToScreen(rect, AvailableFor(rect));
+}
+
 QRect AvailableFor(const QRect& rect) {
   QScreen* best = QGuiApplication::primaryScreen();
   qint64 bestArea = 0;
@@ -35,12 +69,48 @@ QRect AvailableFor(const QRect& rect) {
 
 void RestorePlace(QWidget* window, const QRect& rect) {
   window->setGeometry(FitToScreen(rect, AvailableFor(rect)));
+  if (window->isVisible()) KeepFrameOnScreen(window);
 }
 
 void KeepFrameOnScreen(QWidget* window) {
+  if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
   const QRect frame = window->frameGeometry();
-  const QRect available = AvailableFor(frame);
-  const int dx = std::max(available.left() - frame.left(), 0);
-  const int dy = std::max(available.top() - frame.top(), 0);
-  if (dx || dy) window->move(window->pos() + QPoint(dx, dy));
+  const QRect fitted = FitToScreen(frame, AvailableFor(frame));
+  if (fitted.size() != frame.size()) window->resize(window->size() - (frame.size() - fitted.size()));
+  if (fitted.topLeft() != frame.topLeft()) window->move(window->pos() + fitted.topLeft() - frame.topLeft());
+}
+
+void KeepShownFrameOnScreen(QWidget* window, const std::function<void()>& then) {
+  // Once the window is up (a move while it shows is undone by the show); an X11 window manager
+  // tells the frame only some time later.
+  for (int ms : {0, 200})
+    QTimer::singleShot(ms, window, [window, then] {
+      KeepFrameOnScreen(window);
+      if (then) then();
+    });
+}
+
+void KeepInsideParent(QWidget* child) {
+  if (const QWidget* parent = child->parentWidget()) child->setGeometry(FitToScreen(child->geometry(), parent->rect()));
+}
+
+void AtEachShow(QWidget* window, std::function<void(QWidget*)> run) {
+  class AtShow final : public QObject {
+  public:
+    AtShow(QWidget* window, std::function<void(QWidget*)> run) : QObject(window), run_(std::move(run)) {
+      window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Show) run_(static_cast<QWidget*>(watched));
+      return false;
+    }
+
+  private:
+    std::function<void(QWidget*)> run_;
+  };
+  new AtShow(window, std::move(run));
+}
+
+void KeepFrameOnScreenAtShow(QWidget* window) {
+  AtEachShow(window, [](QWidget* shown) { KeepShownFrameOnScreen(shown); });
 }

@@ -32,3 +32,22 @@ TEST(ScreenFit, RestoredWindowsLandOnTheScreen) {
   RestorePlace(&w, {available.left() + 10, -900, 300, 200});
   EXPECT_EQ(w.geometry(), QRect(available.left() + 10, std::max(available.top(), 0), 300, 200));
 }
+
+// A stored value that is no place takes the default's: text without a number, a number that is
+// not finite, beyond a double or beyond what a Long of twips holds, a size under one pixel.
+TEST(ScreenFit, StoredValuesThatAreNoPlaceTakeTheDefault) {
+  const QRect def(8, 8, 60, 60);
+  struct Case { const char* value; int position, size; } cases[] = {
+      {"1500", 100, 100},          {"1500.4abc", 100, 100}, {"-1500", -100, 60},
+      {"300000", 20000, 20000},    {"99999999", 6666667, 6666667},
+      {"2147483647", 143165576, 143165576}, {"2147483648", 8, 60},
+      {"nan", 8, 60},              {"-inf", 8, 60},         {"1e999", 8, 60},
+      {"abc", 8, 60},              {"", 8, 60},             {"0", 0, 60},
+      {"7", 0, 60},                {".5e1", 0, 60},
+  };
+  for (const Case& c : cases) {
+    const double v = PlaceValue(QString::fromLatin1(c.value));
+    const QRect r = StoredRect({v, v, v, v}, def);
+    EXPECT_EQ(r, QRect(c.position, c.position, c.size, c.size)) << c.value;
+  }
+}
