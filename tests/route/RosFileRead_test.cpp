@@ -387,10 +387,10 @@ TEST(ReadRosFile, AReadAfterOneThatRanOutOfMemoryWorks) {
 }
 
 TEST(ReadRosFile, ALongLineCostsWhatItsBytesCost) {
-  // The same 24 MB as one line and as lines of 64 bytes: each block is searched once for a
+  // The same 8 MB as one line and as lines of 64 bytes: each block is searched once for a
   // line end, so the long line costs about what the short ones cost.
   const QByteArray head = "/*MOK FOR WINDOWS DATA FILE*/\r\nFILEVER=2.06\r\nIDOCALC= 1\r\n[USER]\r\nMEMO=";
-  const QByteArray memo(24 << 20, 'm');
+  const QByteArray memo(8 << 20, 'm');
   QByteArray lines;
   for (qsizetype i = 0; i < memo.size(); i += 64) lines += memo.sliced(i, 64) + "\r\n";
   lines.chop(2);

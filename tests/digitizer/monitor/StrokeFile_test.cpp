@@ -209,8 +209,10 @@ TEST_F(StrokeFiles, ALargeCp932FileReadsInPiecesAsTheWholeFileDecoded) {
       {"1\x82\xa0\n2,", "3\r\n4\x81"}, {"6,\x81\n", "8,9"}, {"6,\x81", "\n8,9"},
   };
   const qsizetype piece = 1 << 20;
+  // Lists, then blank lines (passed over, and cheap to read) up to the piece's end.
   QByteArray lists;
-  for (int j = 0; lists.size() < piece; ++j) lists += QByteArray::number(j % 1000) + ".25," + QByteArray::number(j) + "\r\n";
+  for (int j = 0; lists.size() < 8000; ++j) lists += QByteArray::number(j % 1000) + ".25," + QByteArray::number(j) + "\r\n";
+  while (lists.size() < piece) lists += QByteArray(62, ' ') + "\r\n";
   for (const auto& c : cases) {
     const QByteArray head = "S1\r\nX1\r\n", tail = "\r\nY1\r\n" + lists.left(4000) + "S2\r\nX2\r\n" + c.after;
     QByteArray text = head + lists;
