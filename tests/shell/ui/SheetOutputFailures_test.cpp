@@ -29,9 +29,9 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QPointer>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 
 namespace {
@@ -205,13 +205,14 @@ TEST_F(SheetOutputFailures, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoCutFile
     bool previewBusy = false; // a step in the preview is under way
     QStringList seen;     // the dialogs answered, in order
     // Each dialog is answered once, after the timer's call has returned: a dialog opened
-    // inside that call would stop the timer.
-    QPointer<QWidget> answered;
+    // inside that call would stop the timer. The print dialog is modal again while it takes
+    // the answer of its own question: it is not answered twice.
+    QSet<QWidget*> answered;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == answered) return;
-      answered = modal;
+      if (!modal || answered.contains(modal)) return;
+      answered.insert(modal);
       if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
         seen << "print dialog";
         print->findChild<QLineEdit*>("filename")->setText(pdf);
@@ -221,7 +222,7 @@ TEST_F(SheetOutputFailures, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoCutFile
         seen << "overwrite question"; // the print dialog's own, for a file that is there
         QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click);
       } else if (auto* preview = qobject_cast<frmprev*>(modal)) {
-        answered = nullptr; // the preview is answered twice: its print button, then close
+        answered.remove(modal); // the preview is answered twice: its print button, then close
         if (previewBusy) return;
         previewBusy = true;
         QTimer::singleShot(0, preview, [preview, &printed, &previewBusy] {
@@ -243,13 +244,17 @@ TEST_F(SheetOutputFailures, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoCutFile
     limit.reset();
     EXPECT_EQ(seen, c.pdfBefore ? QStringList({"print dialog", "overwrite question"}) : QStringList{"print dialog"});
     QStringList told = messageTexts();
-    if (c.preview) EXPECT_EQ(told.takeFirst(), "計算表を出力します");
+    if (c.preview) {
+      EXPECT_EQ(told.takeFirst(), "計算表を出力します");
+    }
     const QStringList folderHolds = QDir(folder).entryList(QDir::Files | QDir::Hidden);
     if (c.limited) {
       EXPECT_EQ(told, QStringList{tooBig});
       EXPECT_TRUE(!dialogs.messages.empty() && dialogs.messages.back().icon == MsgIcon::Critical);
       EXPECT_EQ(folderHolds, c.pdfBefore ? QStringList{"out.pdf"} : QStringList{});
-      if (c.pdfBefore) EXPECT_TRUE(contents(pdf) == before);
+      if (c.pdfBefore) {
+        EXPECT_TRUE(contents(pdf) == before);
+      }
     } else {
       EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
       EXPECT_EQ(folderHolds, QStringList{"out.pdf"});
