@@ -13,6 +13,9 @@ public:
   // and opens the device; false when the settings do not apply or the device cannot be opened.
   virtual bool open(const QString& device, const QString& settings, DigiFlow flow) = 0;
   virtual void close() = 0;
+  // The device has gone away while the line was open: the line hung up (a USB adapter pulled,
+  // a device switched off) or its device node is no longer there.
+  virtual bool lost() const = 0;
   // The device holds the data-set-ready line.
   virtual bool dataSetReady() const = 0;
   virtual void write(const QByteArray& bytes) = 0;

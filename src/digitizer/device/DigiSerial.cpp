@@ -32,6 +32,13 @@ void DigiSerial::portErrorBox() {
 }
 
 void DigiSerial::DigiOpen() {
+  opening_ = true;
+  openPort();
+  opening_ = false;
+  if (lost_) QTimer::singleShot(0, this, &DigiSerial::endLost);
+}
+
+void DigiSerial::openPort() {
   DigiStateRec& d = Digi();
   const ProgState& p = Prog();
   d.DigiPortOK = 0;
@@ -41,6 +48,7 @@ void DigiSerial::DigiOpen() {
   }
   const std::optional<QString> path = DigiDevicePath(p);
   if (!path || !line_.open(*path, DigiSettingsText(p), DigiFlowOf(p.DigiFlow))) return portErrorBox();
+  opened_ = p.DigiPort + QStringLiteral("ポート (") + *path + u')';
   if (p.DigiCheck != QStringLiteral("する") || line_.dataSetReady()) {
     d.DigiNoDevice = 0;
   } else if (d.DigiNoDevice != -1) {
@@ -105,6 +113,7 @@ void DigiSerial::Received() {
   d.DigiRecvBuf = QString::fromLatin1(decoder_.pending());
   d.DigiNextAxis = decoder_.nextAxis();
   handling_ = false;
+  if (lost_) QTimer::singleShot(0, this, &DigiSerial::endLost);
   if (line_.isOpen() && line_.bytesAvailable() > 0) QTimer::singleShot(0, this, &DigiSerial::Received);
 }
 
@@ -113,6 +122,8 @@ QString DigiDroppedText(qsizetype bytes) {
 }
 
 void DigiSerial::CommError(int code) {
+  if (lost_) return;
+  if (line_.lost()) return LineLost();
   CallHook(Hooks().Beep);
   QString text;
   switch (code) {
@@ -135,12 +146,27 @@ void DigiSerial::CommError(int code) {
 }
 
 void DigiSerial::LineLost() {
+  if (lost_ || !line_.isOpen()) return;
+  lost_ = true;
   line_.close();
   emptyBuffer();
   decoder_.resetAxis();
   Digi().DigiNextAxis = QStringLiteral("X");
   Digi().DigiCmdWord.clear();
-  portErrorBox();
+  // Told from the event loop, after the line's own event has returned.
+  QTimer::singleShot(0, this, &DigiSerial::endLost);
+}
+
+void DigiSerial::endLost() {
+  // A record being handled or the port being opened (a message box may be open) finishes first.
+  if (!lost_ || handling_ || opening_) return;
+  lost_ = false;
+  CallHook(Hooks().UnloadMonitor);
+  CallHook(Hooks().BusyCursor, false);
+  CallHook(Hooks().Beep);
+  MsgBox(QStringList{opened_ + QStringLiteral(" との接続が切れました"),
+                     QStringLiteral("座標読み取り装置の接続を確認して、読み取りをやり直して下さい")},
+         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("シリアルポートエラー"));
 }
 
 void DigiSerial::DataIn(const QString& cmdWord, double rawX, double rawY) {

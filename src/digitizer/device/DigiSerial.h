@@ -31,10 +31,12 @@ public:
   void DigiInit();
   void DigiBtnHelp();
 
-  // Events of the line.
+  // Events of the line. An error of a line whose device went away is its loss.
   void Received();
   void CommError(int code);
-  // The device went away (cable pulled): the port is closed and the user told.
+  // The device went away (an adapter pulled, the device switched off): the port is closed at
+  // once; then, once no record is being handled and the port is not being opened, the reading
+  // ends as the user ends it and one box names the port.
   void LineLost();
 
   const DigiDecoder& decoder() const { return decoder_; }
@@ -42,12 +44,17 @@ public:
 private:
   void DataIn(const QString& cmdWord, double rawX, double rawY) override;
   void Rearm() override;
+  void openPort();
   void emptyBuffer();
   void portErrorBox();
+  void endLost();
 
   DigiLine& line_;
   DigiDecoder decoder_;
   bool handling_ = false;
+  bool opening_ = false;
+  bool lost_ = false; // the line was lost and the reading is still to end
+  QString opened_;     // the port opened, as its loss names it: "COM1:ポート (/dev/ttyUSB0)"
 };
 
 // Fills the port hooks (DigiPort()) with a DigiSerial over the line for as long as the returned

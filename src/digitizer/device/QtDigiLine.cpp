@@ -1,6 +1,10 @@
 #include "digitizer/device/QtDigiLine.h"
 
+#include <QFileInfo>
 #include <QSerialPort>
+#include <QSignalBlocker>
+
+#include <poll.h>
 
 namespace {
 
@@ -23,11 +27,17 @@ bool applySettings(QSerialPort& port, const QString& settings) {
          port.setStopBits(f[3] == u"1" ? QSerialPort::OneStop : QSerialPort::TwoStop);
 }
 
+// The device node a port name opens: QSerialPort takes a name that is no path as one under /dev.
+QString deviceNode(const QString& name) {
+  return name.startsWith(u'/') || name.startsWith(u"./") || name.startsWith(u"../") ? name : QStringLiteral("/dev/") + name;
+}
+
 } // namespace
 
 bool QtDigiLine::isOpen() const { return port_.isOpen(); }
 
 bool QtDigiLine::open(const QString& device, const QString& settings, DigiFlow flow) {
+  node_ = deviceNode(device);
   port_.setPortName(device);
   if (!applySettings(port_, settings)) return false;
   port_.setFlowControl(flow == DigiFlow::Hardware  ? QSerialPort::HardwareControl
@@ -38,7 +48,21 @@ bool QtDigiLine::open(const QString& device, const QString& settings, DigiFlow f
   return true;
 }
 
-void QtDigiLine::close() { port_.close(); }
+// A line that has hung up fails the close's own settings and flushes: those failures are not
+// the reading's to report.
+void QtDigiLine::close() {
+  const QSignalBlocker quiet(port_);
+  port_.close();
+}
+
+bool QtDigiLine::lost() const {
+  if (!port_.isOpen()) return false;
+  // A hung-up terminal reports POLLHUP for good; its reads return nothing and leave no error
+  // number of their own, so Qt names them after whatever error came before.
+  pollfd fd{int(port_.handle()), 0, 0};
+  if (::poll(&fd, 1, 0) > 0 && (fd.revents & (POLLHUP | POLLNVAL))) return true;
+  return !QFileInfo::exists(node_);
+}
 
 bool QtDigiLine::dataSetReady() const { return port_.pinoutSignals() & QSerialPort::DataSetReadySignal; }
 

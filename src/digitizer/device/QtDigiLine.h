@@ -15,6 +15,7 @@ public:
   bool isOpen() const override;
   bool open(const QString& device, const QString& settings, DigiFlow flow) override;
   void close() override;
+  bool lost() const override;
   bool dataSetReady() const override;
   void write(const QByteArray& bytes) override;
   QByteArray readAll() override;
@@ -23,6 +24,7 @@ public:
 
 private:
   QSerialPort& port_;
+  QString node_; // the device node opened
 };
 
 // The port operations over a QSerialPort: fills DigiPort() while it lives; it lives as a child

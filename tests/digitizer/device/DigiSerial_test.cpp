@@ -321,15 +321,90 @@ TEST_F(DigiSerialTest, OpeningResetsAHalfReceivedPoint) {
   EXPECT_EQ(line.written.count("_"), 4); // re-armed after each read, and at each start
 }
 
-TEST_F(DigiSerialTest, LostDeviceClosesThePort) {
+// An error of a line whose device went away closes the port at once, drops the half-read
+// record, and ends the reading with one box naming the port, whatever errors follow; an error
+// of a line still there is a communication error, the port kept open.
+TEST_F(DigiSerialTest, AnErrorOfALostLineEndsTheReadingWithOneBox) {
+  QStringList ends;
+  Hooks().UnloadMonitor = [&] { ends << QStringLiteral("end, %1 boxes").arg(dialogs.messages.size()); };
+  const MsgRequest lost{"シリアルポートエラー",
+                        "COM2:ポート (/dev/b) との接続が切れました\n座標読み取り装置の接続を確認して、読み取りをやり直して下さい",
+                        MsgIcon::Exclamation, MsgButtons::Ok, 1};
   start();
-  line.input = "X0001";
-  serial.Received();
-  serial.LineLost();
-  EXPECT_FALSE(line.isOpen());
-  EXPECT_EQ(Digi().DigiRecvBuf, "");
+  serial.CommError(DigiSerial::ReadFailed);
+  EXPECT_TRUE(line.isOpen());
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].caption, "シリアルポートエラー");
+  EXPECT_EQ(dialogs.messages[0].caption, "通信エラー");
+
+  for (const auto& error : std::vector<std::function<void()>>{[&] { serial.CommError(DigiSerial::ReadFailed); },
+                                                              [&] { serial.LineLost(); }}) {
+    dialogs.messages.clear();
+    ends.clear();
+    start();
+    line.input = "X0001";
+    serial.Received();
+    line.gone = true;
+    error();
+    EXPECT_FALSE(line.isOpen());
+    EXPECT_EQ(Digi().DigiRecvBuf, "");
+    serial.CommError(DigiSerial::ReadFailed);
+    serial.LineLost();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, QStringList{"end, 0 boxes"});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], lost);
+    line.gone = false;
+  }
+}
+
+// A line lost while a record is handled, or while the reading's start waits on the connection
+// check (a message box open in either), ends the reading only once that has finished.
+TEST_F(DigiSerialTest, ALostLineEndsTheReadingAfterTheRecordOrTheStartUnderWay) {
+  QStringList ends;
+  Hooks().UnloadMonitor = [&] { ends << "end"; };
+  start();
+  line.input = "B";
+  onDataIn = [&] {
+    line.gone = true;
+    serial.CommError(DigiSerial::ReadFailed);
+    QCoreApplication::processEvents();
+    records << QStringLiteral("record done, %1 ends").arg(ends.size());
+  };
+  serial.Received();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(records.back(), "record done, 0 ends");
+  EXPECT_EQ(ends.size(), 1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
+
+  dialogs.messages.clear();
+  ends.clear();
+  Prog().DigiCheck = "する";
+  line.dsr = false;
+  line.gone = false;
+  struct LostWhileAsked : MessageBoxes {
+    ScriptedDialogs* boxes;
+    std::function<void()> lose;
+    MsgAnswer show(const MsgRequest& request) override {
+      if (!lose) return boxes->show(request);
+      std::exchange(lose, nullptr)();
+      QCoreApplication::processEvents();
+      return MsgAnswer::Yes;
+    }
+  } asked;
+  asked.boxes = &dialogs;
+  asked.lose = [&] {
+    line.gone = true;
+    serial.CommError(DigiSerial::ReadFailed);
+  };
+  {
+    DialogsScope scope(&asked, &dialogs, &dialogs);
+    serial.DigiClose();
+    serial.DigiOpen();
+    EXPECT_TRUE(ends.isEmpty());
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ends.size(), 1);
+  EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 
 TEST_F(DigiSerialTest, InstallFillsThePortHooksWhileItLives) {

@@ -9,6 +9,7 @@ struct FakeDigiLine : DigiLine {
   bool opened = false;
   bool openResult = true;
   bool dsr = true;
+  bool gone = false; // the device went away
   QString device, settings;
   DigiFlow flow = DigiFlow::None;
   int opens = 0;
@@ -23,6 +24,7 @@ struct FakeDigiLine : DigiLine {
     return opened;
   }
   void close() override { opened = false; }
+  bool lost() const override { return opened && gone; }
   bool dataSetReady() const override { return dsr; }
   void write(const QByteArray& bytes) override { written << bytes; }
   QByteArray readAll() override { return std::exchange(input, {}); }
