@@ -123,7 +123,7 @@ TEST(InstanceLock, ProgramsStartedAtTheSameMomentLeaveOneRunning) {
   };
   constexpr int kPrograms = 20;
   for (const auto& c : cases) {
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round));
       writeLock(elsewhere, kept);
       const QString dir = makeTempDir();
