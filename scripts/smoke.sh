@@ -2,7 +2,8 @@
 # Starts the real program under Xvfb with the sample route, waits for its main window,
 # quits through the file menu as a user would and checks the exit status and settings; then
 # drives a new user's first route through the program (scripts/firstuse.sh), the program under
-# a window manager (scripts/wmuse.sh) and under a file-size limit (scripts/fsizeuse.sh).
+# a window manager (scripts/wmuse.sh, and maximised: scripts/maxuse.sh) and under a file-size
+# limit (scripts/fsizeuse.sh).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 program=$1
@@ -49,6 +50,13 @@ wmwork=$(mktemp -d)
 sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
 QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
+
+# The same program under a window manager with its main window stored maximised: the child
+# windows keep their stored places inside it.
+maxwork=$(mktemp -d)
+cp "$root/samples/sample.MOK" "$maxwork/route.MOK"
+QXMOK_WINDIR="$maxwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 500) % 800)) -s "-screen 0 1366x768x24" \
+  bash "$root/scripts/maxuse.sh" "$program" "$maxwork" "$maxwork/route.MOK"
 
 # The same program under a file-size limit smaller than the route it saves.
 fswork=$(mktemp -d)

@@ -14,19 +14,6 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-
-// The rectangle fitted into the room of the frame: the screen for a window of its own, the
-// main window's client area for a child window once that area is laid out (shown); until then
-// the size of the screen bounds it.
-QRect fitted(const QWidget* frame, const QRect& rect) {
-  const QWidget* area = frame->isWindow() ? nullptr : frame->parentWidget();
-  if (!area) return FitToScreen(rect, AvailableFor(rect));
-  return FitToScreen(rect, area->isVisible() ? area->rect() : QRect(QPoint(0, 0), AvailableFor(rect).size()));
-}
-
-} // namespace
-
 EntryForm::EntryForm(QWidget* parent) : QWidget(parent) {}
 
 QWidget* EntryForm::frame() const {
@@ -38,8 +25,9 @@ void EntryForm::attachFrame() {
   if (!sub) return;
   frame_ = sub;
   // Fitted into the main window's client area each time it shows: the area has its size only
-  // once the main window shows, and may have shrunk since the window was hidden.
-  AtEachShow(sub, KeepInsideParent);
+  // once the main window shows (a maximised one later still), and may have shrunk since the
+  // window was hidden.
+  KeepInsideParentAtShow(sub);
   connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates was, Qt::WindowStates now) {
     if (now.testFlag(Qt::WindowActive) && !was.testFlag(Qt::WindowActive)) Form_Activate();
   });
@@ -80,7 +68,14 @@ TwipsRect EntryForm::winRect() const {
 
 void EntryForm::setWinRect(const TwipsRect& rect) { placeFrame(StoredRect(rect, frame()->geometry())); }
 
-void EntryForm::placeFrame(const QRect& rect) { frame()->setGeometry(fitted(frame(), rect)); }
+void EntryForm::placeFrame(const QRect& rect) {
+  QWidget* f = frame();
+  if (f->isWindow()) return f->setGeometry(FitToScreen(rect, AvailableFor(rect)));
+  // A child window is given the place, and shows it fitted into the main window's client area
+  // as shown (KeepInsideParentAtShow).
+  f->setGeometry(rect);
+  if (f->isVisible()) KeepInsideParent(f);
+}
 
 QSizeF EntryForm::clientTwips() const {
   QSize size;

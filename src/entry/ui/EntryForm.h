@@ -30,8 +30,9 @@ public:
   // The window comes to the front and its grid takes the focus.
   void SetFocus();
 
-  // The frame's rectangle in twips. Set, it is fitted into the main window's client area (the
-  // screen without a main window); a value that is no place (StoredRect) keeps the frame's.
+  // The frame's rectangle in twips. Set, it shows fitted into the main window's client area as
+  // that is shown (the screen without a main window); a value that is no place (StoredRect)
+  // keeps the frame's.
   TwipsRect winRect() const;
   void setWinRect(const TwipsRect& rect);
   // The size of the main window's client area in twips (the screen's without a main window).

@@ -5,8 +5,9 @@
 #include "route/common/Dialogs.h"
 #include "route/common/ui/WinPlace.h"
 #include "hooks/ShellHooks.h"
-#include "shell/ui/mfmMain.h"
 #include "route/common/ui/ScreenFit.h"
+#include "shell/ModeSwitch.h"
+#include "shell/ui/mfmMain.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -148,6 +149,9 @@ void QmenuShow(mfmMain* main, bool visible) {
     q = new frmQmenu(main);
   else
     q->show();
+  // Its buttons follow the mode it is shown in: a switch made while it was closed or hidden
+  // did not reach them.
+  QMenuModeButtons(Prog().ModeCode);
 }
 
 void QmenuSetActive(bool active) {

@@ -117,9 +117,9 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
     return false;
   }
   SetMainWin();
+  prog.ModeCode = QStringLiteral("DOR");
   // The quick menu's first place is taken from the main window's, so it comes once that is placed.
   if (qmenuAtStart_) mnuView_QMenu_Click();
-  prog.ModeCode = QStringLiteral("DOR");
   SetMode(QStringLiteral("DOR"));
   setEnabled(false);
   CallHook(Shell().SokShow);

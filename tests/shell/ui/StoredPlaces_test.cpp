@@ -3,16 +3,24 @@
 // screen, the main window's children inside its client area.
 #include "WiredProgram.h"
 #include "entry/ui/frmMencho.h"
+#include "entry/ui/frmSkmPalet.h"
 #include "entry/ui/frmSokKyo.h"
+#include "movement/ui/frmkou.h"
+#include "movement/ui/frmnaiyo.h"
+#include "movement/ui/frmsok.h"
 #include "route/common/Ini.h"
 #include "route/common/ui/ScreenFit.h"
 #include "support/FileBytes.h"
 
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <ostream>
+
+void PrintTo(const QRect& r, std::ostream* os) { *os << r.x() << ',' << r.y() << ' ' << r.width() << 'x' << r.height(); }
 
 namespace {
 
@@ -134,5 +142,87 @@ TEST_F(StoredPlaces, EveryWindowOpensWhollyOnTheScreen) {
       EXPECT_TRUE(screen.contains(QRect(twips("Left"), twips("Top"), twips("Width"), twips("Height"))))
           << section;
     }
+  }
+}
+
+// The main window stored maximised: the child windows keep a stored place that fits its client
+// area as shown (maximised), however small its stored normal size: those showing at start, as
+// the main window is being maximised, and the movement windows opened later. The exit writes
+// the places shown, and the next start shows them there again. A place past even the
+// maximised area is fitted into it.
+TEST_F(StoredPlaces, ChildPlacesInsideAMaximisedMainWindowAreKept) {
+  auto section = [](const char* name, const QRect& px) {
+    return QString("[%1]\r\nTop=%2\r\nLeft=%3\r\nHeight=%4\r\nWidth=%5\r\n")
+        .arg(name)
+        .arg(px.y() * 15)
+        .arg(px.x() * 15)
+        .arg(px.height() * 15)
+        .arg(px.width() * 15)
+        .toUtf8();
+  };
+  auto stored = [](const QString& file, const char* name) {
+    auto px = [&](const char* key) { return qRound(GetIni(file, name, key, "").toDouble() / 15); };
+    return QRect(px("Left"), px("Top"), px("Width"), px("Height"));
+  };
+  // The normal main window is 300×300 at 100,100; each place lies outside its client area.
+  const struct Window {
+    const char* name;
+    const char* file;
+    QRect place;
+    bool movement; // a window of movement mode
+    std::function<QWidget*()> frame;
+  } windows[] = {
+      {"SokkyuWin", "QXWINMOK.INI", {420, 40, 300, 200}, false, [] { return SokKyoLoaded()->frame(); }},
+      {"MenchoWin", "QXWINMOK.INI", {450, 260, 250, 150}, false, [] { return MenchoLoaded()->frame(); }},
+      {"SkmPalWin", "QxWinMok", {60, 330, 300, 100}, false, [] { return SkmPaletLoaded()->frame(); }},
+      {"IdoSok", "QxWinIdo", {320, 250, 200, 150}, true, [] { return SokLoaded()->frame(); }},
+      {"IdoKou", "QxWinIdo", {540, 60, 200, 150}, true, [] { return KouLoaded()->frame(); }},
+      {"IdoNai", "QXWINMOK.INI", {500, 330, 250, 100}, true, [] { return NaiLoaded()->frame(); }},
+  };
+  for (bool past : {false, true}) {
+    SCOPED_TRACE(past ? "past the maximised area" : "inside the maximised area");
+    const QPoint shift = past ? QPoint(400, 0) : QPoint();
+    QHash<QString, QByteArray> files;
+    files["QXWINMOK.INI"] = "[MainWin]\r\nTop=1500\r\nLeft=1500\r\nHeight=4500\r\nWidth=4500\r\nLstWinState=2\r\n";
+    for (const Window& win : windows) files[win.file] += section(win.name, win.place.translated(shift));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) writeBytes(testWinDir() + "/" + it.key(), it.value());
+    // The windows of the mode shown now at the places expected.
+    auto expect = [&](bool movement, const std::function<QRect(const Window&)>& expected) {
+      ASSERT_TRUE(w->isMaximized());
+      for (const Window& win : windows)
+        if (win.movement == movement) {
+          EXPECT_EQ(win.frame()->geometry(), expected(win)) << win.name;
+        }
+    };
+    start(path);
+    const QRect client = w->mdiArea()->viewport()->rect();
+    for (const Window& win : windows) ASSERT_TRUE(client.contains(win.place)) << win.name; // the case holds
+    auto place = [&](const Window& win) {
+      return past ? FitToScreen(win.place.translated(shift), client) : win.place;
+    };
+    // The places shown, each taken while its mode is up.
+    QHash<QString, QRect> shown;
+    auto take = [&](bool movement) {
+      for (const Window& win : windows)
+        if (win.movement == movement) shown[win.name] = win.frame()->geometry();
+    };
+    expect(false, place);
+    take(false);
+    w->entry("mnuIdo")->trigger();
+    expect(true, place);
+    take(true);
+
+    // Movement mode left and the program ended write every place.
+    w->entry("mnuDor")->trigger();
+    EXPECT_TRUE(w->close());
+    for (const Window& win : windows)
+      EXPECT_EQ(stored(testWinDir() + "/" + win.file, win.name), shown[win.name]) << win.name;
+    auto asShown = [&](const Window& win) { return shown[win.name]; };
+    start(path);
+    expect(false, asShown);
+    w->entry("mnuIdo")->trigger();
+    expect(true, asShown);
+    w->entry("mnuDor")->trigger();
+    unload(); // it writes its settings before the next case writes its own
   }
 }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +27,42 @@ int size(double twips, int def) {
   const std::optional<int> v = pixels(twips);
   return v && *v >= 1 ? *v : def;
 }
+
+// The place a child window was given, kept apart from the fitted one it shows at.
+class ChildPlace final : public QObject {
+public:
+  explicit ChildPlace(QWidget* child) : QObject(child), child_(child), given_(child->geometry()) {
+    child->installEventFilter(this);
+    if (QWidget* parent = child->parentWidget()) parent->installEventFilter(this);
+  }
+  void fit() {
+    // A hidden child is fitted as it shows: a move made now would reach it then, as a place given.
+    const QWidget* parent = child_->parentWidget();
+    if (!parent || !child_->isVisible() || fitting_) return;
+    fitting_ = true;
+    child_->setGeometry(FitToScreen(given_, parent->rect()));
+    fitting_ = false;
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (watched == child_) {
+      // A move or resize of a hidden child reaches here as it shows, before its Show event.
+      if ((type == QEvent::Move || type == QEvent::Resize) && !fitting_) given_ = child_->geometry();
+      if (type == QEvent::Show) fit();
+    } else if (type == QEvent::Resize && watched == child_->parentWidget() && child_->isVisible() &&
+               child_->geometry() != given_) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      if (resize->size().width() >= resize->oldSize().width() && resize->size().height() >= resize->oldSize().height())
+        fit();
+    }
+    return false;
+  }
+
+private:
+  QWidget* child_;
+  QRect given_;
+  bool fitting_ = false;
+};
 
 } // namespace
 
@@ -91,8 +128,12 @@ void KeepShownFrameOnScreen(QWidget* window, const std::function<void()>& then) 
 }
 
 void KeepInsideParent(QWidget* child) {
+  for (QObject* watcher : child->children())
+    if (auto* place = dynamic_cast<ChildPlace*>(watcher)) return place->fit();
   if (const QWidget* parent = child->parentWidget()) child->setGeometry(FitToScreen(child->geometry(), parent->rect()));
 }
+
+void KeepInsideParentAtShow(QWidget* child) { new ChildPlace(child); }
 
 void AtEachShow(QWidget* window, std::function<void(QWidget*)> run) {
   class AtShow final : public QObject {

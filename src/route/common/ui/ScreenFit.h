@@ -32,8 +32,15 @@ void KeepFrameOnScreen(QWidget* window);
 // KeepFrameOnScreen once the window being shown is up, and again once a window manager has
 // framed it; then runs after each time.
 void KeepShownFrameOnScreen(QWidget* window, const std::function<void()>& then = {});
-// A child window moved and shrunk as little as needed to lie inside its parent (FitToScreen).
+// A child window moved and shrunk as little as needed to lie inside its parent (FitToScreen),
+// from the place it was given when KeepInsideParentAtShow watches it.
 void KeepInsideParent(QWidget* child);
+// KeepInsideParent each time the child shows. A child fitted so goes back toward the place it
+// was given each time its parent grows, as far as the parent lets it: a place that fits the
+// parent as it is shown is kept, also when the child showed before the parent had its size
+// (a main window being maximised). The place given is the rectangle last set by the program
+// or the user, never by a fit.
+void KeepInsideParentAtShow(QWidget* child);
 // Runs on the window each time it shows (its Show event).
 void AtEachShow(QWidget* window, std::function<void(QWidget*)> run);
 // KeepShownFrameOnScreen each time the window shows.
