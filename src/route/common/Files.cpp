@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -87,7 +86,7 @@ QString stemWithDot(const QString& path) {
 // (a full disk, a kill) leaves the older copy as it was.
 int copyFile(const QString& from, const QString& to) {
   QFile in(from);
-  QSaveFile out(to);
+  SaveFile out(to);
   errno = 0;
   bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   while (ok) {

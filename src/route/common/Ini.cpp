@@ -3,13 +3,13 @@
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -201,7 +201,7 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
   QByteArray bytes;
   for (const QByteArray& line : lines) bytes.append(line).append(kCrLf, 2);
   // Unbuffered, so that a write that falls short is seen before the file is put in place.
-  QSaveFile out(path);
+  SaveFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (out.write(bytes) != bytes.size()) return false;
   return out.commit();

@@ -1,7 +1,9 @@
 #pragma once
 // A file written apart from its target and put in the target's place only once it is whole,
 // so that a write that falls short (a full disk) or a kill midway leaves what stood there as
-// it was.
+// it was. Every writer of a file the user names (the route and its stroke files, basic
+// conditions, text and DXF outputs, backup and kept copies, the settings files) writes through
+// it.
 //
 // The file written has no name where the folder's file system makes such files; elsewhere (FAT)
 // it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's

@@ -553,12 +553,7 @@ TEST_F(FirstUse, APcDataSetOpensAsItsSaveReopens) {
 // is taken on one line: every sheet's text and the mass curve's DXF keep each row on its line,
 // and 名前を付けて保存 and 開く give the same outputs again.
 TEST_F(FirstUse, ANamePastedWithLineBreaksKeepsEveryOutputOnItsLinesThroughASave) {
-  const QString scr = prog + "/SCR/";
-  QDir().mkpath(scr);
-  for (const QString& name : QDir(QXMOK_DATA_DIR "/SCR").entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + name, scr + name));
-  const QString sample = dat + "sample.MOK";
-  ASSERT_TRUE(QFile::copy(QXMOK_SOURCE_DIR "/samples/sample.MOK", sample));
+  const QString sample = sampleRoute("sample.MOK");
   start(sample);
   SsGrid* sok = SokKyoLoaded()->ss;
   sok->setActiveCell(3, ColName2);

@@ -1,0 +1,139 @@
+// Long names through the program wired as main() wires it: route files and outputs of names as
+// long as the file system takes.
+#include "WiredProgram.h"
+#include "output/ui/frmPrintOut.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
+#include "support/FileBytes.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class LongNames : public WiredProgram {
+protected:
+  // A route of three stations at path, its strokes kept beside it when xylog is set.
+  static void writeRoute(const QString& path, Integer xylog) {
+    RosData ros;
+    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 3);
+    ros.XYLOG = xylog;
+    ASSERT_TRUE(WriteRosFile(ros, path));
+  }
+  static QString routeName(const QString& path) {
+    RosData ros;
+    return ReadRosFile(ros, path, {}, false) ? ros.RosInfRead.ROSNAME : "<unreadable>";
+  }
+  // Save after the route's name was changed to name.
+  void save(const QString& name) {
+    Ros().RosInf.ROSNAME = name;
+    Prog().RosChanged = -1;
+    w->mnuFile_Save->trigger();
+  }
+  // The files of the folder, hidden ones too.
+  static QStringList files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+};
+
+} // namespace
+
+// A route file of 251 or 253 bytes opens and is saved in place, with its stroke files and its
+// backup of as long a name, and so is the next save: the temporary file beside each takes a
+// name the folder can hold. A stroke file of such a name that the route does not hold is kept
+// under its numbered name cut to fit.
+TEST_F(LongNames, ARouteOfALongNameIsSavedInPlace) {
+  dialogs.defaultAnswer = MsgAnswer::Cancel; // a save that fails is not tried again
+  const struct {
+    QString stem; // the route file's name without ".MOK"
+    QString kept; // the first kept copy of its stroke file
+  } cases[] = {
+      {QString(247, u'r'), QString(245, u'r') + "_1.DZ1.bak"},
+      {QString(83, u'路'), QString(81, u'路') + "_1.DZ1.bak"}, // 249 bytes, three a character
+  };
+  for (const auto& c : cases) {
+    const QString route = dat + c.stem + ".MOK";
+    SCOPED_TRACE(QFile::encodeName(c.stem + ".MOK").size());
+    writeRoute(route, 1);
+    const QByteArray written = readBytes(route);
+    start(route);
+    ASSERT_EQ(Prog().RosFileName, route);
+    dialogs.messages.clear();
+    save("一回目");
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(routeName(route), "一回目");
+    EXPECT_EQ(readBytes(bak + c.stem + ".Mok"), written);
+    EXPECT_EQ(readBytes(dat + c.stem + ".DZ1"), "S1\r\nS2\r\nS3\r\n");
+    EXPECT_EQ(readBytes(dat + c.stem + ".DZ2"), "S1\r\nS2\r\nS3\r\n");
+    EXPECT_EQ(Prog().RosChanged, 0);
+
+    const QByteArray first = readBytes(route);
+    save("二回目");
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_EQ(routeName(route), "二回目");
+    EXPECT_EQ(readBytes(bak + c.stem + ".Mok"), first);
+    EXPECT_EQ(Prog().RosChanged, 0);
+
+    // Strokes of another tool's layout, which the route does not hold, are kept first.
+    const QByteArray other = "POINT,1,10.5,20.5\r\nPOINT,2,11,21\r\n";
+    writeBytes(dat + c.stem + ".DZ1", other);
+    dialogs.paths = {route};
+    w->mnuFile_Open->trigger();
+    save("三回目");
+    EXPECT_EQ(messageTexts(), QStringList{"座標データファイル " + dat + c.stem +
+                                          ".DZ1 のストロークは読み込まれていないため、元のファイルを " + bak +
+                                          c.kept + " に残しました"});
+    EXPECT_EQ(readBytes(bak + c.kept), other);
+    EXPECT_EQ(routeName(route), "三回目");
+    EXPECT_EQ(Prog().RosChanged, 0);
+    // Nothing is left beside the files written.
+    EXPECT_EQ(files(dat).size(), 3) << files(dat).join(' ').toStdString();
+    EXPECT_EQ(files(bak).size(), 2) << files(bak).join(' ').toStdString();
+    unload();
+    for (const QString& dir : {dat, bak})
+      for (const QString& file : files(dir)) QFile::remove(dir + file);
+  }
+}
+
+// A text output and a DXF file of 253 bytes are written in place, and written again over the
+// file that stands there.
+TEST_F(LongNames, OutputsOfALongNameAreWrittenInPlace) {
+  dialogs.defaultAnswer = MsgAnswer::Cancel; // a write that fails is not tried again
+  start(sampleRoute("r.MOK"));
+  // The plot settings of the mass curve: OK, then ｷｬﾝｾﾙ when it comes back.
+  QTimer plot;
+  int plots = 0;
+  QObject::connect(&plot, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<frmSetPlot*>(QApplication::activeModalWidget())) d->cmdSetPlot[plots++ % 2]->click();
+  });
+  plot.start(20);
+  for (const QString& sheet : {QStringLiteral("土量計算表"), QStringLiteral("ﾏｽｶｰﾌﾞ")}) {
+    SCOPED_TRACE(sheet.toStdString());
+    const QString ext = sheet == "ﾏｽｶｰﾌﾞ" ? ".DXF" : ".txt";
+    const QString file = dat + QString(253 - ext.size(), u'o') + ext;
+    QByteArray first;
+    for (const QByteArray& before : {QByteArray(), QByteArray("an earlier file")}) {
+      if (!before.isEmpty()) {
+        writeBytes(file, before);
+        dialogs.answers = {MsgAnswer::Yes}; // replace it
+      }
+      dialogs.messages.clear();
+      QPointer<frmPrintOut> d = OpenPrintOut(w.get());
+      ASSERT_TRUE(d);
+      d->lstPrintout->setCurrentItem(d->lstPrintout->findItems(sheet, Qt::MatchExactly).value(0));
+      d->txtCnt[0]->setText("4"); // items on a line: the route's four
+      dialogs.paths = {file};
+      d->cmdOkCancel_Click(3);
+      if (d) d->close();
+      for (const QString& text : messageTexts()) EXPECT_FALSE(text.contains("書き込めません")) << text.toStdString();
+      const QByteArray written = readBytes(file);
+      EXPECT_GT(written.size(), 100);
+      if (first.isEmpty()) first = written;
+      EXPECT_EQ(written, first);
+    }
+    EXPECT_EQ(files(dat).size(), 2) << files(dat).join(' ').toStdString();
+    QFile::remove(file);
+  }
+}
