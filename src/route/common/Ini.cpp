@@ -164,10 +164,24 @@ bool IniHasKey(const QString& file, const QString& section, const QString& key) 
   return readKey(file, section, key).key >= 0;
 }
 
-QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+namespace {
+
+// The value, or def, cut to its first 254 bytes unless whole is set.
+QString valueRead(const QString& file, const QString& section, const QString& key, const QString& def, bool whole) {
   const Place at = readKey(file, section, key);
-  QString value = cutToBytes(at.key >= 0 ? unquoted(at.value) : def, kValueBytes);
+  QString value = at.key >= 0 ? unquoted(at.value) : def;
+  if (!whole) value = cutToBytes(value, kValueBytes);
   return trimmed(value.replace(QChar(u'\0'), u' '), false);
+}
+
+} // namespace
+
+QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+  return valueRead(file, section, key, def, false);
+}
+
+QString GetIniPath(const QString& file, const QString& section, const QString& key, const QString& def) {
+  return valueRead(file, section, key, def, true);
 }
 
 bool IniReadFailed(const QString& file) { return unread().contains(iniPath(file)); }

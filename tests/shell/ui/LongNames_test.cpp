@@ -1,7 +1,9 @@
-// Long names through the program wired as main() wires it: route files and outputs of names as
-// long as the file system takes.
+// Long names through the program wired as main() wires it: route files of names as long as the
+// file system takes, and a folder longer than a settings value's 254 bytes.
 #include "WiredProgram.h"
+#include "entry/ui/frmSystemSet.h"
 #include "output/ui/frmPrintOut.h"
+#include "route/common/Cp932.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "support/FileBytes.h"
 
@@ -95,6 +97,43 @@ TEST_F(LongNames, ARouteOfALongNameIsSavedInPlace) {
     for (const QString& dir : {dat, bak})
       for (const QString& file : files(dir)) QFile::remove(dir + file);
   }
+}
+
+// A backup folder of 309 bytes (code page 932) set in ｼｽﾃﾑ条件 is written at exit and read
+// back whole at the next start: the saves of that run keep their backups there.
+TEST_F(LongNames, AFolderLongerThanASettingsValueIsReadBackAsSet) {
+  const QString route = dat + "r.MOK";
+  writeRoute(route, 0);
+  QString folder = prog + "/" + QString(60, u'控') + "/";
+  folder += QString(309 - lenB(folder) - 1, u'b') + "/";
+  ASSERT_EQ(lenB(folder), 309);
+  ASSERT_TRUE(QDir().mkpath(folder));
+  start(route);
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(d);
+    d->txtPathSet[1]->setText(folder);
+    d->cmdOkcansel[0]->click();
+  });
+  w->entry("mnuOpt_Basic")->trigger();
+  ASSERT_EQ(Prog().Bakdir, folder);
+  EXPECT_TRUE(w->close());
+
+  start(route);
+  EXPECT_EQ(Prog().Bakdir, folder);
+  const QByteArray written = readBytes(route);
+  dialogs.messages.clear();
+  save("一回目");
+  EXPECT_EQ(messageTexts(), QStringList{});
+  EXPECT_EQ(readBytes(folder + "r.Mok"), written);
+  const QByteArray first = readBytes(route);
+  save("二回目");
+  EXPECT_EQ(messageTexts(), QStringList{});
+  EXPECT_EQ(readBytes(folder + "r.Mok"), first);
+  // The folder left as it was stays so at the next exit.
+  EXPECT_TRUE(w->close());
+  start(route);
+  EXPECT_EQ(Prog().Bakdir, folder);
 }
 
 // A text output and a DXF file of 253 bytes are written in place, and written again over the
