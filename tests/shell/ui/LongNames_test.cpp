@@ -8,9 +8,13 @@
 #include "support/FileBytes.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -174,5 +178,43 @@ TEST_F(LongNames, OutputsOfALongNameAreWrittenInPlace) {
     }
     EXPECT_EQ(files(dat).size(), 2) << files(dat).join(' ').toStdString();
     QFile::remove(file);
+  }
+}
+
+// 土量計算表 printed with no print queue, through the print dialog, to a PDF file of 253 bytes is
+// written in place, and again over the PDF that stands there.
+TEST_F(LongNames, APdfOfALongNameIsPrintedInPlace) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "print queues are installed";
+  start(sampleRoute("r.MOK"));
+  const QString pdf = dat + QString(249, u'p') + ".pdf";
+  for (const char* run : {"a new file", "over the PDF"}) {
+    SCOPED_TRACE(run);
+    // Each dialog is answered once, after the timer's call has returned: the file field of the
+    // print dialog, and the print dialog's own question before it replaces a file.
+    QPointer<QWidget> answered;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal == answered) return;
+      answered = modal;
+      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+        print->findChild<QLineEdit*>("filename")->setText(pdf);
+        QTimer::singleShot(0, print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click);
+      }
+    });
+    timer.start(20);
+    dialogs.messages.clear();
+    QPointer<frmPrintOut> d = OpenPrintOut(w.get());
+    ASSERT_TRUE(d);
+    d->lstPrintout->setCurrentItem(d->lstPrintout->findItems("土量計算表", Qt::MatchExactly).value(0));
+    d->cmdOkCancel_Click(0);
+    timer.stop();
+    if (d) d->close();
+    EXPECT_EQ(messageTexts(), QStringList{});
+    const QByteArray written = readBytes(pdf);
+    EXPECT_TRUE(written.startsWith("%PDF-") && written.trimmed().endsWith("%%EOF"));
+    EXPECT_EQ(files(dat).size(), 2) << files(dat).join(' ').toStdString();
   }
 }
