@@ -5,10 +5,10 @@
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
 #include "route/common/Files.h"
+#include "route/common/SaveFile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <memory>
 
@@ -17,7 +17,7 @@ namespace {
 // A page is written to a temporary file beside its target and put in its place only when
 // complete, so a failed page leaves the file that stood there whole.
 struct Writer {
-  std::unique_ptr<QSaveFile> file;
+  std::unique_ptr<SaveFile> file;
   QByteArray pending; // groups not yet handed to the file
   Integer err = 0;
   QString errText;
@@ -175,7 +175,7 @@ Integer DxfOpen(const QString& fileName, Long page) {
   w.err = 0;
   w.errText.clear();
   const QString path = DxfPageFileName(fileName, page);
-  w.file = std::make_unique<QSaveFile>(path);
+  w.file = std::make_unique<SaveFile>(path);
   w.pending.clear();
   w.figures = FigureWatch();
   // Unbuffered: a write that falls short (a full disk) shows at once.

@@ -8,8 +8,8 @@
 #include "route/common/Figures.h"
 #include "route/common/Files.h"
 #include "route/common/Format.h"
+#include "route/common/SaveFile.h"
 
-#include <QSaveFile>
 #include <cerrno>
 
 namespace {
@@ -47,7 +47,7 @@ void TextOut::flush() {
 
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write, FigureMark since) {
   for (;;) {
-    QSaveFile file(path);
+    SaveFile file(path);
     QString error;
     bool textFault = false;
     // Unbuffered: a write that falls short (a full disk) shows at once.

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string_view>
 
-class QSaveFile;
+class SaveFile;
 
 // The lines of one text file being written.
 class TextOut {
@@ -26,9 +26,9 @@ public:
 
 private:
   friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&, FigureMark);
-  explicit TextOut(QSaveFile& file) : file_(file) {}
+  explicit TextOut(SaveFile& file) : file_(file) {}
   void flush();
-  QSaveFile& file_;
+  SaveFile& file_;
   QByteArray pending_;    // encoded lines not yet written
   qsizetype pendingChars_ = 0;
   QString unmappable_;    // what the pending lines could not encode

@@ -4,9 +4,10 @@
 // target's folder, every write checked, and takes the target's place only once all of it was
 // written. A file that falls short leaves nothing of itself, and what stood at the target
 // stays as it was.
+#include "route/common/SaveFile.h"
+
 #include <QByteArray>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QString>
 
 class WholeFile : public QIODevice {
@@ -26,7 +27,7 @@ protected:
 
 private:
   void flush();
-  QSaveFile file_;
+  SaveFile file_;
   QByteArray pending_; // written, not yet handed to the file
   QString why_;        // why a write fell short
 };

@@ -8,10 +8,10 @@
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/SaveFile.h"
 
 #include <QBuffer>
 #include <QDate>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -453,7 +453,7 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode) {
   for (;;) {
     // Written beside the old file and renamed over it only when complete; unbuffered, so
     // that a write that falls short (a full disk) is seen before the file is put in place.
-    QSaveFile file(NativePath(path));
+    SaveFile file(NativePath(path));
     QString unmappable;
     int err = 0; // the system's error number of the step that failed
     errno = 0;

@@ -45,16 +45,17 @@ bool sameFile(const QString& a, const QString& b) {
 
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
 // when the route was opened), the file is copied into the backup folder under a name no file
-// has, its name numbered and marked as a copy ("r.DZ1" as "r_1.DZ1.bak", "r_2.DZ1.bak", ...),
-// which is never a route's stroke file, and the user told where. False when it could not be
-// kept: it is then not replaced.
+// has, its name numbered and marked as a copy ("r.DZ1" as "r_1.DZ1.bak", "r_2.DZ1.bak", ...,
+// the "r" cut where the name would be too long), which is never a route's stroke file, and the
+// user told where. False when it could not be kept: it is then not replaced.
 bool keepUnheldStrokes(const QString& path) {
   const ProgState& prog = Prog();
   if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
   const QString name = GetFileName(path);
   const qsizetype dot = name.lastIndexOf(u'.');
   const NewCopy copy = CopyToNewName(path, [&](int n) {
-    return AddBackslash(prog.Bakdir) + name.left(dot) + u'_' + QString::number(n) + name.sliced(dot) + QStringLiteral(".bak");
+    const QString mark = u'_' + QString::number(n) + name.sliced(dot) + QStringLiteral(".bak");
+    return AddBackslash(prog.Bakdir) + NameThatFits(prog.Bakdir, name.left(dot), mark);
   });
   const QString head = QStringLiteral("座標データファイル ") + path +
                        QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy.path;

@@ -51,6 +51,11 @@ QString text(const QString& ini, const QString& section, const QString& key, con
   return GetIni(ini, section, key, def);
 }
 
+// A folder or device path, read whole.
+QString path(const QString& ini, const QString& section, const QString& key, const QString& def) {
+  return GetIniPath(ini, section, key, def);
+}
+
 template <typename T>
 QString num(T v) {
   if constexpr (std::is_floating_point_v<T>)
@@ -78,7 +83,7 @@ bool GetIniBool(const QString& file, const QString& section, const QString& key,
 
 QString IniFilePath() {
   const QString first = WinDir() + u'/' + kIniName;
-  return GetIni(first, QStringLiteral("ETC"), QStringLiteral("INI"), first);
+  return GetIniPath(first, QStringLiteral("ETC"), QStringLiteral("INI"), first);
 }
 
 ProgFolders DefaultFolders(const QString& progDir) {
@@ -186,10 +191,10 @@ void noteSettingsRead(ProgState& prog, const QString& ini) {
 BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) {
   const ProgFolders f = DefaultFolders(progDir);
   const QString dir = QStringLiteral("Directory");
-  prog.Datdir = text(ini, dir, QStringLiteral("Datdir"), f.Datdir);
-  prog.Bakdir = text(ini, dir, QStringLiteral("Bakdir"), f.Bakdir);
-  prog.Dxfdir = text(ini, dir, QStringLiteral("Dxfdir"), f.Dxfdir);
-  prog.Txtdir = text(ini, dir, QStringLiteral("Txtdir"), f.Txtdir);
+  prog.Datdir = path(ini, dir, QStringLiteral("Datdir"), f.Datdir);
+  prog.Bakdir = path(ini, dir, QStringLiteral("Bakdir"), f.Bakdir);
+  prog.Dxfdir = path(ini, dir, QStringLiteral("Dxfdir"), f.Dxfdir);
+  prog.Txtdir = path(ini, dir, QStringLiteral("Txtdir"), f.Txtdir);
 
   const QString digi = QStringLiteral("Digi");
   prog.DigiType = text(ini, digi, QStringLiteral("DigiType"), QStringLiteral("なし"));
@@ -202,7 +207,7 @@ BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) 
   prog.DigiFlow = text(ini, digi, QStringLiteral("DigiFlow"), QStringLiteral("ﾊｰﾄﾞｳｪｱ"));
   prog.DigiKmode = readNum<Integer>(ini, digi, QStringLiteral("DigiKmode"), 2);
   for (int i = 0; i < 4; ++i)
-    prog.DigiPath[std::size_t(i)] = text(ini, digi, QStringLiteral("DigiPath%1").arg(i + 1), QStringLiteral("/dev/ttyUSB%1").arg(i));
+    prog.DigiPath[std::size_t(i)] = path(ini, digi, QStringLiteral("DigiPath%1").arg(i + 1), QStringLiteral("/dev/ttyUSB%1").arg(i));
 
   const QString all = QStringLiteral("AllWindow");
   BarStates bars;

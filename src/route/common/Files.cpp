@@ -1,13 +1,14 @@
 #include "route/common/Files.h"
 
+#include "route/common/SaveFile.h"
 #include "route/common/TextLines.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
+#include <climits>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -85,7 +86,7 @@ QString stemWithDot(const QString& path) {
 // (a full disk, a kill) leaves the older copy as it was.
 int copyFile(const QString& from, const QString& to) {
   QFile in(from);
-  QSaveFile out(to);
+  SaveFile out(to);
   errno = 0;
   bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   while (ok) {
@@ -108,6 +109,15 @@ int copyWithExt(const QString& path, const QString& newExt, const QString* destD
 
 } // namespace
 
+QString NameThatFits(const QString& folder, const QString& stem, const QString& tail) {
+  long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+  if (longest <= 0 || longest > NAME_MAX) longest = NAME_MAX; // FAT tells more than it takes
+  const QByteArray name = QFile::encodeName(stem);
+  qsizetype keep = std::clamp<qsizetype>(qsizetype(longest) - QFile::encodeName(tail).size(), 0, name.size());
+  while (keep > 0 && keep < name.size() && (uchar(name[keep]) & 0xC0) == 0x80) --keep;
+  return QFile::decodeName(name.left(keep)) + tail;
+}
+
 int CopyWithExt(const QString& path, const QString& newExt) {
   return copyWithExt(path, newExt, nullptr);
 }
@@ -121,39 +131,19 @@ NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& na
   const QString first = NativePath(name(1));
   if (const QString problem = FileProblem(path); !problem.isEmpty()) return {first, problem};
   if (!in.open(QIODevice::ReadOnly)) return {first, QStringLiteral("ファイルを読み込めませんでした")};
-  // The copy is written whole apart from every name and named only then, so that a failure or
-  // a kill midway never leaves a cut copy under a name: a file with no name in the folder, or,
-  // where the file system has none, a hidden temporary one.
-  const QFileInfo target(first);
-  QByteArray from, temp;
-  int fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    from = "/proc/self/fd/" + QByteArray::number(fd);
-  } else if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) {
-    temp = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    from = temp;
-  }
-  if (fd < 0) return {first, WriteProblem(first, errno)};
-  QFile out;
-  out.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle);
+  SaveFile out(first, SaveFile::Put::New);
+  errno = 0;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {first, WriteProblem(first, errno)};
   QString why;
-  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) {
-    errno = 0;
-    if (out.write(piece) != piece.size()) why = WriteProblem(first, errno);
-  }
+  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) why = WriteWhole(out, piece);
   if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
-  if (why.isEmpty() && ::fsync(fd) != 0) why = WriteProblem(first, errno);
   QString to = first;
   // A name taken since it was looked at is passed over, never replaced.
   for (int n = 1; why.isEmpty(); ++n) {
     to = NativePath(name(n));
-    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(to).constData(), AT_SYMLINK_FOLLOW) == 0) break;
+    if (out.commitNew(to)) break;
     if (errno != EEXIST) why = WriteProblem(to, errno);
   }
-  if (!temp.isEmpty()) ::unlink(temp.constData());
-  out.close();
-  ::close(fd);
   return {to, why};
 }
 
@@ -194,6 +184,10 @@ QString WriteProblem(const QString& path, int err) {
     if (file.isDir()) return QStringLiteral("同じ名前のフォルダがあります");
     if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
     if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
+    // Some file systems refuse a write on a full disk as a forbidden one (FAT through FUSE).
+    struct statvfs room {};
+    if (::statvfs(QFile::encodeName(folder.absoluteFilePath()).constData(), &room) == 0 && room.f_bavail == 0)
+      return systemReason(ENOSPC);
   }
   const QString reason = systemReason(err);
   if (!reason.isEmpty()) return reason;

@@ -31,6 +31,10 @@ QString FileProblem(const QString& path);
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
 
+// The name stem + tail, the stem cut from its end (never inside a character) where the whole
+// would be longer than a name the folder's file system takes.
+QString NameThatFits(const QString& folder, const QString& stem, const QString& tail);
+
 // A copy made under a name no file had: its path, and why it could not be made (empty when
 // it was).
 struct NewCopy {
@@ -39,9 +43,10 @@ struct NewCopy {
 };
 // Copies the file at path to name(1), or name(2), ... the first name that nothing stands at.
 // The copy is written whole before it takes its name (never replacing a file or following a
-// link, whoever else writes in that folder), so that no cut copy ever stands under a name,
-// even when the program is killed midway. Why it failed is FileProblem of the file or
-// WriteProblem of the copy.
+// link, whoever else writes in that folder; on a file system that can neither link nor rename
+// without replacing, FAT through FUSE, the name is looked at just before the rename), so that
+// no cut copy ever stands under a name, even when the program is killed midway. Why it failed
+// is FileProblem of the file or WriteProblem of the copy.
 NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name);
 
 // Writes the bytes to the open file: empty, or why the write fell short, as WriteProblem
@@ -49,8 +54,8 @@ NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& na
 QString WriteWhole(QIODevice& file, const QByteArray& bytes);
 
 // Why a file could not be written, in words for the user: what stands in the way at path (a
-// missing folder, a folder of that name, a file or folder that may not be written), else the
-// system's error number err (0 when none was seen), e.g. a full disk.
+// missing folder, a folder of that name, a file or folder that may not be written, a disk with
+// no room left), else the system's error number err (0 when none was seen), e.g. a full disk.
 QString WriteProblem(const QString& path, int err);
 // The text of the box of a file that could not be written: "ファイルに書き込めません。", the
 // file, and why.

@@ -3,13 +3,13 @@
 #include "route/common/Cp932.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/SaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <utility>
@@ -164,10 +164,24 @@ bool IniHasKey(const QString& file, const QString& section, const QString& key) 
   return readKey(file, section, key).key >= 0;
 }
 
-QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+namespace {
+
+// The value, or def, cut to its first 254 bytes unless whole is set.
+QString valueRead(const QString& file, const QString& section, const QString& key, const QString& def, bool whole) {
   const Place at = readKey(file, section, key);
-  QString value = cutToBytes(at.key >= 0 ? unquoted(at.value) : def, kValueBytes);
+  QString value = at.key >= 0 ? unquoted(at.value) : def;
+  if (!whole) value = cutToBytes(value, kValueBytes);
   return trimmed(value.replace(QChar(u'\0'), u' '), false);
+}
+
+} // namespace
+
+QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def) {
+  return valueRead(file, section, key, def, false);
+}
+
+QString GetIniPath(const QString& file, const QString& section, const QString& key, const QString& def) {
+  return valueRead(file, section, key, def, true);
 }
 
 bool IniReadFailed(const QString& file) { return unread().contains(iniPath(file)); }
@@ -201,7 +215,7 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
   QByteArray bytes;
   for (const QByteArray& line : lines) bytes.append(line).append(kCrLf, 2);
   // Unbuffered, so that a write that falls short is seen before the file is put in place.
-  QSaveFile out(path);
+  SaveFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   if (out.write(bytes) != bytes.size()) return false;
   return out.commit();

@@ -19,6 +19,9 @@ QString WinDir();
 // that cannot be opened, or a read that fails on the way) gives what the lines read whole hold
 // and the default for the rest.
 QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def);
+// GetIni of a path (a folder, a device, a file): the value whole, however long, as a path may
+// be longer than 254 bytes.
+QString GetIniPath(const QString& file, const QString& section, const QString& key, const QString& def);
 
 // Whether the file holds the key in the section (read as GetIni reads it).
 bool IniHasKey(const QString& file, const QString& section, const QString& key);

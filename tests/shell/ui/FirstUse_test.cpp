@@ -553,12 +553,7 @@ TEST_F(FirstUse, APcDataSetOpensAsItsSaveReopens) {
 // is taken on one line: every sheet's text and the mass curve's DXF keep each row on its line,
 // and 名前を付けて保存 and 開く give the same outputs again.
 TEST_F(FirstUse, ANamePastedWithLineBreaksKeepsEveryOutputOnItsLinesThroughASave) {
-  const QString scr = prog + "/SCR/";
-  QDir().mkpath(scr);
-  for (const QString& name : QDir(QXMOK_DATA_DIR "/SCR").entryList(QDir::Files))
-    ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + name, scr + name));
-  const QString sample = dat + "sample.MOK";
-  ASSERT_TRUE(QFile::copy(QXMOK_SOURCE_DIR "/samples/sample.MOK", sample));
+  const QString sample = sampleRoute("sample.MOK");
   start(sample);
   SsGrid* sok = SokKyoLoaded()->ss;
   sok->setActiveCell(3, ColName2);
@@ -839,7 +834,8 @@ TEST_F(FirstUse, ExitKeepsTheSettingsTheStartCouldNotRead) {
 
 // A setting the user leaves as it is stays in the file byte for byte, whatever the program made
 // of it when reading it (a value cut to its first 254 bytes, codes code page 932 does not hold,
-// a NUL, a number written otherwise); one changed in ｼｽﾃﾑ条件 is written as set.
+// a NUL, a number written otherwise); one changed in ｼｽﾃﾑ条件 is written as set. A path is read
+// whole.
 TEST_F(FirstUse, ExitKeepsTheSettingsTheUserDidNotChangeAsTheyWere) {
   const QString ini = testWinDir() + "/QXWINMOK.INI";
   const QByteArray longPath = "/dev/serial/by-path/" + QByteArray("p").repeated(275);
@@ -847,13 +843,15 @@ TEST_F(FirstUse, ExitKeepsTheSettingsTheUserDidNotChangeAsTheyWere) {
   const QByteArray kept[] = {
       "DigiPath2=/dev/tty\x81\xff\xfeS1", "DigiPath3=" + longPath, "DigiBit= 7.0", "DigiStopBit=1.50",
       QByteArray("PlotterName=HP\0DesignJet", 25), "PrnFontName=", "Datdir=/srv/qx/DAT/",
+      "DigiCheck=" + QByteArray("c").repeated(300),
   };
   const QByteArray settings = "[Directory]\r\n" + kept[6] + "\r\n[Digi]\r\n" + kept[0] + "\r\n" + kept[1] +
-                              "\r\n" + kept[2] + "\r\n" + kept[3] + "\r\nDigiBps=2400\r\n[Print]\r\n" +
-                              kept[4] + "\r\n" + kept[5] + "\r\n";
+                              "\r\n" + kept[2] + "\r\n" + kept[3] + "\r\n" + kept[7] +
+                              "\r\nDigiBps=2400\r\n[Print]\r\n" + kept[4] + "\r\n" + kept[5] + "\r\n";
   writeBytes(ini, settings);
   start(path);
-  EXPECT_EQ(Prog().DigiPath[2].size(), 254);
+  EXPECT_EQ(Prog().DigiPath[2], QString::fromLatin1(longPath));
+  EXPECT_EQ(Prog().DigiCheck.size(), 254);
   EXPECT_EQ(Prog().PlotterName, "HP DesignJet");
   QTimer::singleShot(0, [&] {
     auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());

@@ -103,6 +103,17 @@ protected:
     EXPECT_TRUE(WriteRosFile(ros, path));
     return path;
   }
+  // The sample route copied into the data folder as name, the installed sheet styles into the
+  // program's SCR folder.
+  QString sampleRoute(const QString& name) {
+    const QString scr = prog + "/SCR/";
+    QDir().mkpath(scr);
+    for (const QString& style : QDir(QXMOK_DATA_DIR "/SCR").entryList(QDir::Files))
+      EXPECT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + style, scr + style));
+    const QString path = dat + name;
+    EXPECT_TRUE(QFile::copy(QXMOK_SOURCE_DIR "/samples/sample.MOK", path));
+    return path;
+  }
   // A new main window on the route (none for an empty path).
   void start(const QString& route) {
     unload();

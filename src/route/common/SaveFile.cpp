@@ -1,0 +1,162 @@
+#include "route/common/SaveFile.h"
+
+#include "route/common/Files.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file a chain of symbolic links at path leads to; path itself for a chain too long.
+QString linkedFile(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.filePath();
+}
+
+// A hidden name beside the target for the file written: ".", the target's name, ".", six
+// letters; the target's name cut where the whole would be longer than the folder takes.
+QByteArray hiddenName(const QString& target) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QString letters = QStringLiteral(".");
+  for (int i = 0; i < 6; ++i) letters += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
+  const QFileInfo info(target);
+  const QString folder = info.absolutePath();
+  return QFile::encodeName(AddBackslash(folder) + NameThatFits(folder, u'.' + info.fileName(), letters));
+}
+
+// Makes a hidden file of a new name beside target: its descriptor and name, or -1 with errno.
+int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
+  for (int tries = 0; tries < 100; ++tries) {
+    made = hiddenName(target);
+    const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  made.clear();
+  return -1;
+}
+
+QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
+// The file system cannot do this (no hard links, no rename that refuses to replace).
+bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
+
+} // namespace
+
+SaveFile::SaveFile(const QString& path, Put put) : path_(path), put_(put) {}
+
+SaveFile::~SaveFile() { discard(); }
+
+bool SaveFile::open(OpenMode mode) {
+  const bool replacing = put_ == Put::Replacing;
+  const QFileInfo target(replacing ? linkedFile(path_) : path_);
+  if (replacing && target.isDir()) {
+    errno = EISDIR;
+    return false;
+  }
+  if (replacing && target.exists() && !target.isWritable()) {
+    errno = EACCES;
+    return false;
+  }
+  target_ = target.absoluteFilePath();
+  struct stat old {};
+  const bool replaces = replacing && ::stat(QFile::encodeName(target_).constData(), &old) == 0;
+  // Nobody else reads a file that replaces another before it takes that file's modes.
+  const mode_t modes = replaces ? 0600 : 0666;
+  int fd = -1;
+  errno = EOPNOTSUPP;
+  if (::access("/proc/self/fd", X_OK) == 0) // an unnamed file is named through it
+    fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modes);
+  unnamed_ = fd >= 0;
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
+  if (fd < 0) return false;
+  if (replaces) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
+  if (!QFile::open(fd, mode, AutoCloseHandle)) {
+    const int err = errno;
+    ::close(fd);
+    discard();
+    errno = err;
+    return false;
+  }
+  return true;
+}
+
+qint64 SaveFile::writeData(const char* data, qint64 len) {
+  if (failed_) return -1;
+  errno = 0;
+  const qint64 written = QFile::writeData(data, len);
+  if (written != len) {
+    failed_ = true;
+    writeErr_ = errno != 0 ? errno : EIO;
+    errno = writeErr_;
+  }
+  return written;
+}
+
+bool SaveFile::synced() {
+  if (!isOpen()) {
+    errno = EBADF;
+    return false;
+  }
+  if (!failed_ && !synced_) {
+    errno = 0;
+    if (!flush() || ::fsync(handle()) != 0) {
+      failed_ = true;
+      writeErr_ = errno != 0 ? errno : EIO;
+    }
+    synced_ = true;
+  }
+  if (failed_) errno = writeErr_ != 0 ? writeErr_ : ECANCELED;
+  return !failed_;
+}
+
+bool SaveFile::commit() {
+  bool put = synced();
+  // An unnamed file takes a hidden name first: a link never replaces a file.
+  for (int tries = 0; put && unnamed_ && temp_.isEmpty() && tries < 100; ++tries) {
+    const QByteArray hidden = hiddenName(target_);
+    if (::linkat(AT_FDCWD, procPath(handle()).constData(), AT_FDCWD, hidden.constData(), AT_SYMLINK_FOLLOW) == 0)
+      temp_ = hidden;
+    else if (errno != EEXIST)
+      put = false;
+  }
+  put = put && !temp_.isEmpty() && ::rename(temp_.constData(), QFile::encodeName(target_).constData()) == 0;
+  const int err = errno;
+  if (put) temp_.clear();
+  discard();
+  errno = err;
+  return put;
+}
+
+bool SaveFile::commitNew(const QString& path) {
+  if (!synced()) return false;
+  const QByteArray to = QFile::encodeName(path);
+  if (unnamed_) {
+    if (::linkat(AT_FDCWD, procPath(handle()).constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0) return false;
+  } else if (::renameat2(AT_FDCWD, temp_.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+    if (!unsupported(errno)) return false;
+    // A file system that cannot rename without replacing: a hard link, else (FAT through FUSE,
+    // which has neither) a rename once nothing stands at the name.
+    if (::link(temp_.constData(), to.constData()) == 0) {
+      ::unlink(temp_.constData());
+    } else {
+      if (!unsupported(errno)) return false;
+      struct stat st {};
+      if (::lstat(to.constData(), &st) == 0) errno = EEXIST;
+      if (errno != ENOENT || ::rename(temp_.constData(), to.constData()) != 0) return false;
+    }
+  }
+  temp_.clear();
+  discard();
+  return true;
+}
+
+void SaveFile::discard() {
+  if (isOpen()) QFile::close();
+  if (!temp_.isEmpty()) ::unlink(temp_.constData());
+  temp_.clear();
+}

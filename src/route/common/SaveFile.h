@@ -1,0 +1,59 @@
+#pragma once
+// A file written apart from its target and put in the target's place only once it is whole,
+// so that a write that falls short (a full disk) or a kill midway leaves what stood there as
+// it was. Every writer of a file the user names (the route and its stroke files, basic
+// conditions, text and DXF outputs, backup and kept copies, the settings files) writes through
+// it.
+//
+// The file written has no name where the folder's file system makes such files; elsewhere (FAT)
+// it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's
+// name cut from its end where the whole would be longer than the folder takes, so a name as
+// long as the file system allows can still be saved. A kill midway leaves that hidden file.
+#include <QFile>
+#include <QString>
+
+class SaveFile : public QFile {
+public:
+  // How the file written takes its name: replacing the target (commit), or under a name nothing
+  // stands at (commitNew) in the target's folder.
+  enum class Put { Replacing, New };
+  // Replacing, a symbolic link at path is followed: the file it leads to is replaced, the link
+  // kept. New, path only names the folder.
+  explicit SaveFile(const QString& path, Put put = Put::Replacing);
+  ~SaveFile() override; // a file not put in place is thrown away
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Makes the file to write (WriteOnly, optionally Unbuffered). False, with the system's error
+  // number in errno, when it cannot be made, or, replacing, when a folder stands at the target
+  // or the target may not be written.
+  bool open(OpenMode mode) override;
+  // The target, as given.
+  QString fileName() const override { return path_; }
+  // Puts the file written in the target's place, replacing what stood there. False, with errno
+  // set, after a write that fell short, after cancelWriting, or when it could not take its
+  // place; the file written is then thrown away.
+  bool commit();
+  // Puts the file written at path, a name in the same folder, only when nothing stands there:
+  // false with errno EEXIST when something does (the file stays to be put elsewhere), false
+  // with another errno when it could not be put there.
+  bool commitNew(const QString& path);
+  // Nothing is put in place: commit fails.
+  void cancelWriting() { failed_ = true; }
+
+protected:
+  qint64 writeData(const char* data, qint64 len) override;
+
+private:
+  bool synced();
+  void discard();
+
+  QString path_;
+  Put put_;
+  QString target_;     // the file the target leads to
+  QByteArray temp_;    // the hidden file written, empty while the file written has no name
+  bool unnamed_ = false;
+  bool failed_ = false; // a write fell short, or writing was given up
+  int writeErr_ = 0;    // the system's error number of the write that fell short
+  bool synced_ = false;
+};
