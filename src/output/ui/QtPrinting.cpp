@@ -2,18 +2,21 @@
 
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
+#include "output/PrintQueue.h"
 #include "output/WholeFile.h"
 #include "output/ui/frmprev.h"
 #include "route/common/Files.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -70,21 +73,50 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc
   return true;
 }
 
-// The pages to a PDF file through a file of our own: Qt's PDF writer does not check its
-// writes, so a file that cannot be written whole (a full disk) is told and leaves the file
-// that stood there as it was.
-PrintResult printPdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
-  WholeFile file(path);
-  if (QString why = file.Start(); !why.isEmpty()) return {false, why};
-  QPdfWriter pdf(&file);
+enum class Drawn { Whole, Cancelled, NotBegun };
+
+// Draws pages first..last of the document into a PDF written to out.
+Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgressDialog* progress,
+              const QString& name, const QString& port) {
+  QPdfWriter pdf(&out);
   pdf.setResolution(kPdfDpi);
   pdf.setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
   QPainter painter;
-  if (!painter.begin(&pdf)) return {false, WriteFailure(path, WriteProblem(path, 0))};
-  const bool done = paintPages(painter, pdf, doc, first, last, progress, QStringLiteral("PDF"), path);
+  if (!painter.begin(&pdf)) return Drawn::NotBegun;
+  const bool whole = paintPages(painter, pdf, doc, first, last, progress, name, port);
   painter.end();
-  if (!done) return {};
+  return whole ? Drawn::Whole : Drawn::Cancelled;
+}
+
+// The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer
+// does not check its writes, so a file that cannot be written whole (a full disk) is told and
+// leaves the file that stood there as it was. An empty failure and not printed: cancelled.
+PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress,
+                     const QString& name, const QString& port) {
+  WholeFile file(path);
+  if (QString why = file.Start(); !why.isEmpty()) return {false, why};
+  switch (drawPdf(file, doc, first, last, progress, name, port)) {
+  case Drawn::Cancelled: return {};
+  case Drawn::NotBegun: return {false, WriteFailure(path, WriteProblem(path, 0))};
+  case Drawn::Whole: break;
+  }
   if (QString why = file.Commit(); !why.isEmpty()) return {false, why};
+  return {true, {}};
+}
+
+// The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
+// handed to the queue as one job. Nothing reaches the queue when the print was cancelled or
+// not drawn whole; a job the queue does not take is told.
+PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  const QString queue = printer.printerName();
+  QTemporaryDir folder;
+  if (!folder.isValid()) return {false, WriteFailure(QDir::tempPath(), folder.errorString())};
+  const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
+  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, QPrinterInfo::printerInfo(queue).location());
+  if (!drawn.printed) return drawn;
+  const QueueJob job{queue, Prog().AppTitle, printer.copyCount(), duplexCode(printer.duplex()),
+                     TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter)};
+  if (QString why = SendPdfToQueue(pdf, job); !why.isEmpty()) return {false, why};
   return {true, {}};
 }
 
@@ -94,20 +126,9 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
   if (first > last) return {};
-  if (printer.outputFormat() == QPrinter::PdfFormat) return printPdf(printer.outputFileName(), doc, first, last, progress);
-  printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
-  printer.setPageOrientation(qtOrient(doc.Orientation));
-  // The document is in twips from the paper's corner, and the sheets laid it out on the
-  // printable page (PrintableRect): the painter's origin is the paper's corner.
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return {};
-  if (!paintPages(painter, printer, doc, first, last, progress, printer.printerName(),
-                  QPrinterInfo(printer).location())) {
-    printer.abort();
-    return {};
-  }
-  return {painter.end(), {}};
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    return writePdf(printer.outputFileName(), doc, first, last, progress, QStringLiteral("PDF"), printer.outputFileName());
+  return printOnQueue(printer, doc, first, last, progress);
 }
 
 QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
