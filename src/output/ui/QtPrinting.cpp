@@ -5,6 +5,7 @@
 #include "output/PrintQueue.h"
 #include "output/WholeFile.h"
 #include "output/ui/frmprev.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
@@ -88,6 +89,31 @@ Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgress
   return whole ? Drawn::Whole : Drawn::Cancelled;
 }
 
+// The print dialog shows the paper and orientation the sheet is laid out on.
+void showSheetPaper(QPrinter& printer, const PageDoc& doc) {
+  printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
+  printer.setPageOrientation(qtOrient(doc.Orientation));
+}
+
+bool onSheetPaper(const QPrinter& printer, const PageDoc& doc) {
+  const QPageLayout chosen = printer.pageLayout();
+  return chosen.orientation() == qtOrient(doc.Orientation) &&
+         chosen.pageSize().isEquivalentTo(TwipsPageSize(doc.PageSize, doc.Orientation));
+}
+
+// Why another paper chosen in the print dialog is not taken, and where the sheet's paper is set.
+QString sheetPaperOnly(const PageDoc& doc) {
+  QString paper = GetPaperName(doc.Papersize).trimmed();
+  if (paper.isEmpty() || doc.Papersize == 256) {
+    const QSizeF mm = TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter);
+    paper = QStringLiteral("%1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
+  }
+  const QString orient = doc.Orientation == PaperOrient::Landscape ? QStringLiteral("横") : QStringLiteral("縦");
+  return QStringLiteral("この計算表は %1 %2 の用紙にﾚｲｱｳﾄされています。\n"
+                        "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。")
+      .arg(paper, orient);
+}
+
 // The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer
 // does not check its writes, so a file that cannot be written whole (a full disk) is told and
 // leaves the file that stood there as it was. An empty failure and not printed: cancelled.
@@ -161,10 +187,15 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   } else {
     presetFromCurrent(qp, QString());
     OfferPdfName(qp);
-    QPrintDialog dialog(&qp, DialogOwner());
-    dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
     NormalPointer normal;
-    if (dialog.exec() != QDialog::Accepted) return {};
+    for (;;) {
+      showSheetPaper(qp, doc);
+      QPrintDialog dialog(&qp, DialogOwner());
+      dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+      if (dialog.exec() != QDialog::Accepted) return {};
+      if (onSheetPaper(qp, doc)) break;
+      MsgBox(sheetPaperOnly(doc), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+    }
     RememberPdfName(qp);
   }
   QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
