@@ -1,5 +1,6 @@
 #include "output/ui/QtPrinting.h"
 
+#include "output/AddressRoom.h"
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/PrintQueue.h"
@@ -18,6 +19,8 @@
 #include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -74,19 +77,39 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc
   return true;
 }
 
-enum class Drawn { Whole, Cancelled, NotBegun };
+enum class Drawn { Whole, Cancelled, OutOfMemory, NotBegun };
 
-// Draws pages first..last of the document into a PDF written to out.
+// Room kept aside while the pages are drawn, for Qt to end the PDF: it then embeds the glyphs
+// of the fonts, and for the IPA fonts (up to 8 MB a file) that took up to 31 MB of address
+// space at once, measured with 3,000 kanji in each of the four faces.
+constexpr std::size_t kPdfEndRoom = std::size_t(40) << 20;
+
+// Draws pages first..last of the document into a PDF written to out. Memory that runs out
+// while Qt's PDF writer works leaves the writer and its painter as the throw left them (parts
+// of Qt are built without exceptions, and ending the PDF needs memory again): they are never
+// touched again, a small loss on a rare path, and the caller gives up what was written.
 Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgressDialog* progress,
               const QString& name, const QString& port) {
-  QPdfWriter pdf(&out);
-  pdf.setResolution(kPdfDpi);
-  pdf.setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
-  QPainter painter;
-  if (!painter.begin(&pdf)) return Drawn::NotBegun;
-  const bool whole = paintPages(painter, pdf, doc, first, last, progress, name, port);
-  painter.end();
-  return whole ? Drawn::Whole : Drawn::Cancelled;
+  AddressRoom room(kPdfEndRoom);
+  if (!room.held()) return Drawn::OutOfMemory;
+  std::unique_ptr<QPdfWriter> pdf;
+  std::unique_ptr<QPainter> painter;
+  try {
+    pdf = std::make_unique<QPdfWriter>(&out);
+    pdf->setResolution(kPdfDpi);
+    pdf->setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(pdf.get())) return Drawn::NotBegun;
+    const bool whole = paintPages(*painter, *pdf, doc, first, last, progress, name, port);
+    room.release();
+    painter->end();
+    return whole ? Drawn::Whole : Drawn::Cancelled;
+  } catch (const std::bad_alloc&) {
+    room.release();
+    (void)painter.release();
+    (void)pdf.release();
+    return Drawn::OutOfMemory;
+  }
 }
 
 // The print dialog shows the paper and orientation the sheet is laid out on.
@@ -114,6 +137,10 @@ QString sheetPaperOnly(const PageDoc& doc) {
       .arg(paper, orient);
 }
 
+PrintResult outOfMemory() {
+  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation};
+}
+
 // The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer
 // does not check its writes, so a file that cannot be written whole (a full disk) is told and
 // leaves the file that stood there as it was. An empty failure and not printed: cancelled.
@@ -123,6 +150,7 @@ PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int las
   if (QString why = file.Start(); !why.isEmpty()) return {false, why};
   switch (drawPdf(file, doc, first, last, progress, name, port)) {
   case Drawn::Cancelled: return {};
+  case Drawn::OutOfMemory: return outOfMemory();
   case Drawn::NotBegun: return {false, WriteFailure(path, WriteProblem(path, 0))};
   case Drawn::Whole: break;
   }

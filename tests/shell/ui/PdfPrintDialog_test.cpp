@@ -1,8 +1,10 @@
 // 土量計算表 of the sample route printed with no print queue, in the program wired as main()
 // wires it: the print dialog comes up, and its PDF file is written. The dialog shows the
-// sheet's paper and takes no other.
+// sheet's paper and takes no other; a print short of memory stops with the program's word for
+// it and leaves the PDF that stood there.
 #include "PrintCommand.h"
 #include "WiredProgram.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -17,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -25,6 +28,11 @@ QString pdfinfo(const QString& file) {
   p.start("pdfinfo", {file});
   if (!p.waitForFinished(60000)) return {};
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page count and page size pdfinfo reads from a PDF.
+QStringList pagesOf(const QString& file) {
+  return pdfinfo(file).split('\n').filter(QRegularExpression("^(Pages|Page size):"));
 }
 
 // The paper and orientation the print dialog's page settings show.
@@ -37,8 +45,10 @@ struct Paper {
 class PdfPrintDialog : public WiredProgram {
 protected:
   QString folder, pdf;
+  const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
   QList<Paper> shown;                 // the paper each print dialog showed
   std::optional<Paper> choose;        // chosen in the first print dialog's page settings
+  std::function<void()> onOk;         // runs as the print dialog's OK is pressed
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -76,6 +86,7 @@ protected:
         print->findChild<QLineEdit*>("filename")->setText(pdf);
         QTimer::singleShot(0, print, [this, print] {
           print->findChild<QPushButton*>("properties")->click(); // returns once they are closed
+          if (onOk) onOk();
           print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
       } else if (sizeBox(modal)) { // the page settings
@@ -95,6 +106,12 @@ protected:
     d->cmdOkCancel_Click(0);
     timer.stop();
     d->close();
+  }
+  QStringList folderHolds() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+  void writeBefore() {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
   }
   bool whole(const QString& file) const {
     const QByteArray bytes = contents(file);
@@ -129,4 +146,56 @@ TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   EXPECT_EQ(shown.size(), 1);
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
   EXPECT_TRUE(whole(pdf));
+}
+
+// Address-space limits swept across the PDF print, from a little above what the program holds
+// to well above what the print needs, each in a child process with the limit set as the print
+// dialog's OK is pressed. Every child ends normally: the print either stops with the program's
+// word for it, leaving the PDF that stood there byte for byte and no temporary file, or writes
+// the PDF whole; the next print in that child, without the limit, writes it whole.
+TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  printToPdf(); // the control, with memory
+  ASSERT_TRUE(messageTexts().isEmpty());
+  ASSERT_TRUE(whole(pdf));
+  const QStringList control = pagesOf(pdf);
+  ASSERT_EQ(control.size(), 2);
+  int stopped = 0, printed = 0;
+  for (int mb : {2, 16, 30, 39, 41, 48, 64, 128}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    writeBefore();
+    const QString limited = folder + "/limited";
+    const std::string ended = InChild([&] {
+      std::optional<AddressSpaceLimit> limit;
+      onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
+      printToPdf();
+      limit.reset();
+      onOk = nullptr;
+      int outcome = 0;
+      if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && contents(pdf) == before &&
+          folderHolds() == QStringList{"out.pdf"})
+        outcome = 10;
+      else if (messageTexts().isEmpty() && whole(pdf) && folderHolds() == QStringList{"out.pdf"})
+        outcome = 11;
+      else
+        return 1;
+      if (outcome == 11 && !QFile::rename(pdf, limited)) return 2;
+      QFile::remove(pdf);
+      printToPdf();
+      return messageTexts().isEmpty() && whole(pdf) ? outcome : 3;
+    });
+    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    stopped += ended == "exit 10";
+    printed += ended == "exit 11";
+    if (ended == "exit 11") {
+      EXPECT_EQ(pagesOf(folder + "/limited"), control);
+    }
+    EXPECT_EQ(pagesOf(pdf), control);
+    QFile::remove(folder + "/limited");
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(printed, 0);
+#endif
 }

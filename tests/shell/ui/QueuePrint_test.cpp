@@ -5,6 +5,7 @@
 #include "PrintCommand.h"
 #include "WiredProgram.h"
 #include "output/ui/frmprev.h"
+#include "support/AddressSpaceLimit.h"
 #include "support/PrintServer.h"
 
 #include <QApplication>
@@ -228,4 +229,56 @@ TEST_F(QueuePrint, AQueueRemovedWhileThePagesAreDrawnIsTold) {
   print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
   expectWholeJob(*server, pages, "the next print");
+}
+
+// Memory that runs short while the pages are drawn for the queue: address-space limits set at
+// page 2, each in a child process, from a little above what the program holds to well above
+// what the print needs. Every child ends normally: the print either stops with the program's
+// word for it and sends nothing, or arrives whole; the next print, without the limit, arrives
+// whole.
+TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  print(false); // with memory: the sheet's pages
+  const int sheetPages = pages;
+  expectWholeJob(*server, sheetPages, "with memory");
+  server->clearJobs();
+  int stopped = 0, printed = 0;
+  for (int mb : {1, 8, 16, 24, 32, 64}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    const std::string ended = InChild([&] {
+      std::optional<AddressSpaceLimit> limit;
+      watch.onPage = [&](QProgressDialog*, int page) {
+        if (page == 2) limit.emplace(std::size_t(mb) << 20);
+      };
+      const int before = server->jobsKnown();
+      print(false);
+      limit.reset();
+      watch.onPage = nullptr;
+      int outcome = 0;
+      if (told() == QStringList{"メモリが不足しているため出力できません"} && server->jobsKnown() == before)
+        outcome = 10;
+      else if (told().isEmpty() && server->jobsKnown() == before + 1)
+        outcome = 11;
+      else
+        return 1;
+      print(false);
+      return told().isEmpty() && server->jobsKnown() == before + 1 + (outcome == 11) ? outcome : 2;
+    });
+    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    stopped += ended == "exit 10";
+    printed += ended == "exit 11";
+    ASSERT_TRUE(server->jobsEnded());
+    const QStringList files = server->jobFiles();
+    EXPECT_EQ(files.size(), ended == "exit 11" ? 2 : 1);
+    for (const QString& f : files) {
+      const QString info = poppler("pdfinfo", server->jobsFolder() + '/' + f);
+      EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(sheetPages)))) << info.toStdString();
+    }
+    server->clearJobs();
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(printed, 0);
+#endif
 }
