@@ -58,7 +58,7 @@ void PrintControl::Action(int code) {
 bool PrintControl::PrintDoc(int first, int last) {
   if (!Printers()) return false;
   const PrintResult result = Printers()->Print(doc_, first, last, Device());
-  if (!result.failure.isEmpty()) MsgBox(result.failure, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+  if (!result.failure.isEmpty()) MsgBox(result.failure, result.icon, MsgButtons::Ok, Prog().AppTitle);
   return result.printed;
 }
 

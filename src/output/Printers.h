@@ -4,6 +4,7 @@
 // sees no printer. The system's default printer is never changed: the printer chosen in
 // the program is kept in the program settings.
 #include "output/PaperSize.h"
+#include "route/common/Dialogs.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -14,11 +15,12 @@
 struct PageDoc;
 
 // How a print ended: printed, or not (no printer, cancelled, failed); a print that failed
-// for a reason the user should hear (a PDF file that could not be written) says it in
-// failure, the text of its box.
+// for a reason the user should hear (a PDF file that could not be written, a job the print
+// queue did not take, memory that ran out) says it in failure, the text of its box.
 struct PrintResult {
   bool printed = false;
   QString failure;
+  MsgIcon icon = MsgIcon::Critical;
 };
 
 class PrinterHost {

@@ -1,19 +1,26 @@
 #include "output/ui/QtPrinting.h"
 
+#include "output/AddressRoom.h"
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
+#include "output/PrintQueue.h"
 #include "output/WholeFile.h"
 #include "output/ui/frmprev.h"
+#include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTemporaryDir>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -70,21 +77,100 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc
   return true;
 }
 
-// The pages to a PDF file through a file of our own: Qt's PDF writer does not check its
-// writes, so a file that cannot be written whole (a full disk) is told and leaves the file
-// that stood there as it was.
-PrintResult printPdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+enum class Drawn { Whole, Cancelled, OutOfMemory, NotBegun };
+
+// Room kept aside while the pages are drawn, for Qt to end the PDF: it then embeds the glyphs
+// of the fonts, and for the IPA fonts (up to 8 MB a file) that took up to 31 MB of address
+// space at once, measured with 3,000 kanji in each of the four faces.
+constexpr std::size_t kPdfEndRoom = std::size_t(40) << 20;
+
+// Draws pages first..last of the document into a PDF written to out. Memory that runs out
+// while Qt's PDF writer works leaves the writer and its painter as the throw left them (parts
+// of Qt are built without exceptions, and ending the PDF needs memory again): they are never
+// touched again, a small loss on a rare path, and the caller gives up what was written.
+Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgressDialog* progress,
+              const QString& name, const QString& port) {
+  AddressRoom room(kPdfEndRoom);
+  if (!room.held()) return Drawn::OutOfMemory;
+  std::unique_ptr<QPdfWriter> pdf;
+  std::unique_ptr<QPainter> painter;
+  try {
+    pdf = std::make_unique<QPdfWriter>(&out);
+    pdf->setResolution(kPdfDpi);
+    pdf->setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
+    painter = std::make_unique<QPainter>();
+    if (!painter->begin(pdf.get())) return Drawn::NotBegun;
+    const bool whole = paintPages(*painter, *pdf, doc, first, last, progress, name, port);
+    room.release();
+    painter->end();
+    return whole ? Drawn::Whole : Drawn::Cancelled;
+  } catch (const std::bad_alloc&) {
+    room.release();
+    (void)painter.release();
+    (void)pdf.release();
+    return Drawn::OutOfMemory;
+  }
+}
+
+// The print dialog shows the paper and orientation the sheet is laid out on.
+void showSheetPaper(QPrinter& printer, const PageDoc& doc) {
+  printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
+  printer.setPageOrientation(qtOrient(doc.Orientation));
+}
+
+bool onSheetPaper(const QPrinter& printer, const PageDoc& doc) {
+  const QPageLayout chosen = printer.pageLayout();
+  return chosen.orientation() == qtOrient(doc.Orientation) &&
+         chosen.pageSize().isEquivalentTo(TwipsPageSize(doc.PageSize, doc.Orientation));
+}
+
+// Why another paper chosen in the print dialog is not taken, and where the sheet's paper is set.
+QString sheetPaperOnly(const PageDoc& doc) {
+  QString paper = GetPaperName(doc.Papersize).trimmed();
+  if (paper.isEmpty() || doc.Papersize == 256) {
+    const QSizeF mm = TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter);
+    paper = QStringLiteral("%1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
+  }
+  const QString orient = doc.Orientation == PaperOrient::Landscape ? QStringLiteral("横") : QStringLiteral("縦");
+  return QStringLiteral("この計算表は %1 %2 の用紙にﾚｲｱｳﾄされています。\n"
+                        "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。")
+      .arg(paper, orient);
+}
+
+PrintResult outOfMemory() {
+  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation};
+}
+
+// The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer
+// does not check its writes, so a file that cannot be written whole (a full disk) is told and
+// leaves the file that stood there as it was. An empty failure and not printed: cancelled.
+PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int last, QProgressDialog* progress,
+                     const QString& name, const QString& port) {
   WholeFile file(path);
   if (QString why = file.Start(); !why.isEmpty()) return {false, why};
-  QPdfWriter pdf(&file);
-  pdf.setResolution(kPdfDpi);
-  pdf.setPageLayout(QPageLayout(TwipsPageSize(doc.PageSize, doc.Orientation), qtOrient(doc.Orientation), QMarginsF()));
-  QPainter painter;
-  if (!painter.begin(&pdf)) return {false, WriteFailure(path, WriteProblem(path, 0))};
-  const bool done = paintPages(painter, pdf, doc, first, last, progress, QStringLiteral("PDF"), path);
-  painter.end();
-  if (!done) return {};
+  switch (drawPdf(file, doc, first, last, progress, name, port)) {
+  case Drawn::Cancelled: return {};
+  case Drawn::OutOfMemory: return outOfMemory();
+  case Drawn::NotBegun: return {false, WriteFailure(path, WriteProblem(path, 0))};
+  case Drawn::Whole: break;
+  }
   if (QString why = file.Commit(); !why.isEmpty()) return {false, why};
+  return {true, {}};
+}
+
+// The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
+// handed to the queue as one job. Nothing reaches the queue when the print was cancelled or
+// not drawn whole; a job the queue does not take is told.
+PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  const QString queue = printer.printerName();
+  QTemporaryDir folder;
+  if (!folder.isValid()) return {false, WriteFailure(QDir::tempPath(), folder.errorString())};
+  const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
+  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, QPrinterInfo::printerInfo(queue).location());
+  if (!drawn.printed) return drawn;
+  const QueueJob job{queue, Prog().AppTitle, printer.copyCount(), duplexCode(printer.duplex()),
+                     TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter)};
+  if (QString why = SendPdfToQueue(pdf, job); !why.isEmpty()) return {false, why};
   return {true, {}};
 }
 
@@ -94,20 +180,9 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
   first = std::max(first, 1);
   last = std::min(last, doc.PageCount());
   if (first > last) return {};
-  if (printer.outputFormat() == QPrinter::PdfFormat) return printPdf(printer.outputFileName(), doc, first, last, progress);
-  printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
-  printer.setPageOrientation(qtOrient(doc.Orientation));
-  // The document is in twips from the paper's corner, and the sheets laid it out on the
-  // printable page (PrintableRect): the painter's origin is the paper's corner.
-  printer.setFullPage(true);
-  QPainter painter;
-  if (!painter.begin(&printer)) return {};
-  if (!paintPages(painter, printer, doc, first, last, progress, printer.printerName(),
-                  QPrinterInfo(printer).location())) {
-    printer.abort();
-    return {};
-  }
-  return {painter.end(), {}};
+  if (printer.outputFormat() == QPrinter::PdfFormat)
+    return writePdf(printer.outputFileName(), doc, first, last, progress, QStringLiteral("PDF"), printer.outputFileName());
+  return printOnQueue(printer, doc, first, last, progress);
 }
 
 QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
@@ -140,10 +215,15 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   } else {
     presetFromCurrent(qp, QString());
     OfferPdfName(qp);
-    QPrintDialog dialog(&qp, DialogOwner());
-    dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
     NormalPointer normal;
-    if (dialog.exec() != QDialog::Accepted) return {};
+    for (;;) {
+      showSheetPaper(qp, doc);
+      QPrintDialog dialog(&qp, DialogOwner());
+      dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+      if (dialog.exec() != QDialog::Accepted) return {};
+      if (onSheetPaper(qp, doc)) break;
+      MsgBox(sheetPaperOnly(doc), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+    }
     RememberPdfName(qp);
   }
   QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());

@@ -94,6 +94,13 @@ protected:
     QCoreApplication::processEvents();
     w.reset();
   }
+  // The installed sheet styles in the program's SCR folder.
+  void installStyles() {
+    const QString scr = prog + "/SCR/";
+    QDir().mkpath(scr);
+    for (const QString& name : QDir(QXMOK_DATA_DIR "/SCR").entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + name, scr + name));
+  }
   // A route file of three stations with the installed basic conditions' items (切土 in row 1).
   QString threeStationRoute() {
     RosData ros;

@@ -1,0 +1,201 @@
+// 土量計算表 of the sample route printed with no print queue, in the program wired as main()
+// wires it: the print dialog comes up, and its PDF file is written. The dialog shows the
+// sheet's paper and takes no other; a print short of memory stops with the program's word for
+// it and leaves the PDF that stood there.
+#include "PrintCommand.h"
+#include "WiredProgram.h"
+#include "support/AddressSpaceLimit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+QString pdfinfo(const QString& file) {
+  QProcess p;
+  p.start("pdfinfo", {file});
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The page count and page size pdfinfo reads from a PDF.
+QStringList pagesOf(const QString& file) {
+  return pdfinfo(file).split('\n').filter(QRegularExpression("^(Pages|Page size):"));
+}
+
+// The paper and orientation the print dialog's page settings show.
+struct Paper {
+  QString size;
+  bool landscape = false;
+  bool operator==(const Paper&) const = default;
+};
+
+class PdfPrintDialog : public WiredProgram {
+protected:
+  QString folder, pdf;
+  const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
+  QList<Paper> shown;                 // the paper each print dialog showed
+  std::optional<Paper> choose;        // chosen in the first print dialog's page settings
+  std::function<void()> onOk;         // runs as the print dialog's OK is pressed
+
+  void SetUp() override {
+    WiredProgram::SetUp();
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "print queues are installed";
+    installStyles();
+    const QString route = dat + "r.MOK";
+    ASSERT_TRUE(QFile::copy(QXMOK_SOURCE_DIR "/samples/sample.MOK", route));
+    start(route);
+    folder = makeTempDir();
+    pdf = folder + "/out.pdf";
+  }
+  void TearDown() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("frmPrintOut")) top->close();
+    WiredProgram::TearDown();
+  }
+
+  static QComboBox* sizeBox(QWidget* dialog) { return dialog->findChild<QComboBox*>("pageSizeCombo"); }
+  static Paper paperShown(QWidget* properties) {
+    return {sizeBox(properties)->currentText(), properties->findChild<QRadioButton*>("landscape")->isChecked()};
+  }
+
+  // 土量計算表 printed from the output dialog's print button to the PDF file typed in the print
+  // dialog. Each print dialog has its page settings opened (to see the paper it shows) before
+  // its OK. Each window is answered once, after the timer's call has returned.
+  void printToPdf() {
+    dialogs.messages.clear();
+    shown.clear();
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || modal->property("answered").toBool()) return;
+      modal->setProperty("answered", true);
+      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
+        print->findChild<QLineEdit*>("filename")->setText(pdf);
+        QTimer::singleShot(0, print, [this, print] {
+          print->findChild<QPushButton*>("properties")->click(); // returns once they are closed
+          if (onOk) onOk();
+          print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+      } else if (sizeBox(modal)) { // the page settings
+        shown << paperShown(modal);
+        if (choose && shown.size() == 1) {
+          sizeBox(modal)->setCurrentText(choose->size);
+          modal->findChild<QRadioButton*>(choose->landscape ? "landscape" : "portrait")->setChecked(true);
+        }
+        QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
+      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click); // replace the file
+      }
+    });
+    timer.start(20);
+    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+    ASSERT_TRUE(d);
+    d->cmdOkCancel_Click(0);
+    timer.stop();
+    d->close();
+  }
+  QStringList folderHolds() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
+  void writeBefore() {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(before);
+  }
+  bool whole(const QString& file) const {
+    const QByteArray bytes = contents(file);
+    return bytes.size() > 8192 && bytes.startsWith("%PDF-") && bytes.trimmed().endsWith("%%EOF");
+  }
+};
+
+} // namespace
+
+// The print dialog opens on the paper and orientation the sheet is laid out on (A4 landscape
+// for 土量計算表), not on the printer's first paper. Another paper chosen there is refused with
+// a word that names the sheet's paper and where it is changed, and the dialog comes back on the
+// sheet's paper; its OK then prints the PDF on it.
+TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
+  const Paper sheet{"A4", true};
+  choose = Paper{"A3", true};
+  printToPdf();
+  ASSERT_EQ(shown.size(), 2);
+  EXPECT_EQ(shown[0], sheet) << shown[0].size.toStdString() << shown[0].landscape;
+  EXPECT_EQ(shown[1], sheet) << shown[1].size.toStdString() << shown[1].landscape;
+  EXPECT_EQ(messageTexts(), QStringList{"この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。\n"
+                                        "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。"});
+  ASSERT_TRUE(whole(pdf));
+  const QString info = pdfinfo(pdf);
+  if (info.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+
+  // The sheet's own paper chosen again: printed at once.
+  choose = sheet;
+  QFile::remove(pdf);
+  printToPdf();
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+  EXPECT_TRUE(whole(pdf));
+}
+
+// Address-space limits swept across the PDF print, from a little above what the program holds
+// to well above what the print needs, each in a child process with the limit set as the print
+// dialog's OK is pressed. Every child ends normally: the print either stops with the program's
+// word for it, leaving the PDF that stood there byte for byte and no temporary file, or writes
+// the PDF whole; the next print in that child, without the limit, writes it whole.
+TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  printToPdf(); // the control, with memory
+  ASSERT_TRUE(messageTexts().isEmpty());
+  ASSERT_TRUE(whole(pdf));
+  const QStringList control = pagesOf(pdf);
+  ASSERT_EQ(control.size(), 2);
+  int stopped = 0, printed = 0;
+  for (int mb : {2, 16, 30, 39, 41, 48, 64, 128}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    writeBefore();
+    const QString limited = folder + "/limited";
+    const std::string ended = InChild([&] {
+      std::optional<AddressSpaceLimit> limit;
+      onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
+      printToPdf();
+      limit.reset();
+      onOk = nullptr;
+      int outcome = 0;
+      if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && contents(pdf) == before &&
+          folderHolds() == QStringList{"out.pdf"})
+        outcome = 10;
+      else if (messageTexts().isEmpty() && whole(pdf) && folderHolds() == QStringList{"out.pdf"})
+        outcome = 11;
+      else
+        return 1;
+      if (outcome == 11 && !QFile::rename(pdf, limited)) return 2;
+      QFile::remove(pdf);
+      printToPdf();
+      return messageTexts().isEmpty() && whole(pdf) ? outcome : 3;
+    });
+    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    stopped += ended == "exit 10";
+    printed += ended == "exit 11";
+    if (ended == "exit 11") {
+      EXPECT_EQ(pagesOf(folder + "/limited"), control);
+    }
+    EXPECT_EQ(pagesOf(pdf), control);
+    QFile::remove(folder + "/limited");
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(printed, 0);
+#endif
+}

@@ -1,0 +1,284 @@
+// Printing on a print queue of a real print server (the test's own cupsd), from the output
+// dialog's print button and from the preview's, in the program wired as main() wires it. A
+// print goes to the queue as one job only when all its pages were drawn: a cancelled print
+// sends nothing, and a job the queue does not take is told with the queue and why.
+#include "PrintCommand.h"
+#include "WiredProgram.h"
+#include "output/ui/frmprev.h"
+#include "support/AddressSpaceLimit.h"
+#include "support/PrintServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+// Runs a poppler tool on a file; its output.
+QString poppler(const QString& tool, const QString& file) {
+  QProcess p;
+  p.start(tool, {file});
+  if (!p.waitForFinished(60000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Calls back with the page each time the print-progress window moves on to a page, from the
+// moment it shows.
+struct ProgressWatch : QObject {
+  std::function<void(QProgressDialog*, int)> onPage;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* progress = qobject_cast<QProgressDialog*>(watched);
+    if (!progress || event->type() != QEvent::Show || !onPage) return false;
+    auto* bar = progress->findChild<QProgressBar*>();
+    QObject::connect(bar, &QProgressBar::valueChanged, progress, [this, progress](int page) { onPage(progress, page); });
+    onPage(progress, bar->value());
+    return false;
+  }
+};
+
+// A route of 120 stations open in the program, its styles in the program's SCR folder, and a
+// print server whose queue "qxtest" is the default printer; the program's printer is set to
+// two copies on both sides.
+class QueuePrint : public WiredProgram {
+protected:
+  std::optional<PrintServer> server;
+  Restore<PrinterState> printer_{CurrentPrinter()};
+  ProgressWatch watch;
+  QString shownBefore, shownAfter; // the preview's status text before and after its print
+  int pages = 0;                   // pages of the sheet printed last
+
+  void SetUp() override {
+    WiredProgram::SetUp();
+    server.emplace(QStringLiteral("qxtest"));
+    if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
+    ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
+    CurrentPrinter() = PrinterState{};
+    CurrentPrinter().Copies = 2;
+    CurrentPrinter().Duplex = DuplexLongEdge;
+    installStyles();
+    RosData ros;
+    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 120);
+    const QString route = dat + "r.MOK";
+    ASSERT_TRUE(WriteRosFile(ros, route));
+    start(route);
+    qApp->installEventFilter(&watch);
+  }
+  void TearDown() override {
+    qApp->removeEventFilter(&watch);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("frmPrintOut")) top->close();
+    WiredProgram::TearDown();
+    server.reset(); // the server stops whatever the test's outcome
+  }
+
+  // 土量計算表 of every station from the output dialog's print button, or from the print
+  // button of its preview, shown on page 2 then.
+  void print(bool fromPreview) {
+    dialogs.messages.clear();
+    shownBefore.clear();
+    shownAfter.clear();
+    pages = 0;
+    bool busy = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* preview = qobject_cast<frmprev*>(QApplication::activeModalWidget());
+      if (!preview || busy) return;
+      busy = true; // the preview's print runs after this call, in its own step
+      QTimer::singleShot(0, preview, [this, preview] {
+        pages = PrevVp().Doc().PageCount();
+        preview->p_mnu3_Click(2);
+        shownBefore = preview->StatusText();
+        preview->tb1_ButtonClick("Print");
+        shownAfter = preview->StatusText();
+        preview->p_mnu1_Click(6);
+      });
+    });
+    timer.start(20);
+    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+    ASSERT_TRUE(d);
+    d->cmdOkCancel_Click(fromPreview ? 2 : 0);
+    timer.stop();
+    if (!fromPreview) pages = PrevVp().Doc().PageCount();
+    d->close();
+  }
+  // The boxes the print showed, less the preview's question before its print.
+  QStringList told() const {
+    QStringList texts = messageTexts();
+    texts.removeAll("計算表を出力します");
+    return texts;
+  }
+};
+
+// Waits for the queue's jobs to end, then checks the one job that arrived: every page of the
+// sheet in one PDF on the sheet's paper (A4 landscape), with the current printer's copies and
+// sides and the sheet's paper as the job's options.
+void expectWholeJob(const PrintServer& server, int pages, const QString& name) {
+  SCOPED_TRACE(name.toStdString());
+  ASSERT_TRUE(server.jobsEnded());
+  const QStringList files = server.jobFiles();
+  ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
+  const QString pdf = server.jobsFolder() + '/' + files[0];
+  const QString info = poppler("pdfinfo", pdf);
+  if (info.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+  QFile args(QString(pdf).replace(".pdf", ".args"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(args.readAll()).split('\n');
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], "2");
+  const QStringList options = lines[1].split(' ');
+  EXPECT_TRUE(options.contains("media=iso_a4_210x297mm") || options.contains("media=A4")) << lines[1].toStdString();
+  EXPECT_TRUE(options.contains("sides=two-sided-long-edge")) << lines[1].toStdString();
+}
+
+} // namespace
+
+// The control: the program sees the server's queue as its printer, and a print arrives as
+// one job holding every page, from the output dialog and from the preview alike.
+TEST_F(QueuePrint, APrintArrivesWholeAsOneJob) {
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains("qxtest"));
+  for (bool fromPreview : {false, true}) {
+    print(fromPreview);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    ASSERT_GE(pages, 4);
+    expectWholeJob(*server, pages, fromPreview ? "preview" : "print");
+    server->clearJobs();
+  }
+  // The preview's print of all pages went back to page 1.
+  EXPECT_EQ(shownBefore.left(4), " 2 /");
+  EXPECT_EQ(shownAfter.left(4), " 1 /");
+}
+
+// ｷｬﾝｾﾙ in the print-progress window at page 2 sends nothing to the queue, says nothing, and
+// the preview stays on its page; the next print arrives whole.
+TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
+  for (bool fromPreview : {false, true}) {
+    SCOPED_TRACE(fromPreview ? "preview" : "print");
+    int cancelledAt = 0;
+    watch.onPage = [&](QProgressDialog* progress, int page) {
+      if (page == 2 && !cancelledAt) {
+        cancelledAt = page;
+        progress->cancel();
+      }
+    };
+    print(fromPreview);
+    watch.onPage = nullptr;
+    EXPECT_EQ(cancelledAt, 2);
+    ASSERT_GE(pages, 4);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    if (fromPreview) {
+      EXPECT_EQ(shownBefore.left(4), " 2 /");
+      EXPECT_EQ(shownAfter, shownBefore);
+    }
+    ASSERT_TRUE(server->jobsEnded());
+    EXPECT_EQ(server->jobsKnown(), 0);
+    EXPECT_TRUE(server->jobFiles().isEmpty());
+  }
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+}
+
+// A queue that refuses jobs (a jammed printer): one box names the queue and the reason the
+// queue was given, nothing arrives, and the preview stays on its page. Once the queue takes
+// jobs again, the next print arrives whole.
+TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
+  ASSERT_TRUE(server->run("cupsreject", {"-r", "paper jam", "qxtest"}));
+  for (bool fromPreview : {false, true}) {
+    SCOPED_TRACE(fromPreview ? "preview" : "print");
+    print(fromPreview);
+    EXPECT_EQ(told(), QStringList{"ﾌﾟﾘﾝﾀに出力できません。\nqxtest\nﾌﾟﾘﾝﾀが印刷を受け付けていません（paper jam）"});
+    EXPECT_TRUE(!dialogs.messages.empty() && dialogs.messages.back().icon == MsgIcon::Critical);
+    if (fromPreview) {
+      EXPECT_EQ(shownBefore.left(4), " 2 /");
+      EXPECT_EQ(shownAfter, shownBefore);
+    }
+    EXPECT_EQ(server->jobsKnown(), 0);
+    EXPECT_TRUE(server->jobFiles().isEmpty());
+  }
+  ASSERT_TRUE(server->run("cupsaccept", {"qxtest"}));
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+}
+
+// The queue removed while the pages are drawn: the print goes on to its end, then one box
+// names the queue and says it is not there, and nothing arrives. The queue back, the next
+// print arrives whole.
+TEST_F(QueuePrint, AQueueRemovedWhileThePagesAreDrawnIsTold) {
+  int lastPage = 0;
+  watch.onPage = [&](QProgressDialog*, int page) {
+    if (page == 2) {
+      EXPECT_TRUE(server->run("lpadmin", {"-x", "qxtest"}));
+    }
+    lastPage = page;
+  };
+  print(false);
+  watch.onPage = nullptr;
+  EXPECT_EQ(lastPage, pages + 1); // every page was drawn
+  EXPECT_EQ(told(), QStringList{"ﾌﾟﾘﾝﾀに出力できません。\nqxtest\nﾌﾟﾘﾝﾀが見つかりません"});
+  EXPECT_TRUE(server->jobFiles().isEmpty());
+  ASSERT_TRUE(server->addQueue());
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+}
+
+// Memory that runs short while the pages are drawn for the queue: address-space limits set at
+// page 2, each in a child process, from a little above what the program holds to well above
+// what the print needs. Every child ends normally: the print either stops with the program's
+// word for it and sends nothing, or arrives whole; the next print, without the limit, arrives
+// whole.
+TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  print(false); // with memory: the sheet's pages
+  const int sheetPages = pages;
+  expectWholeJob(*server, sheetPages, "with memory");
+  server->clearJobs();
+  int stopped = 0, printed = 0;
+  for (int mb : {1, 8, 16, 24, 32, 64}) {
+    SCOPED_TRACE(std::to_string(mb) + " MB");
+    const std::string ended = InChild([&] {
+      std::optional<AddressSpaceLimit> limit;
+      watch.onPage = [&](QProgressDialog*, int page) {
+        if (page == 2) limit.emplace(std::size_t(mb) << 20);
+      };
+      const int before = server->jobsKnown();
+      print(false);
+      limit.reset();
+      watch.onPage = nullptr;
+      int outcome = 0;
+      if (told() == QStringList{"メモリが不足しているため出力できません"} && server->jobsKnown() == before)
+        outcome = 10;
+      else if (told().isEmpty() && server->jobsKnown() == before + 1)
+        outcome = 11;
+      else
+        return 1;
+      print(false);
+      return told().isEmpty() && server->jobsKnown() == before + 1 + (outcome == 11) ? outcome : 2;
+    });
+    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    stopped += ended == "exit 10";
+    printed += ended == "exit 11";
+    ASSERT_TRUE(server->jobsEnded());
+    const QStringList files = server->jobFiles();
+    EXPECT_EQ(files.size(), ended == "exit 11" ? 2 : 1);
+    for (const QString& f : files) {
+      const QString info = poppler("pdfinfo", server->jobsFolder() + '/' + f);
+      EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(sheetPages)))) << info.toStdString();
+    }
+    server->clearJobs();
+  }
+  EXPECT_GT(stopped, 0);
+  EXPECT_GT(printed, 0);
+#endif
+}

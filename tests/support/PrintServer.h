@@ -1,0 +1,209 @@
+#pragma once
+// A print server of the test's own: cupsd on a private socket in a temporary folder, with one
+// queue (the server's default printer) whose backend writes each job it is given into a folder,
+// with the job's copies and options beside it. The program (libcups and Qt's print support) is
+// pointed at it through CUPS_SERVER while the server lives; it is stopped when the server
+// object goes, also when the test fails, and with the test process if that dies.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cups/cups.h>
+#include <sys/prctl.h>
+
+class PrintServer {
+public:
+  explicit PrintServer(const QString& queue) : queue_(queue) {
+    cupsd_ = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    if (cupsd_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
+      missing_ = QStringLiteral("cupsd or lpadmin is not installed (cups-daemon, cups-client)");
+      return;
+    }
+    if (!QFile::exists(QStringLiteral("/usr/lib/cups/daemon/cups-exec"))) {
+      missing_ = QStringLiteral("cups-exec of cups-daemon is not installed");
+      return;
+    }
+    start();
+  }
+  ~PrintServer() { stop(); }
+  PrintServer(const PrintServer&) = delete;
+  PrintServer& operator=(const PrintServer&) = delete;
+
+  // Why no server runs: a tool that is not installed (the test skips) or a start that failed.
+  QString missing() const { return missing_; }
+  QString failed() const { return failed_; }
+
+  // Runs a tool of the print system (lpadmin, cupsreject, ...) against this server.
+  bool run(const QString& tool, const QStringList& args) const {
+    QProcess p;
+    p.setProcessEnvironment(env());
+    p.start(tool, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  // Installs the queue (again) as the server's default printer.
+  bool addQueue() const {
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
+                                           "qxjobs:" + jobsFolder(), QStringLiteral("-P"), dir_.path() + QStringLiteral("/queue.ppd")}) &&
+           run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue_});
+  }
+
+  // The jobs the server knows of, in any state (pending, held, printed, cancelled, ...).
+  int jobsKnown() const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(n, jobs);
+    return n;
+  }
+  // Waits until every job the server knows of has ended; false after 30 s.
+  bool jobsEnded() const {
+    for (int i = 0; i < 300; ++i) {
+      cups_job_t* jobs = nullptr;
+      const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+      cupsFreeJobs(n, jobs);
+      if (n == 0) return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+  // The files of the jobs the backend was given: job-<id>.pdf, with job-<id>.args holding the
+  // job's copies and options on two lines.
+  QString jobsFolder() const { return dir_.path() + QStringLiteral("/jobs"); }
+  QStringList jobFiles() const { return QDir(jobsFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
+  void clearJobs() const {
+    for (const QString& name : QDir(jobsFolder()).entryList(QDir::Files)) QFile::remove(jobsFolder() + u'/' + name);
+  }
+
+private:
+  QProcessEnvironment env() const {
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("CUPS_SERVER"), socket());
+    return e;
+  }
+  QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+  bool answers() const {
+    http_t* http = httpConnect2(QFile::encodeName(socket()).constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
+                                1, 1000, nullptr);
+    if (http) httpClose(http);
+    return http != nullptr;
+  }
+  bool write(const QString& name, const QByteArray& text, QFile::Permissions mode = {}) {
+    QFile f(dir_.path() + u'/' + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size()) return false;
+    f.close();
+    return !mode || f.setPermissions(mode);
+  }
+
+  void start() {
+    const QString d = dir_.path();
+    for (const char* sub : {"bin/backend", "bin/filter", "spool/temp", "log", "cache", "state", "jobs"})
+      QDir().mkpath(d + u'/' + QLatin1String(sub));
+    // The backend only its owner may use: a cupsd of root runs such a backend as root (not as
+    // user lp, who may not enter the test's folder), a cupsd of an ordinary user as that user.
+    const bool written =
+        QFile::link(QStringLiteral("/usr/lib/cups/daemon"), d + QStringLiteral("/bin/daemon")) &&
+        write(QStringLiteral("cupsd.conf"), "Listen " + QFile::encodeName(socket()) +
+                                                "\nLogLevel warn\nBrowsing Off\nDefaultEncryption Never\n"
+                                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
+                                                "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n"
+                                                "</Limit>\n</Policy>\n") &&
+        write(QStringLiteral("cups-files.conf"), files()) &&
+        write(QStringLiteral("bin/backend/qxjobs"), kBackend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
+        write(QStringLiteral("queue.ppd"), kPpd);
+    if (!written) {
+      failed_ = QStringLiteral("the server's files could not be written in ") + d;
+      return;
+    }
+    server_.setProcessEnvironment(env());
+    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server_.start(cupsd_, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
+                           QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
+    if (!server_.waitForStarted()) {
+      failed_ = QStringLiteral("cupsd did not start");
+      return;
+    }
+    bool up = false;
+    for (int i = 0; i < 100 && !up && server_.state() == QProcess::Running; ++i) {
+      up = answers();
+      if (!up) QThread::msleep(100);
+    }
+    if (!up || !addQueue()) {
+      QFile log(d + QStringLiteral("/log/error_log"));
+      failed_ = QStringLiteral("cupsd did not answer or took no queue (") +
+                (server_.state() == QProcess::Running ? QStringLiteral("running") : QStringLiteral("ended")) +
+                QStringLiteral("); its log:\n") + (log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString());
+      return;
+    }
+    savedServer_ = qgetenv("CUPS_SERVER");
+    pointed_ = true;
+    qputenv("CUPS_SERVER", QFile::encodeName(socket()));
+    cupsSetServer(nullptr); // libcups reads CUPS_SERVER afresh, as at a start
+  }
+
+  void stop() {
+    if (pointed_) {
+      if (savedServer_.isNull())
+        qunsetenv("CUPS_SERVER");
+      else
+        qputenv("CUPS_SERVER", savedServer_);
+      cupsSetServer(nullptr);
+    }
+    if (server_.state() != QProcess::NotRunning) {
+      server_.terminate();
+      if (!server_.waitForFinished(10000)) {
+        server_.kill();
+        server_.waitForFinished(5000);
+      }
+    }
+  }
+
+  QByteArray files() const {
+    const QByteArray d = QFile::encodeName(dir_.path());
+    return "ServerRoot " + d + "\nServerBin " + d + "/bin\nStateDir " + d + "/state\nCacheDir " + d +
+           "/cache\nRequestRoot " + d + "/spool\nTempDir " + d + "/spool/temp\nAccessLog " + d +
+           "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d + "/log/page_log\n";
+  }
+
+  // Each job as a file, named by its id, with its copies and options; a file appears whole.
+  static constexpr const char* kBackend =
+      "#!/bin/sh\n"
+      "[ $# -eq 0 ] && { echo 'direct qxjobs \"Unknown\" \"test jobs\"'; exit 0; }\n"
+      "dir=${DEVICE_URI#qxjobs:}\n"
+      "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
+      "printf '%s\\n' \"$4\" \"$5\" > \"$dir/job-$1.args\"\n"
+      "mv \"$dir/job-$1.part\" \"$dir/job-$1.pdf\"\n";
+
+  // A printer of A4 and A3 paper, both sides, that takes PDF as it is.
+  static constexpr const char* kPpd =
+      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+      "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXTEST.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
+      "*Product: \"(Test Queue)\"\n*ModelName: \"QX-MOK Test Queue\"\n*ShortNickName: \"QX-MOK Test Queue\"\n"
+      "*NickName: \"QX-MOK Test Queue\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+      "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+      "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+      "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+      "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+      "*PageSize A3/A3: \"<</PageSize[842 1191]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageSize\n"
+      "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+      "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+      "*PageRegion A3/A3: \"<</PageSize[842 1191]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+      "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n*ImageableArea A3/A3: \"0 0 842 1191\"\n"
+      "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"
+      "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n*DefaultDuplex: None\n"
+      "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+      "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+      "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n*CloseUI: *Duplex\n"
+      "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+
+  QString queue_;
+  QString cupsd_;
+  QString missing_, failed_;
+  QTemporaryDir dir_;
+  QProcess server_;
+  QByteArray savedServer_;
+  bool pointed_ = false;
+};
