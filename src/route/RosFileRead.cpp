@@ -203,9 +203,10 @@ public:
 
   // False when a list needs more than the budget allows. A control character (a tab of a file
   // written elsewhere) reads as the blank the writer would write for it, so that a save and
-  // a reopen change no name.
-  bool line(QStringView line) {
-    if (HasControlChars(line)) return plainLine(BlankControlChars(line.toString()));
+  // a reopen change no name; controls tells whether the line's piece holds any, which the
+  // decoding found, so that the lines of a piece without one are not looked at again.
+  bool line(QStringView line, bool controls) {
+    if (controls && HasControlChars(line)) return plainLine(BlankControlChars(line.toString()));
     return plainLine(line);
   }
 
@@ -411,10 +412,10 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   bool ok = false;
   bool memoryShort = false;
   try {
-    ok = ForEachPiece(file, endsInLine, true, [&](QStringView piece) {
+    ok = ForEachPiece(file, endsInLine, true, [&](QStringView piece, bool controls) {
       return ForEachLine(piece, [&](QStringView line) {
         UiYield();
-        return reader.line(line);
+        return reader.line(line, controls);
       });
     });
     if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);

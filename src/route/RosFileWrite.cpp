@@ -142,8 +142,10 @@ private:
     used_ = 0;
   }
 
-  // Plain ASCII is copied as it is; a text beyond it, or one with a "," or a control
-  // character, goes through the strings and the encoder.
+  // Printable ASCII but the "," is copied as it is; a text beyond it, or one with a "," or a
+  // control character, goes through the strings and the encoder. The first range holds the
+  // digits, the point and the signs of the values: most characters need one test.
+  static bool copied(char16_t c) { return (c >= u'-' && c <= u'~') || (c >= u' ' && c < u','); }
   void value(QStringView s, bool element, bool trim) {
     const char16_t* p = s.utf16();
     qsizetype n = s.size();
@@ -154,7 +156,7 @@ private:
     char* const at = room(n);
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t c = p[i];
-      if (c >= 0x80 || c == u',' || IsControlChar(c)) return encode(s, element, trim);
+      if (!copied(c)) return encode(s, element, trim);
       at[i] = char(c);
     }
     used_ += n;

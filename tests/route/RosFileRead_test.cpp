@@ -3,12 +3,16 @@
 #include "route/common/ScriptedDialogs.h"
 #include "route/RosHooks.h"
 #include "route/RosSamples.h"
+#include "route/ControlCharFile.h"
+#include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/TestEnv.h"
 
 #include <QFile>
+#include <algorithm>
 #include <ctime>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +124,56 @@ TEST(ReadRosFile, AControlCharacterReadsAsABlank) {
   EXPECT_EQ(again.RosInf, r.RosInf);
   EXPECT_EQ(again.SokData, r.SokData);
   EXPECT_EQ(again.KouData, r.KouData);
+}
+
+// A control character reads as a blank wherever the reading parts the file: in the last name
+// of the line that ends its first piece, at the start of the next piece, beside Japanese
+// characters, as a byte the code page's converter decodes (0x1A, 0x1C, DEL), in one piece while
+// the other holds none. The next save writes the blanks and reads back the same.
+TEST(ReadRosFile, AControlCharacterReadsAsABlankWhereverTheReadingPartsTheFile) {
+  const struct {
+    const char* where;
+    const char* firstPieceEnd; // the line that ends the first piece
+    std::function<void(RosData&)> mark;
+  } cases[] = {
+      {"on both sides of the pieces' end", "NAME1=",
+       [](RosData& r) {
+         r.SokData[2].NAME1 = "+<09>";
+         r.SokData[1].NAME2 = "<01>0";
+         r.SokData[2].NAME2 = "1<7F>2";
+         r.RosInf.ROSNAME = "第一<09>工区";
+       }},
+      {"in the second piece only, as converted bytes", "NAME2=",
+       [](RosData& r) {
+         r.KouData[1].KNAME = "切<1A>土";
+         r.KouData[2].KNAME = "盛土<1C>";
+       }},
+      {"in the first piece only, ending it", "NAME2=", [](RosData& r) { r.SokData[2].NAME2 = "1<09>"; }},
+      {"as the first byte of the second piece", "MEMO=", [](RosData& r) { r.RosInf.MEMO = "一行目\r\n<09>二行目"; }},
+  };
+  const auto texts = [](const RosData& r) {
+    QStringList t{r.RosInf.ROSNAME, r.RosInf.MEMO};
+    for (Long s = 1; s <= r.SOKCNT; ++s) t << r.SokData[std::size_t(s)].NAME1 << r.SokData[std::size_t(s)].NAME2;
+    for (Long k = 1; k <= r.KOUCNT; ++k) t << r.KouData[std::size_t(k)].KNAME;
+    return t;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    RosData marked = exampleRoute();
+    c.mark(marked);
+    const QByteArray file = EndFirstPieceAt(WithControls(RosFileBytes(marked)), c.firstPieceEnd);
+    ASSERT_EQ(file.indexOf('\n', file.indexOf(c.firstPieceEnd)) + 1, kReadPiece);
+    RosData read;
+    ASSERT_TRUE(ReadRosFile(read, writeTempFile("c.MOK", file)));
+    QStringList expected = texts(marked);
+    for (QString& t : expected) t = MarkersAsBlanks(t);
+    EXPECT_EQ(texts(read), expected);
+    const QByteArray saved = RosFileBytes(read);
+    EXPECT_FALSE(std::any_of(saved.begin(), saved.end(), [](char b) { return IsControlChar(QChar(b)) && b != '\r' && b != '\n'; }));
+    RosData again;
+    ASSERT_TRUE(ReadRosFile(again, writeTempFile("again.MOK", saved)));
+    EXPECT_EQ(texts(again), expected);
+  }
 }
 
 TEST(ReadRosFile, MemoRunsOnUntilTheNextUserKey) {

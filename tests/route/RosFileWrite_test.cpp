@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -197,6 +198,32 @@ TEST(WriteRosFile, NeverShiftsOrSplitsAList) {
   EXPECT_TRUE(file.contains(u"\r\n1=2,1，5,,\r\n"));
   EXPECT_TRUE(file.contains(u"\r\nHYODAI=デ ー\r\n"));
   EXPECT_TRUE(file.contains(u"\r\nROSNAME=A B,C\r\n"));
+}
+
+// Every character at the start, inside and at the end of a list element, a trimmed element
+// and a text: a control character is written as a blank (a CR LF pair as one), a "," of an
+// element as "，", any other character as it is.
+TEST(WriteRosFile, EachCharacterOfAValueIsWrittenAsItIsOrAsItsBlank) {
+  QList<std::pair<QString, QString>> cases{{"\r\n", " "}, {"\r\r\n", "  "}, {"\n\r", "  "},
+                                           {"一", "一"}, {"ｱ", "ｱ"}, {"\u3000", "\u3000"}};
+  for (char16_t c = 0; c < 0x80; ++c) cases.append({QString(QChar(c)), c < 0x20 || c == 0x7F ? " " : QString(QChar(c))});
+  for (const auto& [c, asText] : cases) {
+    SCOPED_TRACE(c.toUtf8().toHex().toStdString());
+    const QString asElement = QString(asText).replace(u',', u'，');
+    const QString atEnds = asElement.count(u' ') == asElement.size() ? QString() : asElement;
+    RosData r = exampleRoute();
+    r.SokData[2].NAME1 = "a" + c;
+    r.SokData[1].NAME2 = "a" + c + "b";
+    r.SokData[2].NAME2 = c + "b";
+    r.RosInf.ROSNAME = c + "a" + c;
+    r.SokData[1].TANKYO = "1" + c + "2";
+    r.SokData[2].TANKYO = c + "20" + c;
+    const QString file = text(r);
+    EXPECT_TRUE(file.contains("\r\nNAME1=NO.,a" + asElement + ",\r\n"));
+    EXPECT_TRUE(file.contains("\r\nNAME2=a" + asElement + "b," + asElement + "b,\r\n"));
+    EXPECT_TRUE(file.contains("\r\nROSNAME=" + asText + "a" + asText + "\r\n"));
+    EXPECT_TRUE(file.contains("\r\nTANKYO=1" + asElement + "2," + atEnds + "20" + atEnds + ",\r\n"));
+  }
 }
 
 TEST(WriteRosFile, MemoKeepsItsLines) {

@@ -1,5 +1,7 @@
 #include "route/common/Cp932.h"
 
+#include "route/common/ControlChars.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QVarLengthArray>
@@ -117,21 +119,40 @@ namespace {
 // code page's table swaps (0x1A, 0x1C, 0x7F).
 bool plainByte(unsigned char b) { return b < 0x80 && b != 0x1A && b != 0x1C && b != 0x7F; }
 
-bool hasByte(std::uint64_t word, unsigned char b) {
-  constexpr std::uint64_t ones = 0x0101010101010101;
-  const std::uint64_t x = word ^ (ones * b);
-  return ((x - ones) & ~x & (ones << 7)) != 0;
+// A control character other than a line end (CR, LF).
+bool controlByte(unsigned char b) { return b < 0x20 && b != '\r' && b != '\n'; }
+bool controlChar(QChar c) { return IsControlChar(c) && c != u'\r' && c != u'\n'; }
+
+// Eight bytes at a time: the high bit of each byte that the test names, exactly (no carry
+// runs from one byte into the next).
+constexpr std::uint64_t kOnes = 0x0101010101010101;
+constexpr std::uint64_t kHigh = kOnes << 7;
+// Bytes that are 0.
+std::uint64_t zeroBytes(std::uint64_t word) { return ~(((word & ~kHigh) + ~kHigh) | word) & kHigh; }
+// Bytes that are no printable ASCII character (a blank to "~").
+std::uint64_t unprintableBytes(std::uint64_t word) {
+  const std::uint64_t low = word & ~kHigh;
+  return ~((low + kOnes * 0x60) & ~(low + kOnes) & ~word) & kHigh;
 }
 
-// The end of the run of plain bytes that starts at i.
-qsizetype plainRunEnd(const char* p, qsizetype i, qsizetype n) {
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if ((word & 0x8080808080808080) || hasByte(word, 0x1A) || hasByte(word, 0x1C) || hasByte(word, 0x7F)) break;
+// The end of the run of plain bytes that starts at i; controls is set when the run holds a
+// control character other than a line end. Eight bytes are passed at once while they are
+// printable or line ends, a file's usual bytes; only the others are looked at one by one.
+qsizetype plainRunEnd(const char* p, qsizetype i, qsizetype n, bool& controls) {
+  for (;;) {
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      const std::uint64_t other = unprintableBytes(word);
+      if (other && (other & ~zeroBytes(word ^ kOnes * '\r') & ~zeroBytes(word ^ kOnes * '\n'))) break;
+    }
+    for (const qsizetype end = std::min(i + 8, n); i < end; ++i) {
+      const auto b = static_cast<unsigned char>(p[i]);
+      if (!plainByte(b)) return i;
+      controls = controls || controlByte(b);
+    }
+    if (i == n) return n;
   }
-  while (i < n && plainByte(static_cast<unsigned char>(p[i]))) ++i;
-  return i;
 }
 
 bool leadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
@@ -145,30 +166,39 @@ QString fromCp932(const QByteArray& bytes) {
   return out;
 }
 
-void fromCp932(QByteArrayView bytes, QString& out) { Cp932Decoder().decode(bytes, out); }
+void fromCp932(QByteArrayView bytes, QString& out, bool* controls) { Cp932Decoder().decode(bytes, out, controls); }
 
-void Cp932Decoder::decode(QByteArrayView bytes, QString& out) {
+void Cp932Decoder::decode(QByteArrayView bytes, QString& out, bool* controls) {
   // Plain runs, most of a route file, are copied as Latin-1; only the characters between
   // them go through the converter, whose state is clean at each whole character.
   const char* p = bytes.constData();
   const qsizetype n = bytes.size();
-  qsizetype i = plainRunEnd(p, 0, n);
+  bool seen = false;
+  qsizetype i = plainRunEnd(p, 0, n, seen);
   out.resize(0);
   out.reserve(n);
   for (qsizetype start = 0;;) {
     out.append(QLatin1StringView(p + start, i - start));
-    if (i == n) return;
+    if (i == n) break;
     qsizetype j = i;
     while (j < n && !plainByte(static_cast<unsigned char>(p[j]))) j += leadByte(static_cast<unsigned char>(p[j])) ? 2 : 1;
     j = std::min(j, n);
     if (!converter_) converter_.emplace(kCodec);
+    const qsizetype at = out.size();
     out.append(converter_->decode(QByteArrayView(p + i, j - i)));
+    // The converter's characters are few: looked at once more.
+    const QStringView run = QStringView(out).sliced(at);
+    seen = seen || std::any_of(run.begin(), run.end(), controlChar);
     start = j;
-    i = plainRunEnd(p, j, n);
+    i = plainRunEnd(p, j, n, seen);
   }
+  if (controls) *controls = seen;
 }
 
-bool Cp932Plain(QByteArrayView bytes) { return plainRunEnd(bytes.constData(), 0, bytes.size()) == bytes.size(); }
+bool Cp932Plain(QByteArrayView bytes) {
+  bool controls = false;
+  return plainRunEnd(bytes.constData(), 0, bytes.size(), controls) == bytes.size();
+}
 
 int lenB(const QString& text) {
   int n = 0;

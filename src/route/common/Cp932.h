@@ -25,16 +25,20 @@ QString Cp932Refusal(const QString& unmappable);
 
 // Decodes code-page-932 bytes; an invalid byte becomes U+FFFD.
 QString fromCp932(const QByteArray& bytes);
-// The same into out, replacing its text but keeping its storage for the next one.
-void fromCp932(QByteArrayView bytes, QString& out);
+// The same into out, replacing its text but keeping its storage for the next one. controls,
+// when given, tells whether the text holds a control character other than CR and LF: the
+// decoding looks at every byte anyway, so a caller that guards against them need not look
+// again.
+void fromCp932(QByteArrayView bytes, QString& out, bool* controls = nullptr);
 
 // The decoding of one text given in pieces, each cut after a CR or an LF: the pieces decoded
 // in turn give what the whole text decoded would (a lead byte may take a CR as its second
 // byte, but never stands last in such a piece).
 class Cp932Decoder {
 public:
-  // The next piece into out, replacing its text but keeping its storage.
-  void decode(QByteArrayView bytes, QString& out);
+  // The next piece into out, replacing its text but keeping its storage; controls as
+  // fromCp932 gives it.
+  void decode(QByteArrayView bytes, QString& out, bool* controls = nullptr);
 
 private:
   std::optional<QStringDecoder> converter_; // made at the first byte that needs it

@@ -204,7 +204,7 @@ std::optional<QString> ReadParamValue(const QString& path, const QString& key) {
   if (!FileExists(path) || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return std::nullopt;
   std::optional<QString> found;
   bool endsInLine = false;
-  const bool read = ForEachPiece(file, endsInLine, false, [&](QStringView piece) {
+  const bool read = ForEachPiece(file, endsInLine, false, [&](QStringView piece, bool) {
     return ForEachLine(piece, [&](QStringView line) {
       found = valueOf(line, key);
       return !found;

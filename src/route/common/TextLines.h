@@ -37,11 +37,12 @@ bool ForEachLine(QStringView text, F f) {
 }
 
 // Reads the file in pieces that end with a line feed (never inside a character of code page
-// 932) and hands each piece, decoded, to f. Only each new block is searched for a line
-// feed, so a long line costs no more than short ones; the bytes and the decoded text keep
-// their storage from piece to piece. False when the file is empty or cannot be read, or as
-// soon as f returns false; endsInLine tells whether the file's last line has no ending. With
-// yield the user interface handles its events between blocks.
+// 932) and hands each piece, decoded, to f, with whether it holds a control character other
+// than its line ends (CR, LF). Only each new block is searched for a line feed, so a long line
+// costs no more than short ones; the bytes and the decoded text keep their storage from piece
+// to piece. False when the file is empty or cannot be read, or as soon as f returns false;
+// endsInLine tells whether the file's last line has no ending. With yield the user interface
+// handles its events between blocks.
 template <typename F>
 bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
   constexpr qint64 kBlock = 1 << 16;
@@ -65,8 +66,9 @@ bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
     const qsizetype lastFeed = block.lastIndexOf('\n');
     const qsizetype cut = end ? bytes.size() : lastFeed < 0 ? 0 : kept + lastFeed + 1;
     if (cut > 0) {
-      fromCp932(QByteArrayView(bytes).first(cut), text);
-      if (!f(QStringView(text))) return false;
+      bool controls = false;
+      fromCp932(QByteArrayView(bytes).first(cut), text, &controls);
+      if (!f(QStringView(text), controls)) return false;
       bytes.remove(0, cut);
     }
     if (end) return any;

@@ -1,6 +1,7 @@
 #include "route/common/Cp932.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(Cp932, RoundTripsTextsOfTheRoute) {
@@ -59,22 +60,28 @@ TEST(Cp932, SplitsLinesOnEveryEnding) {
 
 TEST(Cp932, DecodesEveryByteAsTheConverterDoes) {
   // Plain runs skip the converter: every byte, and every lead byte before each kind of
-  // second byte, inside and at the ends of runs longer and shorter than a word.
+  // second byte, inside and at the ends of runs longer and shorter than a word, and at each
+  // place of a word. The decoding also tells whether the text holds a control character
+  // other than a line end, found as it looks at the bytes.
   const QByteArray run = "NO.12,3.45,";
   QList<QByteArray> inputs;
   for (int b = 0; b < 256; ++b) {
     const QByteArray one(1, char(b));
     inputs << one << run + one << one + run << run + one + run + run;
-    for (char next : {'\n', '\r', '@', 'A', '\x7F', '\x80', '\xA1', '\xFC', '\xFD', '\x1A'})
+    for (char next : {'\n', '\r', '\t', '@', 'A', '\x7F', '\x80', '\xA1', '\xFC', '\xFD', '\x1A'})
       inputs << run + one + QByteArray(1, next) + run << run + one + QByteArray(1, next);
+    for (int at = 1; at <= 9; ++at) inputs << run.first(at) + one + "\r\n" + run;
   }
   inputs << QByteArray("\x8D\x80\x96\xDA" "1\r\n" "\xB8\xDB,\x82\xA0\x1C" "12345678\x7F") << QByteArray();
+  const auto control = [](QChar c) { return (c < u' ' && c != u'\r' && c != u'\n') || c == u'\x7f'; };
   QString kept; // decoded into again and again, holding the text before
   for (const QByteArray& bytes : inputs) {
     QStringDecoder converter("windows-31j");
     const QString expected = converter.decode(bytes);
     EXPECT_EQ(fromCp932(bytes), expected) << bytes.toHex().toStdString();
-    fromCp932(bytes, kept);
+    bool controls = !std::any_of(expected.begin(), expected.end(), control);
+    fromCp932(bytes, kept, &controls);
     EXPECT_EQ(kept, expected) << bytes.toHex().toStdString();
+    EXPECT_EQ(controls, std::any_of(expected.begin(), expected.end(), control)) << bytes.toHex().toStdString();
   }
 }

@@ -48,7 +48,8 @@ TEST(TextLines, ReadsAFileOfManyBlocksInPiecesAsOneText) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     QStringList lines;
     bool endsInLine = true;
-    ASSERT_TRUE(ForEachPiece(file, endsInLine, false, [&](QStringView piece) {
+    ASSERT_TRUE(ForEachPiece(file, endsInLine, false, [&](QStringView piece, bool controls) {
+      EXPECT_FALSE(controls);
       return ForEachLine(piece, [&](QStringView line) {
         lines << line.toString();
         return true;
