@@ -161,6 +161,7 @@ void DigiSerial::endLost() {
   // A record being handled or the port being opened (a message box may be open) finishes first.
   if (!lost_ || handling_ || opening_) return;
   lost_ = false;
+  CallHook(DigiSerialHook().Digi_PortLost);
   CallHook(Hooks().UnloadMonitor);
   CallHook(Hooks().BusyCursor, false);
   CallHook(Hooks().Beep);

@@ -11,6 +11,7 @@
 // for "datain", DigiRawX and DigiRawY. The reading fills it; empty, records are dropped.
 struct DigiSerialHooks {
   std::function<void()> Digi_DataIn;
+  std::function<void()> Digi_PortLost; // the port was lost: a set-up dialog waiting for points is cancelled
 };
 DigiSerialHooks& DigiSerialHook();
 
@@ -36,7 +37,8 @@ public:
   void CommError(int code);
   // The device went away (an adapter pulled, the device switched off): the port is closed at
   // once; then, once no record is being handled and the port is not being opened, the reading
-  // ends as the user ends it and one box names the port.
+  // (or the tilt or centre dialog waiting for its points) ends as the user ends it and one box
+  // names the port.
   void LineLost();
 
   const DigiDecoder& decoder() const { return decoder_; }

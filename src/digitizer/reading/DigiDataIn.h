@@ -12,6 +12,7 @@ struct DigiSetupHooks {
   std::function<void()> KmComplete;                // frmKmSet.cmdOKCancel_Click(0)
   std::function<void(const QString&)> CenterPrompt; // frmCenter.Label2(1)
   std::function<void()> CenterComplete;            // frmCenter.cmdOKCancel_Click(0)
+  std::function<void()> SetupCancel;               // ｷｬﾝｾﾙ of the one that is loaded
 };
 DigiSetupHooks& DigiSetupHook();
 

@@ -4,6 +4,8 @@
 #include "digitizer/device/QtDigiLine.h"
 #include "digitizer/device/SocatPair.h"
 #include "digitizer/reading/ui/Modal.h"
+#include "digitizer/reading/ui/frmCenter.h"
+#include "digitizer/reading/ui/frmKmSet.h"
 #include "digitizer/reading/ui/frmSkset.h"
 #include "entry/Mencho.h"
 #include "entry/ui/frmMencho.h"
@@ -175,6 +177,69 @@ TEST_F(PortLost, APortLostMidStrokeEndsTheReadingWithOneBoxAndTheNextReadingRead
   w->mnuFile_Save->trigger();
   EXPECT_EQ(Val(stored(path, 1, 1)), 12);
   EXPECT_EQ(Val(stored(path, 1, 2)), 2);
+}
+
+// The tilt dialog of 図面の読み取り (unequal scales) and the centre dialog of a reading wait
+// for points from the device: a loss cancels the one that waits, as its ｷｬﾝｾﾙ does, with one
+// box, and no reading goes on. Once the port is back, the same commands read their points.
+TEST_F(PortLost, APortLostWhileTheTiltOrTheCentreDialogWaitsCancelsItWithOneBox) {
+  const QString path = route();
+  start(path);
+  usePort();
+  Prog().DigiKmode = 2;
+  struct Way {
+    const char* name;
+    double yscale;
+    bool centre;       // the centre read from the 読み取り menu once the reading runs
+    QByteArray points; // what the device sends to complete the dialog
+  };
+  const Way ways[] = {{"tilt", 200, false, "0,0,1\r\n1000,1000,1\r\n"}, {"centre", 100, true, "500,300,1\r\n"}};
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Ros().YSCALE = way.yscale;
+    bool waited = false, timedOut = false;
+    // 図面の読み取り, the scale confirmed, and the centre if the way reads it; `act` runs once
+    // the tilt or centre dialog waits.
+    const auto command = [&](const std::function<void()>& act) {
+      dialogs.messages.clear();
+      waited = timedOut = false;
+      ModalActor actor([&](QDialog* d) {
+        if (auto* s = qobject_cast<frmSkset*>(d)) return s->OK_Click(0);
+        if (!qobject_cast<frmKmSet*>(d) && !qobject_cast<frmCenter*>(d)) return;
+        waited = true;
+        act();
+        QTimer::singleShot(5000, d, [&, d] { timedOut = true, d->reject(); });
+      });
+      w->mnuWin_Monitor->trigger();
+      if (way.centre && MonitorLoaded()) w->entry("mnuDigi_Center")->trigger();
+    };
+
+    command([&] { pair->kill(); });
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(timedOut) << "the dialog went on waiting";
+    EXPECT_EQ(messageTexts(), QStringList{"COM2:ポート (" + pair->programEnd +
+                                           ") との接続が切れました\n座標読み取り装置の接続を確認して、読み取りをやり直して下さい"});
+    EXPECT_EQ(Digi().DigiMode, 0);
+    EXPECT_FALSE(MonitorLoaded());
+    EXPECT_FALSE(w->mnuWin_Monitor->isChecked());
+    EXPECT_FALSE(SokKyoWin().Commdigi->isOpen());
+
+    ASSERT_NO_FATAL_FAILURE(plugIn());
+    command([&] {
+      device.write(way.points);
+      device.waitForBytesWritten(1000);
+    });
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(messageTexts(), QStringList{});
+    EXPECT_TRUE(MonitorLoaded());
+    if (way.centre)
+      EXPECT_NE(Digi().CenterX, 0);
+    else
+      EXPECT_NEAR(Digi().DigiCos, std::sqrt(0.5), 1e-9);
+    w->mnuWin_Monitor->trigger(); // the user ends the reading
+    EXPECT_FALSE(MonitorLoaded());
+  }
 }
 
 // The serial line tells a lost device from one still there: its node gone (the link to it

@@ -141,6 +141,7 @@ void InstallReading() {
   static AreaGrid grid;
   ReadingGrid() = &grid;
   DigiSerialHook().Digi_DataIn = Digi_DataIn;
+  DigiSerialHook().Digi_PortLost = [] { CallHook(DigiSetupHook().SetupCancel); };
   MenuHooks& m = MenuHook();
   m.Digi_ReadStart = Digi_ReadStart;
   m.ShowSkset = ShowSkset;

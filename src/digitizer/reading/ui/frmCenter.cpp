@@ -52,6 +52,7 @@ void frmCenter::Form_Load() {
   DigiSetupHooks& h = DigiSetupHook();
   h.CenterPrompt = [this](const QString& text) { Label2[1]->setText(text); };
   h.CenterComplete = [this] { cmdOKCancel_Click(0); };
+  h.SetupCancel = [this] { cmdOKCancel_Click(1); };
   CallHook(DigiPort().DigiBtnHelp);
   digi.DigiMode = 2;
   DigiPortRun(DigiPort().DigiClose);
@@ -76,6 +77,7 @@ void frmCenter::Form_Unload() {
   DigiSetupHooks& h = DigiSetupHook();
   h.CenterPrompt = nullptr;
   h.CenterComplete = nullptr;
+  h.SetupCancel = nullptr;
 }
 
 void ShowCenter() {

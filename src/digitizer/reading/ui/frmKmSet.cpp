@@ -57,6 +57,7 @@ void frmKmSet::Form_Load() {
   DigiSetupHooks& h = DigiSetupHook();
   h.KmAwait = [this](Integer point) { await(point); };
   h.KmComplete = [this] { cmdOKCancel_Click(0); };
+  h.SetupCancel = [this] { cmdOKCancel_Click(1); };
   CallHook(DigiPort().DigiBtnHelp);
   DigiStateRec& digi = Digi();
   digi.DigiMode = 1;
@@ -104,6 +105,7 @@ void frmKmSet::Form_Unload() {
   DigiSetupHooks& h = DigiSetupHook();
   h.KmAwait = nullptr;
   h.KmComplete = nullptr;
+  h.SetupCancel = nullptr;
 }
 
 void frmKmSet::mouseMoveEvent(QMouseEvent* event) {
