@@ -44,6 +44,24 @@ struct ProgressWatch : QObject {
   }
 };
 
+// The temporary folder pointed at a folder of the test's own while this lives, so that no other
+// test's folders are seen in it.
+class PrivateTemp {
+public:
+  PrivateTemp() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
+  ~PrivateTemp() { qputenv("TMPDIR", saved_); }
+  PrivateTemp(const PrivateTemp&) = delete;
+  PrivateTemp& operator=(const PrivateTemp&) = delete;
+  // What the folder holds, hidden entries too.
+  QStringList entries() const {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  const QString path = makeTempDir();
+
+private:
+  QByteArray saved_;
+};
+
 // A route of 120 stations open in the program, its styles in the program's SCR folder, and a
 // print server whose queue "qxtest" is the default printer; the program's printer is set to
 // two copies on both sides.
@@ -141,24 +159,6 @@ void expectWholeJob(const PrintServer& server, int pages, const QString& name) {
   EXPECT_TRUE(options.contains("sides=two-sided-long-edge")) << lines[1].toStdString();
 }
 
-// The temporary folder pointed at a folder of the test's own while this lives, so that no other
-// test's folders are seen in it.
-class PrivateTemp {
-public:
-  PrivateTemp() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
-  ~PrivateTemp() { qputenv("TMPDIR", saved_); }
-  PrivateTemp(const PrivateTemp&) = delete;
-  PrivateTemp& operator=(const PrivateTemp&) = delete;
-  // What the folder holds, hidden entries too.
-  QStringList entries() const {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  }
-  const QString path = makeTempDir();
-
-private:
-  QByteArray saved_;
-};
-
 // As root, the process loses the right to pass over file modes (for good: used in a child),
 // so that a folder it may not write is one it cannot write.
 void keepToFileModes() {
@@ -192,6 +192,7 @@ TEST_F(QueuePrint, APrintArrivesWholeAsOneJob) {
 // ｷｬﾝｾﾙ in the print-progress window at page 2 sends nothing to the queue, says nothing, and
 // the preview stays on its page; the next print arrives whole.
 TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
+  const PrivateTemp temp;
   for (bool fromPreview : {false, true}) {
     SCOPED_TRACE(fromPreview ? "preview" : "print");
     int cancelledAt = 0;
@@ -213,6 +214,8 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
     ASSERT_TRUE(server->jobsEnded());
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
+    // The print's folder went; the preview's stays while the program runs.
+    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString();
   }
   print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
@@ -223,6 +226,7 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
 // queue was given, nothing arrives, and the preview stays on its page. Once the queue takes
 // jobs again, the next print arrives whole.
 TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
+  const PrivateTemp temp;
   ASSERT_TRUE(server->run("cupsreject", {"-r", "paper jam", "qxtest"}));
   for (bool fromPreview : {false, true}) {
     SCOPED_TRACE(fromPreview ? "preview" : "print");
@@ -235,6 +239,7 @@ TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
     }
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
+    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString(); // the preview's
   }
   ASSERT_TRUE(server->run("cupsaccept", {"qxtest"}));
   print(false);
