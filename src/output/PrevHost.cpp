@@ -1,7 +1,6 @@
 #include "output/PrevHost.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include "route/common/PrivateFolder.h"
 
 namespace {
 std::function<void(double)>& showHandler() {
@@ -18,7 +17,7 @@ PrintControl& PrevVp() {
 }
 
 QString PrevWorkFile() {
-  static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qxmok-XXXXXX"));
+  static PrivateFolder dir;
   return dir.filePath(QStringLiteral("work"));
 }
 

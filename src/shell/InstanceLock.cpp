@@ -2,9 +2,11 @@
 
 #include "route/common/Files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <cerrno>
 #include <csignal>
@@ -100,6 +102,45 @@ private:
   Fd folder_;
 };
 
+const QString kLockTemp = QStringLiteral(".qxmok.lock.");
+
+// Makes the file a new lock is written in before it takes the lock's name: a new hidden file
+// (kLockTemp and hex digits) in the settings folder, held. A start that sweeps what killed
+// starts left may take it between its making and its lock and remove it: it is then made
+// anew. Its descriptor, or -1 with errno.
+int heldTemp(const QString& dir, QString& temp) {
+  for (int tries = 0; tries < 100; ++tries) {
+    temp = dir + u'/' + kLockTemp + QString::number(QRandomGenerator::system()->generate(), 16);
+    const int fd = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) return -1;
+    if (fd < 0) continue;
+    const bool swept = lockFile(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!swept && stillThere(fd, temp)) return fd;
+    ::close(fd);
+  }
+  errno = EAGAIN;
+  return -1;
+}
+
+// Removes the files that starts killed while they took over a lock left (see heldTemp): those
+// of this user that no start holds. Where the system cannot lock files, none is removed.
+void sweepLockTemps(const QString& dir) {
+  static const QRegularExpression name(
+      QRegularExpression::anchoredPattern(QRegularExpression::escape(kLockTemp) + QStringLiteral("[0-9a-f]{1,8}")));
+  const QStringList found =
+      QDir(dir).entryList({kLockTemp + u'*'}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+  for (const QString& entry : found) {
+    if (!name.match(entry).hasMatch()) continue;
+    const QString path = dir + u'/' + entry;
+    const QByteArray bytes = QFile::encodeName(path);
+    const Fd file{::open(bytes.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+    struct stat st {};
+    if (file.fd >= 0 && ::fstat(file.fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+        lockFile(file.fd, LOCK_EX | LOCK_NB) == 0 && stillThere(file.fd, path))
+      ::unlink(bytes.constData());
+  }
+}
+
 const QString kRemoveIt = QStringLiteral("このファイルを削除してから起動してください");
 
 } // namespace
@@ -121,6 +162,7 @@ bool InstanceLock::tryLock() {
   Step step;
   while ((step = take()) == Step::Again) {
   }
+  if (step == Step::Taken) sweepLockTemps(dir_);
   return step == Step::Taken;
 }
 
@@ -178,16 +220,11 @@ InstanceLock::Step InstanceLock::replace() {
   }
   // The new lock is written and held before it takes the name.
   QString temp;
-  Fd file;
-  do {
-    temp = dir_ + QStringLiteral("/.qxmok.lock.") + QString::number(QRandomGenerator::system()->generate(), 16);
-    file.fd = ::open(QFile::encodeName(temp).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  } while (file.fd < 0 && errno == EEXIST);
+  Fd file{heldTemp(dir_, temp)};
   if (file.fd < 0) {
     const int err = errno;
     return refuseFile(WriteProblem(temp, err), kRemoveIt);
   }
-  lockFile(file.fd, LOCK_EX | LOCK_NB); // no other program has it open
   if (!writeOwnText(file.fd) || ::rename(QFile::encodeName(temp).constData(), name.constData()) != 0) {
     const int err = errno;
     ::unlink(QFile::encodeName(temp).constData());

@@ -8,17 +8,16 @@
 #include "output/ui/frmprev.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/PrivateFolder.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
-#include <QDir>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
-#include <QTemporaryDir>
 #include <memory>
 #include <new>
 
@@ -163,8 +162,8 @@ PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int las
 // not drawn whole; a job the queue does not take is told.
 PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   const QString queue = printer.printerName();
-  QTemporaryDir folder;
-  if (!folder.isValid()) return {false, WriteFailure(QDir::tempPath(), folder.errorString())};
+  PrivateFolder folder;
+  if (!folder.isValid()) return {false, folder.failure()};
   const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
   const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, QPrinterInfo::printerInfo(queue).location());
   if (!drawn.printed) return drawn;

@@ -8,7 +8,8 @@
 // The file written has no name where the folder's file system makes such files; elsewhere (FAT)
 // it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's
 // name cut from its end where the whole would be longer than the folder takes, so a name as
-// long as the file system allows can still be saved. A kill midway leaves that hidden file.
+// long as the file system allows can still be saved. An unnamed file takes such a name just
+// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file.
 #include <QFile>
 #include <QString>
 

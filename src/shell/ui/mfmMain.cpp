@@ -10,6 +10,7 @@
 #include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Ini.h"
+#include "route/common/PrivateFolder.h"
 #include "shell/FileCmd.h"
 #include "shell/Help.h"
 #include "shell/ModeSwitch.h"
@@ -171,6 +172,7 @@ bool mfmMain::Load_ini() {
     MsgBox(lock_.refusal(), MsgIcon::Critical);
     return false;
   }
+  SweepPrivateFolders(); // what killed runs left in the temporary folder
   const BarStates bars = ::Load_ini(Prog(), Prog().IniFile, progDir_);
   // The start runs each bar command once, which turns these marks into the stored states.
   mnuView_Bar[0]->setChecked(!bars.ToolBar);

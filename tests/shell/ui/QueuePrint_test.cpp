@@ -7,6 +7,7 @@
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/PrintServer.h"
+#include "support/StoppedChild.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <functional>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 
 namespace {
 
@@ -39,6 +42,24 @@ struct ProgressWatch : QObject {
     onPage(progress, bar->value());
     return false;
   }
+};
+
+// The temporary folder pointed at a folder of the test's own while this lives, so that no other
+// test's folders are seen in it.
+class PrivateTemp {
+public:
+  PrivateTemp() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
+  ~PrivateTemp() { qputenv("TMPDIR", saved_); }
+  PrivateTemp(const PrivateTemp&) = delete;
+  PrivateTemp& operator=(const PrivateTemp&) = delete;
+  // What the folder holds, hidden entries too.
+  QStringList entries() const {
+    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  const QString path = makeTempDir();
+
+private:
+  QByteArray saved_;
 };
 
 // A route of 120 stations open in the program, its styles in the program's SCR folder, and a
@@ -138,6 +159,18 @@ void expectWholeJob(const PrintServer& server, int pages, const QString& name) {
   EXPECT_TRUE(options.contains("sides=two-sided-long-edge")) << lines[1].toStdString();
 }
 
+// As root, the process loses the right to pass over file modes (for good: used in a child),
+// so that a folder it may not write is one it cannot write.
+void keepToFileModes() {
+  if (geteuid() != 0) return;
+  __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct caps[2]{};
+  ASSERT_EQ(syscall(SYS_capget, &head, caps), 0);
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+    for (__u32* set : {&caps[0].effective, &caps[0].permitted, &caps[0].inheritable}) *set &= ~(1u << cap);
+  ASSERT_EQ(syscall(SYS_capset, &head, caps), 0);
+}
+
 } // namespace
 
 // The control: the program sees the server's queue as its printer, and a print arrives as
@@ -159,6 +192,7 @@ TEST_F(QueuePrint, APrintArrivesWholeAsOneJob) {
 // ｷｬﾝｾﾙ in the print-progress window at page 2 sends nothing to the queue, says nothing, and
 // the preview stays on its page; the next print arrives whole.
 TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
+  const PrivateTemp temp;
   for (bool fromPreview : {false, true}) {
     SCOPED_TRACE(fromPreview ? "preview" : "print");
     int cancelledAt = 0;
@@ -180,6 +214,8 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
     ASSERT_TRUE(server->jobsEnded());
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
+    // The print's folder went; the preview's stays while the program runs.
+    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString();
   }
   print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
@@ -190,6 +226,7 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
 // queue was given, nothing arrives, and the preview stays on its page. Once the queue takes
 // jobs again, the next print arrives whole.
 TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
+  const PrivateTemp temp;
   ASSERT_TRUE(server->run("cupsreject", {"-r", "paper jam", "qxtest"}));
   for (bool fromPreview : {false, true}) {
     SCOPED_TRACE(fromPreview ? "preview" : "print");
@@ -202,6 +239,7 @@ TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
     }
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
+    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString(); // the preview's
   }
   ASSERT_TRUE(server->run("cupsaccept", {"qxtest"}));
   print(false);
@@ -281,4 +319,91 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
 #endif
+}
+
+// Prints killed while they draw, and previews killed while they show, leave their private
+// folders in the temporary folder: the next print removes them, and so does the next start,
+// while the folders of a program that still prints or shows its preview stay.
+TEST_F(QueuePrint, WhatKilledPrintsLeaveGoesWithTheNextPrintAndStart) {
+  const PrivateTemp temp;
+  ASSERT_TRUE(temp.entries().isEmpty());
+  const auto printing = [&] {
+    watch.onPage = [](QProgressDialog*, int page) {
+      if (page == 2) StoppedChild::Stop();
+    };
+    print(false);
+  };
+  const auto previewing = [&] {
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [] {
+      if (qobject_cast<frmprev*>(QApplication::activeModalWidget())) StoppedChild::Stop();
+    });
+    timer.start(20);
+    if (frmPrintOut* d = PrintCommandOn(*w, "土量計算表")) d->cmdOkCancel_Click(2);
+  };
+  for (int kill = 0; kill < 2; ++kill) {
+    StoppedChild print(printing), preview(previewing);
+    ASSERT_TRUE(print.reached() && preview.reached());
+  }
+  const QStringList left = temp.entries(); // a print's two folders and a preview's, at least
+  EXPECT_GE(left.size(), 3) << left.join(' ').toStdString();
+
+  StoppedChild busyPrint(printing), busyPreview(previewing);
+  ASSERT_TRUE(busyPrint.reached() && busyPreview.reached());
+  QStringList held = temp.entries();
+  for (const QString& name : left) held.removeAll(name);
+  EXPECT_EQ(held.size(), 3) << held.join(' ').toStdString();
+
+  // The next print, in a fresh copy of the program, arrives whole.
+  EXPECT_EQ(InChild([&] {
+              print(false);
+              return told().isEmpty() ? 0 : 1;
+            }),
+            "exit 0");
+  ASSERT_TRUE(server->jobsEnded());
+  EXPECT_EQ(server->jobFiles().size(), 1);
+  const QStringList after = temp.entries(); // with the preview's folder of that copy, ended as by a kill
+  for (const QString& name : left) EXPECT_FALSE(after.contains(name)) << name.toStdString();
+  for (const QString& name : held) EXPECT_TRUE(after.contains(name)) << name.toStdString();
+
+  busyPrint.kill();
+  busyPreview.kill();
+  start(dat + "r.MOK"); // the next start
+  EXPECT_EQ(temp.entries(), QStringList());
+}
+
+// A temporary folder in which the print's folder cannot be made (one the user may not write,
+// one that is not there) is told in the program's words; the next print, the folder writable,
+// arrives whole.
+TEST_F(QueuePrint, APrintWhoseTemporaryFolderCannotBeMadeIsToldWhy) {
+  const PrivateTemp temp;
+  const struct {
+    const char* what;
+    QString folder;
+    QString why;
+  } cases[] = {
+      {"a folder the user may not write", temp.path + "/locked", "保存先のフォルダに書き込む権限がありません"},
+      {"a folder that is not there", temp.path + "/none", "保存先のフォルダが見つかりません"},
+  };
+  ASSERT_TRUE(QDir().mkdir(cases[0].folder));
+  ASSERT_TRUE(QFile::setPermissions(cases[0].folder, QFile::ReadOwner | QFile::ExeOwner));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(InChild([&] {
+                keepToFileModes();
+                qputenv("TMPDIR", QFile::encodeName(c.folder));
+                print(false);
+                if (told() != QStringList{"ファイルに書き込めません。\n" + c.folder + "\n" + c.why}) {
+                  std::fprintf(stderr, "told: %s\n", told().join('|').toUtf8().constData());
+                  return 1;
+                }
+                qputenv("TMPDIR", QFile::encodeName(temp.path));
+                print(false);
+                return told().isEmpty() ? 0 : 2;
+              }),
+              "exit 0");
+    ASSERT_TRUE(server->jobsEnded());
+    EXPECT_EQ(server->jobFiles().size(), 1);
+    server->clearJobs();
+  }
 }

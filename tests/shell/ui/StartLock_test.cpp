@@ -6,8 +6,10 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/LockHolder.h"
 #include "support/LockLeftovers.h"
+#include "support/StoppedChild.h"
 
 #include <QSysInfo>
+#include <climits>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -265,4 +267,43 @@ TEST_F(StartLock, WhereFilesCannotBeLockedTheProgramTheLockNamesTells) {
     }
     runsAndEnds();
   }
+}
+
+// Starts killed while they take over an odd lock (a link at its name), each as its new lock
+// is written apart, leave that file in the settings folder: the next start takes the lock
+// over, runs, and removes them, while a file a start still holds stays until that start has
+// ended.
+TEST_F(StartLock, WhatKilledStartsLeftGoesWithTheNextStart) {
+  const QString none = makeTempDir() + "/none";
+  const auto takingOver = [&] {
+    (void)w.release(); // the test's own program, whose copy here is not this process's to end
+    SetFileLockCall([](int fd, int operation) {
+      const int locked = flock(fd, operation);
+      char name[PATH_MAX] = {};
+      const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+      if (readlink(link.constData(), name, sizeof name - 1) > 0 && strstr(name, "/.qxmok.lock.")) StoppedChild::Stop();
+      return locked;
+    });
+    load();
+  };
+  const auto lockTemps = [&] {
+    return QDir(testWinDir()).entryList({".qxmok.lock.*"}, QDir::Files | QDir::Hidden | QDir::System);
+  };
+  for (int kill = 0; kill < 3; ++kill) {
+    ASSERT_TRUE(QFile::link(none, lock) || QFileInfo(lock).isSymLink());
+    StoppedChild start(takingOver);
+    ASSERT_TRUE(start.reached());
+  }
+  EXPECT_EQ(lockTemps().size(), 3);
+
+  const QString heldName = ".qxmok.lock.5eed";
+  LockHolder holding(testWinDir() + "/" + heldName, lockText(4242)); // a start that takes over meanwhile
+  ASSERT_TRUE(holding.held());
+  runsAndEnds();
+  EXPECT_EQ(lockTemps(), QStringList{heldName});
+  EXPECT_FALSE(taken(none));
+
+  holding.release();
+  runsAndEnds();
+  EXPECT_EQ(lockTemps(), QStringList());
 }

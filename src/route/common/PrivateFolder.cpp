@@ -1,0 +1,138 @@
+#include "route/common/PrivateFolder.h"
+
+#include "route/common/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr char kPrefix[] = "qxmok-run-";
+constexpr std::size_t kPrefixLength = sizeof kPrefix - 1;
+
+// The user's temporary folder: TMPDIR, else /tmp; named also when it is missing.
+QString tempFolder() {
+  const QString set = qEnvironmentVariable("TMPDIR");
+  return QDir::cleanPath(set.isEmpty() ? QStringLiteral("/tmp") : set);
+}
+
+QString pattern() { return tempFolder() + u'/' + QLatin1String(kPrefix) + QStringLiteral("XXXXXX"); }
+
+bool isPrivateName(const char* name) {
+  return std::strncmp(name, kPrefix, kPrefixLength) == 0 && std::strlen(name) == kPrefixLength + 6;
+}
+
+// Whether the folder open at fd is still the one named name in the folder dir (AT_FDCWD: a
+// path): a sweep may have removed it, and a folder of the same name been made since.
+bool stillNamed(int fd, int dir, const char* name) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// Calls each(name) for every entry of the folder open at fd but "." and "..".
+template <typename Each>
+void forEachEntry(int fd, Each each) {
+  const int own = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); // a reading position of its own
+  if (own < 0) return;
+  DIR* list = ::fdopendir(own);
+  if (!list) {
+    ::close(own);
+    return;
+  }
+  while (const dirent* entry = ::readdir(list))
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) each(entry->d_name);
+  ::closedir(list);
+}
+
+// Removes what the folder open at fd holds, never following a link.
+void emptyFolder(int fd) {
+  forEachEntry(fd, [fd](const char* name) {
+    if (::unlinkat(fd, name, 0) == 0 || errno != EISDIR) return;
+    const int sub = ::openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0) return;
+    emptyFolder(sub);
+    ::close(sub);
+    ::unlinkat(fd, name, AT_REMOVEDIR);
+  });
+}
+
+} // namespace
+
+void SweepPrivateFolders() {
+  const int temp = ::open(QFile::encodeName(tempFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (temp < 0) return;
+  forEachEntry(temp, [temp](const char* name) {
+    if (!isPrivateName(name)) return;
+    const int fd = ::openat(temp, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat folder {};
+    // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
+    if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        stillNamed(fd, temp, name)) {
+      emptyFolder(fd);
+      ::unlinkat(temp, name, AT_REMOVEDIR);
+    }
+    ::close(fd);
+  });
+  ::close(temp);
+}
+
+PrivateFolder::PrivateFolder() {
+  SweepPrivateFolders();
+  for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
+    QByteArray name = QFile::encodeName(pattern());
+    if (!::mkdtemp(name.data())) {
+      err_ = errno;
+      return;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A sweep may take the folder between its making and this lock: the lock waits for it,
+    // and a folder it removed is made anew. Where the system cannot lock, no sweep takes it.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    if (stillNamed(fd, AT_FDCWD, name.constData())) {
+      fd_ = fd;
+      path_ = QFile::decodeName(name);
+    } else {
+      ::close(fd);
+    }
+  }
+}
+
+PrivateFolder::~PrivateFolder() { remove(); }
+
+PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
+    : path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)), err_(other.err_) {}
+
+PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
+  if (this != &other) {
+    remove();
+    path_ = std::exchange(other.path_, {});
+    fd_ = std::exchange(other.fd_, -1);
+    err_ = other.err_;
+  }
+  return *this;
+}
+
+QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }
+
+QString PrivateFolder::failure() const { return WriteFailure(tempFolder(), WriteProblem(pattern(), err_)); }
+
+// Emptied and removed while still held, so that no sweep meets it half removed.
+void PrivateFolder::remove() {
+  if (fd_ < 0) return;
+  emptyFolder(fd_);
+  ::rmdir(QFile::encodeName(path_).constData());
+  ::close(std::exchange(fd_, -1));
+  path_.clear();
+}

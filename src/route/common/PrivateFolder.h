@@ -1,0 +1,37 @@
+#pragma once
+// A private folder of this program in the user's temporary folder (TMPDIR, else /tmp):
+// "qxmok-run-" and six letters, only the user may enter it. It is held while the object lives:
+// the system locks it for the program (flock), so a folder whose program was killed is known
+// by its lock being free. Making one first removes the folders of this user that no running
+// program holds, as the start does; the folder and what it holds go with the object, which
+// may be handed on (moved) to whoever uses the folder last.
+#include <QString>
+
+class PrivateFolder {
+public:
+  PrivateFolder();
+  ~PrivateFolder();
+  PrivateFolder(PrivateFolder&& other) noexcept;
+  PrivateFolder& operator=(PrivateFolder&& other) noexcept;
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  bool isValid() const { return fd_ >= 0; }
+  // The folder's path; empty when it could not be made.
+  QString path() const { return path_; }
+  // The path of a file in the folder; empty when the folder could not be made.
+  QString filePath(const QString& name) const;
+  // The box of a folder that could not be made: WriteFailure of the temporary folder, and why.
+  QString failure() const;
+
+private:
+  void remove();
+
+  QString path_;
+  int fd_ = -1;
+  int err_ = 0;
+};
+
+// Removes the private folders of this user in the temporary folder that no running program
+// holds: what killed runs left. A folder being made is never taken, links are never followed.
+void SweepPrivateFolders();
