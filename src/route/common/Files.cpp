@@ -40,7 +40,7 @@ QString NativePath(const QString& path) {
 }
 
 QString AddBackslash(const QString& path) {
-  QString dir = NativePath(trimBlanks(path));
+  QString dir = NativePath(path);
   if (!dir.endsWith(u'/')) dir += u'/';
   return dir;
 }

@@ -11,7 +11,8 @@ class QIODevice;
 
 // The path with every "\" turned into "/".
 QString NativePath(const QString& path);
-// The path without blanks at its ends and with a closing "/"; an empty path gives "/".
+// The path with a closing "/"; an empty path gives "/". Blanks are kept: a folder "route "
+// is not "route".
 QString AddBackslash(const QString& path);
 // The folder part of the path (before its last folder mark); empty for a blank path or a
 // bare name.

@@ -18,10 +18,10 @@ TEST(Files, PathPiecesReadBothFolderMarksAndGiveSlashes) {
       {"~/.local/r.v2.MOK", "~/.local/r.v2.MOK/", "~/.local", "r.v2.MOK", "r.v2"},
       {"/x/.hidden", "/x/.hidden/", "/x", ".hidden", ""},
       {"/x/y\\z.din", "/x/y/z.din/", "/x/y", "z.din", "z"},
-      {"  C:\\DATA  ", "C:/DATA/", "  C:", "DATA  ", "DATA  "},
+      {"  C:\\DATA  ", "  C:/DATA  /", "  C:", "DATA  ", "DATA  "}, // a folder is used as named
       {"C:\\DATA\\", "C:/DATA/", "C:/DATA", "", ""},
       {"", "/", "", "", ""},
-      {"   ", "/", "", "   ", "   "},
+      {"   ", "   /", "", "   ", "   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.toStdString());
