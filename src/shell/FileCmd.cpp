@@ -37,12 +37,6 @@ void backupFailed() {
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
 }
 
-// Whether two paths name one file or folder that exists.
-bool sameFile(const QString& a, const QString& b) {
-  const QString file = QFileInfo(NativePath(a)).canonicalFilePath();
-  return !file.isEmpty() && file == QFileInfo(NativePath(b)).canonicalFilePath();
-}
-
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
 // when the route was opened), the file is copied into the backup folder under a name no file
 // has, its name numbered and marked as a copy ("r.DZ1" as "r_1.DZ1.bak", "r_2.DZ1.bak", ...,
@@ -175,7 +169,7 @@ bool SaveRosAs() {
     showState({});
     return false;
   }
-  const bool strokes = saveStrokes(*path, sameFile(*path, prog.RosFileName));
+  const bool strokes = saveStrokes(*path, SameFile(*path, prog.RosFileName));
   // The files now hold every edit: nothing is left to save.
   if (strokes) prog.RosChanged = 0;
   prog.RosFileName = *path;

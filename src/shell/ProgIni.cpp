@@ -143,10 +143,10 @@ const std::vector<Kept>& keptSettings() {
     const QString dir = QStringLiteral("Directory"), digi = QStringLiteral("Digi"), print = QStringLiteral("Print"),
                   data = QStringLiteral("Data"), ido = QStringLiteral("IdoSok");
     std::vector<Kept> k{
-        {dir, QStringLiteral("Datdir"), [](const ProgState& p) { return p.Datdir; }},
-        {dir, QStringLiteral("Bakdir"), [](const ProgState& p) { return p.Bakdir; }},
-        {dir, QStringLiteral("Dxfdir"), [](const ProgState& p) { return p.Dxfdir; }},
-        {dir, QStringLiteral("Txtdir"), [](const ProgState& p) { return p.Txtdir; }},
+        {dir, QStringLiteral("Datdir"), [](const ProgState& p) { return IniPathText(p.Datdir); }},
+        {dir, QStringLiteral("Bakdir"), [](const ProgState& p) { return IniPathText(p.Bakdir); }},
+        {dir, QStringLiteral("Dxfdir"), [](const ProgState& p) { return IniPathText(p.Dxfdir); }},
+        {dir, QStringLiteral("Txtdir"), [](const ProgState& p) { return IniPathText(p.Txtdir); }},
         {digi, QStringLiteral("DigiType"), [](const ProgState& p) { return p.DigiType; }},
         {digi, QStringLiteral("DigiCheck"), [](const ProgState& p) { return p.DigiCheck; }},
         {digi, QStringLiteral("DigiPort"), [](const ProgState& p) { return p.DigiPort; }},
@@ -158,7 +158,7 @@ const std::vector<Kept>& keptSettings() {
         {digi, QStringLiteral("DigiKmode"), [](const ProgState& p) { return num(p.DigiKmode); }},
     };
     for (std::size_t i = 0; i < 4; ++i)
-      k.push_back({digi, QStringLiteral("DigiPath%1").arg(i + 1), [i](const ProgState& p) { return p.DigiPath[i]; }});
+      k.push_back({digi, QStringLiteral("DigiPath%1").arg(i + 1), [i](const ProgState& p) { return IniPathText(p.DigiPath[i]); }});
     k.insert(k.end(), {
         {print, QStringLiteral("PrnUdType"), [](const ProgState& p) { return num(p.PrnUdType); }},
         {print, QStringLiteral("UsePlotter"), [](const ProgState& p) { return num(p.UsePlotter); }},

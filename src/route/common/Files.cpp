@@ -3,11 +3,13 @@
 #include "route/common/SaveFile.h"
 #include "route/common/TextLines.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ QString NativePath(const QString& path) {
 }
 
 QString AddBackslash(const QString& path) {
-  QString dir = NativePath(trimBlanks(path));
+  QString dir = NativePath(path);
   if (!dir.endsWith(u'/')) dir += u'/';
   return dir;
 }
@@ -103,11 +105,44 @@ int copyWithExt(const QString& path, const QString& newExt, const QString* destD
   const QString from = NativePath(path);
   const QString stem = stemWithDot(from);
   if (stem.isEmpty()) return -1;
-  const QString to = destDir ? AddBackslash(*destDir) + GetFileName(stem + newExt) : stem + newExt;
+  QString to = destDir ? AddBackslash(*destDir) + GetFileName(stem + newExt) : stem + newExt;
+  // The copy never replaces the file it keeps.
+  if (SameFile(from, to)) {
+    const QString name = GetFileName(to);
+    to.chop(name.size());
+    to += NameThatFits(QFileInfo(to).absolutePath(), name.chopped(newExt.size() + 1), u'.' + newExt + QStringLiteral(".bak"));
+  }
   return copyFile(from, to);
 }
 
+// The path with each part that the file system reached by ignoring its case spelt as its
+// folder lists it; a part listed under no such name is kept as it is.
+QString listedPath(const QString& canonical) {
+  QString listed = QStringLiteral("/");
+  for (const QString& part : canonical.split(u'/', Qt::SkipEmptyParts)) {
+    const QStringList names = QDir(listed).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    QString name = part;
+    if (!names.contains(part))
+      for (const QString& other : names)
+        if (other.compare(part, Qt::CaseInsensitive) == 0) name = other;
+    listed += name + u'/';
+  }
+  return listed;
+}
+
 } // namespace
+
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  if (::stat(QFile::encodeName(NativePath(a)).constData(), &sa) != 0 ||
+      ::stat(QFile::encodeName(NativePath(b)).constData(), &sb) != 0 || sa.st_dev != sb.st_dev)
+    return false;
+  if (sa.st_ino == sb.st_ino) return true;
+  // Names that differ only in case reach one file where the file system lists neither as it
+  // is spelt, or one only.
+  const QString ca = QFileInfo(NativePath(a)).canonicalFilePath(), cb = QFileInfo(NativePath(b)).canonicalFilePath();
+  return ca.compare(cb, Qt::CaseInsensitive) == 0 && listedPath(ca) == listedPath(cb);
+}
 
 QString NameThatFits(const QString& folder, const QString& stem, const QString& tail) {
   long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);

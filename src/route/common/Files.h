@@ -11,7 +11,8 @@ class QIODevice;
 
 // The path with every "\" turned into "/".
 QString NativePath(const QString& path);
-// The path without blanks at its ends and with a closing "/"; an empty path gives "/".
+// The path with a closing "/"; an empty path gives "/". Blanks are kept: a folder "route "
+// is not "route".
 QString AddBackslash(const QString& path);
 // The folder part of the path (before its last folder mark); empty for a blank path or a
 // bare name.
@@ -24,10 +25,17 @@ QString GetFileName(const QString& path, int noExt = 0);
 bool FileExists(const QString& path);
 // Why the path is not such a file, as a line for the user; empty when it is one.
 QString FileProblem(const QString& path);
+// Whether both paths reach one existing file (or folder): the same file of the system, also
+// where the file system ignores case and numbers a file by the name it is looked up by (FAT
+// through FUSE).
+bool SameFile(const QString& a, const QString& b);
+
 // Copies an existing file beside itself (or, with destDir, into that folder) under the name
 // with its extension replaced by newExt, replacing an existing copy only once the new one is
-// whole. Returns 0 when the copy was made or the file does not exist, -1 when the file name
-// has no ".", otherwise the system's error number of the failed copy.
+// whole. A copy that would be the file itself ("r.Mok" into its own folder as "Mok", or on FAT
+// "r.MOK") takes that name marked as a copy ("r.Mok.bak"), cut to fit. Returns 0 when the
+// copy was made or the file does not exist, -1 when the file name has no ".", otherwise the
+// system's error number of the failed copy.
 int CopyWithExt(const QString& path, const QString& newExt);
 int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
 

@@ -170,8 +170,11 @@ namespace {
 QString valueRead(const QString& file, const QString& section, const QString& key, const QString& def, bool whole) {
   const Place at = readKey(file, section, key);
   QString value = at.key >= 0 ? unquoted(at.value) : def;
+  // Quotes keep the blanks at the ends of a whole value (a folder "txt ").
+  const bool quoted = whole && at.key >= 0 && value.size() != at.value.size();
   if (!whole) value = cutToBytes(value, kValueBytes);
-  return trimmed(value.replace(QChar(u'\0'), u' '), false);
+  value.replace(QChar(u'\0'), u' ');
+  return quoted ? value : trimmed(value, false);
 }
 
 } // namespace
@@ -182,6 +185,10 @@ QString GetIni(const QString& file, const QString& section, const QString& key, 
 
 QString GetIniPath(const QString& file, const QString& section, const QString& key, const QString& def) {
   return valueRead(file, section, key, def, true);
+}
+
+QString IniPathText(const QString& path) {
+  return trimmed(path, true) != path || unquoted(path) != path ? u'"' + path + u'"' : path;
 }
 
 bool IniReadFailed(const QString& file) { return unread().contains(iniPath(file)); }

@@ -20,8 +20,11 @@ QString WinDir();
 // and the default for the rest.
 QString GetIni(const QString& file, const QString& section, const QString& key, const QString& def);
 // GetIni of a path (a folder, a device, a file): the value whole, however long, as a path may
-// be longer than 254 bytes.
+// be longer than 254 bytes; blanks at its ends inside its quotes are kept.
 QString GetIniPath(const QString& file, const QString& section, const QString& key, const QString& def);
+// A path as the profile file keeps it for GetIniPath to give back: in quotes where blanks or
+// tabs at its ends, or matching quotes around it, would be taken away otherwise.
+QString IniPathText(const QString& path);
 
 // Whether the file holds the key in the section (read as GetIni reads it).
 bool IniHasKey(const QString& file, const QString& section, const QString& key);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 TEST(Files, PathPiecesReadBothFolderMarksAndGiveSlashes) {
@@ -18,10 +19,10 @@ TEST(Files, PathPiecesReadBothFolderMarksAndGiveSlashes) {
       {"~/.local/r.v2.MOK", "~/.local/r.v2.MOK/", "~/.local", "r.v2.MOK", "r.v2"},
       {"/x/.hidden", "/x/.hidden/", "/x", ".hidden", ""},
       {"/x/y\\z.din", "/x/y/z.din/", "/x/y", "z.din", "z"},
-      {"  C:\\DATA  ", "C:/DATA/", "  C:", "DATA  ", "DATA  "},
+      {"  C:\\DATA  ", "  C:/DATA  /", "  C:", "DATA  ", "DATA  "}, // a folder is used as named
       {"C:\\DATA\\", "C:/DATA/", "C:/DATA", "", ""},
       {"", "/", "", "", ""},
-      {"   ", "/", "", "   ", "   "},
+      {"   ", "   /", "", "   ", "   "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.in.toStdString());
@@ -89,6 +90,36 @@ TEST(Files, CopyWithExtResults) {
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
   const int error = CopyWithExt(dir + "/r.MOK", "Bok", dir + "/no such folder");
   EXPECT_GT(error, 0);
+}
+
+// Every name of one file reaches it; names in another case are other files on a file system
+// that keeps case apart. A copy that would be the file itself is kept beside it, marked.
+TEST(Files, ACopyOntoTheFileItselfIsKeptUnderItsNameMarked) {
+  const QString dir = makeTempDir() + "/";
+  writeBytes(dir + "r.MOK", "route");
+  writeBytes(dir + "r.Mok", "another file");
+  ASSERT_EQ(::link(QFile::encodeName(dir + "r.MOK").constData(), QFile::encodeName(dir + "h.MOK").constData()), 0);
+  ASSERT_TRUE(QFile::link(dir + "r.MOK", dir + "s.MOK"));
+  struct Case { QString a, b; bool same; } cases[] = {
+      {"r.MOK", "r.MOK", true}, {"r.MOK", "h.MOK", true}, {"s.MOK", "r.MOK", true}, {"r.MOK", "./r.MOK", true},
+      {"r.MOK", "r.Mok", false}, {"r.MOK", "none.MOK", false}, {"none.MOK", "none.MOK", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SameFile(dir + c.a, dir + c.b), c.same) << c.a.toStdString() << " " << c.b.toStdString();
+
+  // Beside itself and into its own folder; the other file of another case is a backup as before.
+  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "MOK"), 0);
+  EXPECT_EQ(readBytes(dir + "r.MOK.bak"), "route");
+  EXPECT_EQ(CopyWithExt(dir + "s.MOK", "MOK", dir), 0);
+  EXPECT_EQ(readBytes(dir + "s.MOK.bak"), "route");
+  EXPECT_EQ(readBytes(dir + "r.MOK"), "route");
+  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "Mok", dir), 0);
+  EXPECT_EQ(readBytes(dir + "r.Mok"), "route");
+  EXPECT_FALSE(QFile::exists(dir + "r.Mok.bak"));
+  // A long name is cut to fit.
+  const QString stem(251, u'r');
+  writeBytes(dir + stem + ".MOK", "long");
+  EXPECT_EQ(CopyWithExt(dir + stem + ".MOK", "MOK", dir), 0);
+  EXPECT_EQ(readBytes(dir + stem.chopped(4) + ".MOK.bak"), "long");
 }
 
 TEST(Files, ABackupCopyThatFallsShortKeepsTheOlderCopy) {

@@ -66,6 +66,25 @@ TEST_F(Ini, GetIniGivesAtMost254Bytes) {
   EXPECT_EQ(GetIni(path, "Long", "None", ascii), ascii.left(254));
 }
 
+// A path is read back as written, blanks at its ends and quotes around it included; other
+// values, and paths the file holds unquoted (as a user may have left them), lose their blanks.
+TEST_F(Ini, APathIsReadBackAsWritten) {
+  struct Case { QString path, written; } cases[] = {
+      {"/x/txt ", "\"/x/txt \""}, {" /x", "\" /x\""},    {"/x\t", "\"/x\t\""},
+      {"'q'", "\"'q'\""},         {"\"q", "\"q"},        {"/plain", "/plain"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(IniPathText(c.path), c.written);
+    ASSERT_TRUE(PutIni(path, "Dir", "Txtdir", IniPathText(c.path)));
+    EXPECT_EQ(GetIniPath(path, "Dir", "Txtdir", "def"), c.path);
+  }
+  ASSERT_TRUE(PutIni(path, "Dir", "Txtdir", "\" a \""));
+  EXPECT_EQ(GetIni(path, "Dir", "Txtdir", "def"), "a");
+  EXPECT_EQ(GetIniPath(path, "Etc", "Datdir", "def"), "/home/j.doe/data");
+}
+
 TEST_F(Ini, PutIniRefusesACharacterTheCodePageCannotHold) {
   ScriptedDialogs dialogs;
   ScriptedDialogsScope scope(dialogs);

@@ -20,29 +20,7 @@
 
 namespace {
 
-class LongNames : public WiredProgram {
-protected:
-  // A route of three stations at path, its strokes kept beside it when xylog is set.
-  static void writeRoute(const QString& path, Integer xylog) {
-    RosData ros;
-    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
-    ros.XYLOG = xylog;
-    ASSERT_TRUE(WriteRosFile(ros, path));
-  }
-  static QString routeName(const QString& path) {
-    RosData ros;
-    return ReadRosFile(ros, path, {}, false) ? ros.RosInfRead.ROSNAME : "<unreadable>";
-  }
-  // Save after the route's name was changed to name.
-  void save(const QString& name) {
-    Ros().RosInf.ROSNAME = name;
-    Prog().RosChanged = -1;
-    w->mnuFile_Save->trigger();
-  }
-  // The files of the folder, hidden ones too.
-  static QStringList files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
-};
+class LongNames : public WiredProgram {};
 
 } // namespace
 

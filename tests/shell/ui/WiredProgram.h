@@ -110,6 +110,27 @@ protected:
     EXPECT_TRUE(WriteRosFile(ros, path));
     return path;
   }
+  // A route of three stations at path, its strokes kept beside it when xylog is set.
+  static void writeRoute(const QString& path, Integer xylog) {
+    RosData ros;
+    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
+    addStations(ros, 3);
+    ros.XYLOG = xylog;
+    ASSERT_TRUE(WriteRosFile(ros, path));
+  }
+  // The route name the file holds.
+  static QString routeName(const QString& path) {
+    RosData ros;
+    return ReadRosFile(ros, path, {}, false) ? ros.RosInfRead.ROSNAME : "<unreadable>";
+  }
+  // 上書き保存 after the route's name was changed to name.
+  void save(const QString& name) {
+    Ros().RosInf.ROSNAME = name;
+    Prog().RosChanged = -1;
+    w->mnuFile_Save->trigger();
+  }
+  // The files of the folder, hidden ones too.
+  static QStringList files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
   // The sample route copied into the data folder as name, the installed sheet styles into the
   // program's SCR folder.
   QString sampleRoute(const QString& name) {
