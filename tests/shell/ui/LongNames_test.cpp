@@ -1,17 +1,20 @@
 // Long names through the program wired as main() wires it: route files of names as long as the
-// file system takes, and a folder longer than a settings value's 254 bytes.
+// file system takes, a folder longer than a settings value's 254 bytes, and the output dialog
+// showing such names.
 #include "WiredProgram.h"
 #include "PrintCommand.h"
 #include "entry/ui/frmSystemSet.h"
-#include "route/common/ui/ElidedLabel.h"
-#include "route/common/ui/frmDirSel.h"
+#include "output/ui/frmHyoJo.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/common/Cp932.h"
+#include "route/common/ui/ElidedLabel.h"
+#include "route/common/ui/frmDirSel.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "support/FileBytes.h"
 #include "support/ScreenSize.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -47,6 +50,17 @@ protected:
     Ros().RosInf.ROSNAME = name;
     Prog().RosChanged = -1;
     w->mnuFile_Save->trigger();
+  }
+  // A label showing text shortened to its room ("…"), whole in its tip; what it shows.
+  static QString shortened(QLabel* shown, const QString& text) {
+    auto* label = qobject_cast<ElidedLabel*>(shown);
+    if (!label) return "<not shortened>";
+    EXPECT_EQ(label->text(), text);
+    EXPECT_TRUE(label->shownText().contains(u'…')) << label->shownText().toStdString();
+    QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), label->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(label, &tip);
+    EXPECT_EQ(QToolTip::text(), text);
+    return label->shownText();
   }
   // The files of the folder, hidden ones too.
   static QStringList files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
@@ -308,8 +322,8 @@ TEST_F(LongNames, TheOutputDialogKeepsItsSizeWhateverFolderOrNameItShows) {
     d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
     expectInPlace(d);
-    EXPECT_EQ(d->PrFnTx[0]->text(), dxf ? Prog().PlotterName : CurrentPrinterName());
-    EXPECT_EQ(d->PrFnTx[1]->text(), Prog().PrnFontName);
+    if (dxf) EXPECT_TRUE(shortened(d->PrFnTx[0], Prog().PlotterName).endsWith(u'…'));
+    EXPECT_TRUE(shortened(d->PrFnTx[1], Prog().PrnFontName).endsWith(u'…'));
     d->txtCnt[0]->setText("4"); // items on a line: the route's four
     d->SSTab1->setCurrentIndex(3);
     expectInPlace(d);
@@ -321,14 +335,7 @@ TEST_F(LongNames, TheOutputDialogKeepsItsSizeWhateverFolderOrNameItShows) {
       EXPECT_TRUE(QFile::exists(file));
       expectInPlace(d);
       if (dxf) continue;
-      auto* shown = qobject_cast<ElidedLabel*>(d->lblOuttxt);
-      ASSERT_TRUE(shown);
-      EXPECT_EQ(shown->text(), file);
-      EXPECT_TRUE(shown->shownText().contains(u'…') && shown->shownText().endsWith(".txt"))
-          << shown->shownText().toStdString();
-      QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), shown->mapToGlobal(QPoint(2, 2)));
-      QApplication::sendEvent(shown, &tip);
-      EXPECT_EQ(QToolTip::text(), file);
+      EXPECT_TRUE(shortened(d->lblOuttxt, file).endsWith(file.right(8)));
     }
     // The settings and back: the dialog as it was, and the next output too.
     d->cmdOpt->click();
@@ -342,4 +349,64 @@ TEST_F(LongNames, TheOutputDialogKeepsItsSizeWhateverFolderOrNameItShows) {
   }
   EXPECT_EQ(modals.count("frmDirSel"), 2) << modals.join(' ').toStdString();
   EXPECT_EQ(plots, 6);
+}
+
+// On a screen of 1600 x 900, the sheet settings (計算表設定) opened from the output dialog keep
+// the size they have with short names and stay wholly on the screen with a route name of 100
+// characters shown (路線名を印刷する ticked) and a plotter's name of 127 characters, each shown
+// shortened, whole in its tip; the output dialog stays as it was.
+TEST_F(LongNames, TheSheetSettingsKeepTheirSizeWhateverRouteOrPrinterNameTheyShow) {
+  if (!OnScreenOf(1600, 900)) return;
+  start(sampleRoute("r.MOK"));
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  std::vector<QRect> seen; // the settings' frame as they open, then as they close
+  std::function<void(frmHyoJo*)> use;
+  QTimer modal;
+  QObject::connect(&modal, &QTimer::timeout, [&] {
+    auto* h = qobject_cast<frmHyoJo*>(QApplication::activeModalWidget());
+    if (!h) return;
+    seen.push_back(h->frameGeometry());
+    use(h);
+    QCoreApplication::processEvents();
+    seen.push_back(h->frameGeometry());
+    h->cmdOkCancel[1]->click();
+  });
+  modal.start(20);
+  // The settings of the sheet opened from the output dialog, used, and closed: each frame seen
+  // wholly on the screen, at the size the settings have with short names.
+  QSize size;
+  const auto settingsOf = [&](const QString& sheet, std::function<void(frmHyoJo*)> then) {
+    SCOPED_TRACE(sheet.toStdString());
+    seen.clear();
+    use = std::move(then);
+    QPointer<frmPrintOut> d = PrintCommandOn(*w, sheet);
+    ASSERT_TRUE(d);
+    const QRect before = d->frameGeometry();
+    d->cmdoptKeiset->click();
+    EXPECT_EQ(d->frameGeometry(), before);
+    d->cmdOkCancel[1]->click();
+    ASSERT_EQ(seen.size(), 2u);
+    if (!size.isValid()) size = seen[0].size();
+    for (const QRect& frame : seen) {
+      EXPECT_TRUE(screen.contains(frame)) << frame.x() << ',' << frame.y() << ' ' << frame.width() << 'x' << frame.height();
+      EXPECT_EQ(frame.size(), size);
+    }
+  };
+  settingsOf("土量計算表", [](frmHyoJo*) {});
+
+  Ros().RosInf.ROSNAME = QString(100, u'路');
+  Prog().UsePlotter = 1;
+  Prog().PlotterName = QString(127, u'p');
+  settingsOf("土量計算表", [&](frmHyoJo* h) {
+    h->SSTab1->setCurrentWidget(h->chkRosnamePrn->parentWidget());
+    h->chkRosnamePrn->setChecked(false);
+    h->chkRosnamePrn->click();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shortened(h->lblRosnamePrn, Ros().RosInf.ROSNAME).endsWith(u'…'));
+  });
+  settingsOf("ﾏｽｶｰﾌﾞ", [&](frmHyoJo* h) {
+    h->SSTab1->setCurrentWidget(h->lblPrnname->parentWidget());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shortened(h->lblPrnname, Prog().PlotterName).endsWith(u'…'));
+  });
 }
