@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   SetUpProcess();
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform, with the options a test gave its child process (ScreenSize.h).
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QXMOK_WINDIR", makeTempDir().toUtf8());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);

@@ -254,8 +254,9 @@ frmHyoJo::frmHyoJo(QWidget* parent) : QDialog(parent) {
   chkRosnamePrn = named(new QCheckBox(QStringLiteral("路線名を印刷する")), QStringLiteral("chkRosnamePrn"));
   lblRosnamePrn_capt[0] = named(new QLabel(QStringLiteral("路線名")), QStringLiteral("lblRosnamePrn_capt0"));
   lblRosnamePrn_capt[1] = named(new QLabel, QStringLiteral("lblRosnamePrn_capt1"));
-  lblRosnamePrn = named(new QLabel, QStringLiteral("lblRosnamePrn"));
-  for (QLabel* l : {lblRosnamePrn_capt[0], lblRosnamePrn_capt[1], lblRosnamePrn}) l->hide();
+  // The route's and the printer's names are shortened to the room the dialog has.
+  lblRosnamePrn = named(new ElidedLabel(Qt::ElideRight), QStringLiteral("lblRosnamePrn"));
+  for (QLabel* l : std::initializer_list<QLabel*>{lblRosnamePrn_capt[0], lblRosnamePrn_capt[1], lblRosnamePrn}) l->hide();
   lblhyoko_caution = named(new QLabel(QStringLiteral("※出力する帳票によっては一部無効となる設定があります")),
                            QStringLiteral("lblhyoko_caution"));
   auto* t2 = new QGridLayout(tab2);
@@ -281,7 +282,7 @@ frmHyoJo::frmHyoJo(QWidget* parent) : QDialog(parent) {
   grpPDir = new QButtonGroup(this);
   optPDir[0] = option(grpPDir, 0, QStringLiteral("縦"), QStringLiteral("optPDir0"));
   optPDir[1] = option(grpPDir, 1, QStringLiteral("横"), QStringLiteral("optPDir1"));
-  lblPrnname = named(new QLabel, QStringLiteral("lblPrnname"));
+  lblPrnname = named(new ElidedLabel(Qt::ElideRight), QStringLiteral("lblPrnname"));
   lblNoCngPaper = named(new QLabel(QStringLiteral("※出力用紙は変更出来ません")), QStringLiteral("lblNoCngPaper"));
   fraHyo4 = named(new QGroupBox(QStringLiteral("ﾏｰｼﾞﾝ")), QStringLiteral("fraHyo4"));
   auto* lm = new QGridLayout(fraHyo4);
@@ -611,7 +612,7 @@ void frmHyoJo::chkRosnamePrn_Click() {
   const bool on = chkRosnamePrn->isChecked();
   lblRosnamePrn->setText(Ros().RosInf.ROSNAME);
   lblRosnamePrn_capt[1]->setText(QStringLiteral("（路線名は「路線条件」-「路線ﾌｧｲﾙの情報」で変更して下さい）"));
-  for (QLabel* l : {lblRosnamePrn, lblRosnamePrn_capt[0], lblRosnamePrn_capt[1]}) l->setVisible(on);
+  for (QLabel* l : std::initializer_list<QLabel*>{lblRosnamePrn, lblRosnamePrn_capt[0], lblRosnamePrn_capt[1]}) l->setVisible(on);
 }
 
 void frmHyoJo::optPlotType_Click(int index) {

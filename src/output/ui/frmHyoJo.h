@@ -1,5 +1,6 @@
 #pragma once
 #include "output/HyoSettings.h"
+#include "route/common/ui/ElidedLabel.h"
 
 #include <QDialog>
 #include <QPixmap>
@@ -84,7 +85,7 @@ public:
   SsGrid* ssKou;
   QCheckBox* chkRosnamePrn;
   std::array<QLabel*, 2> lblRosnamePrn_capt;
-  QLabel* lblRosnamePrn;
+  ElidedLabel* lblRosnamePrn;
   QLabel* lblhyoko_caution;
   // Tab 3 "帳票"
   std::array<QLabel*, 3> lblPtype;
@@ -92,7 +93,7 @@ public:
   QComboBox* cmbPap;
   QLabel* lblPdir;
   std::array<QRadioButton*, 2> optPDir;
-  QLabel* lblPrnname;
+  ElidedLabel* lblPrnname;
   QLabel* lblNoCngPaper;
   QGroupBox* fraHyo4;
   std::array<QLabel*, 2> lblMar;

@@ -10,6 +10,7 @@
 #include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
+#include "route/common/ui/ElidedLabel.h"
 #include "route/common/ui/SsGrid.h"
 #include "route/common/ui/WinPlace.h"
 #include "route/UiYield.h"
@@ -171,7 +172,8 @@ frmPrintOut::frmPrintOut(QWidget* mainWindow) : QDialog(nullptr), main_(mainWind
     l3->addWidget(Label1[i], i, 0);
     l3->addWidget(txtCnt[i], i, 1);
   }
-  lblOuttxt = named(new QLabel, QStringLiteral("lblOuttxt"));
+  // Names given by the user are shortened to the room the dialog has: it never grows past the screen.
+  lblOuttxt = named(new ElidedLabel(Qt::ElideMiddle), QStringLiteral("lblOuttxt"));
   lblMessage = named(new QLabel, QStringLiteral("lblMessage"));
   chkOpenfile = named(new QCheckBox(QStringLiteral("ファイル出力後にフォルダを開く")), QStringLiteral("chkOpenfile"));
   l3->addWidget(lblOuttxt, 2, 0, 1, 2);
@@ -190,10 +192,11 @@ frmPrintOut::frmPrintOut(QWidget* mainWindow) : QDialog(nullptr), main_(mainWind
   // and the group keeps its room on the tab that hides it: no tab changes the dialog's height.
   for (int i = 0; i < 4; ++i) {
     lblPfx[i] = named(new QLabel(QString::fromUtf16(captions[i])), QStringLiteral("lblPfx%1").arg(i));
-    PrFnTx[i] = named(new QLabel, QStringLiteral("PrFnTx%1").arg(i));
+    PrFnTx[i] = named(new ElidedLabel(Qt::ElideRight), QStringLiteral("PrFnTx%1").arg(i));
     lf->addWidget(lblPfx[i], i % 2, 0);
     lf->addWidget(PrFnTx[i], i % 2, 1);
   }
+  lf->setColumnStretch(1, 1); // the names take the room the group has
   keepRoom(fraPrFnTx);
   cmdOpt = named(new QPushButton(QStringLiteral("変更")), QStringLiteral("cmdOpt"));
   lf->addWidget(cmdOpt, 0, 2);

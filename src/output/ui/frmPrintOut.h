@@ -1,5 +1,6 @@
 #pragma once
 #include "route/RosData.h"
+#include "route/common/ui/ElidedLabel.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -53,12 +54,12 @@ public:
   SsGrid* ssKub_l;
   std::array<QLabel*, 2> Label1;
   std::array<QLineEdit*, 2> txtCnt;
-  QLabel* lblOuttxt;
+  ElidedLabel* lblOuttxt; // the text file last written, shortened in its middle
   QLabel* lblMessage;
   QCheckBox* chkOpenfile;
   QGroupBox* fraPrFnTx;
   std::array<QLabel*, 4> lblPfx;
-  std::array<QLabel*, 4> PrFnTx;
+  std::array<ElidedLabel*, 4> PrFnTx;
   QPushButton* cmdOpt;
   std::array<QPushButton*, 4> cmdOkCancel;
 
