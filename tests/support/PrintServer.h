@@ -2,8 +2,9 @@
 // A print server of the test's own: cupsd on a private socket in a temporary folder, with one
 // queue (the server's default printer) whose backend writes each job it is given into a folder,
 // with the job's copies and options beside it. The program (libcups and Qt's print support) is
-// pointed at it through CUPS_SERVER while the server lives; it is stopped when the server
-// object goes, also when the test fails, and with the test process if that dies.
+// pointed at it through CUPS_SERVER while the server lives. A test may stall the server and
+// let it go on; it is ended when the server object goes, also when the test fails, and with
+// the test process if that dies.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -50,6 +51,11 @@ public:
                                            "qxjobs:" + jobsFolder(), QStringLiteral("-P"), dir_.path() + QStringLiteral("/queue.ppd")}) &&
            run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue_});
   }
+
+  // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
+  // stopped server still takes connections and requests, and answers none.
+  void stall() const { ::kill(pid_, SIGSTOP); }
+  void resume() const { ::kill(pid_, SIGCONT); }
 
   // The jobs the server knows of, in any state (pending, held, printed, cancelled, ...).
   int jobsKnown() const {
@@ -126,6 +132,7 @@ private:
       failed_ = QStringLiteral("cupsd did not start");
       return;
     }
+    pid_ = pid_t(server_.processId());
     bool up = false;
     for (int i = 0; i < 100 && !up && server_.state() == QProcess::Running; ++i) {
       up = answers();
@@ -153,6 +160,7 @@ private:
       cupsSetServer(nullptr);
     }
     if (server_.state() != QProcess::NotRunning) {
+      resume(); // a stopped server ends only once it goes on
       server_.terminate();
       if (!server_.waitForFinished(10000)) {
         server_.kill();
@@ -204,6 +212,7 @@ private:
   QString missing_, failed_;
   QTemporaryDir dir_;
   QProcess server_;
+  pid_t pid_ = 0;
   QByteArray savedServer_;
   bool pointed_ = false;
 };
