@@ -105,7 +105,6 @@ struct Send {
   bool shortOfMemory = false;
   std::atomic<Clock::rep> lastMove{Clock::now().time_since_epoch().count()};
   std::atomic<bool> patient{false};  // an answer awaited even after the send was given up
-  std::atomic<bool> finished{false}; // the thread has nothing more to do
   // What stops httpConnect2 (its cancel flags): the send given up, the program's exit.
   alignas(std::atomic_ref<int>::required_alignment) int stopSending = 0;
   alignas(std::atomic_ref<int>::required_alignment) int stopAll = 0;
@@ -183,7 +182,8 @@ QString sendJob(Send& send, int& pending) {
     if (pwg_media_t* media = pwgMediaForSize(qRound(job.paperMm.width() * 100), qRound(job.paperMm.height() * 100)))
       count = cupsAddOption("media", media->pwg, count, &options);
   // The job is held until its whole document was taken, unless the user chose a hold of his own.
-  const bool hold = !cupsGetOption("job-hold-until", count, options);
+  const char* chosenHold = cupsGetOption("job-hold-until", count, options);
+  const bool hold = !chosenHold || qstrcmp(chosenHold, "no-hold") == 0;
   if (hold) count = cupsAddOption("job-hold-until", "indefinite", count, &options);
   send.patient = true; // the answer names the job, also to withdraw it
   const int id = cupsCreateJob(http, queue.constData(), title.constData(), count, options);
@@ -237,7 +237,8 @@ void run(Send& send) {
 }
 
 // The threads of the sends, each running on its own. The program's exit stops them and waits
-// a little for them to end (they check four times a second whether to go on).
+// a little for them to end (they check four times a second whether to go on); one that libcups
+// holds longer, in a lookup of its own on a connection of its own, is left to the exit.
 class Senders {
 public:
   // Throws std::system_error when no thread can be started.
@@ -261,7 +262,7 @@ public:
         std::atomic_ref<int>(send->stopSending).store(1);
         std::atomic_ref<int>(send->stopAll).store(1);
       }
-    allEnded_.wait_for(lock, std::chrono::seconds(5), [this] { return running_ == 0; });
+    allEnded_.wait_for(lock, std::chrono::seconds(1), [this] { return running_ == 0; });
   }
 
 private:

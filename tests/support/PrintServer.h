@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
 #include <sys/prctl.h>
@@ -64,13 +65,25 @@ public:
     cupsFreeJobs(n, jobs);
     return n;
   }
+  // The jobs held on the server, waiting to be let go.
+  int jobsHeld() const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    const int held = int(std::count_if(jobs, jobs + n, [](const cups_job_t& job) { return job.state == IPP_JOB_HELD; }));
+    cupsFreeJobs(n, jobs);
+    return held;
+  }
+  // The jobs not ended yet (pending, held or printing).
+  int jobsActive() const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+  }
   // Waits until every job the server knows of has ended; false after 30 s.
   bool jobsEnded() const {
     for (int i = 0; i < 300; ++i) {
-      cups_job_t* jobs = nullptr;
-      const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-      cupsFreeJobs(n, jobs);
-      if (n == 0) return true;
+      if (jobsActive() == 0) return true;
       QThread::msleep(100);
     }
     return false;

@@ -422,3 +422,29 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
   expectWholeJob(*server, pages, "the next print");
   expectSaved();
 }
+
+// The program ending while a job given up on a stalled server still waits to be withdrawn: it
+// ends at once and normally. Once the server goes on, nothing prints: a job it made of what it
+// was sent stays held.
+TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
+  QElapsedTimer took;
+  took.start();
+  std::string ended;
+  {
+    const ResumeLater guard(*server, std::chrono::seconds(20));
+    ended = InChild([&] {
+      stallWhenDrawn([&](QProgressDialog* progress) {
+        if (sendingTurns == 10) progress->cancel();
+      });
+      print(false);
+      if (sendingTurns != 10 || !told().isEmpty()) return 1;
+      std::exit(7); // as the program ends, its objects and the thread still at work with it
+    });
+  }
+  EXPECT_EQ(ended, "exit 7");
+  EXPECT_LT(took.elapsed(), 10000);
+  server->resume();
+  QThread::msleep(2000);
+  EXPECT_EQ(server->jobsActive(), server->jobsHeld());
+  EXPECT_TRUE(server->jobFiles().isEmpty());
+}
