@@ -137,7 +137,8 @@ private:
       return;
     }
     server_.setProcessEnvironment(env());
-    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // SIGKILL ends a stalled server too, which would keep a SIGTERM pending.
+    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(cupsd_, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
                            QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
