@@ -135,10 +135,11 @@ struct Send {
 
 int keepWaiting(http_t*, void* send) { return static_cast<Send*>(send)->keepWaiting(); }
 
-Connection connectServer(const Send& send, int* stop) {
+// A connection to the server whose every wait asks the send whether to go on.
+Connection connectServer(Send& send, int* stop) {
   http_t* http = httpConnect2(send.server.constData(), send.port, nullptr, AF_UNSPEC, send.encryption, 1,
                               int(std::chrono::milliseconds(kNoAnswer).count()), stop);
-  if (http) httpSetTimeout(http, kCheckEvery, keepWaiting, const_cast<Send*>(&send));
+  if (http) httpSetTimeout(http, kCheckEvery, keepWaiting, &send);
   return Connection(http);
 }
 
