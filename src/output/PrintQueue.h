@@ -1,9 +1,11 @@
 #pragma once
 // Print jobs handed to a print queue of the print system (CUPS): a PDF drawn whole goes to the
 // queue as one job, and every answer of the print system is checked, so a job the queue does
-// not take is told.
+// not take is told. The job is sent on a thread of its own, so a print server that stalls
+// never holds the window.
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 struct QueueJob {
   QString queue;
@@ -13,6 +15,17 @@ struct QueueJob {
   QSizeF paperMm;   // the sheet's paper, unturned
 };
 
-// Hands the PDF file to the queue: empty when the queue took the job, else the text of the
-// box ("ﾌﾟﾘﾝﾀに出力できません。", the queue, and why).
-QString SendPdfToQueue(const QString& pdf, const QueueJob& job);
+// How a send ended: cancelled by the user, short of memory, or with the text of the box
+// ("ﾌﾟﾘﾝﾀに出力できません。", the queue, and why); none of them when the queue took the job.
+struct SendEnd {
+  bool cancelled = false;
+  bool outOfMemory = false;
+  QString failure;
+};
+
+// Hands the PDF file to the queue. While the job is sent, wait(msec) is called again and again
+// on the calling thread: it keeps the window answering for about msec and returns false once
+// the user cancelled. A print server that does not answer for 30 s is told as not answering.
+// The job prints only once the queue has taken the whole document: a job cancelled or given up
+// before is withdrawn in the background when the server answers again (within 10 minutes).
+SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::function<bool(int msec)>& wait);

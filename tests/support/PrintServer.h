@@ -2,14 +2,16 @@
 // A print server of the test's own: cupsd on a private socket in a temporary folder, with one
 // queue (the server's default printer) whose backend writes each job it is given into a folder,
 // with the job's copies and options beside it. The program (libcups and Qt's print support) is
-// pointed at it through CUPS_SERVER while the server lives; it is stopped when the server
-// object goes, also when the test fails, and with the test process if that dies.
+// pointed at it through CUPS_SERVER while the server lives. A test may stall the server and
+// let it go on; it is ended when the server object goes, also when the test fails, and with
+// the test process if that dies.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
 #include <sys/prctl.h>
@@ -51,6 +53,11 @@ public:
            run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue_});
   }
 
+  // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
+  // stopped server still takes connections and requests, and answers none.
+  void stall() const { ::kill(pid_, SIGSTOP); }
+  void resume() const { ::kill(pid_, SIGCONT); }
+
   // The jobs the server knows of, in any state (pending, held, printed, cancelled, ...).
   int jobsKnown() const {
     cups_job_t* jobs = nullptr;
@@ -58,13 +65,25 @@ public:
     cupsFreeJobs(n, jobs);
     return n;
   }
+  // The jobs held on the server, waiting to be let go.
+  int jobsHeld() const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    const int held = int(std::count_if(jobs, jobs + n, [](const cups_job_t& job) { return job.state == IPP_JOB_HELD; }));
+    cupsFreeJobs(n, jobs);
+    return held;
+  }
+  // The jobs not ended yet (pending, held or printing).
+  int jobsActive() const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(n, jobs);
+    return n;
+  }
   // Waits until every job the server knows of has ended; false after 30 s.
   bool jobsEnded() const {
     for (int i = 0; i < 300; ++i) {
-      cups_job_t* jobs = nullptr;
-      const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-      cupsFreeJobs(n, jobs);
-      if (n == 0) return true;
+      if (jobsActive() == 0) return true;
       QThread::msleep(100);
     }
     return false;
@@ -118,7 +137,8 @@ private:
       return;
     }
     server_.setProcessEnvironment(env());
-    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    // SIGKILL ends a stalled server too, which would keep a SIGTERM pending.
+    server_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server_.start(cupsd_, {QStringLiteral("-f"), QStringLiteral("-c"), d + QStringLiteral("/cupsd.conf"),
                            QStringLiteral("-s"), d + QStringLiteral("/cups-files.conf")});
@@ -126,6 +146,7 @@ private:
       failed_ = QStringLiteral("cupsd did not start");
       return;
     }
+    pid_ = pid_t(server_.processId());
     bool up = false;
     for (int i = 0; i < 100 && !up && server_.state() == QProcess::Running; ++i) {
       up = answers();
@@ -153,6 +174,7 @@ private:
       cupsSetServer(nullptr);
     }
     if (server_.state() != QProcess::NotRunning) {
+      resume(); // a stopped server ends only once it goes on
       server_.terminate();
       if (!server_.waitForFinished(10000)) {
         server_.kill();
@@ -204,6 +226,7 @@ private:
   QString missing_, failed_;
   QTemporaryDir dir_;
   QProcess server_;
+  pid_t pid_ = 0;
   QByteArray savedServer_;
   bool pointed_ = false;
 };

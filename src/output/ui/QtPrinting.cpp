@@ -12,12 +12,14 @@
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
 
+#include <QEventLoop>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTimer>
 #include <memory>
 #include <new>
 
@@ -157,19 +159,42 @@ PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int las
   return {true, {}};
 }
 
+// The print-progress window, with its ｷｬﾝｾﾙ, while the job is sent to the printer.
+void showSending(QProgressDialog* progress, const QString& name, const QString& port) {
+  if (!progress) return;
+  progress->setRange(0, 0);
+  progress->setLabelText(QStringLiteral("出力先 %1(%2)\nﾌﾟﾘﾝﾀに送信中").arg(name, port));
+  progress->show();
+}
+
+// The window answers for about msec while the job is sent; false once ｷｬﾝｾﾙ was chosen.
+bool answerWhileSending(QProgressDialog* progress, int msec) {
+  QEventLoop loop;
+  QTimer::singleShot(msec, &loop, &QEventLoop::quit);
+  if (progress) QObject::connect(progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  loop.exec();
+  return !progress || !progress->wasCanceled();
+}
+
 // The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
-// handed to the queue as one job. Nothing reaches the queue when the print was cancelled or
-// not drawn whole; a job the queue does not take is told.
+// handed to the queue as one job while the progress window stays up. Nothing prints when the
+// print was cancelled (also while the job was sent) or not drawn whole; a job the queue does
+// not take is told.
 PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   const QString queue = printer.printerName();
   PrivateFolder folder;
   if (!folder.isValid()) return {false, folder.failure()};
   const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
-  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, QPrinterInfo::printerInfo(queue).location());
+  const QString port = QPrinterInfo::printerInfo(queue).location();
+  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, port);
   if (!drawn.printed) return drawn;
   const QueueJob job{queue, Prog().AppTitle, printer.copyCount(), duplexCode(printer.duplex()),
                      TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter)};
-  if (QString why = SendPdfToQueue(pdf, job); !why.isEmpty()) return {false, why};
+  showSending(progress, queue, port);
+  const SendEnd sent = SendPdfToQueue(pdf, job, [progress](int msec) { return answerWhileSending(progress, msec); });
+  if (sent.cancelled) return {};
+  if (sent.outOfMemory) return outOfMemory();
+  if (!sent.failure.isEmpty()) return {false, sent.failure};
   return {true, {}};
 }
 

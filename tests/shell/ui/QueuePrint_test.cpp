@@ -11,14 +11,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTimer>
+#include <condition_variable>
 #include <functional>
 #include <linux/capability.h>
+#include <mutex>
 #include <sys/syscall.h>
+#include <thread>
 
 namespace {
 
@@ -31,12 +35,13 @@ QString poppler(const QString& tool, const QString& file) {
 }
 
 // Calls back with the page each time the print-progress window moves on to a page, from the
-// moment it shows.
+// moment it first shows.
 struct ProgressWatch : QObject {
   std::function<void(QProgressDialog*, int)> onPage;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* progress = qobject_cast<QProgressDialog*>(watched);
-    if (!progress || event->type() != QEvent::Show || !onPage) return false;
+    if (!progress || event->type() != QEvent::Show || !onPage || progress->property("watched").toBool()) return false;
+    progress->setProperty("watched", true);
     auto* bar = progress->findChild<QProgressBar*>();
     QObject::connect(bar, &QProgressBar::valueChanged, progress, [this, progress](int page) { onPage(progress, page); });
     onPage(progress, bar->value());
@@ -61,6 +66,49 @@ public:
 private:
   QByteArray saved_;
 };
+
+// Lets a stalled server go on after a while unless the test did so first: a print that holds
+// the window then ends, and the test fails instead of waiting for libcups.
+class ResumeLater {
+public:
+  ResumeLater(const PrintServer& server, std::chrono::seconds after)
+      : thread_([this, &server, after] {
+          std::unique_lock lock(mutex_);
+          if (!ended_.wait_for(lock, after, [this] { return done_; })) server.resume();
+        }) {}
+  ~ResumeLater() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    ended_.notify_all();
+    thread_.join();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// The print-progress window while it says the job is being sent.
+QProgressDialog* sendingShown() {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* progress = qobject_cast<QProgressDialog*>(top);
+        progress && progress->isVisible() && progress->labelText().endsWith("ﾌﾟﾘﾝﾀに送信中"))
+      return progress;
+  return nullptr;
+}
+
+// A job sent to a stalled server, once the server went on: the server came to know it and
+// ended it without printing it.
+void expectWithdrawn(const PrintServer& server) {
+  for (int i = 0; i < 100 && server.jobsKnown() == 0; ++i) QThread::msleep(100);
+  EXPECT_EQ(server.jobsKnown(), 1);
+  EXPECT_TRUE(server.jobsEnded());
+  EXPECT_TRUE(server.jobFiles().isEmpty()) << server.jobFiles().join(' ').toStdString();
+}
 
 // A route of 120 stations open in the program, its styles in the program's SCR folder, and a
 // print server whose queue "qxtest" is the default printer; the program's printer is set to
@@ -127,6 +175,38 @@ protected:
     timer.stop();
     if (!fromPreview) pages = PrevVp().Doc().PageCount();
     d->close();
+  }
+  // Stalls the server once every page is drawn, as the job is about to be sent; then counts
+  // the turns of a timer while the window says the job is being sent, and calls back on each.
+  bool stalled = false;
+  int sendingTurns = 0;
+  QTimer turns;
+  void stallWhenDrawn(std::function<void(QProgressDialog*)> onTurn) {
+    watch.onPage = [this](QProgressDialog* progress, int page) {
+      if (!stalled && page > 1 && page == progress->maximum()) {
+        server->stall();
+        stalled = true;
+      }
+    };
+    QObject::connect(&turns, &QTimer::timeout, [this, onTurn] {
+      if (QProgressDialog* progress = sendingShown()) {
+        ++sendingTurns;
+        onTurn(progress);
+      }
+    });
+    turns.start(50);
+  }
+  // 上書き保存 of the route with a new name, read back.
+  void expectSaved() {
+    Ros().RosInf.ROSNAME = "after the stall";
+    Prog().RosChanged = -1;
+    dialogs.messages.clear();
+    w->mnuFile_Save->trigger();
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+    RosData saved;
+    ASSERT_TRUE(ReadRosFile(saved, dat + "r.MOK", {}, false));
+    EXPECT_EQ(saved.RosInfRead.ROSNAME, "after the stall");
+    EXPECT_EQ(Prog().RosChanged, 0);
   }
   // The boxes the print showed, less the preview's question before its print.
   QStringList told() const {
@@ -406,4 +486,90 @@ TEST_F(QueuePrint, APrintWhoseTemporaryFolderCannotBeMadeIsToldWhy) {
     EXPECT_EQ(server->jobFiles().size(), 1);
     server->clearJobs();
   }
+}
+
+// A print server that stalls as the job is sent: the window goes on answering with the print-
+// progress window up, saying the job is being sent, and its ｷｬﾝｾﾙ ends the print at once
+// without a box. Once the server goes on, the job is withdrawn and nothing prints; the next
+// print arrives whole and the route is saved.
+TEST_F(QueuePrint, ASendToAStalledServerIsCancelledAtOnce) {
+  QElapsedTimer sinceCancel;
+  stallWhenDrawn([&](QProgressDialog* progress) {
+    if (sendingTurns == 20) {
+      sinceCancel.start();
+      progress->cancel();
+    }
+  });
+  {
+    const ResumeLater guard(*server, std::chrono::seconds(20));
+    print(false);
+  }
+  const qint64 cancelTook = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+  turns.stop();
+  watch.onPage = nullptr;
+  ASSERT_TRUE(stalled);
+  EXPECT_EQ(sendingTurns, 20); // the window answered while the job was sent, then the print ended
+  EXPECT_GE(cancelTook, 0);
+  EXPECT_LT(cancelTook, 1000);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  server->resume();
+  expectWithdrawn(*server);
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+  expectSaved();
+}
+
+// A print server that stays stalled: the window answers while the job is sent, and after the
+// time limit one box says the print system does not answer. Nothing prints once the server
+// goes on; the next print arrives whole and the route is saved.
+TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
+  QElapsedTimer sinceSent;
+  stallWhenDrawn([&](QProgressDialog*) {
+    if (!sinceSent.isValid()) sinceSent.start();
+  });
+  {
+    const ResumeLater guard(*server, std::chrono::seconds(50));
+    print(false);
+  }
+  const qint64 waited = sinceSent.isValid() ? sinceSent.elapsed() : -1;
+  turns.stop();
+  watch.onPage = nullptr;
+  ASSERT_TRUE(stalled);
+  EXPECT_EQ(told(), QStringList{"ﾌﾟﾘﾝﾀに出力できません。\nqxtest\n印刷ｼｽﾃﾑ（CUPS）が応答しません"});
+  EXPECT_GT(waited, 29000);
+  EXPECT_LT(waited, 35000);
+  EXPECT_GT(sendingTurns, 300); // the window answered all the while
+  server->resume();
+  expectWithdrawn(*server);
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+  expectSaved();
+}
+
+// The program ending while a job given up on a stalled server still waits to be withdrawn: it
+// ends at once and normally. Once the server goes on, nothing prints: a job it made of what it
+// was sent stays held.
+TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
+  QElapsedTimer took;
+  took.start();
+  std::string ended;
+  {
+    const ResumeLater guard(*server, std::chrono::seconds(20));
+    ended = InChild([&] {
+      stallWhenDrawn([&](QProgressDialog* progress) {
+        if (sendingTurns == 10) progress->cancel();
+      });
+      print(false);
+      if (sendingTurns != 10 || !told().isEmpty()) return 1;
+      std::exit(7); // as the program ends, its objects and the thread still at work with it
+    });
+  }
+  EXPECT_EQ(ended, "exit 7");
+  EXPECT_LT(took.elapsed(), 10000);
+  server->resume();
+  QThread::msleep(2000);
+  EXPECT_EQ(server->jobsActive(), server->jobsHeld());
+  EXPECT_TRUE(server->jobFiles().isEmpty());
 }
