@@ -1,10 +1,7 @@
 #include "output/PrintQueue.h"
 
-#include "output/Printers.h"
-
 #include <QByteArray>
 #include <QFile>
-#include <algorithm>
 #include <cups/cups.h>
 #include <memory>
 
@@ -16,15 +13,6 @@ struct HttpClose {
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
 constexpr qint64 kPiece = 64 * 1024; // bytes sent at a time
-
-const char* sides(int duplex) {
-  switch (duplex) {
-  case DuplexSimplex: return "one-sided";
-  case DuplexLongEdge: return "two-sided-long-edge";
-  case DuplexShortEdge: return "two-sided-short-edge";
-  default: return nullptr; // the queue's own setting
-  }
-}
 
 bool succeeded(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
@@ -81,14 +69,10 @@ QString SendPdfToQueue(const QString& pdf, const QueueJob& job) {
   http_t* http = connection.get();
   const QByteArray queue = job.queue.toUtf8();
   const QByteArray title = job.title.toUtf8();
-  cups_option_t* options = nullptr;
-  int count = cupsAddOption("copies", QByteArray::number(std::max(job.copies, 1)).constData(), 0, &options);
-  if (const char* s = sides(job.duplex)) count = cupsAddOption("sides", s, count, &options);
-  if (!job.paperMm.isEmpty())
-    if (pwg_media_t* media = pwgMediaForSize(qRound(job.paperMm.width() * 100), qRound(job.paperMm.height() * 100)))
-      count = cupsAddOption("media", media->pwg, count, &options);
-  const int id = cupsCreateJob(http, queue.constData(), title.constData(), count, options);
-  cupsFreeOptions(count, options);
+  QList<cups_option_t> options;
+  for (const JobOption& option : job.options)
+    options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
+  const int id = cupsCreateJob(http, queue.constData(), title.constData(), int(options.size()), options.data());
   if (id == 0) return failure(job.queue, why(http, queue, lastError()));
 
   http_status_t status =

@@ -2,15 +2,17 @@
 // Print jobs handed to a print queue of the print system (CUPS): a PDF drawn whole goes to the
 // queue as one job, and every answer of the print system is checked, so a job the queue does
 // not take is told.
-#include <QSizeF>
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <utility>
+
+using JobOption = std::pair<QByteArray, QByteArray>; // an option's name and value
 
 struct QueueJob {
-  QString queue;
+  QString queue; // the queue itself, never an instance of it
   QString title;
-  int copies = 1;
-  int duplex = 0;   // DuplexMode
-  QSizeF paperMm;   // the sheet's paper, unturned
+  QList<JobOption> options; // sent in this order, as they are
 };
 
 // Hands the PDF file to the queue: empty when the queue took the job, else the text of the

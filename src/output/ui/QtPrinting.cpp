@@ -5,6 +5,8 @@
 #include "output/PrevHost.h"
 #include "output/PrintQueue.h"
 #include "output/WholeFile.h"
+#include "output/ui/PaperChoice.h"
+#include "output/ui/QueueOptions.h"
 #include "output/ui/frmprev.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
@@ -112,8 +114,9 @@ Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgress
   }
 }
 
-// The print dialog shows the paper and orientation the sheet is laid out on.
-void showSheetPaper(QPrinter& printer, const PageDoc& doc) {
+// The paper and orientation the sheet is laid out on: the print dialog shows them, and a job on
+// a queue is sent with them.
+void setSheetPaper(QPrinter& printer, const PageDoc& doc) {
   printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
 }
@@ -159,17 +162,18 @@ PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int las
 }
 
 // The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
-// handed to the queue as one job. Nothing reaches the queue when the print was cancelled or
-// not drawn whole; a job the queue does not take is told.
-PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
-  const QString queue = printer.printerName();
+// handed to the queue as one job on the sheet's paper, with the printer's options. Nothing
+// reaches the queue when the print was cancelled or not drawn whole; a job the queue does not
+// take is told.
+PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  const QString name = printer.printerName();
   QTemporaryDir folder;
   if (!folder.isValid()) return {false, WriteFailure(QDir::tempPath(), folder.errorString())};
   const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
-  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, QPrinterInfo::printerInfo(queue).location());
+  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, name, QPrinterInfo::printerInfo(name).location());
   if (!drawn.printed) return drawn;
-  const QueueJob job{queue, Prog().AppTitle, printer.copyCount(), duplexCode(printer.duplex()),
-                     TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter)};
+  setSheetPaper(printer, doc);
+  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer)};
   if (QString why = SendPdfToQueue(pdf, job); !why.isEmpty()) return {false, why};
   return {true, {}};
 }
@@ -217,11 +221,13 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
     OfferPdfName(qp);
     NormalPointer normal;
     for (;;) {
-      showSheetPaper(qp, doc);
+      setSheetPaper(qp, doc);
       QPrintDialog dialog(&qp, DialogOwner());
       dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+      const PaperChoice choice(dialog, TwipsPageSize(doc.PageSize, doc.Orientation));
       if (dialog.exec() != QDialog::Accepted) return {};
-      if (onSheetPaper(qp, doc)) break;
+      // Unless the user chose another paper, the sheet prints on its own.
+      if (!choice.made() || onSheetPaper(qp, doc)) break;
       MsgBox(sheetPaperOnly(doc), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
     }
     RememberPdfName(qp);

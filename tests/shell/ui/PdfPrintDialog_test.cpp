@@ -3,23 +3,17 @@
 // sheet's paper and takes no other; a print short of memory stops with the program's word for
 // it and leaves the PDF that stood there.
 #include "PrintCommand.h"
+#include "PrintDialogScript.h"
 #include "WiredProgram.h"
 #include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
-#include <functional>
 
 namespace {
 
@@ -35,20 +29,11 @@ QStringList pagesOf(const QString& file) {
   return pdfinfo(file).split('\n').filter(QRegularExpression("^(Pages|Page size):"));
 }
 
-// The paper and orientation the print dialog's page settings show.
-struct Paper {
-  QString size;
-  bool landscape = false;
-  bool operator==(const Paper&) const = default;
-};
-
 class PdfPrintDialog : public WiredProgram {
 protected:
   QString folder, pdf;
   const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
-  QList<Paper> shown;                 // the paper each print dialog showed
-  std::optional<Paper> choose;        // chosen in the first print dialog's page settings
-  std::function<void()> onOk;         // runs as the print dialog's OK is pressed
+  PrintDialogScript script;
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -66,46 +51,17 @@ protected:
     WiredProgram::TearDown();
   }
 
-  static QComboBox* sizeBox(QWidget* dialog) { return dialog->findChild<QComboBox*>("pageSizeCombo"); }
-  static Paper paperShown(QWidget* properties) {
-    return {sizeBox(properties)->currentText(), properties->findChild<QRadioButton*>("landscape")->isChecked()};
-  }
-
   // 土量計算表 printed from the output dialog's print button to the PDF file typed in the print
-  // dialog. Each print dialog has its page settings opened (to see the paper it shows) before
-  // its OK. Each window is answered once, after the timer's call has returned.
+  // dialog, each print dialog's page settings opened before its OK.
   void printToPdf() {
     dialogs.messages.clear();
-    shown.clear();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal->property("answered").toBool()) return;
-      modal->setProperty("answered", true);
-      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
-        print->findChild<QLineEdit*>("filename")->setText(pdf);
-        QTimer::singleShot(0, print, [this, print] {
-          print->findChild<QPushButton*>("properties")->click(); // returns once they are closed
-          if (onOk) onOk();
-          print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-      } else if (sizeBox(modal)) { // the page settings
-        shown << paperShown(modal);
-        if (choose && shown.size() == 1) {
-          sizeBox(modal)->setCurrentText(choose->size);
-          modal->findChild<QRadioButton*>(choose->landscape ? "landscape" : "portrait")->setChecked(true);
-        }
-        QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click); // replace the file
-      }
+    script.fill = [this](QPrintDialog* print) { print->findChild<QLineEdit*>("filename")->setText(pdf); };
+    script.during([this] {
+      frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+      ASSERT_TRUE(d);
+      d->cmdOkCancel_Click(0);
+      d->close();
     });
-    timer.start(20);
-    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
-    ASSERT_TRUE(d);
-    d->cmdOkCancel_Click(0);
-    timer.stop();
-    d->close();
   }
   QStringList folderHolds() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
   void writeBefore() {
@@ -127,11 +83,11 @@ protected:
 // sheet's paper; its OK then prints the PDF on it.
 TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   const Paper sheet{"A4", true};
-  choose = Paper{"A3", true};
+  script.choose = Paper{"A3", true};
   printToPdf();
-  ASSERT_EQ(shown.size(), 2);
-  EXPECT_EQ(shown[0], sheet) << shown[0].size.toStdString() << shown[0].landscape;
-  EXPECT_EQ(shown[1], sheet) << shown[1].size.toStdString() << shown[1].landscape;
+  ASSERT_EQ(script.shown.size(), 2);
+  EXPECT_EQ(script.shown[0], sheet) << script.shown[0].size.toStdString() << script.shown[0].landscape;
+  EXPECT_EQ(script.shown[1], sheet) << script.shown[1].size.toStdString() << script.shown[1].landscape;
   EXPECT_EQ(messageTexts(), QStringList{"この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。\n"
                                         "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。"});
   ASSERT_TRUE(whole(pdf));
@@ -140,10 +96,10 @@ TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
 
   // The sheet's own paper chosen again: printed at once.
-  choose = sheet;
+  script.choose = sheet;
   QFile::remove(pdf);
   printToPdf();
-  EXPECT_EQ(shown.size(), 1);
+  EXPECT_EQ(script.shown.size(), 1);
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
   EXPECT_TRUE(whole(pdf));
 }
@@ -169,10 +125,10 @@ TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns
     const QString limited = folder + "/limited";
     const std::string ended = InChild([&] {
       std::optional<AddressSpaceLimit> limit;
-      onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
+      script.onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
       printToPdf();
       limit.reset();
-      onOk = nullptr;
+      script.onOk = nullptr;
       int outcome = 0;
       if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && contents(pdf) == before &&
           folderHolds() == QStringList{"out.pdf"})
