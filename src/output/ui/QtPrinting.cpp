@@ -86,6 +86,10 @@ enum class Drawn { Whole, Cancelled, OutOfMemory, NotBegun };
 // space at once, measured with 3,000 kanji in each of the four faces.
 constexpr std::size_t kPdfEndRoom = std::size_t(40) << 20;
 
+// Room the print dialog takes while it is open, besides the PDF's: up to 28 MB of address space
+// was measured (its file-name field watches folders from a thread of its own), kept with a margin.
+constexpr std::size_t kDialogRoom = std::size_t(40) << 20;
+
 // Draws pages first..last of the document into a PDF written to out. Memory that runs out
 // while Qt's PDF writer works leaves the writer and its painter as the throw left them (parts
 // of Qt are built without exceptions, and ending the PDF needs memory again): they are never
@@ -221,6 +225,9 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
     OfferPdfName(qp);
     NormalPointer normal;
     for (;;) {
+      // Memory that runs out inside Qt's dialog ends the program: it opens only with the room it
+      // and the PDF need.
+      if (!AddressRoom(kDialogRoom + kPdfEndRoom).held()) return outOfMemory();
       setSheetPaper(qp, doc);
       QPrintDialog dialog(&qp, DialogOwner());
       dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);

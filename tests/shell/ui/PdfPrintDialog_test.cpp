@@ -17,6 +17,25 @@
 
 namespace {
 
+// The program's printers, with a call as a print reaches them (after the sheet was drawn into its
+// pages, before any print dialog).
+struct PrintersWatched : PrinterHost {
+  PrinterHost& host;
+  std::function<void()> onPrint;
+  explicit PrintersWatched(PrinterHost& h) : host(h) {}
+  QStringList PrinterNames() const override { return host.PrinterNames(); }
+  QString DefaultPrinter() const override { return host.DefaultPrinter(); }
+  QList<QPageSize> PageSizes(const QString& printer) const override { return host.PageSizes(printer); }
+  QString MakeAndModel(const QString& printer) const override { return host.MakeAndModel(printer); }
+  QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override {
+    return host.UnprintableMargins(printer, size, orient);
+  }
+  PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
+    if (onPrint) onPrint();
+    return host.Print(doc, first, last, printer);
+  }
+};
+
 QString pdfinfo(const QString& file) {
   QProcess p;
   p.start("pdfinfo", {file});
@@ -34,6 +53,7 @@ protected:
   QString folder, pdf;
   const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
   PrintDialogScript script;
+  QString sheet = "土量計算表";
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -51,17 +71,26 @@ protected:
     WiredProgram::TearDown();
   }
 
-  // 土量計算表 printed from the output dialog's print button to the PDF file typed in the print
+  // The sheet printed from the output dialog's print button to the PDF file typed in the print
   // dialog, each print dialog's page settings opened before its OK.
   void printToPdf() {
     dialogs.messages.clear();
     script.fill = [this](QPrintDialog* print) { print->findChild<QLineEdit*>("filename")->setText(pdf); };
     script.during([this] {
-      frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+      frmPrintOut* d = PrintCommandOn(*w, sheet);
       ASSERT_TRUE(d);
       d->cmdOkCancel_Click(0);
       d->close();
     });
+  }
+  // The print under an address-space limit of mb MB above what the process holds when the hook
+  // runs; the limit is lifted after the print.
+  void printLimited(std::function<void()>& hook, int mb) {
+    std::optional<AddressSpaceLimit> limit;
+    hook = [&] { limit.emplace(std::size_t(mb) << 20); };
+    printToPdf();
+    limit.reset();
+    hook = nullptr;
   }
   QStringList folderHolds() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
   void writeBefore() {
@@ -124,11 +153,7 @@ TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns
     writeBefore();
     const QString limited = folder + "/limited";
     const std::string ended = InChild([&] {
-      std::optional<AddressSpaceLimit> limit;
-      script.onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
-      printToPdf();
-      limit.reset();
-      script.onOk = nullptr;
+      printLimited(script.onOk, mb);
       int outcome = 0;
       if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && contents(pdf) == before &&
           folderHolds() == QStringList{"out.pdf"})
@@ -153,5 +178,50 @@ TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
+#endif
+}
+
+// Address-space limits from what the program holds to 30 MB above it, in 2 MB steps, and two
+// above what the print needs, set as the print reaches the printers (before the print dialog),
+// each in a child process, for a sheet of several pages and one of a page. Every child ends
+// normally: the print either stops with the program's word for it before the print dialog
+// opens, leaving the PDF that stood there, or writes the PDF whole; the next print in that
+// child, without the limit, writes it whole.
+TEST_F(PdfPrintDialog, APrintShortOfMemoryForTheDialogStopsBeforeItOpensAndTheNextPrintRuns) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  PrintersWatched printers(*Printers());
+  SetPrinterHost(&printers);
+  QList<int> limits;
+  for (int mb = 0; mb <= 30; mb += 2) limits << mb;
+  limits << 96 << 128;
+  for (const char* name : {"土量計算表", "土積計算表"}) {
+    sheet = name;
+    int stopped = 0, printed = 0;
+    for (int mb : limits) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(mb) + " MB");
+      writeBefore();
+      const std::string ended = InChild([&] {
+        printLimited(printers.onPrint, mb);
+        int outcome = 0;
+        if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && script.dialogs == 0 &&
+            contents(pdf) == before)
+          outcome = 10;
+        else if (messageTexts().isEmpty() && script.dialogs == 1 && whole(pdf))
+          outcome = 11;
+        else
+          return 1;
+        QFile::remove(pdf);
+        printToPdf();
+        return messageTexts().isEmpty() && whole(pdf) ? outcome : 2;
+      });
+      EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+      stopped += ended == "exit 10";
+      printed += ended == "exit 11";
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(printed, 0);
+  }
 #endif
 }
