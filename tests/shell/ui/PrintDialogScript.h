@@ -34,6 +34,7 @@ struct PrintDialogScript {
   bool openSettings = true;                  // its page settings opened before its OK
   std::optional<Paper> choose;               // a paper chosen in the first page settings
   std::function<void(QDialog*)> settings;    // more chosen in the first page settings
+  bool cancelSettings = false;               // the first page settings left with Cancel
   std::function<void()> onOk;                // runs as the print dialog's OK is pressed
   QList<Paper> shown;                        // the paper each page settings showed
   int dialogs = 0;                           // print dialogs shown
@@ -76,7 +77,8 @@ private:
         }
         if (settings) settings(static_cast<QDialog*>(modal));
       }
-      QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
+      const auto button = shown.size() == 1 && cancelSettings ? QDialogButtonBox::Cancel : QDialogButtonBox::Ok;
+      QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(button), &QPushButton::click);
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click); // replace the file
     }

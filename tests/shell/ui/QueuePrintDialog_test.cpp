@@ -136,8 +136,9 @@ TEST_F(QueuePrintDialog, AnA3SheetPrintsOnA3WhenTheDialogIsAcceptedAsItOpens) {
 }
 
 // Another paper or orientation chosen in the page settings is told once, naming the sheet's
-// paper, and the dialog comes back; accepted as it comes, it prints on A3. The next print,
-// accepted as it opens, prints at once.
+// paper, and the dialog comes back; accepted as it comes, it prints on A3. A paper chosen and
+// taken back with the page settings' Cancel is no choice, and the next print, accepted as it
+// opens, prints at once.
 TEST_F(QueuePrintDialog, AnotherPaperChosenIsToldOnceAndTheDialogThenPrints) {
   const QString told = "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。\n"
                        "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。";
@@ -151,7 +152,15 @@ TEST_F(QueuePrintDialog, AnotherPaperChosenIsToldOnceAndTheDialogThenPrints) {
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_TRUE(kA3Landscape.match(jobs[0].paper).hasMatch()) << jobs[0].paper.toStdString();
   }
+  script.choose = Paper{"A4", true};
+  script.cancelSettings = true;
+  print("qa3");
+  EXPECT_EQ(script.dialogs, 1);
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+  ASSERT_EQ(arrived().size(), 1);
+  EXPECT_TRUE(kA3Landscape.match(arrived()[0].paper).hasMatch());
   script.choose.reset();
+  script.cancelSettings = false;
   print("qa3");
   EXPECT_EQ(script.dialogs, 1);
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
