@@ -1,7 +1,5 @@
 #include "output/PrintQueue.h"
 
-#include "output/Printers.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
@@ -25,15 +23,6 @@ struct HttpClose {
 using Connection = std::unique_ptr<http_t, HttpClose>;
 
 constexpr qint64 kPiece = 64 * 1024; // bytes sent at a time
-
-const char* sides(int duplex) {
-  switch (duplex) {
-  case DuplexSimplex: return "one-sided";
-  case DuplexLongEdge: return "two-sided-long-edge";
-  case DuplexShortEdge: return "two-sided-short-edge";
-  default: return nullptr; // the queue's own setting
-  }
-}
 
 bool succeeded(ipp_status_t status) { return status < IPP_STATUS_REDIRECTION_OTHER_SITE; }
 
@@ -176,20 +165,20 @@ QString sendJob(Send& send, int& pending) {
   http_t* http = connection.get();
   const QByteArray queue = job.queue.toUtf8();
   const QByteArray title = job.title.toUtf8();
-  cups_option_t* options = nullptr;
-  int count = cupsAddOption("copies", QByteArray::number(std::max(job.copies, 1)).constData(), 0, &options);
-  if (const char* s = sides(job.duplex)) count = cupsAddOption("sides", s, count, &options);
-  if (!job.paperMm.isEmpty())
-    if (pwg_media_t* media = pwgMediaForSize(qRound(job.paperMm.width() * 100), qRound(job.paperMm.height() * 100)))
-      count = cupsAddOption("media", media->pwg, count, &options);
+  QList<cups_option_t> options;
+  for (const JobOption& option : job.options)
+    options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
   // The job is held until its whole document was taken, unless the user chose a hold of his own.
-  const char* chosenHold = cupsGetOption("job-hold-until", count, options);
-  const bool hold = !chosenHold || qstrcmp(chosenHold, "no-hold") == 0;
-  if (hold) count = cupsAddOption("job-hold-until", "indefinite", count, &options);
+  const auto chosenHold = std::find_if(options.begin(), options.end(),
+                                       [](const cups_option_t& o) { return qstrcmp(o.name, "job-hold-until") == 0; });
+  const bool hold = chosenHold == options.end() || qstrcmp(chosenHold->value, "no-hold") == 0;
+  if (chosenHold == options.end())
+    options.append(cups_option_t{const_cast<char*>("job-hold-until"), const_cast<char*>("indefinite")});
+  else if (hold)
+    chosenHold->value = const_cast<char*>("indefinite");
   send.patient = true; // the answer names the job, also to withdraw it
-  const int id = cupsCreateJob(http, queue.constData(), title.constData(), count, options);
+  const int id = cupsCreateJob(http, queue.constData(), title.constData(), int(options.size()), options.data());
   send.patient = false;
-  cupsFreeOptions(count, options);
   pending = id;
   if (send.givenUp()) return {};
   if (id == 0) return failure(job.queue, why(http, queue, lastError()));

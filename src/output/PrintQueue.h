@@ -3,16 +3,18 @@
 // queue as one job, and every answer of the print system is checked, so a job the queue does
 // not take is told. The job is sent on a thread of its own, so a print server that stalls
 // never holds the window.
-#include <QSizeF>
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
+#include <utility>
+
+using JobOption = std::pair<QByteArray, QByteArray>; // an option's name and value
 
 struct QueueJob {
-  QString queue;
+  QString queue; // the queue itself, never an instance of it
   QString title;
-  int copies = 1;
-  int duplex = 0;   // DuplexMode
-  QSizeF paperMm;   // the sheet's paper, unturned
+  QList<JobOption> options; // sent in this order, as they are
 };
 
 // How a send ended: cancelled by the user, short of memory, or with the text of the box

@@ -1,10 +1,10 @@
 #pragma once
-// A print server of the test's own: cupsd on a private socket in a temporary folder, with one
-// queue (the server's default printer) whose backend writes each job it is given into a folder,
-// with the job's copies and options beside it. The program (libcups and Qt's print support) is
-// pointed at it through CUPS_SERVER while the server lives. A test may stall the server and
-// let it go on; it is ended when the server object goes, also when the test fails, and with
-// the test process if that dies.
+// A print server of the test's own: cupsd on a private socket in a temporary folder, with a
+// queue (the server's default printer unless told) whose backend writes each job it is given
+// into a folder, with the job's copies and options beside it; more queues and instances may be
+// added. The program (libcups and Qt's print support) is pointed at it through CUPS_SERVER while
+// the server lives. A test may stall the server and let it go on; it is ended when the server
+// object goes, also when the test fails, and with the test process if that dies.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -18,7 +18,10 @@
 
 class PrintServer {
 public:
-  explicit PrintServer(const QString& queue) : queue_(queue) {
+  // The papers a queue's driver offers, A4 its default.
+  enum class Papers { A4A3, A4Letter };
+
+  explicit PrintServer(const QString& queue, bool isDefault = true) : queue_(queue), isDefault_(isDefault) {
     cupsd_ = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (cupsd_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
       missing_ = QStringLiteral("cupsd or lpadmin is not installed (cups-daemon, cups-client)");
@@ -46,11 +49,24 @@ public:
     return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
 
-  // Installs the queue (again) as the server's default printer.
-  bool addQueue() const {
-    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                           "qxjobs:" + jobsFolder(), QStringLiteral("-P"), dir_.path() + QStringLiteral("/queue.ppd")}) &&
-           run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), queue_});
+  // Installs the queue (again), as the server's default printer unless told otherwise.
+  bool addQueue() const { return addQueue(queue_, Papers::A4A3, isDefault_); }
+  // Installs another queue whose jobs arrive in the same folder.
+  bool addQueue(const QString& name, Papers papers, bool isDefault = false) const {
+    const QString ppd = dir_.path() + (papers == Papers::A4A3 ? QStringLiteral("/a4a3.ppd") : QStringLiteral("/a4letter.ppd"));
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                           "qxjobs:" + jobsFolder(), QStringLiteral("-P"), ppd}) &&
+           (!isDefault || run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}));
+  }
+  // An instance of a queue with options of its own ("name=value"), kept as `lpoptions -p
+  // queue/instance -o ...` keeps it, in the settings folder libcups of the test reads
+  // (CUPS_SERVERROOT, a folder of the test's own); it goes with the server.
+  bool addInstance(const QString& instance, const QStringList& options) {
+    QFile f(lpoptions());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const QByteArray line = "Dest " + (instance + u' ' + options.join(u' ')).toUtf8() + '\n';
+    instances_ = f.write(line) == line.size();
+    return instances_;
   }
 
   // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
@@ -80,6 +96,16 @@ public:
     cupsFreeJobs(n, jobs);
     return n;
   }
+  // The priority the server gave the job of that id; -1 when it knows no such job.
+  int jobPriority(int id) const {
+    cups_job_t* jobs = nullptr;
+    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    int priority = -1;
+    for (int i = 0; i < n; ++i)
+      if (jobs[i].id == id) priority = jobs[i].priority;
+    cupsFreeJobs(n, jobs);
+    return priority;
+  }
   // Waits until every job the server knows of has ended; false after 30 s.
   bool jobsEnded() const {
     for (int i = 0; i < 300; ++i) {
@@ -89,7 +115,7 @@ public:
     return false;
   }
   // The files of the jobs the backend was given: job-<id>.pdf, with job-<id>.args holding the
-  // job's copies and options on two lines.
+  // job's copies, options and queue on three lines.
   QString jobsFolder() const { return dir_.path() + QStringLiteral("/jobs"); }
   QStringList jobFiles() const { return QDir(jobsFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name); }
   void clearJobs() const {
@@ -131,7 +157,8 @@ private:
                                                 "</Limit>\n</Policy>\n") &&
         write(QStringLiteral("cups-files.conf"), files()) &&
         write(QStringLiteral("bin/backend/qxjobs"), kBackend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
-        write(QStringLiteral("queue.ppd"), kPpd);
+        write(QStringLiteral("a4a3.ppd"), ppd("<</PageSize[842 1191]/ImagingBBox null>>setpagedevice", "A3/A3", "842 1191")) &&
+        write(QStringLiteral("a4letter.ppd"), ppd("<</PageSize[612 792]/ImagingBBox null>>setpagedevice", "Letter/US Letter", "612 792"));
     if (!written) {
       failed_ = QStringLiteral("the server's files could not be written in ") + d;
       return;
@@ -165,7 +192,10 @@ private:
     cupsSetServer(nullptr); // libcups reads CUPS_SERVER afresh, as at a start
   }
 
+  QString lpoptions() const { return qEnvironmentVariable("CUPS_SERVERROOT") + QStringLiteral("/lpoptions"); }
+
   void stop() {
+    if (instances_) QFile::remove(lpoptions());
     if (pointed_) {
       if (savedServer_.isNull())
         qunsetenv("CUPS_SERVER");
@@ -190,38 +220,45 @@ private:
            "/log/access_log\nErrorLog " + d + "/log/error_log\nPageLog " + d + "/log/page_log\n";
   }
 
-  // Each job as a file, named by its id, with its copies and options; a file appears whole.
+  // Each job as a file, named by its id, with its copies, options and queue; a file appears whole.
   static constexpr const char* kBackend =
       "#!/bin/sh\n"
       "[ $# -eq 0 ] && { echo 'direct qxjobs \"Unknown\" \"test jobs\"'; exit 0; }\n"
       "dir=${DEVICE_URI#qxjobs:}\n"
       "if [ -n \"$6\" ]; then cat \"$6\"; else cat; fi > \"$dir/job-$1.part\" || exit 1\n"
-      "printf '%s\\n' \"$4\" \"$5\" > \"$dir/job-$1.args\"\n"
+      "printf '%s\\n' \"$4\" \"$5\" \"$PRINTER\" > \"$dir/job-$1.args\"\n"
       "mv \"$dir/job-$1.part\" \"$dir/job-$1.pdf\"\n";
 
-  // A printer of A4 and A3 paper, both sides, that takes PDF as it is.
-  static constexpr const char* kPpd =
-      "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-      "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXTEST.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
-      "*Product: \"(Test Queue)\"\n*ModelName: \"QX-MOK Test Queue\"\n*ShortNickName: \"QX-MOK Test Queue\"\n"
-      "*NickName: \"QX-MOK Test Queue\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
-      "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
-      "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
-      "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
-      "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-      "*PageSize A3/A3: \"<</PageSize[842 1191]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageSize\n"
-      "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
-      "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
-      "*PageRegion A3/A3: \"<</PageSize[842 1191]/ImagingBBox null>>setpagedevice\"\n*CloseUI: *PageRegion\n"
-      "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n*ImageableArea A3/A3: \"0 0 842 1191\"\n"
-      "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension A3/A3: \"842 1191\"\n"
-      "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n*DefaultDuplex: None\n"
-      "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
-      "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
-      "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n*CloseUI: *Duplex\n"
-      "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+  // A printer of A4 paper (its default) and one other, both sides, that takes PDF as it is.
+  static QByteArray ppd(const char* code, const char* paper, const char* dimension) {
+    return QByteArray(
+               "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+               "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXTEST.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
+               "*Product: \"(Test Queue)\"\n*ModelName: \"QX-MOK Test Queue\"\n*ShortNickName: \"QX-MOK Test Queue\"\n"
+               "*NickName: \"QX-MOK Test Queue\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+               "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
+               "*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+               "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n"
+               "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+               "*PageSize PAPER: \"CODE\"\n*CloseUI: *PageSize\n"
+               "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: A4\n"
+               "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n"
+               "*PageRegion PAPER: \"CODE\"\n*CloseUI: *PageRegion\n"
+               "*DefaultImageableArea: A4\n*ImageableArea A4/A4: \"0 0 595 842\"\n*ImageableArea PAPER: \"0 0 DIMENSION\"\n"
+               "*DefaultPaperDimension: A4\n*PaperDimension A4/A4: \"595 842\"\n*PaperDimension PAPER: \"DIMENSION\"\n"
+               "*OpenUI *Duplex/2-Sided Printing: PickOne\n*OrderDependency: 10 AnySetup *Duplex\n*DefaultDuplex: None\n"
+               "*Duplex None/Off: \"<</Duplex false>>setpagedevice\"\n"
+               "*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"\n"
+               "*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"\n*CloseUI: *Duplex\n"
+               "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n")
+        .replace("PAPER", paper)
+        .replace("CODE", code)
+        .replace("DIMENSION", dimension);
+  }
 
   QString queue_;
+  bool isDefault_ = true;
+  bool instances_ = false;
   QString cupsd_;
   QString missing_, failed_;
   QTemporaryDir dir_;

@@ -11,6 +11,9 @@ int main(int argc, char** argv) {
   // The offscreen platform, with the options a test gave its child process (ScreenSize.h).
   if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QXMOK_WINDIR", makeTempDir().toUtf8());
+  // libcups reads its settings (the instances of queues among them) from a folder of the test
+  // binary's own, never the machine's; it takes the folder at its first use.
+  qputenv("CUPS_SERVERROOT", makeTempDir().toUtf8());
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   freshWinDirForEachTest();

@@ -5,6 +5,8 @@
 #include "output/PrevHost.h"
 #include "output/PrintQueue.h"
 #include "output/WholeFile.h"
+#include "output/ui/PaperChoice.h"
+#include "output/ui/QueueOptions.h"
 #include "output/ui/frmprev.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
@@ -85,6 +87,10 @@ enum class Drawn { Whole, Cancelled, OutOfMemory, NotBegun };
 // space at once, measured with 3,000 kanji in each of the four faces.
 constexpr std::size_t kPdfEndRoom = std::size_t(40) << 20;
 
+// Room the print dialog takes while it is open, besides the PDF's: up to 28 MB of address space
+// was measured (its file-name field watches folders from a thread of its own), kept with a margin.
+constexpr std::size_t kDialogRoom = std::size_t(40) << 20;
+
 // Draws pages first..last of the document into a PDF written to out. Memory that runs out
 // while Qt's PDF writer works leaves the writer and its painter as the throw left them (parts
 // of Qt are built without exceptions, and ending the PDF needs memory again): they are never
@@ -113,8 +119,9 @@ Drawn drawPdf(QIODevice& out, const PageDoc& doc, int first, int last, QProgress
   }
 }
 
-// The print dialog shows the paper and orientation the sheet is laid out on.
-void showSheetPaper(QPrinter& printer, const PageDoc& doc) {
+// The paper and orientation the sheet is laid out on: the print dialog shows them, and a job on
+// a queue is sent with them.
+void setSheetPaper(QPrinter& printer, const PageDoc& doc) {
   printer.setPageSize(TwipsPageSize(doc.PageSize, doc.Orientation));
   printer.setPageOrientation(qtOrient(doc.Orientation));
 }
@@ -177,20 +184,20 @@ bool answerWhileSending(QProgressDialog* progress, int msec) {
 }
 
 // The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
-// handed to the queue as one job while the progress window stays up. Nothing prints when the
-// print was cancelled (also while the job was sent) or not drawn whole; a job the queue does
-// not take is told.
-PrintResult printOnQueue(const QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
-  const QString queue = printer.printerName();
+// handed to the queue as one job on the sheet's paper, with the printer's options, while the
+// progress window stays up. Nothing prints when the print was cancelled (also while the job was
+// sent) or not drawn whole; a job the queue does not take is told.
+PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
+  const QString name = printer.printerName();
   PrivateFolder folder;
   if (!folder.isValid()) return {false, folder.failure()};
   const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
-  const QString port = QPrinterInfo::printerInfo(queue).location();
-  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, queue, port);
+  const QString port = QPrinterInfo::printerInfo(name).location();
+  const PrintResult drawn = writePdf(pdf, doc, first, last, progress, name, port);
   if (!drawn.printed) return drawn;
-  const QueueJob job{queue, Prog().AppTitle, printer.copyCount(), duplexCode(printer.duplex()),
-                     TwipsPageSize(doc.PageSize, doc.Orientation).size(QPageSize::Millimeter)};
-  showSending(progress, queue, port);
+  setSheetPaper(printer, doc);
+  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer)};
+  showSending(progress, name, port);
   const SendEnd sent = SendPdfToQueue(pdf, job, [progress](int msec) { return answerWhileSending(progress, msec); });
   if (sent.cancelled) return {};
   if (sent.outOfMemory) return outOfMemory();
@@ -241,11 +248,16 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
     OfferPdfName(qp);
     NormalPointer normal;
     for (;;) {
-      showSheetPaper(qp, doc);
+      // Memory that runs out inside Qt's dialog ends the program: it opens only with the room it
+      // and the PDF need.
+      if (!AddressRoom(kDialogRoom + kPdfEndRoom).held()) return outOfMemory();
+      setSheetPaper(qp, doc);
       QPrintDialog dialog(&qp, DialogOwner());
       dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
+      const PaperChoice choice(dialog, TwipsPageSize(doc.PageSize, doc.Orientation));
       if (dialog.exec() != QDialog::Accepted) return {};
-      if (onSheetPaper(qp, doc)) break;
+      // Unless the user chose another paper, the sheet prints on its own.
+      if (!choice.made() || onSheetPaper(qp, doc)) break;
       MsgBox(sheetPaperOnly(doc), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
     }
     RememberPdfName(qp);

@@ -3,25 +3,38 @@
 // sheet's paper and takes no other; a print short of memory stops with the program's word for
 // it and leaves the PDF that stood there.
 #include "PrintCommand.h"
+#include "PrintDialogScript.h"
 #include "WiredProgram.h"
 #include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QTimer>
-#include <functional>
 
 namespace {
+
+// The program's printers, with a call as a print reaches them (after the sheet was drawn into its
+// pages, before any print dialog).
+struct PrintersWatched : PrinterHost {
+  PrinterHost& host;
+  std::function<void()> onPrint;
+  explicit PrintersWatched(PrinterHost& h) : host(h) {}
+  QStringList PrinterNames() const override { return host.PrinterNames(); }
+  QString DefaultPrinter() const override { return host.DefaultPrinter(); }
+  QList<QPageSize> PageSizes(const QString& printer) const override { return host.PageSizes(printer); }
+  QString MakeAndModel(const QString& printer) const override { return host.MakeAndModel(printer); }
+  QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override {
+    return host.UnprintableMargins(printer, size, orient);
+  }
+  PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
+    if (onPrint) onPrint();
+    return host.Print(doc, first, last, printer);
+  }
+};
 
 QString pdfinfo(const QString& file) {
   QProcess p;
@@ -35,20 +48,12 @@ QStringList pagesOf(const QString& file) {
   return pdfinfo(file).split('\n').filter(QRegularExpression("^(Pages|Page size):"));
 }
 
-// The paper and orientation the print dialog's page settings show.
-struct Paper {
-  QString size;
-  bool landscape = false;
-  bool operator==(const Paper&) const = default;
-};
-
 class PdfPrintDialog : public WiredProgram {
 protected:
   QString folder, pdf;
   const QByteArray before = "%PDF-1.4\n% printed before\n%%EOF\n";
-  QList<Paper> shown;                 // the paper each print dialog showed
-  std::optional<Paper> choose;        // chosen in the first print dialog's page settings
-  std::function<void()> onOk;         // runs as the print dialog's OK is pressed
+  PrintDialogScript script;
+  QString sheet = "土量計算表";
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -66,46 +71,26 @@ protected:
     WiredProgram::TearDown();
   }
 
-  static QComboBox* sizeBox(QWidget* dialog) { return dialog->findChild<QComboBox*>("pageSizeCombo"); }
-  static Paper paperShown(QWidget* properties) {
-    return {sizeBox(properties)->currentText(), properties->findChild<QRadioButton*>("landscape")->isChecked()};
-  }
-
-  // 土量計算表 printed from the output dialog's print button to the PDF file typed in the print
-  // dialog. Each print dialog has its page settings opened (to see the paper it shows) before
-  // its OK. Each window is answered once, after the timer's call has returned.
+  // The sheet printed from the output dialog's print button to the PDF file typed in the print
+  // dialog, each print dialog's page settings opened before its OK.
   void printToPdf() {
     dialogs.messages.clear();
-    shown.clear();
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal->property("answered").toBool()) return;
-      modal->setProperty("answered", true);
-      if (auto* print = qobject_cast<QPrintDialog*>(modal)) {
-        print->findChild<QLineEdit*>("filename")->setText(pdf);
-        QTimer::singleShot(0, print, [this, print] {
-          print->findChild<QPushButton*>("properties")->click(); // returns once they are closed
-          if (onOk) onOk();
-          print->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-        });
-      } else if (sizeBox(modal)) { // the page settings
-        shown << paperShown(modal);
-        if (choose && shown.size() == 1) {
-          sizeBox(modal)->setCurrentText(choose->size);
-          modal->findChild<QRadioButton*>(choose->landscape ? "landscape" : "portrait")->setChecked(true);
-        }
-        QTimer::singleShot(0, modal->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), &QPushButton::click);
-      } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        QTimer::singleShot(0, box->button(QMessageBox::Yes), &QAbstractButton::click); // replace the file
-      }
+    script.fill = [this](QPrintDialog* print) { print->findChild<QLineEdit*>("filename")->setText(pdf); };
+    script.during([this] {
+      frmPrintOut* d = PrintCommandOn(*w, sheet);
+      ASSERT_TRUE(d);
+      d->cmdOkCancel_Click(0);
+      d->close();
     });
-    timer.start(20);
-    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
-    ASSERT_TRUE(d);
-    d->cmdOkCancel_Click(0);
-    timer.stop();
-    d->close();
+  }
+  // The print under an address-space limit of mb MB above what the process holds when the hook
+  // runs; the limit is lifted after the print.
+  void printLimited(std::function<void()>& hook, int mb) {
+    std::optional<AddressSpaceLimit> limit;
+    hook = [&] { limit.emplace(std::size_t(mb) << 20); };
+    printToPdf();
+    limit.reset();
+    hook = nullptr;
   }
   QStringList folderHolds() const { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
   void writeBefore() {
@@ -127,11 +112,11 @@ protected:
 // sheet's paper; its OK then prints the PDF on it.
 TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   const Paper sheet{"A4", true};
-  choose = Paper{"A3", true};
+  script.choose = Paper{"A3", true};
   printToPdf();
-  ASSERT_EQ(shown.size(), 2);
-  EXPECT_EQ(shown[0], sheet) << shown[0].size.toStdString() << shown[0].landscape;
-  EXPECT_EQ(shown[1], sheet) << shown[1].size.toStdString() << shown[1].landscape;
+  ASSERT_EQ(script.shown.size(), 2);
+  EXPECT_EQ(script.shown[0], sheet) << script.shown[0].size.toStdString() << script.shown[0].landscape;
+  EXPECT_EQ(script.shown[1], sheet) << script.shown[1].size.toStdString() << script.shown[1].landscape;
   EXPECT_EQ(messageTexts(), QStringList{"この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。\n"
                                         "用紙サイズと向きは、印刷画面の［計算表設定］で変更して下さい。"});
   ASSERT_TRUE(whole(pdf));
@@ -140,10 +125,10 @@ TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
 
   // The sheet's own paper chosen again: printed at once.
-  choose = sheet;
+  script.choose = sheet;
   QFile::remove(pdf);
   printToPdf();
-  EXPECT_EQ(shown.size(), 1);
+  EXPECT_EQ(script.shown.size(), 1);
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
   EXPECT_TRUE(whole(pdf));
 }
@@ -168,11 +153,7 @@ TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns
     writeBefore();
     const QString limited = folder + "/limited";
     const std::string ended = InChild([&] {
-      std::optional<AddressSpaceLimit> limit;
-      onOk = [&] { limit.emplace(std::size_t(mb) << 20); };
-      printToPdf();
-      limit.reset();
-      onOk = nullptr;
+      printLimited(script.onOk, mb);
       int outcome = 0;
       if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && contents(pdf) == before &&
           folderHolds() == QStringList{"out.pdf"})
@@ -197,5 +178,50 @@ TEST_F(PdfPrintDialog, APdfPrintShortOfMemoryStopsWithTheWordAndTheNextPrintRuns
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
+#endif
+}
+
+// Address-space limits from what the program holds to 30 MB above it, in 2 MB steps, and two
+// above what the print needs, set as the print reaches the printers (before the print dialog),
+// each in a child process, for a sheet of several pages and one of a page. Every child ends
+// normally: the print either stops with the program's word for it before the print dialog
+// opens, leaving the PDF that stood there, or writes the PDF whole; the next print in that
+// child, without the limit, writes it whole.
+TEST_F(PdfPrintDialog, APrintShortOfMemoryForTheDialogStopsBeforeItOpensAndTheNextPrintRuns) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  PrintersWatched printers(*Printers());
+  SetPrinterHost(&printers);
+  QList<int> limits;
+  for (int mb = 0; mb <= 30; mb += 2) limits << mb;
+  limits << 96 << 128;
+  for (const char* name : {"土量計算表", "土積計算表"}) {
+    sheet = name;
+    int stopped = 0, printed = 0;
+    for (int mb : limits) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(mb) + " MB");
+      writeBefore();
+      const std::string ended = InChild([&] {
+        printLimited(printers.onPrint, mb);
+        int outcome = 0;
+        if (messageTexts() == QStringList{"メモリが不足しているため出力できません"} && script.dialogs == 0 &&
+            contents(pdf) == before)
+          outcome = 10;
+        else if (messageTexts().isEmpty() && script.dialogs == 1 && whole(pdf))
+          outcome = 11;
+        else
+          return 1;
+        QFile::remove(pdf);
+        printToPdf();
+        return messageTexts().isEmpty() && whole(pdf) ? outcome : 2;
+      });
+      EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+      stopped += ended == "exit 10";
+      printed += ended == "exit 11";
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(printed, 0);
+  }
 #endif
 }
