@@ -103,6 +103,8 @@ QProgressDialog* sendingShown() {
 
 // A job sent to a stalled server, once the server went on: the server came to know it and
 // ended it without printing it.
+void expectWholeJob(const PrintServer& server, int pages, const QString& name);
+
 void expectWithdrawn(const PrintServer& server) {
   for (int i = 0; i < 100 && server.jobsKnown() == 0; ++i) QThread::msleep(100);
   EXPECT_EQ(server.jobsKnown(), 1);
@@ -195,6 +197,16 @@ protected:
       }
     });
     turns.start(50);
+  }
+  // The server let go on: the job given up on is withdrawn and nothing prints; the next print
+  // arrives whole, and the route is saved.
+  void afterTheStall() {
+    server->resume();
+    expectWithdrawn(*server);
+    print(false);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    expectWholeJob(*server, pages, "the next print");
+    expectSaved();
   }
   // 上書き保存 of the route with a new name, read back.
   void expectSaved() {
@@ -512,12 +524,7 @@ TEST_F(QueuePrint, ASendToAStalledServerIsCancelledAtOnce) {
   EXPECT_GE(cancelTook, 0);
   EXPECT_LT(cancelTook, 1000);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-  server->resume();
-  expectWithdrawn(*server);
-  print(false);
-  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-  expectWholeJob(*server, pages, "the next print");
-  expectSaved();
+  afterTheStall();
 }
 
 // A print server that stays stalled: the window answers while the job is sent, and after the
@@ -540,12 +547,7 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
   EXPECT_GT(waited, 29000);
   EXPECT_LT(waited, 35000);
   EXPECT_GT(sendingTurns, 300); // the window answered all the while
-  server->resume();
-  expectWithdrawn(*server);
-  print(false);
-  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-  expectWholeJob(*server, pages, "the next print");
-  expectSaved();
+  afterTheStall();
 }
 
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
