@@ -18,11 +18,13 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <condition_variable>
+#include <fcntl.h>
 #include <functional>
 #include <linux/capability.h>
 #include <mutex>
 #include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -554,22 +556,33 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 // ends at once and normally. Once the server goes on, nothing prints: a job it made of what it
 // was sent stays held.
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
-  QElapsedTimer took;
-  took.start();
+  // The moment of ｷｬﾝｾﾙ in the child, on the clock both processes share, told through a pipe.
+  int moment[2];
+  ASSERT_EQ(pipe2(moment, O_NONBLOCK | O_CLOEXEC), 0);
   std::string ended;
   {
     const ResumeLater guard(*server, std::chrono::seconds(20));
     ended = InChild([&] {
       stallWhenDrawn([&](QProgressDialog* progress) {
-        if (sendingTurns == 10) progress->cancel();
+        if (sendingTurns != 10) return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (write(moment[1], &now, sizeof now) != sizeof now) return;
+        progress->cancel();
       });
       print(false);
       if (sendingTurns != 10 || !told().isEmpty()) return 1;
       std::exit(7); // as the program ends, its objects and the thread still at work with it
     });
   }
+  std::chrono::steady_clock::rep cancelled = 0;
+  const bool cancelTold = read(moment[0], &cancelled, sizeof cancelled) == sizeof cancelled;
+  close(moment[0]);
+  close(moment[1]);
+  const auto exitTook = std::chrono::steady_clock::now() -
+                        std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(cancelled));
+  EXPECT_TRUE(cancelTold);
   EXPECT_EQ(ended, "exit 7");
-  EXPECT_LT(took.elapsed(), 10000);
+  EXPECT_LT(exitTook, std::chrono::seconds(5)); // the withdrawal waits for no answer at exit
   server->resume();
   QThread::msleep(2000);
   EXPECT_EQ(server->jobsActive(), server->jobsHeld());
