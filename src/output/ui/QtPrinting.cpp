@@ -1,6 +1,7 @@
 #include "output/ui/QtPrinting.h"
 
 #include "output/AddressRoom.h"
+#include "output/CupsLink.h"
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/PrintQueue.h"
@@ -286,6 +287,7 @@ void OfferPdfName(QPrinter& printer) {
 }
 
 void InstallOutputUi() {
+  AskNoPassword(); // Qt's questions to the print system ask nothing on a terminal either
   static QtPrinterHost host;
   SetPrinterHost(&host);
   SetPrevShowHandler([](double PCNT) {
