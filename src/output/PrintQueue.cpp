@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cups/cups.h>
@@ -142,9 +143,20 @@ QString sendJob(Send& send, JobNote& note, int& pending) {
   QList<cups_option_t> options;
   for (const JobOption& option : job.options)
     options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
+  // Under the print's own options, those the user keeps for the queue (lpoptions) and the
+  // queue's defaults, as lp adds them: a user who holds his jobs has this one held too.
+  const QByteArray instance = job.instance.toUtf8();
+  cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+  for (int i = 0; dest && i < dest->num_options; ++i) {
+    const char* name = dest->options[i].name;
+    if (std::none_of(options.begin(), options.end(), [name](const cups_option_t& o) { return !qstricmp(o.name, name); }))
+      options.append(dest->options[i]);
+  }
+  send.moved();
   send.patient = true; // the answer names the job, also to withdraw it
   const int id = cupsCreateJob(http, queue.constData(), title.constData(), int(options.size()), options.data());
   send.patient = false;
+  cupsFreeDests(dest ? 1 : 0, dest);
   pending = id;
   if (id) note.created(id);
   if (send.givenUp()) return {};

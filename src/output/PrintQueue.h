@@ -15,6 +15,7 @@ struct QueueJob {
   QString queue; // the queue itself, never an instance of it
   QString title;
   QList<JobOption> options; // sent in this order, as they are
+  QString instance;         // the instance of the queue printed on, if any
 };
 
 // How a send ended: cancelled by the user, short of memory, or with the text of the box

@@ -197,7 +197,7 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   const PrintResult drawn = writePdf(pdf, doc, first, last, progress, name, port);
   if (!drawn.printed) return drawn;
   setSheetPaper(printer, doc);
-  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer)};
+  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer), name.section(u'/', 1)};
   showSending(progress, name, port);
   const SendEnd sent = SendPdfToQueue(pdf, job, [progress](int msec) { return answerWhileSending(progress, msec); });
   if (sent.cancelled) return {};

@@ -1,0 +1,119 @@
+// Printing on print servers as offices run them: a server that answers slowly, queues and users
+// that hold their jobs, policies that ask for a password, and what killed runs leave behind. The
+// job ends as the print system's own `lp` would leave it on the same server.
+#include "QueuePrint.h"
+#include "support/SlowLink.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace {
+
+// The open policy and two that ask for a user name and password: one only to let held jobs go,
+// one to create a job and send its document.
+const QByteArray kPolicies = "<Policy release>\n<Limit Release-Job>\nAuthType Basic\nRequire user @OWNER @SYSTEM\n"
+                             "Order deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
+                             "<Policy password>\n<Limit Create-Job Print-Job Send-Document>\nAuthType Basic\n"
+                             "Require valid-user\nOrder deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n"
+                             "</Limit>\n</Policy>\n";
+
+class QueueServers : public QueuePrint {
+protected:
+  QueueServers() { policies = kPolicies; }
+
+  // A page printed with the print system's own command, under the program's title; false when
+  // lp failed.
+  bool lp(const QStringList& args) const {
+    const QString file = dat + "lp.pdf";
+    {
+      QPdfWriter pdf(file);
+      QPainter page(&pdf);
+      page.drawText(100, 100, "lp");
+    }
+    return server->run(QStringLiteral("lp"), QStringList{"-d", "qxtest", "-t", Prog().AppTitle} + args + QStringList{file});
+  }
+  // The states of the jobs the server knows, in the order made.
+  QList<ipp_jstate_t> states() const {
+    QList<ipp_jstate_t> list;
+    for (const PrintServer::Job& job : server->jobs()) list.append(job.state);
+    return list;
+  }
+  // Waits until no job is pending or printing (held ones stay); false after 30 s.
+  bool settled() const {
+    for (int i = 0; i < 300; ++i) {
+      const QList<PrintServer::Job> active = server->jobs(CUPS_WHICHJOBS_ACTIVE);
+      if (std::all_of(active.begin(), active.end(), [](const PrintServer::Job& j) { return j.state == IPP_JOB_HELD; }))
+        return true;
+      QThread::msleep(100);
+    }
+    return false;
+  }
+  // The user's own settings for the print system (lpoptions), as `lpoptions -p qxtest -o ...` keeps
+  // them for the default printer.
+  bool userOptions(const QByteArray& line) const {
+    QSaveFile f(qEnvironmentVariable("CUPS_SERVERROOT") + "/lpoptions");
+    return f.open(QIODevice::WriteOnly) && f.write(line + '\n') == line.size() + 1 && f.commit();
+  }
+  void TearDown() override {
+    QFile::remove(qEnvironmentVariable("CUPS_SERVERROOT") + "/lpoptions");
+    QueuePrint::TearDown();
+  }
+};
+
+} // namespace
+
+// A server that pauses a second in the middle of each answer while the job is sent: every print
+// is waited out and arrives once and whole, with no box.
+TEST_F(QueueServers, AServerThatPausesInItsAnswersIsWaitedOut) {
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  QTimer sending;
+  QObject::connect(&sending, &QTimer::timeout, [&] {
+    if (sendingShown()) link.pauseAnswers(std::chrono::milliseconds(1000));
+  });
+  sending.start(5);
+  for (int i = 0; i < 2; ++i) {
+    QElapsedTimer took;
+    took.start();
+    print(false);
+    link.pauseAnswers({});
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    EXPECT_GT(took.elapsed(), 2000); // the answers did pause
+    expectWholeJob(*server, pages, "print " + QString::number(i));
+    server->clearJobs();
+  }
+  EXPECT_EQ(server->jobsKnown(), 2);
+}
+
+// A queue that holds every job for release at the printer, and a user who holds his jobs: the
+// sheet's job stays held, as lp's does; an open queue prints it, as it prints lp's.
+TEST_F(QueueServers, TheQueueAndTheUserDecideWhetherTheJobIsHeld) {
+  const struct {
+    const char* what;
+    std::function<bool()> set;
+    ipp_jstate_t expected;
+  } cases[] = {
+      {"a queue that holds every job",
+       [&] { return server->run("lpadmin", {"-p", "qxtest", "-o", "job-hold-until-default=indefinite"}); }, IPP_JOB_HELD},
+      {"a user who holds his jobs", [&] { return userOptions("Default qxtest job-hold-until=indefinite"); }, IPP_JOB_HELD},
+      {"a queue that asks a password to let jobs go", [&] { return server->usePolicy("qxtest", "release"); },
+       IPP_JOB_COMPLETED},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(c.set());
+    ASSERT_TRUE(lp({}));
+    print(false);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(states(), QList<ipp_jstate_t>({c.expected, c.expected}));
+    EXPECT_EQ(server->jobFiles().size(), c.expected == IPP_JOB_HELD ? 0 : 2);
+    // Back to an open queue that holds nothing, with no jobs.
+    ASSERT_TRUE(server->run("cancel", {"-a", "-x"}));
+    server->clearJobs();
+    ASSERT_TRUE(server->run("lpadmin", {"-p", "qxtest", "-o", "job-hold-until-default=no-hold", "-o",
+                                        "printer-op-policy=default"}));
+    QFile::remove(qEnvironmentVariable("CUPS_SERVERROOT") + "/lpoptions");
+  }
+}
