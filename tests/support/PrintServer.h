@@ -14,16 +14,21 @@
 #include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class PrintServer {
 public:
   // The papers a queue's driver offers, A4 its default.
   enum class Papers { A4A3, A4Letter };
 
-  // policies: further <Policy> sections of the server, for queues set to use them (usePolicy).
-  explicit PrintServer(const QString& queue, bool isDefault = true, const QByteArray& policies = {})
-      : queue_(queue), isDefault_(isDefault), policies_(policies) {
+  // policies: further <Policy> sections of the server, for queues set to use them (usePolicy);
+  // onLoopback: it also listens on a free port of 127.0.0.1, as a server reached over the network.
+  explicit PrintServer(const QString& queue, bool isDefault = true, const QByteArray& policies = {},
+                       bool onLoopback = false)
+      : queue_(queue), isDefault_(isDefault), policies_(policies), port_(onLoopback ? freePort() : 0) {
     cupsd_ = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (cupsd_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
       missing_ = QStringLiteral("cupsd or lpadmin is not installed (cups-daemon, cups-client)");
@@ -76,8 +81,9 @@ public:
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), "printer-op-policy=" + policy});
   }
 
-  // Where the server listens.
+  // Where the server listens: its socket, and its address on the loopback (when asked).
   QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+  QString loopback() const { return port_ ? QStringLiteral("127.0.0.1:%1").arg(port_) : QString(); }
 
   // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
   // stopped server still takes connections and requests, and answers none.
@@ -163,6 +169,7 @@ private:
     const bool written =
         QFile::link(QStringLiteral("/usr/lib/cups/daemon"), d + QStringLiteral("/bin/daemon")) &&
         write(QStringLiteral("cupsd.conf"), "Listen " + QFile::encodeName(socket()) +
+                                                (port_ ? "\nListen " + loopback().toLatin1() : QByteArray()) +
                                                 "\nLogLevel warn\nBrowsing Off\nDefaultEncryption Never\n"
                                                 "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                                 "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n"
@@ -268,9 +275,23 @@ private:
         .replace("DIMENSION", dimension);
   }
 
+  // A port of the loopback that no one uses now.
+  static int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound ? ntohs(addr.sin_port) : 0;
+  }
+
   QString queue_;
   bool isDefault_ = true;
   QByteArray policies_;
+  int port_ = 0;
   bool instances_ = false;
   QString cupsd_;
   QString missing_, failed_;

@@ -118,7 +118,8 @@ inline void expectWithdrawn(const PrintServer& server) {
 class QueuePrint : public WiredProgram {
 protected:
   std::optional<PrintServer> server;
-  QByteArray policies; // further policies of the server, set before SetUp
+  QByteArray policies;     // further policies of the server, set before SetUp
+  bool onLoopback = false; // the server also listens on the loopback
   Restore<PrinterState> printer_{CurrentPrinter()};
   ProgressWatch watch;
   QString shownBefore, shownAfter; // the preview's status text before and after its print
@@ -126,7 +127,7 @@ protected:
 
   void SetUp() override {
     WiredProgram::SetUp();
-    server.emplace(QStringLiteral("qxtest"), true, policies);
+    server.emplace(QStringLiteral("qxtest"), true, policies, onLoopback);
     if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
     ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
     CurrentPrinter() = PrinterState{};

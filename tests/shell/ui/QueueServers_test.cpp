@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 
 namespace {
 
@@ -20,7 +23,10 @@ const QByteArray kPolicies = "<Policy release>\n<Limit Release-Job>\nAuthType Ba
 
 class QueueServers : public QueuePrint {
 protected:
-  QueueServers() { policies = kPolicies; }
+  QueueServers() {
+    policies = kPolicies;
+    onLoopback = true;
+  }
 
   // A page printed with the print system's own command, under the program's title; false when
   // lp failed.
@@ -116,4 +122,65 @@ TEST_F(QueueServers, TheQueueAndTheUserDecideWhetherTheJobIsHeld) {
                                         "printer-op-policy=default"}));
     QFile::remove(qEnvironmentVariable("CUPS_SERVERROOT") + "/lpoptions");
   }
+}
+
+// A queue whose server, reached over the network, asks a user name and password to create a job
+// and send its document, with the program started from a terminal: nothing is asked on the
+// terminal, which stays as it was, and one box says at once that the print system asks for
+// authentication. The next print, to a queue that asks nothing, arrives whole.
+TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
+  ASSERT_TRUE(server->addQueue("qpass", PrintServer::Papers::A4A3));
+  ASSERT_TRUE(server->usePolicy("qpass", "password"));
+  ASSERT_FALSE(server->loopback().isEmpty());
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const QByteArray slave = ptsname(master);
+  termios before{};
+  {
+    const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(tcgetattr(fd, &before), 0);
+    ::close(fd);
+  }
+  const std::string ended = InChild([&] {
+    // The program's terminal: the child leads a session of its own with the terminal its own.
+    if (setsid() < 0) return 20;
+    const int tty = ::open(slave.constData(), O_RDWR);
+    if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) return 21;
+    for (int fd : {0, 1, 2}) dup2(tty, fd);
+    qputenv("CUPS_SERVER", server->loopback().toLatin1());
+    cupsSetServer(nullptr);
+    QElapsedTimer took;
+    took.start();
+    CurrentPrinter().DeviceName = "qpass";
+    print(false);
+    const qint64 ms = took.elapsed();
+    const QStringList expected{"ﾌﾟﾘﾝﾀに出力できません。\nqpass\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています"};
+    if (told() != expected) {
+      std::fprintf(stderr, "told: %s\n", told().join('|').toUtf8().constData());
+      return 1;
+    }
+    if (ms > 10000) return 2;
+    CurrentPrinter().DeviceName = "qxtest";
+    print(false);
+    return told().isEmpty() ? 0 : 3;
+  });
+  EXPECT_EQ(ended, "exit 0");
+  // Nothing was asked on the terminal (Qt's warnings may be there), and it echoes as before.
+  QByteArray said(65536, '\0');
+  const ssize_t n = ::read(master, said.data(), std::size_t(said.size()));
+  said.resize(std::max<ssize_t>(n, 0));
+  EXPECT_FALSE(said.contains("assword")) << said.toStdString();
+  {
+    const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios after{};
+    ASSERT_EQ(tcgetattr(fd, &after), 0);
+    ::close(fd);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+  }
+  ::close(master);
+  ASSERT_TRUE(server->jobsEnded());
+  EXPECT_EQ(server->jobFiles().size(), 1);
 }
