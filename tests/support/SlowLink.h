@@ -1,11 +1,13 @@
 #pragma once
 // A link between the program and the test's print server, as a distant or busy server is reached:
 // it passes on what each side says, and may hold back the rest of each answer after its headers
-// for a while (a server that pauses in the middle of its answers), or hold back what the program
-// says (a send that stays unfinished). The program is pointed at it (CUPS_SERVER) while it lives.
+// for a while (a server that pauses in the middle of its answers), or pass on the documents the
+// program sends at a trickle (a slow line, on which a document takes its time). The program is
+// pointed at it (CUPS_SERVER) while it lives.
 #include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cups/cups.h>
@@ -49,11 +51,9 @@ public:
   QString socket() const { return dir_.path() + QStringLiteral("/link.sock"); }
   // Each answer's rest waits this long after its headers.
   void pauseAnswers(std::chrono::milliseconds pause) { pause_ = pause.count(); }
-  // What the program says is held back while set (it reaches the server once let go).
-  void holdRequests(bool hold) {
-    hold_ = hold;
-    (void)!::write(wake_[1], "x", 1);
-  }
+  // The documents the program sends (requests in chunks) pass on at most this many bytes a second
+  // (0: as fast as they come); every other request passes at once.
+  void slowDocuments(int bytesPerSecond) { rate_ = bytesPerSecond; }
 
 private:
   using Clock = std::chrono::steady_clock;
@@ -64,6 +64,8 @@ private:
     Clock::time_point releaseAt{};
     QByteArray seen; // the end of what the server said, to find the end of headers across reads
     bool serverDone = false;
+    QByteArray said;       // the end of what the program said, to find a document being sent
+    bool document = false; // the program sends a document on this connection
   };
 
   static sockaddr_un address(const QByteArray& path) {
@@ -89,11 +91,18 @@ private:
   void relay() {
     std::list<Pair> pairs;
     char buf[65536];
+    double budget = 0; // bytes the program may still say now, while slowed
+    Clock::time_point refilled = Clock::now();
     while (!stop_) {
+      const int rate = rate_;
+      const Clock::time_point now = Clock::now();
+      budget = rate ? std::min(budget + rate * std::chrono::duration<double>(now - refilled).count(), double(rate) / 10) : 0;
+      refilled = now;
+      const bool listening = !rate || budget >= 1;
       std::vector<pollfd> fds{{listen_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
       for (Pair& p : pairs) {
         if (Clock::now() >= p.releaseAt) p.releasedTo = p.toClient.size();
-        fds.push_back({p.client, short((hold_ ? 0 : POLLIN) | (p.releasedTo > 0 ? POLLOUT : 0)), 0});
+        fds.push_back({p.client, short((listening || !p.document ? POLLIN : 0) | (p.releasedTo > 0 ? POLLOUT : 0)), 0});
         fds.push_back({p.serverDone ? -1 : p.server, short(POLLIN | (!p.toServer.isEmpty() ? POLLOUT : 0)), 0});
       }
       if (::poll(fds.data(), nfds_t(fds.size()), 20) < 0) continue;
@@ -118,10 +127,21 @@ private:
         bool closed = false;
         if (k + 1 < fds.size()) {
           const pollfd &c = fds[k], &s = fds[k + 1];
-          if (c.revents & (POLLIN | POLLHUP | POLLERR)) {
-            const ssize_t n = ::read(p.client, buf, sizeof buf);
-            if (n > 0) p.toServer.append(buf, n);
-            else closed = true;
+          if (c.revents & (POLLHUP | POLLERR)) {
+            closed = true; // what the program had not yet got through goes with it
+          } else if (c.revents & POLLIN) {
+            const bool slow = rate && p.document;
+            const std::size_t most = slow ? std::min(sizeof buf, std::size_t(std::max(budget, 1.0))) : sizeof buf;
+            const ssize_t n = ::read(p.client, buf, most);
+            if (n > 0) {
+              p.toServer.append(buf, n);
+              if (slow) budget -= double(n);
+              p.said += QByteArray(buf, n);
+              p.document = p.document || p.said.contains("Transfer-Encoding: chunked");
+              p.said = p.said.right(64);
+            } else {
+              closed = true;
+            }
           }
           if (s.revents & (POLLIN | POLLHUP | POLLERR)) {
             const ssize_t n = ::read(p.server, buf, sizeof buf);
@@ -162,6 +182,6 @@ private:
   QByteArray saved_;
   std::atomic<bool> stop_{false};
   std::atomic<long long> pause_{0};
-  std::atomic<bool> hold_{false};
+  std::atomic<int> rate_{0};
   std::thread thread_;
 };

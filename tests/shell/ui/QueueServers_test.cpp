@@ -3,6 +3,7 @@
 // job ends as the print system's own `lp` would leave it on the same server.
 #include "QueuePrint.h"
 #include "support/SlowLink.h"
+#include "support/StoppedChild.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -183,4 +184,58 @@ TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
   ::close(master);
   ASSERT_TRUE(server->jobsEnded());
   EXPECT_EQ(server->jobFiles().size(), 1);
+}
+
+// Prints killed after their job was created and before its document was sent whole leave jobs on
+// the server that wait for their document: the next print withdraws them, and so does the next
+// start, while a job the user holds on purpose under the same title stays held. Nothing of the
+// killed prints ever prints.
+TEST_F(QueueServers, JobsLeftByKilledPrintsAreWithdrawnByTheNextPrintAndStart) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  ASSERT_TRUE(lp({"-H", "indefinite"}));
+  ASSERT_TRUE(settled());
+  const QList<PrintServer::Job> own = server->jobs();
+  ASSERT_EQ(own.size(), 1);
+  const auto kill = [&](int times) {
+    link.slowDocuments(2000); // the document takes its time
+    for (int i = 0; i < times; ++i) {
+      const int known = server->jobsKnown();
+      StoppedChild child([&] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          // Killed once its job was created, while the document is on its way.
+          if (sendingShown() && server->jobsKnown() > known) {
+            QThread::msleep(300);
+            StoppedChild::Stop();
+          }
+        });
+        watch.start(10);
+        print(false);
+      });
+      ASSERT_TRUE(child.reached());
+    }
+    link.slowDocuments(0);
+  };
+  // What is left held, waited for a while: the withdrawal runs on a thread of its own.
+  const auto heldLeft = [&](int expected) {
+    for (int i = 0; i < 100 && server->jobsHeld() != expected; ++i) QThread::msleep(100);
+    return server->jobsHeld();
+  };
+  kill(3);
+  EXPECT_EQ(server->jobsHeld(), 4);
+  print(false); // the next print
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  EXPECT_EQ(heldLeft(1), 1);
+  kill(2);
+  EXPECT_EQ(server->jobsHeld(), 3);
+  start(dat + "r.MOK"); // the next start
+  EXPECT_EQ(heldLeft(1), 1);
+  const QList<PrintServer::Job> held = server->jobs(CUPS_WHICHJOBS_ACTIVE);
+  ASSERT_EQ(held.size(), 1);
+  EXPECT_EQ(held[0].id, own[0].id); // the user's own job
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(server->jobFiles().size(), 1); // the next print's only
+  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
 }
