@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <condition_variable>
 #include <fcntl.h>
@@ -50,7 +51,8 @@ struct ProgressWatch : QObject {
 };
 
 // The temporary folder pointed at a folder of the test's own while this lives, so that no other
-// test's folders are seen in it.
+// test's folders are seen in it. The folder is the object's own: a child of the test that ends as
+// the program ends does not remove it.
 class PrivateTemp {
 public:
   PrivateTemp() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
@@ -61,10 +63,13 @@ public:
   QStringList entries() const {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
-  const QString path = makeTempDir();
 
 private:
+  QTemporaryDir dir_;
   QByteArray saved_;
+
+public:
+  const QString path = dir_.path();
 };
 
 // Lets a stalled server go on after a while unless the test did so first: a print that holds

@@ -3,6 +3,7 @@
 // print goes to the queue as one job only when all its pages were drawn: a cancelled print
 // sends nothing, and a job the queue does not take is told with the queue and why.
 #include "QueuePrint.h"
+#include "support/SlowLink.h"
 
 #include <linux/capability.h>
 #include <sys/syscall.h>
@@ -309,9 +310,13 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 }
 
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
-// ends at once and normally. Once the server goes on, nothing prints: a job it made of what it
-// was sent stays held.
+// ends at once and normally. Once the server goes on, nothing prints: the job it had created
+// waits for the document it never got whole, and the next start withdraws it.
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  link.slowDocuments(2000); // the document takes its time
   // The moment of ｷｬﾝｾﾙ in the child, on the clock both processes share, told through a pipe.
   int moment[2];
   ASSERT_EQ(pipe2(moment, O_NONBLOCK | O_CLOEXEC), 0);
@@ -319,14 +324,24 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   {
     const ResumeLater guard(*server, std::chrono::seconds(20));
     ended = InChild([&] {
-      stallWhenDrawn([&](QProgressDialog* progress) {
-        if (sendingTurns != 10) return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        if (write(moment[1], &now, sizeof now) != sizeof now) return;
-        progress->cancel();
+      // The server stalls once the job was created, while its document is on its way.
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* progress = sendingShown();
+        if (!progress) return;
+        if (!stalled && server->jobsKnown() > 0) {
+          QThread::msleep(300);
+          server->stall();
+          stalled = true;
+        } else if (stalled && ++sendingTurns == 10) {
+          const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+          if (write(moment[1], &now, sizeof now) != sizeof now) return;
+          progress->cancel();
+        }
       });
+      watch.start(20);
       print(false);
-      if (sendingTurns != 10 || !told().isEmpty()) return 1;
+      if (!stalled || sendingTurns < 10 || !told().isEmpty()) return 1;
       std::exit(7); // as the program ends, its objects and the thread still at work with it
     });
   }
@@ -341,6 +356,10 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   EXPECT_LT(exitTook, std::chrono::seconds(5)); // the withdrawal waits for no answer at exit
   server->resume();
   QThread::msleep(2000);
-  EXPECT_EQ(server->jobsActive(), server->jobsHeld());
+  EXPECT_EQ(server->jobsKnown(), 1);
+  EXPECT_EQ(server->jobsHeld(), 1);
+  start(dat + "r.MOK"); // the next start
+  EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());
+  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
 }
