@@ -1,26 +1,21 @@
 #include "output/PrintQueue.h"
 
+#include "output/CupsLink.h"
+#include "output/JobNote.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
 #include <cups/cups.h>
 #include <memory>
-#include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 namespace {
-
-struct HttpClose {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-using Connection = std::unique_ptr<http_t, HttpClose>;
 
 constexpr qint64 kPiece = 64 * 1024; // bytes sent at a time
 
@@ -61,31 +56,24 @@ QString why(http_t* http, const QByteArray& queue, const QString& said) {
 }
 
 QString lastError() {
+  if (AsksForPassword(cupsLastError())) return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています");
   const QString said = QString::fromUtf8(cupsLastErrorString());
   return said.isEmpty() || succeeded(cupsLastError()) ? QStringLiteral("印刷ｼｽﾃﾑがｼﾞｮﾌﾞを受け付けませんでした") : said;
 }
 
 using Clock = std::chrono::steady_clock;
-constexpr auto kNoAnswer = std::chrono::seconds(30);       // a server silent this long is not answering
 constexpr auto kWithdrawWithin = std::chrono::minutes(10); // from the start of the send
-constexpr double kCheckEvery = 0.25;                       // seconds between the checks while libcups waits
 constexpr int kTurnMs = 50;                                // the window's turns while the job is sent
-
-std::atomic<bool> exiting{false};
 
 // One job being sent, shared by the window's thread and the thread that talks to the server.
 struct Send {
   enum Outcome { Sending, Ended, Cancelled, TimedOut };
 
-  Send(const QString& pdf, const QueueJob& job)
-      : pdf(pdf), job(job), server(cupsServer()), port(ippPort()), encryption(cupsEncryption()) {}
+  Send(const QString& pdf, const QueueJob& job) : pdf(pdf), job(job), server(CupsServer::Current()) {}
 
   const QString pdf;
   const QueueJob job;
-  // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
-  const QByteArray server;
-  const int port;
-  const http_encryption_t encryption;
+  const CupsServer server;
   const Clock::time_point withdrawBy = Clock::now() + kWithdrawWithin;
 
   std::atomic<int> outcome{Sending};
@@ -93,10 +81,9 @@ struct Send {
   QString told;
   bool shortOfMemory = false;
   std::atomic<Clock::rep> lastMove{Clock::now().time_since_epoch().count()};
-  std::atomic<bool> patient{false};  // an answer awaited even after the send was given up
-  // What stops httpConnect2 (its cancel flags): the send given up, the program's exit.
+  std::atomic<bool> patient{false}; // an answer awaited even after the send was given up
+  // What stops httpConnect2 (its cancel flag): the send given up.
   alignas(std::atomic_ref<int>::required_alignment) int stopSending = 0;
-  alignas(std::atomic_ref<int>::required_alignment) int stopAll = 0;
 
   void moved() { lastMove = Clock::now().time_since_epoch().count(); }
   bool givenUp() const { return outcome == Cancelled || outcome == TimedOut; }
@@ -113,54 +100,42 @@ struct Send {
     int sending = Sending;
     return outcome.compare_exchange_strong(sending, Ended);
   }
-  // Whether libcups goes on waiting for the server: while the job is sent, and once it was given
-  // up or failed, for an answer that names the job to withdraw or withdraws it, within a bound.
-  bool keepWaiting() {
-    if (exiting) return false;
-    checkTime();
-    return outcome == Sending || (patient && Clock::now() < withdrawBy);
+  // Asked by libcups after a time limit of silence: the send is given up, unless an answer that
+  // names the job to withdraw, or withdraws it, is awaited (within a bound).
+  bool goOn() {
+    if (patient) return Clock::now() < withdrawBy;
+    giveUp(TimedOut);
+    return false;
   }
 };
 
-int keepWaiting(http_t*, void* send) { return static_cast<Send*>(send)->keepWaiting(); }
-
-// A connection to the server whose every wait asks the send whether to go on.
-Connection connectServer(Send& send, int* stop) {
-  http_t* http = httpConnect2(send.server.constData(), send.port, nullptr, AF_UNSPEC, send.encryption, 1,
-                              int(std::chrono::milliseconds(kNoAnswer).count()), stop);
-  if (http) httpSetTimeout(http, kCheckEvery, keepWaiting, &send);
-  return Connection(http);
+CupsConnection connectServer(Send& send) {
+  return ConnectCups(send.server, &send.stopSending, [&send] { return send.goOn(); });
 }
 
-// Lets a job held while its document was sent print.
-bool release(http_t* http, int id) {
-  ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr,
-               QByteArray("ipp://localhost/jobs/" + QByteArray::number(id)).constData());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippDelete(cupsDoRequest(http, request, "/jobs/"));
-  return succeeded(cupsLastError());
-}
-
-// Cancels a job that must not print, on connections of its own, as soon as the server answers.
-void withdraw(Send& send, const QByteArray& queue, int id) {
+// Cancels a job that must not print, on connections of its own, as soon as the server answers;
+// false when it could not be withdrawn in time.
+bool withdraw(Send& send, const QByteArray& queue, int id) {
   send.patient = true;
-  while (!exiting && Clock::now() < send.withdrawBy) {
-    if (const Connection connection = connectServer(send, &send.stopAll)) {
+  while (Clock::now() < send.withdrawBy) {
+    if (const CupsConnection connection = ConnectCups(send.server, nullptr, [&send] { return send.goOn(); })) {
       const ipp_status_t status = cupsCancelJob2(connection.get(), queue.constData(), id, 0);
-      if (status != IPP_STATUS_ERROR_INTERNAL && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return;
+      if (succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_NOT_POSSIBLE) return true;
+      if (status != IPP_STATUS_ERROR_INTERNAL && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return false;
     }
-    for (int i = 0; i < 4 && !exiting; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::seconds(1));
   }
+  return false;
 }
 
-// Sends the job; empty when the queue took it whole, else the box's text (nothing once the send
-// was given up). pending: a job created but not taken whole, left to be withdrawn.
-QString sendJob(Send& send, int& pending) {
+// Sends the job as the print system's own commands send one: the queue and the user decide
+// whether it is held. Empty when the queue took it whole, else the box's text (nothing once the
+// send was given up). pending: a job created but not taken whole, left to be withdrawn.
+QString sendJob(Send& send, JobNote& note, int& pending) {
   const QueueJob& job = send.job;
   QFile file(send.pdf);
   if (!file.open(QIODevice::ReadOnly)) return failure(job.queue, file.errorString());
-  const Connection connection = connectServer(send, &send.stopSending);
+  const CupsConnection connection = connectServer(send);
   if (!connection) return failure(job.queue, QStringLiteral("印刷ｼｽﾃﾑ（CUPS）に接続できません"));
   http_t* http = connection.get();
   const QByteArray queue = job.queue.toUtf8();
@@ -168,18 +143,22 @@ QString sendJob(Send& send, int& pending) {
   QList<cups_option_t> options;
   for (const JobOption& option : job.options)
     options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
-  // The job is held until its whole document was taken, unless the user chose a hold of his own.
-  const auto chosenHold = std::find_if(options.begin(), options.end(),
-                                       [](const cups_option_t& o) { return qstrcmp(o.name, "job-hold-until") == 0; });
-  const bool hold = chosenHold == options.end() || qstrcmp(chosenHold->value, "no-hold") == 0;
-  if (chosenHold == options.end())
-    options.append(cups_option_t{const_cast<char*>("job-hold-until"), const_cast<char*>("indefinite")});
-  else if (hold)
-    chosenHold->value = const_cast<char*>("indefinite");
+  // Under the print's own options, those the user keeps for the queue (lpoptions) and the
+  // queue's defaults, as lp adds them: a user who holds his jobs has this one held too.
+  const QByteArray instance = job.instance.toUtf8();
+  cups_dest_t* dest = cupsGetNamedDest(http, queue.constData(), instance.isEmpty() ? nullptr : instance.constData());
+  for (int i = 0; dest && i < dest->num_options; ++i) {
+    const char* name = dest->options[i].name;
+    if (std::none_of(options.begin(), options.end(), [name](const cups_option_t& o) { return !qstricmp(o.name, name); }))
+      options.append(dest->options[i]);
+  }
+  send.moved();
   send.patient = true; // the answer names the job, also to withdraw it
   const int id = cupsCreateJob(http, queue.constData(), title.constData(), int(options.size()), options.data());
   send.patient = false;
+  cupsFreeDests(dest ? 1 : 0, dest);
   pending = id;
+  if (id) note.created(id);
   if (send.givenUp()) return {};
   if (id == 0) return failure(job.queue, why(http, queue, lastError()));
 
@@ -188,7 +167,8 @@ QString sendJob(Send& send, int& pending) {
       cupsStartDocument(http, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1);
   QByteArray piece(kPiece, Qt::Uninitialized);
   bool read = true;
-  while (status == HTTP_STATUS_CONTINUE) {
+  // A document cut short is never taken: the job cannot print without it.
+  while (status == HTTP_STATUS_CONTINUE && !send.givenUp()) {
     send.moved();
     const qint64 got = file.read(piece.data(), kPiece);
     if (got <= 0) {
@@ -197,8 +177,8 @@ QString sendJob(Send& send, int& pending) {
     }
     status = cupsWriteRequestData(http, piece.constData(), size_t(got));
   }
-  if (status == HTTP_STATUS_CONTINUE && read && succeeded(cupsFinishDocument(http, queue.constData())) &&
-      (!hold || release(http, id))) {
+  if (send.givenUp()) return {};
+  if (status == HTTP_STATUS_CONTINUE && read && succeeded(cupsFinishDocument(http, queue.constData()))) {
     pending = 0;
     return {};
   }
@@ -210,75 +190,50 @@ QString sendJob(Send& send, int& pending) {
   return failure(job.queue, reason);
 }
 
-// The thread of a send: a job cancelled, given up or failed and not withdrawn yet is withdrawn.
+// The thread of a send. A job cancelled, given up or failed and not withdrawn yet is withdrawn;
+// one that cannot be in time is left to the next start or print, as are those of ended runs.
 void run(Send& send) {
+  AskNoPassword();
+  std::optional<JobNote> note;
   int pending = 0;
   try {
-    send.end(sendJob(send, pending));
+    note.emplace(send.server, send.job.queue.toUtf8(), send.job.title.toUtf8());
+    send.end(sendJob(send, *note, pending));
   } catch (const std::bad_alloc&) {
     send.shortOfMemory = true;
     send.end({});
   }
+  if (!note) return;
   try {
-    if (pending) withdraw(send, send.job.queue.toUtf8(), pending);
-  } catch (const std::bad_alloc&) {
-    // the job stays held: it never prints
-  }
-}
-
-// The threads of the sends, each running on its own. The program's exit stops them and waits
-// a little for them to end (they check four times a second whether to go on); one that libcups
-// holds longer, in a lookup of its own on a connection of its own, is left to the exit.
-class Senders {
-public:
-  // Throws std::system_error when no thread can be started.
-  void start(const std::shared_ptr<Send>& send) {
-    const std::lock_guard lock(mutex_);
-    std::erase_if(sends_, [](const std::weak_ptr<Send>& s) { return s.expired(); });
-    std::thread([this, send] {
-      run(*send);
-      const std::lock_guard ended(mutex_);
-      --running_;
-      allEnded_.notify_all();
-    }).detach();
-    ++running_;
-    sends_.push_back(send);
-  }
-  void stopAll() {
-    exiting = true;
-    std::unique_lock lock(mutex_);
-    for (const std::weak_ptr<Send>& s : sends_)
-      if (const std::shared_ptr<Send> send = s.lock()) {
-        std::atomic_ref<int>(send->stopSending).store(1);
-        std::atomic_ref<int>(send->stopAll).store(1);
+    if (pending) {
+      note->givenUp();
+      if (!withdraw(send, send.job.queue.toUtf8(), pending)) {
+        note->leave();
+        return;
       }
-    allEnded_.wait_for(lock, std::chrono::seconds(1), [this] { return running_ == 0; });
+    }
+    note->forget();
+    WithdrawLeftJobs();
+  } catch (const std::bad_alloc&) {
+    note->leave(); // the next start or print withdraws the job
   }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable allEnded_;
-  int running_ = 0;
-  std::vector<std::weak_ptr<Send>> sends_;
-};
-
-// Kept to the very end of the program, for a thread that is still at work when it exits.
-Senders& senders() {
-  static Senders* const all = [] {
-    auto* made = new Senders;
-    std::atexit([] { senders().stopAll(); });
-    return made;
-  }();
-  return *all;
 }
 
 } // namespace
+
+void StartWithdrawingLeftJobs() {
+  try {
+    std::thread(WithdrawLeftJobs).detach();
+  } catch (const std::system_error&) {
+    // no room for a thread: the next print withdraws them
+  }
+}
 
 SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::function<bool(int msec)>& wait) {
   std::shared_ptr<Send> send;
   try {
     send = std::make_shared<Send>(pdf, job);
-    senders().start(send);
+    std::thread([send] { run(*send); }).detach();
   } catch (const std::exception&) { // std::bad_alloc, or std::system_error: no room for a thread
     return {false, true, {}};
   }

@@ -15,6 +15,7 @@ struct QueueJob {
   QString queue; // the queue itself, never an instance of it
   QString title;
   QList<JobOption> options; // sent in this order, as they are
+  QString instance;         // the instance of the queue printed on, if any
 };
 
 // How a send ended: cancelled by the user, short of memory, or with the text of the box
@@ -25,9 +26,14 @@ struct SendEnd {
   QString failure;
 };
 
-// Hands the PDF file to the queue. While the job is sent, wait(msec) is called again and again
-// on the calling thread: it keeps the window answering for about msec and returns false once
-// the user cancelled. A print server that does not answer for 30 s is told as not answering.
-// The job prints only once the queue has taken the whole document: a job cancelled or given up
-// before is withdrawn in the background when the server answers again (within 10 minutes).
+// Hands the PDF file to the queue as the print system's own commands do, so that the queue and
+// the user decide whether the job is held. While the job is sent, wait(msec) is called again and
+// again on the calling thread: it keeps the window answering for about msec and returns false
+// once the user cancelled. A pause of the server is waited out; one that does not answer for 30 s
+// is told as not answering. A job cancelled or given up is withdrawn in the background when the
+// server answers again (within 10 minutes), else by the next start or print; one whose document
+// was cut short cannot print meanwhile.
 SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::function<bool(int msec)>& wait);
+
+// Withdraws, in the background, the jobs that killed or ended runs left on print servers.
+void StartWithdrawingLeftJobs();

@@ -14,14 +14,21 @@
 #include <algorithm>
 #include <csignal>
 #include <cups/cups.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 class PrintServer {
 public:
   // The papers a queue's driver offers, A4 its default.
   enum class Papers { A4A3, A4Letter };
 
-  explicit PrintServer(const QString& queue, bool isDefault = true) : queue_(queue), isDefault_(isDefault) {
+  // policies: further <Policy> sections of the server, for queues set to use them (usePolicy);
+  // onLoopback: it also listens on a free port of 127.0.0.1, as a server reached over the network.
+  explicit PrintServer(const QString& queue, bool isDefault = true, const QByteArray& policies = {},
+                       bool onLoopback = false)
+      : queue_(queue), isDefault_(isDefault), policies_(policies), port_(onLoopback ? freePort() : 0) {
     cupsd_ = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
     if (cupsd_.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()) {
       missing_ = QStringLiteral("cupsd or lpadmin is not installed (cups-daemon, cups-client)");
@@ -69,42 +76,54 @@ public:
     return instances_;
   }
 
+  // Sets the queue to the named policy of the server's.
+  bool usePolicy(const QString& queue, const QString& policy) const {
+    return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), queue, QStringLiteral("-o"), "printer-op-policy=" + policy});
+  }
+
+  // Where the server listens: its socket, and its address on the loopback (when asked).
+  QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
+  QString loopback() const { return port_ ? QStringLiteral("127.0.0.1:%1").arg(port_) : QString(); }
+
   // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
   // stopped server still takes connections and requests, and answers none.
   void stall() const { ::kill(pid_, SIGSTOP); }
   void resume() const { ::kill(pid_, SIGCONT); }
 
-  // The jobs the server knows of, in any state (pending, held, printed, cancelled, ...).
-  int jobsKnown() const {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    cupsFreeJobs(n, jobs);
-    return n;
+  // A job as the server tells it.
+  struct Job {
+    int id = 0;
+    ipp_jstate_t state = IPP_JOB_PENDING;
+    int priority = 0;
+    QString title;
+  };
+  // The jobs the server knows of, in any state (pending, held, printed, cancelled, ...), asked on
+  // a connection of the test's own, straight to the server.
+  QList<Job> jobs(int which = CUPS_WHICHJOBS_ALL) const {
+    QList<Job> list;
+    http_t* http = httpConnect2(QFile::encodeName(socket()).constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
+                                1, 5000, nullptr);
+    if (!http) return list;
+    cups_job_t* all = nullptr;
+    const int n = cupsGetJobs2(http, &all, nullptr, 0, which);
+    for (int i = 0; i < n; ++i) list.append(Job{all[i].id, all[i].state, all[i].priority, QString::fromUtf8(all[i].title)});
+    cupsFreeJobs(n, all);
+    httpClose(http);
+    return list;
   }
+  int jobsKnown() const { return int(jobs().size()); }
   // The jobs held on the server, waiting to be let go.
   int jobsHeld() const {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    const int held = int(std::count_if(jobs, jobs + n, [](const cups_job_t& job) { return job.state == IPP_JOB_HELD; }));
-    cupsFreeJobs(n, jobs);
-    return held;
+    const QList<Job> active = jobs(CUPS_WHICHJOBS_ACTIVE);
+    return int(std::count_if(active.begin(), active.end(), [](const Job& job) { return job.state == IPP_JOB_HELD; }));
   }
   // The jobs not ended yet (pending, held or printing).
-  int jobsActive() const {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
-    cupsFreeJobs(n, jobs);
-    return n;
-  }
+  int jobsActive() const { return int(jobs(CUPS_WHICHJOBS_ACTIVE).size()); }
   // The priority the server gave the job of that id; -1 when it knows no such job.
   int jobPriority(int id) const {
-    cups_job_t* jobs = nullptr;
-    const int n = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-    int priority = -1;
-    for (int i = 0; i < n; ++i)
-      if (jobs[i].id == id) priority = jobs[i].priority;
-    cupsFreeJobs(n, jobs);
-    return priority;
+    for (const Job& job : jobs())
+      if (job.id == id) return job.priority;
+    return -1;
   }
   // Waits until every job the server knows of has ended; false after 30 s.
   bool jobsEnded() const {
@@ -128,7 +147,6 @@ private:
     e.insert(QStringLiteral("CUPS_SERVER"), socket());
     return e;
   }
-  QString socket() const { return dir_.path() + QStringLiteral("/cups.sock"); }
   bool answers() const {
     http_t* http = httpConnect2(QFile::encodeName(socket()).constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER,
                                 1, 1000, nullptr);
@@ -151,10 +169,11 @@ private:
     const bool written =
         QFile::link(QStringLiteral("/usr/lib/cups/daemon"), d + QStringLiteral("/bin/daemon")) &&
         write(QStringLiteral("cupsd.conf"), "Listen " + QFile::encodeName(socket()) +
+                                                (port_ ? "\nListen " + loopback().toLatin1() : QByteArray()) +
                                                 "\nLogLevel warn\nBrowsing Off\nDefaultEncryption Never\n"
                                                 "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
                                                 "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n"
-                                                "</Limit>\n</Policy>\n") &&
+                                                "</Limit>\n</Policy>\n" + policies_) &&
         write(QStringLiteral("cups-files.conf"), files()) &&
         write(QStringLiteral("bin/backend/qxjobs"), kBackend, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner) &&
         write(QStringLiteral("a4a3.ppd"), ppd("<</PageSize[842 1191]/ImagingBBox null>>setpagedevice", "A3/A3", "842 1191")) &&
@@ -256,8 +275,23 @@ private:
         .replace("DIMENSION", dimension);
   }
 
+  // A port of the loopback that no one uses now.
+  static int freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof addr;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound ? ntohs(addr.sin_port) : 0;
+  }
+
   QString queue_;
   bool isDefault_ = true;
+  QByteArray policies_;
+  int port_ = 0;
   bool instances_ = false;
   QString cupsd_;
   QString missing_, failed_;

@@ -1,6 +1,7 @@
 #include "output/ui/QtPrinting.h"
 
 #include "output/AddressRoom.h"
+#include "output/CupsLink.h"
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
 #include "output/PrintQueue.h"
@@ -196,7 +197,7 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   const PrintResult drawn = writePdf(pdf, doc, first, last, progress, name, port);
   if (!drawn.printed) return drawn;
   setSheetPaper(printer, doc);
-  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer)};
+  const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer), name.section(u'/', 1)};
   showSending(progress, name, port);
   const SendEnd sent = SendPdfToQueue(pdf, job, [progress](int msec) { return answerWhileSending(progress, msec); });
   if (sent.cancelled) return {};
@@ -286,6 +287,7 @@ void OfferPdfName(QPrinter& printer) {
 }
 
 void InstallOutputUi() {
+  AskNoPassword(); // Qt's questions to the print system ask nothing on a terminal either
   static QtPrinterHost host;
   SetPrinterHost(&host);
   SetPrevShowHandler([](double PCNT) {

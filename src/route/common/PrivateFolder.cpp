@@ -15,8 +15,7 @@
 
 namespace {
 
-constexpr char kPrefix[] = "qxmok-run-";
-constexpr std::size_t kPrefixLength = sizeof kPrefix - 1;
+constexpr char kRunPrefix[] = "qxmok-run-";
 
 // The user's temporary folder: TMPDIR, else /tmp; named also when it is missing.
 QString tempFolder() {
@@ -24,10 +23,11 @@ QString tempFolder() {
   return QDir::cleanPath(set.isEmpty() ? QStringLiteral("/tmp") : set);
 }
 
-QString pattern() { return tempFolder() + u'/' + QLatin1String(kPrefix) + QStringLiteral("XXXXXX"); }
+QString pattern(const char* prefix) { return tempFolder() + u'/' + QLatin1String(prefix) + QStringLiteral("XXXXXX"); }
 
-bool isPrivateName(const char* name) {
-  return std::strncmp(name, kPrefix, kPrefixLength) == 0 && std::strlen(name) == kPrefixLength + 6;
+bool isPrivateName(const char* name, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  return std::strncmp(name, prefix, length) == 0 && std::strlen(name) == length + 6;
 }
 
 // Whether the folder open at fd is still the one named name in the folder dir (AT_FDCWD: a
@@ -68,16 +68,21 @@ void emptyFolder(int fd) {
 } // namespace
 
 void SweepPrivateFolders() {
-  const int temp = ::open(QFile::encodeName(tempFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  SweepLeftFolders(kRunPrefix, [](const QString&) { return true; });
+}
+
+void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take) {
+  const QString tempPath = tempFolder();
+  const int temp = ::open(QFile::encodeName(tempPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (temp < 0) return;
-  forEachEntry(temp, [temp](const char* name) {
-    if (!isPrivateName(name)) return;
+  forEachEntry(temp, [&](const char* name) {
+    if (!isPrivateName(name, prefix)) return;
     const int fd = ::openat(temp, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat folder {};
     // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
     if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        stillNamed(fd, temp, name)) {
+        stillNamed(fd, temp, name) && take(tempPath + u'/' + QFile::decodeName(name))) {
       emptyFolder(fd);
       ::unlinkat(temp, name, AT_REMOVEDIR);
     }
@@ -86,10 +91,10 @@ void SweepPrivateFolders() {
   ::close(temp);
 }
 
-PrivateFolder::PrivateFolder() {
+PrivateFolder::PrivateFolder(const char* prefix) : prefix_(prefix) {
   SweepPrivateFolders();
   for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
-    QByteArray name = QFile::encodeName(pattern());
+    QByteArray name = QFile::encodeName(pattern(prefix));
     if (!::mkdtemp(name.data())) {
       err_ = errno;
       return;
@@ -112,11 +117,12 @@ PrivateFolder::PrivateFolder() {
 PrivateFolder::~PrivateFolder() { remove(); }
 
 PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)), err_(other.err_) {}
+    : prefix_(other.prefix_), path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)), err_(other.err_) {}
 
 PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
   if (this != &other) {
     remove();
+    prefix_ = other.prefix_;
     path_ = std::exchange(other.path_, {});
     fd_ = std::exchange(other.fd_, -1);
     err_ = other.err_;
@@ -126,7 +132,13 @@ PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
 
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }
 
-QString PrivateFolder::failure() const { return WriteFailure(tempFolder(), WriteProblem(pattern(), err_)); }
+QString PrivateFolder::failure() const { return WriteFailure(tempFolder(), WriteProblem(pattern(prefix_), err_)); }
+
+void PrivateFolder::leave() {
+  if (fd_ < 0) return;
+  ::close(std::exchange(fd_, -1));
+  path_.clear();
+}
 
 // Emptied and removed while still held, so that no sweep meets it half removed.
 void PrivateFolder::remove() {

@@ -1,15 +1,16 @@
 #pragma once
-// A private folder of this program in the user's temporary folder (TMPDIR, else /tmp):
-// "qxmok-run-" and six letters, only the user may enter it. It is held while the object lives:
-// the system locks it for the program (flock), so a folder whose program was killed is known
-// by its lock being free. Making one first removes the folders of this user that no running
-// program holds, as the start does; the folder and what it holds go with the object, which
-// may be handed on (moved) to whoever uses the folder last.
+// A private folder of this program in the user's temporary folder (TMPDIR, else /tmp): a
+// prefix ("qxmok-run-" for a run's files) and six letters, only the user may enter it. It is
+// held while the object lives: the system locks it for the program (flock), so a folder whose
+// program was killed is known by its lock being free. Making one first removes the run folders
+// of this user that no running program holds, as the start does; the folder and what it holds
+// go with the object, which may be handed on (moved) to whoever uses the folder last.
 #include <QString>
+#include <functional>
 
 class PrivateFolder {
 public:
-  PrivateFolder();
+  explicit PrivateFolder(const char* prefix = "qxmok-run-");
   ~PrivateFolder();
   PrivateFolder(PrivateFolder&& other) noexcept;
   PrivateFolder& operator=(PrivateFolder&& other) noexcept;
@@ -23,15 +24,22 @@ public:
   QString filePath(const QString& name) const;
   // The box of a folder that could not be made: WriteFailure of the temporary folder, and why.
   QString failure() const;
+  // Lets the folder go as it is, for a later sweep to take: this run no longer holds it.
+  void leave();
 
 private:
   void remove();
 
+  const char* prefix_;
   QString path_;
   int fd_ = -1;
   int err_ = 0;
 };
 
-// Removes the private folders of this user in the temporary folder that no running program
-// holds: what killed runs left. A folder being made is never taken, links are never followed.
+// Removes the run folders of this user in the temporary folder that no running program holds:
+// what killed runs left. A folder being made is never taken, links are never followed.
 void SweepPrivateFolders();
+
+// Calls take(path) for each folder of this user with the prefix that no running program holds,
+// holding it meanwhile; the folder is removed when take returns true, else left as it is.
+void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take);

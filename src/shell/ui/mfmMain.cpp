@@ -3,6 +3,7 @@
 #include "entry/ui/EntryWindows.h"
 
 #include "output/PaperSize.h"
+#include "output/PrintQueue.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
@@ -172,7 +173,8 @@ bool mfmMain::Load_ini() {
     MsgBox(lock_.refusal(), MsgIcon::Critical);
     return false;
   }
-  SweepPrivateFolders(); // what killed runs left in the temporary folder
+  SweepPrivateFolders();      // what killed runs left in the temporary folder
+  StartWithdrawingLeftJobs(); // and on print servers
   const BarStates bars = ::Load_ini(Prog(), Prog().IniFile, progDir_);
   // The start runs each bar command once, which turns these marks into the stored states.
   mnuView_Bar[0]->setChecked(!bars.ToolBar);

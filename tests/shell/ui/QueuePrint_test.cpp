@@ -2,256 +2,13 @@
 // dialog's print button and from the preview's, in the program wired as main() wires it. A
 // print goes to the queue as one job only when all its pages were drawn: a cancelled print
 // sends nothing, and a job the queue does not take is told with the queue and why.
-#include "PrintCommand.h"
-#include "WiredProgram.h"
-#include "output/ui/frmprev.h"
-#include "support/AddressSpaceLimit.h"
-#include "support/PrintServer.h"
-#include "support/StoppedChild.h"
+#include "QueuePrint.h"
+#include "support/SlowLink.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QPrinterInfo>
-#include <QProgressBar>
-#include <QProgressDialog>
-#include <QRegularExpression>
-#include <QTimer>
-#include <condition_variable>
-#include <fcntl.h>
-#include <functional>
 #include <linux/capability.h>
-#include <mutex>
 #include <sys/syscall.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
-
-// Runs a poppler tool on a file; its output.
-QString poppler(const QString& tool, const QString& file) {
-  QProcess p;
-  p.start(tool, {file});
-  if (!p.waitForFinished(60000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Calls back with the page each time the print-progress window moves on to a page, from the
-// moment it first shows.
-struct ProgressWatch : QObject {
-  std::function<void(QProgressDialog*, int)> onPage;
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* progress = qobject_cast<QProgressDialog*>(watched);
-    if (!progress || event->type() != QEvent::Show || !onPage || progress->property("watched").toBool()) return false;
-    progress->setProperty("watched", true);
-    auto* bar = progress->findChild<QProgressBar*>();
-    QObject::connect(bar, &QProgressBar::valueChanged, progress, [this, progress](int page) { onPage(progress, page); });
-    onPage(progress, bar->value());
-    return false;
-  }
-};
-
-// The temporary folder pointed at a folder of the test's own while this lives, so that no other
-// test's folders are seen in it.
-class PrivateTemp {
-public:
-  PrivateTemp() : saved_(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(path)); }
-  ~PrivateTemp() { qputenv("TMPDIR", saved_); }
-  PrivateTemp(const PrivateTemp&) = delete;
-  PrivateTemp& operator=(const PrivateTemp&) = delete;
-  // What the folder holds, hidden entries too.
-  QStringList entries() const {
-    return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  }
-  const QString path = makeTempDir();
-
-private:
-  QByteArray saved_;
-};
-
-// Lets a stalled server go on after a while unless the test did so first: a print that holds
-// the window then ends, and the test fails instead of waiting for libcups.
-class ResumeLater {
-public:
-  ResumeLater(const PrintServer& server, std::chrono::seconds after)
-      : thread_([this, &server, after] {
-          std::unique_lock lock(mutex_);
-          if (!ended_.wait_for(lock, after, [this] { return done_; })) server.resume();
-        }) {}
-  ~ResumeLater() {
-    {
-      const std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    ended_.notify_all();
-    thread_.join();
-  }
-
-private:
-  std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
-  std::thread thread_;
-};
-
-// The print-progress window while it says the job is being sent.
-QProgressDialog* sendingShown() {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    if (auto* progress = qobject_cast<QProgressDialog*>(top);
-        progress && progress->isVisible() && progress->labelText().endsWith("ﾌﾟﾘﾝﾀに送信中"))
-      return progress;
-  return nullptr;
-}
-
-// A job sent to a stalled server, once the server went on: the server came to know it and
-// ended it without printing it.
-void expectWholeJob(const PrintServer& server, int pages, const QString& name);
-
-void expectWithdrawn(const PrintServer& server) {
-  for (int i = 0; i < 100 && server.jobsKnown() == 0; ++i) QThread::msleep(100);
-  EXPECT_EQ(server.jobsKnown(), 1);
-  EXPECT_TRUE(server.jobsEnded());
-  EXPECT_TRUE(server.jobFiles().isEmpty()) << server.jobFiles().join(' ').toStdString();
-}
-
-// A route of 120 stations open in the program, its styles in the program's SCR folder, and a
-// print server whose queue "qxtest" is the default printer; the program's printer is set to
-// two copies on both sides.
-class QueuePrint : public WiredProgram {
-protected:
-  std::optional<PrintServer> server;
-  Restore<PrinterState> printer_{CurrentPrinter()};
-  ProgressWatch watch;
-  QString shownBefore, shownAfter; // the preview's status text before and after its print
-  int pages = 0;                   // pages of the sheet printed last
-
-  void SetUp() override {
-    WiredProgram::SetUp();
-    server.emplace(QStringLiteral("qxtest"));
-    if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
-    ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
-    CurrentPrinter() = PrinterState{};
-    CurrentPrinter().Copies = 2;
-    CurrentPrinter().Duplex = DuplexLongEdge;
-    installStyles();
-    RosData ros;
-    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 120);
-    const QString route = dat + "r.MOK";
-    ASSERT_TRUE(WriteRosFile(ros, route));
-    start(route);
-    qApp->installEventFilter(&watch);
-  }
-  void TearDown() override {
-    qApp->removeEventFilter(&watch);
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top->inherits("frmPrintOut")) top->close();
-    WiredProgram::TearDown();
-    server.reset(); // the server stops whatever the test's outcome
-  }
-
-  // 土量計算表 of every station from the output dialog's print button, or from the print
-  // button of its preview, shown on page 2 then.
-  void print(bool fromPreview) {
-    dialogs.messages.clear();
-    shownBefore.clear();
-    shownAfter.clear();
-    pages = 0;
-    bool busy = false;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-      auto* preview = qobject_cast<frmprev*>(QApplication::activeModalWidget());
-      if (!preview || busy) return;
-      busy = true; // the preview's print runs after this call, in its own step
-      QTimer::singleShot(0, preview, [this, preview] {
-        pages = PrevVp().Doc().PageCount();
-        preview->p_mnu3_Click(2);
-        shownBefore = preview->StatusText();
-        preview->tb1_ButtonClick("Print");
-        shownAfter = preview->StatusText();
-        preview->p_mnu1_Click(6);
-      });
-    });
-    timer.start(20);
-    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
-    ASSERT_TRUE(d);
-    d->cmdOkCancel_Click(fromPreview ? 2 : 0);
-    timer.stop();
-    if (!fromPreview) pages = PrevVp().Doc().PageCount();
-    d->close();
-  }
-  // Stalls the server once every page is drawn, as the job is about to be sent; then counts
-  // the turns of a timer while the window says the job is being sent, and calls back on each.
-  bool stalled = false;
-  int sendingTurns = 0;
-  QTimer turns;
-  void stallWhenDrawn(std::function<void(QProgressDialog*)> onTurn) {
-    watch.onPage = [this](QProgressDialog* progress, int page) {
-      if (!stalled && page > 1 && page == progress->maximum()) {
-        server->stall();
-        stalled = true;
-      }
-    };
-    QObject::connect(&turns, &QTimer::timeout, [this, onTurn] {
-      if (QProgressDialog* progress = sendingShown()) {
-        ++sendingTurns;
-        onTurn(progress);
-      }
-    });
-    turns.start(50);
-  }
-  // The server let go on: the job given up on is withdrawn and nothing prints; the next print
-  // arrives whole, and the route is saved.
-  void afterTheStall() {
-    server->resume();
-    expectWithdrawn(*server);
-    print(false);
-    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-    expectWholeJob(*server, pages, "the next print");
-    expectSaved();
-  }
-  // 上書き保存 of the route with a new name, read back.
-  void expectSaved() {
-    Ros().RosInf.ROSNAME = "after the stall";
-    Prog().RosChanged = -1;
-    dialogs.messages.clear();
-    w->mnuFile_Save->trigger();
-    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
-    RosData saved;
-    ASSERT_TRUE(ReadRosFile(saved, dat + "r.MOK", {}, false));
-    EXPECT_EQ(saved.RosInfRead.ROSNAME, "after the stall");
-    EXPECT_EQ(Prog().RosChanged, 0);
-  }
-  // The boxes the print showed, less the preview's question before its print.
-  QStringList told() const {
-    QStringList texts = messageTexts();
-    texts.removeAll("計算表を出力します");
-    return texts;
-  }
-};
-
-// Waits for the queue's jobs to end, then checks the one job that arrived: every page of the
-// sheet in one PDF on the sheet's paper (A4 landscape), with the current printer's copies and
-// sides and the sheet's paper as the job's options.
-void expectWholeJob(const PrintServer& server, int pages, const QString& name) {
-  SCOPED_TRACE(name.toStdString());
-  ASSERT_TRUE(server.jobsEnded());
-  const QStringList files = server.jobFiles();
-  ASSERT_EQ(files.size(), 1) << files.join(' ').toStdString();
-  const QString pdf = server.jobsFolder() + '/' + files[0];
-  const QString info = poppler("pdfinfo", pdf);
-  if (info.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
-  EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
-  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
-  QFile args(QString(pdf).replace(".pdf", ".args"));
-  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-  const QStringList lines = QString::fromUtf8(args.readAll()).split('\n');
-  ASSERT_GE(lines.size(), 2);
-  EXPECT_EQ(lines[0], "2");
-  const QStringList options = lines[1].split(' ');
-  EXPECT_TRUE(options.contains("media=iso_a4_210x297mm") || options.contains("media=A4")) << lines[1].toStdString();
-  EXPECT_TRUE(options.contains("sides=two-sided-long-edge")) << lines[1].toStdString();
-}
 
 // As root, the process loses the right to pass over file modes (for good: used in a child),
 // so that a folder it may not write is one it cannot write.
@@ -553,9 +310,13 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 }
 
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
-// ends at once and normally. Once the server goes on, nothing prints: a job it made of what it
-// was sent stays held.
+// ends at once and normally. Once the server goes on, nothing prints: the job it had created
+// waits for the document it never got whole, and the next start withdraws it.
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  link.slowDocuments(2000); // the document takes its time
   // The moment of ｷｬﾝｾﾙ in the child, on the clock both processes share, told through a pipe.
   int moment[2];
   ASSERT_EQ(pipe2(moment, O_NONBLOCK | O_CLOEXEC), 0);
@@ -563,14 +324,24 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   {
     const ResumeLater guard(*server, std::chrono::seconds(20));
     ended = InChild([&] {
-      stallWhenDrawn([&](QProgressDialog* progress) {
-        if (sendingTurns != 10) return;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
-        if (write(moment[1], &now, sizeof now) != sizeof now) return;
-        progress->cancel();
+      // The server stalls once the job was created, while its document is on its way.
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        QProgressDialog* progress = sendingShown();
+        if (!progress) return;
+        if (!stalled && server->jobsKnown() > 0) {
+          QThread::msleep(300);
+          server->stall();
+          stalled = true;
+        } else if (stalled && ++sendingTurns == 10) {
+          const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+          if (write(moment[1], &now, sizeof now) != sizeof now) return;
+          progress->cancel();
+        }
       });
+      watch.start(20);
       print(false);
-      if (sendingTurns != 10 || !told().isEmpty()) return 1;
+      if (!stalled || sendingTurns < 10 || !told().isEmpty()) return 1;
       std::exit(7); // as the program ends, its objects and the thread still at work with it
     });
   }
@@ -585,6 +356,10 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   EXPECT_LT(exitTook, std::chrono::seconds(5)); // the withdrawal waits for no answer at exit
   server->resume();
   QThread::msleep(2000);
-  EXPECT_EQ(server->jobsActive(), server->jobsHeld());
+  EXPECT_EQ(server->jobsKnown(), 1);
+  EXPECT_EQ(server->jobsHeld(), 1);
+  start(dat + "r.MOK"); // the next start
+  EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());
+  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
 }

@@ -1,0 +1,52 @@
+#pragma once
+// Connections to the print system (CUPS) that never wait on the user: no question for a password
+// is ever asked (a queue that wants one is told), and a server silent for the time limit is given
+// up unless the caller's check says to go on waiting.
+#include <QByteArray>
+#include <chrono>
+#include <cups/cups.h>
+#include <functional>
+#include <memory>
+
+constexpr auto kNoAnswer = std::chrono::seconds(30); // a server silent this long is not answering
+
+// Where the print system is, as the calling thread sees it (libcups keeps it per thread).
+struct CupsServer {
+  QByteArray host;
+  int port = 0;
+  http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
+  static CupsServer Current();
+};
+
+struct HttpClose {
+  void operator()(http_t* http) const { httpClose(http); }
+};
+
+// A connection and the check libcups asks while it waits.
+struct CupsConnection {
+  std::unique_ptr<std::function<bool()>> goOn;
+  std::unique_ptr<http_t, HttpClose> http; // closed first
+  http_t* get() const { return http.get(); }
+  explicit operator bool() const { return bool(http); }
+};
+
+// Makes libcups on the calling thread answer a server's question for a password with none, so
+// that nothing is asked on a terminal; every thread that talks to the print system calls it.
+void AskNoPassword();
+
+// Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
+// limit without an answer asks goOn whether to go on waiting (none: it is given up).
+CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn = {});
+
+// Whether the print system asks for a user name and password (it was not given one).
+bool AsksForPassword(ipp_status_t status);
+
+// What the server says of a job: nothing (no answer), that it knows no such job, or its state and
+// whether it still waits for its document (a job created whose document never came).
+struct JobState {
+  bool answered = false;
+  bool known = false;
+  int state = 0;
+  bool incoming = false;
+};
+JobState GetJobState(http_t* http, int id);
