@@ -77,7 +77,7 @@ PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
     wait.setMinimumDuration(0);
     QObject::disconnect(&look, nullptr, &loop, nullptr);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
-      if (asking->done || since.elapsed() >= kNoAnswerMs) loop.quit();
+      if (asking->done || since.elapsed() >= kNoAnswerMs || wait.wasCanceled()) loop.quit();
     });
     QObject::connect(&wait, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
     wait.show();

@@ -615,6 +615,7 @@ TEST_F(QueuePrint, AServerStalledBeforeThePrintHoldsNeitherTheDialogNorThePrint)
     QElapsedTimer clock;
     qint64 opened = -1, printed = -1;
     QString shown;
+    const int known = server->jobsKnown();
     {
       const ResumeLater guard(*server, std::chrono::seconds(40));
       server->stall();
@@ -643,7 +644,7 @@ TEST_F(QueuePrint, AServerStalledBeforeThePrintHoldsNeitherTheDialogNorThePrint)
     }
     server->resume();
     QThread::msleep(1000);
-    EXPECT_EQ(server->jobsKnown(), 0);
+    EXPECT_EQ(server->jobsKnown(), known);
     print(false);
     EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
     expectWholeJob(*server, pages, "the next print");
@@ -678,9 +679,15 @@ TEST_F(QueuePrint, ThePrinterShownFollowsTheDefaultPrinter) {
   EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n').value(2), "qxother");
 
   ASSERT_TRUE(server->run("lpadmin", {"-d", "qxtest"}));
-  d->activateWindow();
-  QEvent activated(QEvent::ActivationChange);
-  QApplication::sendEvent(d, &activated);
-  EXPECT_TRUE(d->isActiveWindow());
+  QWidget other;
+  for (QWidget* front : {&other, static_cast<QWidget*>(d)}) {
+    front->show();
+    front->activateWindow();
+    for (int i = 0; i < 50 && !front->isActiveWindow(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(20);
+    }
+    ASSERT_TRUE(front->isActiveWindow());
+  }
   EXPECT_TRUE(shows("qxtest"));
 }
