@@ -7,8 +7,12 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cups/cups.h>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -19,9 +23,25 @@ constexpr int kQuietMs = 500;      // before the wait window shows
 constexpr int kLookEveryMs = 50;
 constexpr int kLookLaterMs = 200;
 
+constexpr auto kAtOnce = std::chrono::milliseconds(250); // waited for without turning the event loop
+
 struct Asking {
   std::function<void()> question;
   std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable answered;
+  void end() {
+    {
+      const std::lock_guard lock(mutex);
+      done = true;
+    }
+    answered.notify_all();
+  }
+  // A prompt answer is taken without turning the event loop: nothing else runs meanwhile.
+  bool answeredAtOnce() {
+    std::unique_lock lock(mutex);
+    return answered.wait_for(lock, kAtOnce, [this] { return done.load(); });
+  }
 };
 
 // Starts the question on a detached thread; false when no thread could be started. A thread
@@ -43,7 +63,7 @@ bool start(const std::shared_ptr<Asking>& asking) {
         // no answer: the asker's time runs out
         return;
       }
-      asking->done = true;
+      asking->end();
     }).detach();
   } catch (const std::system_error&) {
     return false;
@@ -56,9 +76,17 @@ bool start(const std::shared_ptr<Asking>& asking) {
 PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
-  if (!start(asking)) return PrintSystemAnswer::NotAnswering;
+  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows
+    try {
+      asking->question();
+    } catch (const std::bad_alloc&) {
+      return PrintSystemAnswer::NotAnswering;
+    }
+    return PrintSystemAnswer::Answered;
+  }
   QElapsedTimer since;
   since.start();
+  if (asking->answeredAtOnce()) return PrintSystemAnswer::Answered;
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {
