@@ -5,12 +5,24 @@
 
 namespace {
 PrinterHost* host = nullptr;
+int holds = 0;
 } // namespace
 
 void SetPrinterHost(PrinterHost* h) { host = h; }
 PrinterHost* Printers() { return host; }
 
 QStringList InstalledPrinters() { return host ? host->PrinterNames() : QStringList(); }
+
+PrintSystemAnswer AskPrinters() { return host ? host->Ask() : PrintSystemAnswer::Answered; }
+
+PrinterAnswersHeld::PrinterAnswersHeld() { ++holds; }
+PrinterAnswersHeld::~PrinterAnswersHeld() { --holds; }
+bool PrinterAnswersAreHeld() { return holds > 0; }
+
+QString NotAnsweringText(const QString& printer) {
+  return QStringLiteral("ﾌﾟﾘﾝﾀに出力できません。\n") + (printer.isEmpty() ? QString() : printer + u'\n') +
+         QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
+}
 
 // The printer chosen in the program is kept in the program settings file; the system's
 // default printer is never changed.

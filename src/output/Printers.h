@@ -11,7 +11,9 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class QObject;
 struct PageDoc;
 
 // How a print ended: printed, or not (no printer, cancelled, failed); a print that failed
@@ -23,9 +25,19 @@ struct PrintResult {
   MsgIcon icon = MsgIcon::Critical;
 };
 
+// How a question to the print system ended: answered, cancelled by the user, or not answered
+// within the time limit.
+enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering };
+
 class PrinterHost {
 public:
   virtual ~PrinterHost() = default;
+  // Asks the print system afresh about its printers; the queries below then answer from what it
+  // said. The window answers while it waits.
+  virtual PrintSystemAnswer Ask() { return PrintSystemAnswer::Answered; }
+  // The same without waiting: answered is called once the answers were taken in, unless context
+  // went first. Answers that come while a command holds the old ones are dropped.
+  virtual void AskLater(QObject* /*context*/, const std::function<void()>& answered) { answered(); }
   virtual QStringList PrinterNames() const = 0; // installed printers, in the platform's order
   virtual QString DefaultPrinter() const = 0;   // empty when there is none
   virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
@@ -45,6 +57,23 @@ public:
 void SetPrinterHost(PrinterHost* host);
 PrinterHost* Printers();
 QStringList InstalledPrinters();
+
+// Asks the print system afresh (answered at once without a host).
+PrintSystemAnswer AskPrinters();
+
+// While one lives, the printer queries answer what the print system said last and ask it
+// nothing: a command asks once, up front, and nothing it draws waits for the print system.
+class PrinterAnswersHeld {
+public:
+  PrinterAnswersHeld();
+  ~PrinterAnswersHeld();
+  PrinterAnswersHeld(const PrinterAnswersHeld&) = delete;
+  PrinterAnswersHeld& operator=(const PrinterAnswersHeld&) = delete;
+};
+bool PrinterAnswersAreHeld();
+
+// The box's text for a print system that does not answer, with the printer's line when known.
+QString NotAnsweringText(const QString& printer);
 
 // Duplex modes counted as Windows counts them.
 enum DuplexMode : int { DuplexUnknown = 0, DuplexSimplex = 1, DuplexLongEdge = 2, DuplexShortEdge = 3 };

@@ -7,6 +7,8 @@
 #include "output/PrintQueue.h"
 #include "output/WholeFile.h"
 #include "output/ui/PaperChoice.h"
+#include "output/ui/PrintSystemAsk.h"
+#include "output/ui/PrinterAnswers.h"
 #include "output/ui/QueueOptions.h"
 #include "output/ui/frmprev.h"
 #include "route/common/Dialogs.h"
@@ -19,8 +21,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QApplication>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QProgressDialog>
 #include <QTimer>
 #include <memory>
@@ -53,11 +55,27 @@ int duplexCode(QPrinter::DuplexMode mode) {
   }
 }
 
-void presetFromCurrent(QPrinter& printer, const QString& name) {
-  const PrinterState& cur = CurrentPrinter();
-  if (!name.isEmpty()) printer.setPrinterName(name);
-  printer.setCopyCount(cur.Copies);
-  if (cur.Duplex != DuplexUnknown) printer.setDuplex(qtDuplex(cur.Duplex));
+// A printer preset with the program's printer state, made on a thread that may wait for the
+// print system (Qt asks it for the default printer and the named printer's driver); none when
+// the print system did not answer or the user cancelled the wait.
+std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
+  const PrinterState cur = CurrentPrinter();
+  const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
+  asked = AskPrintSystem([made, name, cur] {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!name.isEmpty()) printer->setPrinterName(name);
+    printer->setCopyCount(cur.Copies);
+    if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
+    printer->setPageOrientation(qtOrient(cur.Orientation));
+    *made = std::move(printer);
+  });
+  return asked == PrintSystemAnswer::Answered ? std::move(*made) : nullptr;
+}
+
+// The Qt printer host the program installs.
+QtPrinterHost& qtHost() {
+  static QtPrinterHost host;
+  return host;
 }
 
 // Draws pages first..last on a device set up for the document, the painter's origin at the
@@ -193,7 +211,7 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   PrivateFolder folder;
   if (!folder.isValid()) return {false, folder.failure()};
   const QString pdf = folder.filePath(QStringLiteral("print.pdf"));
-  const QString port = QPrinterInfo::printerInfo(name).location();
+  const QString port = qtHost().Location(name);
   const PrintResult drawn = writePdf(pdf, doc, first, last, progress, name, port);
   if (!drawn.printed) return drawn;
   setSheetPaper(printer, doc);
@@ -217,35 +235,63 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
   return printOnQueue(printer, doc, first, last, progress);
 }
 
-QStringList QtPrinterHost::PrinterNames() const { return QPrinterInfo::availablePrinterNames(); }
+PrintSystemAnswer QtPrinterHost::Ask() {
+  const auto taken = std::make_shared<PrinterAnswers>();
+  const PrintSystemAnswer asked = AskPrintSystem([taken] { *taken = TakePrinterAnswers(); });
+  if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
+  markFresh();
+  return asked;
+}
 
-QString QtPrinterHost::DefaultPrinter() const { return QPrinterInfo::defaultPrinterName(); }
+void QtPrinterHost::AskLater(QObject* context, const std::function<void()>& answered) {
+  const auto taken = std::make_shared<PrinterAnswers>();
+  AskPrintSystemLater(context, [taken] { *taken = TakePrinterAnswers(); }, [this, taken, answered] {
+    if (!PrinterAnswersAreHeld()) {
+      answers_ = std::move(*taken);
+      markFresh();
+    }
+    answered();
+  });
+}
+
+// Taken for what the user does now: the queries of one turn of the event loop ask once.
+void QtPrinterHost::markFresh() {
+  if (fresh_) return;
+  fresh_ = true;
+  QTimer::singleShot(0, qApp, [this] { fresh_ = false; });
+}
+
+const PrinterAnswers& QtPrinterHost::answers() const {
+  if (!fresh_ && !PrinterAnswersAreHeld()) const_cast<QtPrinterHost*>(this)->Ask();
+  return answers_;
+}
+
+QStringList QtPrinterHost::PrinterNames() const { return answers().names; }
+
+QString QtPrinterHost::DefaultPrinter() const { return answers().defaultName; }
 
 QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
-  return QPrinterInfo::printerInfo(printer).supportedPageSizes();
+  return answers().printers.value(printer).sizes;
 }
 
 QString QtPrinterHost::MakeAndModel(const QString& printer) const {
-  return QPrinterInfo::printerInfo(printer).makeAndModel();
+  return answers().printers.value(printer).makeAndModel;
 }
 
+QString QtPrinterHost::Location(const QString& printer) const { return answers().printers.value(printer).location; }
+
 QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const {
-  const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-  if (info.isNull()) return {};
-  QPrinter qp(info, QPrinter::HighResolution);
-  qp.setPageSize(size);
-  qp.setPageOrientation(qtOrient(orient));
-  QPageLayout layout = qp.pageLayout();
-  layout.setUnits(QPageLayout::Millimeter);
-  return layout.minimumMargins();
+  return ::UnprintableMargins(answers().printers.value(printer), size, orient);
 }
 
 PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
-  QPrinter qp(QPrinter::HighResolution);
-  if (PrinterNames().contains(printer)) {
-    presetFromCurrent(qp, printer);
-  } else {
-    presetFromCurrent(qp, QString());
+  const bool installed = PrinterNames().contains(printer);
+  PrintSystemAnswer asked;
+  const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
+  if (asked == PrintSystemAnswer::NotAnswering) return {false, NotAnsweringText(printer)};
+  if (!made) return {};
+  QPrinter& qp = *made;
+  if (!installed) {
     OfferPdfName(qp);
     NormalPointer normal;
     for (;;) {
@@ -288,8 +334,7 @@ void OfferPdfName(QPrinter& printer) {
 
 void InstallOutputUi() {
   AskNoPassword(); // Qt's questions to the print system ask nothing on a terminal either
-  static QtPrinterHost host;
-  SetPrinterHost(&host);
+  SetPrinterHost(&qtHost());
   SetPrevShowHandler([](double PCNT) {
     frmprev::LoadWork();
     frmprev window(DialogOwner());
@@ -300,9 +345,13 @@ void InstallOutputUi() {
 }
 
 void ShowPrinterDlg(QWidget* owner, int flags) {
-  QPrinter printer(QPrinter::HighResolution);
-  presetFromCurrent(printer, CurrentPrinterName());
-  printer.setPageOrientation(qtOrient(CurrentPrinter().Orientation));
+  PrintSystemAnswer asked;
+  const std::unique_ptr<QPrinter> made = presetPrinter(CurrentPrinterName(), asked);
+  if (asked == PrintSystemAnswer::NotAnswering)
+    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの設定を開けません。\n印刷ｼｽﾃﾑ（CUPS）が応答しません"), MsgIcon::Critical, MsgButtons::Ok,
+           Prog().AppTitle);
+  if (!made) return;
+  QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);
   if (flags & kPrintSetup)
     dialog.setOptions(dialog.options() & ~(QAbstractPrintDialog::PrintPageRange |

@@ -2,6 +2,7 @@
 // The program's printers through Qt: the installed print queues, and PDF files through Qt's
 // print-to-file when no printer is installed.
 #include "output/Printers.h"
+#include "output/ui/PrinterAnswers.h"
 
 class QPrinter;
 class QProgressDialog;
@@ -13,8 +14,12 @@ class QWidget;
 // be written whole says why and leaves the file that stood there as it was.
 PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress = nullptr);
 
+// The printers as the print system last said: asked afresh once for each turn of the event loop
+// outside a command, and asked on a thread of their own (PrintSystemAsk.h).
 class QtPrinterHost : public PrinterHost {
 public:
+  PrintSystemAnswer Ask() override;
+  void AskLater(QObject* context, const std::function<void()>& answered) override;
   QStringList PrinterNames() const override;
   QString DefaultPrinter() const override;
   QList<QPageSize> PageSizes(const QString& printer) const override;
@@ -23,6 +28,13 @@ public:
   // Prints on the named printer; when it is not installed (no printer at all), Qt's print
   // dialog lets the user choose a printer or a PDF file.
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override;
+  QString Location(const QString& printer) const; // where the printer stands, as the system says
+
+private:
+  const PrinterAnswers& answers() const;
+  void markFresh();
+  PrinterAnswers answers_;
+  bool fresh_ = false;
 };
 
 // Installs Qt's printers and the preview window for the program; called once at start.

@@ -288,15 +288,34 @@ void frmPrintOut::Form_Load() {
   chkJusin_Type->setChecked(r.JUDOR_PRN.JUSIN_TYPE != 0);
   TxtOpt_Disp();
   showSettingRows(true);
+  askPrinter();
 }
 
 QString frmPrintOut::printerText(Integer sheet) const {
   if ((sheet == 5 || sheet == 14) && Prog().UsePlotter != 0) return Prog().PlotterName;
-  return CurrentPrinterName();
+  return printer_;
+}
+
+// The printer shown follows the print system's default while the dialog is open: it is asked
+// in the background (one question at a time) each time the dialog comes to the front.
+void frmPrintOut::askPrinter() {
+  if (asking_ || !Printers()) return;
+  asking_ = true;
+  Printers()->AskLater(this, [this] {
+    asking_ = false;
+    showPrinter();
+  });
+}
+
+// The printer as the print system last said, without asking it again.
+void frmPrintOut::showPrinter() {
+  const PrinterAnswersHeld said;
+  printer_ = CurrentPrinterName();
+  PrFnTx[0]->setText(printerText(CurSheetNo));
 }
 
 void frmPrintOut::TxtOpt_Disp() {
-  PrFnTx[0]->setText(printerText(CurSheetNo));
+  showPrinter();
   PrFnTx[1]->setText(Prog().PrnFontName);
   PrFnTx[2]->setText(Prog().Datakugiri == 0 ? QStringLiteral("(カンマ)") : QStringLiteral("[TAB]"));
   PrFnTx[3]->setText(Prog().StrDquo == 0 ? QStringLiteral("囲む") : QStringLiteral("囲まない"));
@@ -495,7 +514,10 @@ void frmPrintOut::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
   // A run disables the dialog: it stays out of the topmost band until the sheet is done, so
   // that the sheet's questions, dialogs and preview come to the front.
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isEnabled()) SetTopmost(this);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && isEnabled()) {
+    SetTopmost(this);
+    askPrinter();
+  }
 }
 
 // Every way the dialog closes (its buttons, Esc, the title bar, the window manager) ends here.
@@ -563,8 +585,19 @@ void frmPrintOut::cmdOkCancel_Click(int index) {
 }
 
 void frmPrintOut::runSheet(int index, Integer sheet) {
-  RosData& r = Ros();
   CurSheetNo = sheet;
+  // A print or preview asks the print system once, up front, and draws on its answers; a print
+  // system that does not answer ends it with a box, a wait cancelled ends it quietly. Text
+  // output draws on what it said last.
+  if (index != 3) {
+    const PrintSystemAnswer asked = AskPrinters();
+    showPrinter();
+    if (asked == PrintSystemAnswer::NotAnswering)
+      MsgBox(NotAnsweringText(printerText(sheet)), MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+    if (asked != PrintSystemAnswer::Answered) return;
+  }
+  const PrinterAnswersHeld held;
+  RosData& r = Ros();
   StoreCounts(r, sheet, txtCnt[0]->text(), txtCnt[1]->text());
   r.JUDOR_PRN.JUSIN_TYPE = chkJusin_Type->isChecked() ? 1 : 0;
   if (RunHooks().MenChoSv) RunHooks().MenChoSv(Prog().EditSokNo);

@@ -87,12 +87,16 @@ private:
   void TxtOpt_Disp();
   void showSettingRows(bool printer);
   QString printerText(Integer sheet) const;
+  void askPrinter();
+  void showPrinter();
   std::vector<Long> chosenItems() const;
   void appendRow(Long item);
   void runSheet(int index, Integer sheet);
 
   QPointer<QWidget> main_;
   std::vector<Long> listed_;
+  QString printer_;      // the program's printer, as the print system last said
+  bool asking_ = false;  // the print system is being asked about its printers
 };
 
 // The print command of the main window: refuses a route without stations, otherwise

@@ -363,3 +363,106 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   EXPECT_TRUE(server->jobFiles().isEmpty());
   EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
 }
+
+// A print server stalled before the output dialog opens: the dialog opens at once with the
+// printer last known, and the window answers all the while. At 印刷 the program waits for the
+// print system with a wait window: its ｷｬﾝｾﾙ ends the print at once without a box; left alone,
+// after the time limit one box says the print system does not answer. Nothing prints once the
+// server goes on; the next print arrives whole and the route is saved.
+TEST_F(QueuePrint, AServerStalledBeforeThePrintHoldsNeitherTheDialogNorThePrint) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "ｷｬﾝｾﾙ" : "the time limit");
+    dialogs.messages.clear();
+    int turnsSeen = 0;
+    QElapsedTimer sinceCancel;
+    QTimer turning;
+    QObject::connect(&turning, &QTimer::timeout, [&] {
+      ++turnsSeen;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(top); cancel && wait && wait->isVisible() &&
+                                                              wait->labelText().contains("応答を待っています") &&
+                                                              !sinceCancel.isValid()) {
+          sinceCancel.start();
+          wait->cancel();
+        }
+    });
+    turning.start(50);
+    QElapsedTimer clock;
+    qint64 opened = -1, printed = -1;
+    QString shown;
+    const int known = server->jobsKnown();
+    {
+      const ResumeLater guard(*server, std::chrono::seconds(40));
+      server->stall();
+      clock.start();
+      frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+      opened = clock.elapsed();
+      ASSERT_TRUE(d);
+      shown = d->PrFnTx[0]->text();
+      clock.restart();
+      d->cmdOkCancel_Click(0);
+      printed = clock.elapsed();
+      d->close();
+    }
+    turning.stop();
+    EXPECT_LT(opened, 3000);
+    EXPECT_EQ(shown, "qxtest");
+    if (cancel) {
+      ASSERT_TRUE(sinceCancel.isValid());
+      EXPECT_LT(sinceCancel.elapsed(), 1000);
+      EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    } else {
+      EXPECT_EQ(told(), QStringList{"ﾌﾟﾘﾝﾀに出力できません。\nqxtest\n印刷ｼｽﾃﾑ（CUPS）が応答しません"});
+      EXPECT_GT(printed, 29000);
+      EXPECT_LT(printed, 36000);
+      EXPECT_GT(turnsSeen, 300); // the window answered all the while
+    }
+    server->resume();
+    QThread::msleep(1000);
+    EXPECT_EQ(server->jobsKnown(), known);
+    print(false);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    expectWholeJob(*server, pages, "the next print");
+    expectSaved();
+    server->clearJobs();
+  }
+}
+
+// The default printer changed while the output dialog is open: the printer it shows follows,
+// as the print begins (and the job goes to the printer shown) and as the dialog comes to the
+// front again.
+TEST_F(QueuePrint, ThePrinterShownFollowsTheDefaultPrinter) {
+  frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+  ASSERT_TRUE(d);
+  const auto shows = [d](const QString& name) {
+    for (int i = 0; i < 100 && d->PrFnTx[0]->text() != name; ++i) {
+      QApplication::processEvents();
+      QThread::msleep(50);
+    }
+    return d->PrFnTx[0]->text() == name;
+  };
+  EXPECT_TRUE(shows("qxtest"));
+  ASSERT_TRUE(server->addQueue("qxother", PrintServer::Papers::A4A3, true));
+  d->cmdOkCancel_Click(0);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  EXPECT_EQ(d->PrFnTx[0]->text(), "qxother");
+  ASSERT_TRUE(server->jobsEnded());
+  const QStringList files = server->jobFiles();
+  ASSERT_EQ(files.size(), 1);
+  QFile args(server->jobsFolder() + '/' + QString(files[0]).replace(".pdf", ".args"));
+  ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n').value(2), "qxother");
+
+  ASSERT_TRUE(server->run("lpadmin", {"-d", "qxtest"}));
+  QWidget other;
+  for (QWidget* front : {&other, static_cast<QWidget*>(d)}) {
+    front->show();
+    front->activateWindow();
+    for (int i = 0; i < 50 && !front->isActiveWindow(); ++i) {
+      QApplication::processEvents();
+      QThread::msleep(20);
+    }
+    ASSERT_TRUE(front->isActiveWindow());
+  }
+  EXPECT_TRUE(shows("qxtest"));
+}

@@ -1,0 +1,132 @@
+#include "output/ui/PrintSystemAsk.h"
+
+#include "output/CupsLink.h"
+#include "route/common/ui/WinPlace.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProgressDialog>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cups/cups.h>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
+
+namespace {
+
+constexpr int kNoAnswerMs = 30000; // as for the send of a job
+constexpr int kQuietMs = 500;      // before the wait window shows
+constexpr int kLookEveryMs = 50;
+constexpr int kLookLaterMs = 200;
+
+constexpr auto kAtOnce = std::chrono::milliseconds(250); // waited for without turning the event loop
+
+struct Asking {
+  std::function<void()> question;
+  std::atomic<bool> done{false};
+  std::mutex mutex;
+  std::condition_variable answered;
+  void end() {
+    {
+      const std::lock_guard lock(mutex);
+      done = true;
+    }
+    answered.notify_all();
+  }
+  // A prompt answer is taken without turning the event loop: nothing else runs meanwhile.
+  bool answeredAtOnce() {
+    std::unique_lock lock(mutex);
+    return answered.wait_for(lock, kAtOnce, [this] { return done.load(); });
+  }
+};
+
+// Starts the question on a detached thread; false when no thread could be started. A thread
+// that libcups holds on a stalled server is left to the program's end: it touches only what it
+// shares with the asker.
+bool start(const std::shared_ptr<Asking>& asking) {
+  // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
+  const QByteArray server = cupsServer();
+  const int port = ippPort();
+  const http_encryption_t encryption = cupsEncryption();
+  try {
+    std::thread([asking, server, port, encryption] {
+      cupsSetServer(server.constData());
+      ippSetPort(port);
+      cupsSetEncryption(encryption);
+      AskNoPassword();
+      try {
+        asking->question();
+      } catch (const std::bad_alloc&) {
+        // no answer: the asker's time runs out
+        return;
+      }
+      asking->end();
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
+PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
+  const auto asking = std::make_shared<Asking>();
+  asking->question = std::move(question);
+  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows
+    try {
+      asking->question();
+    } catch (const std::bad_alloc&) {
+      return PrintSystemAnswer::NotAnswering;
+    }
+    return PrintSystemAnswer::Answered;
+  }
+  QElapsedTimer since;
+  since.start();
+  if (asking->answeredAtOnce()) return PrintSystemAnswer::Answered;
+  QEventLoop loop;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+    if (asking->done || since.elapsed() >= kQuietMs) loop.quit();
+  });
+  look.start(kLookEveryMs);
+  // A short question is waited for without taking the user's input: nothing he does meanwhile
+  // runs before the answer.
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  if (asking->done) return PrintSystemAnswer::Answered;
+  if (since.elapsed() < kNoAnswerMs) {
+    QProgressDialog wait(QStringLiteral("印刷ｼｽﾃﾑ（CUPS）の応答を待っています"), QStringLiteral("ｷｬﾝｾﾙ"), 0, 0,
+                         DialogOwner());
+    wait.setWindowTitle(QStringLiteral("印刷"));
+    wait.setWindowModality(Qt::ApplicationModal);
+    wait.setMinimumDuration(0);
+    QObject::disconnect(&look, nullptr, &loop, nullptr);
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+      if (asking->done || since.elapsed() >= kNoAnswerMs || wait.wasCanceled()) loop.quit();
+    });
+    QObject::connect(&wait, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    wait.show();
+    loop.exec();
+    if (wait.wasCanceled() && !asking->done) return PrintSystemAnswer::Cancelled;
+  }
+  return asking->done ? PrintSystemAnswer::Answered : PrintSystemAnswer::NotAnswering;
+}
+
+void AskPrintSystemLater(QObject* context, std::function<void()> question, std::function<void()> answered) {
+  const auto asking = std::make_shared<Asking>();
+  asking->question = std::move(question);
+  if (!start(asking)) return;
+  auto* look = new QTimer(context);
+  QObject::connect(look, &QTimer::timeout, context, [look, asking, answered = std::move(answered)] {
+    if (!asking->done) return;
+    look->stop();
+    look->deleteLater();
+    answered();
+  });
+  look->start(kLookLaterMs);
+}

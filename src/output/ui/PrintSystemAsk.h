@@ -1,0 +1,19 @@
+#pragma once
+// Questions to the print system (CUPS) that Qt's print support or libcups would ask on the
+// window's thread, asked on a thread of their own instead, so that a print server that stalls
+// never holds the window. A server silent 30 s is not answering, as for the send of a job.
+#include "output/Printers.h"
+
+#include <functional>
+
+class QObject;
+
+// Runs question on a thread of its own, pointed at the print server the window's thread uses,
+// while the window answers: for a short moment without taking the user's input, then with a
+// wait window whose ｷｬﾝｾﾙ ends the wait at once. The question must keep what it writes to
+// alive itself (shared), as a question given up goes on alone until the server answers.
+PrintSystemAnswer AskPrintSystem(std::function<void()> question);
+
+// The same question without waiting and without a time limit: once it was answered, answered
+// is called on the window's thread, unless context went first.
+void AskPrintSystemLater(QObject* context, std::function<void()> question, std::function<void()> answered);

@@ -1,0 +1,35 @@
+#include "output/ui/PrinterAnswers.h"
+
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+QPageLayout::Orientation qtOrient(PaperOrient o) {
+  return o == PaperOrient::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+} // namespace
+
+PrinterAnswers TakePrinterAnswers() {
+  PrinterAnswers answers{QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName(), {}};
+  for (const QString& name : answers.names) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull()) continue;
+    PrinterFacts facts{info.supportedPageSizes(), info.makeAndModel(), info.location(),
+                       std::make_shared<QPrinter>(info, QPrinter::HighResolution)};
+    facts.layout->setPageSize(QPageSize(QPageSize::A4)); // reads the driver's papers and margins now
+    answers.printers.insert(name, std::move(facts));
+  }
+  return answers;
+}
+
+QMarginsF UnprintableMargins(const PrinterFacts& facts, const QPageSize& size, PaperOrient orient) {
+  if (!facts.layout) return {};
+  QPrinter& qp = *facts.layout;
+  qp.setPageOrientation(QPageLayout::Portrait);
+  qp.setPageSize(size);
+  qp.setPageOrientation(qtOrient(orient));
+  QPageLayout layout = qp.pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  return layout.minimumMargins();
+}
