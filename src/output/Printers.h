@@ -21,6 +21,7 @@ struct PrintResult {
   bool printed = false;
   QString failure;
   MsgIcon icon = MsgIcon::Critical;
+  bool outOfMemory = false; // the failure is memory that ran out
 };
 
 class PrinterHost {
