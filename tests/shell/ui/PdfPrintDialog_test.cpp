@@ -251,12 +251,7 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsF
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
-  RosData ros;
-  ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-  addStations(ros, 1910);
-  const QString route = dat + "long.MOK";
-  ASSERT_TRUE(WriteRosFile(ros, route));
-  start(route);
+  start(stationsRoute(1910));
   const QString fresh = folder + "/fresh.pdf";
   ASSERT_EQ(InChild([&] {
               printToPdf();
