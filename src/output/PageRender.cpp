@@ -83,14 +83,36 @@ QFont DocQFont(const DocFont& font) {
   return f;
 }
 
-QFontMetricsF DocFontMetrics(const DocFont& font) {
+namespace {
+
+std::vector<std::pair<DocFont, QFontMetricsF>>& metricsCache() {
   static std::vector<std::pair<DocFont, QFontMetricsF>> cache;
+  return cache;
+}
+
+int& fontsAge() {
+  static int age = 0;
+  return age;
+}
+
+} // namespace
+
+QFontMetricsF DocFontMetrics(const DocFont& font) {
+  auto& cache = metricsCache();
   for (const auto& [key, metrics] : cache)
     if (key == font) return metrics;
   if (cache.size() >= 64) cache.clear();
   cache.emplace_back(font, QFontMetricsF(DocQFont(font)));
   return cache.back().second;
 }
+
+void ForgetResolvedFonts() {
+  metricsCache().clear();
+  QFont::cleanup(); // Qt's font cache of this thread, made afresh when a font is next resolved
+  ++fontsAge();
+}
+
+int ResolvedFontsAge() { return fontsAge(); }
 
 void ScaleToTwips(QPainter& painter, double dpiX, double dpiY) {
   painter.scale(dpiX / kTwipsPerInch, dpiY / kTwipsPerInch);

@@ -19,6 +19,14 @@ void InstallFontSubstitutes();
 QFont DocQFont(const DocFont& font);
 QFontMetricsF DocFontMetrics(const DocFont& font);
 
+// Qt keeps the font it resolved for each font request, also one it fell back on because memory
+// ran short as it loaded the font asked for (an IPA font's file could not be mapped): after a
+// shortage the fonts resolved so far, Qt's and the program's measures of them, are dropped, so
+// that the next drawing resolves every font afresh.
+void ForgetResolvedFonts();
+// Changes each time the resolved fonts are dropped: measures taken before are of no use then.
+int ResolvedFontsAge();
+
 // Scales a painter on a device of the given resolution so that it draws in twips.
 void ScaleToTwips(QPainter& painter, double dpiX, double dpiY);
 

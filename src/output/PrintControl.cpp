@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <system_error>
 
@@ -41,7 +42,13 @@ void PrintControl::Action(int code) {
       stream_->add(doc_.pages.back());
       stream_->end(doc_);
     }
-    if (!Preview) PrintDoc(1, doc_.PageCount());
+    if (Preview) break;
+    // Memory that runs out in the print stops the sheet: the sheet's caller tells it, once, and
+    // gives up what was drawn.
+    if (const PrintResult result = print(1, doc_.PageCount()); result.outOfMemory)
+      throw std::bad_alloc();
+    else
+      tell(result);
     break;
   case ActPrintPage:
     if (previewPage_ >= 1 && previewPage_ <= doc_.PageCount()) PrintDoc(previewPage_, previewPage_);
@@ -55,10 +62,19 @@ void PrintControl::Action(int code) {
   }
 }
 
-bool PrintControl::PrintDoc(int first, int last) {
-  if (!Printers()) return false;
-  const PrintResult result = Printers()->Print(doc_, first, last, Device());
+PrintResult PrintControl::print(int first, int last) const {
+  if (!Printers()) return {};
+  return Printers()->Print(doc_, first, last, Device());
+}
+
+void PrintControl::tell(const PrintResult& result) {
   if (!result.failure.isEmpty()) MsgBox(result.failure, result.icon, MsgButtons::Ok, Prog().AppTitle);
+}
+
+bool PrintControl::PrintDoc(int first, int last) {
+  const PrintResult result = print(first, last);
+  if (result.outOfMemory) ForgetResolvedFonts();
+  tell(result);
   return result.printed;
 }
 
@@ -159,6 +175,11 @@ const QString kFigureChars = QStringLiteral("0123456789.,-+ ");
 } // namespace
 
 double PrintControl::TextWidth(const QString& text) const {
+  if (fontsAge_ != ResolvedFontsAge()) { // measures of fonts resolved while memory was short
+    advances_.clear();
+    lastText_.clear();
+    fontsAge_ = ResolvedFontsAge();
+  }
   const DocFont font = currentFont();
   // A text is often measured twice in a row (to place it, then to move past it). The memo
   // holds a copy of the text, so the same characters at the same place are the same text.

@@ -14,12 +14,15 @@
 #include <memory>
 #include <vector>
 
+struct PrintResult;
+
 class PrintControl {
 public:
   enum ActionCode : int { ActStartDoc = 3, ActEndDoc = 6, ActPrintPage = 8, ActCopyPage = 10 };
 
-  // 3 starts a new, empty document of one page; 6 ends it and prints it unless Preview;
-  // 8 prints the page shown; 10 copies the page shown to the clipboard.
+  // 3 starts a new, empty document of one page; 6 ends it and prints it unless Preview (memory
+  // that runs out in that print is thrown as std::bad_alloc, with no box); 8 prints the page
+  // shown; 10 copies the page shown to the clipboard.
   void Action(int code);
   // Prints pages first..last (from 1) of the document on the control's device; a print that
   // failed says why in a box. True when the pages were printed.
@@ -102,7 +105,10 @@ private:
   mutable QString lastText_; // the text measured last, its font and width
   mutable DocFont lastFont_;
   mutable double lastWidth_ = 0;
+  mutable int fontsAge_ = 0; // the fonts' age (ResolvedFontsAge) the measures are of
   double measure(const QString& text, const DocFont& font) const;
+  PrintResult print(int first, int last) const;
+  static void tell(const PrintResult& result); // a failure in its box
   static double shapedWidth(Advances& entry, const QString& text);
   bool open_ = false;
   QString workFile_;

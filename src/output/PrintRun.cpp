@@ -1,5 +1,6 @@
 #include "output/PrintRun.h"
 
+#include "output/PageRender.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Format.h"
@@ -134,6 +135,7 @@ void CallSheet(const QString& name, Long first, Long last, const QString& file, 
     // The unwinding gave back what the sheet held (and a text file being written is dropped
     // with it); what it had begun on the print layer is given up here.
     PrnAbandon();
+    ForgetResolvedFonts();
     MsgBox(QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, MsgButtons::Ok,
            Prog().AppTitle);
   }

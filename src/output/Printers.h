@@ -23,6 +23,7 @@ struct PrintResult {
   bool printed = false;
   QString failure;
   MsgIcon icon = MsgIcon::Critical;
+  bool outOfMemory = false; // the failure is memory that ran out
 };
 
 // How a question to the print system ended: answered, cancelled by the user, or not answered

@@ -165,7 +165,7 @@ QString sheetPaperOnly(const PageDoc& doc) {
 }
 
 PrintResult outOfMemory() {
-  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation};
+  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, true};
 }
 
 // The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer

@@ -102,10 +102,12 @@ protected:
       ASSERT_TRUE(QFile::copy(QXMOK_DATA_DIR "/SCR/" + name, scr + name));
   }
   // A route file of three stations with the installed basic conditions' items (切土 in row 1).
-  QString threeStationRoute() {
+  QString threeStationRoute() { return stationsRoute(3); }
+  // The same with n stations.
+  QString stationsRoute(int n) {
     RosData ros;
     EXPECT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
+    addStations(ros, n);
     const QString path = dat + "r.MOK";
     EXPECT_TRUE(WriteRosFile(ros, path));
     return path;
