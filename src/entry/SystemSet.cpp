@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,22 @@ SysForm SysLoad(const ProgState& p) {
   f.Kugiri = p.Datakugiri == 0 || p.Datakugiri == 1 ? p.Datakugiri : -1;
   f.Dquo = p.StrDquo == 0 || p.StrDquo == 1 ? p.StrDquo : -1;
   return f;
+}
+
+std::optional<SysPathRefusal> SysRefusedPath(const ProgState& prog, const SysForm& f) {
+  const SysForm now = SysLoad(prog);
+  const std::pair<int, const QString*> kept[] = {
+      {0, &f.Paths[0]},     {1, &f.Paths[1]},     {4, &f.Paths[4]},     {5, &f.Paths[5]},
+      {6, &f.DigiPaths[0]}, {7, &f.DigiPaths[1]}, {8, &f.DigiPaths[2]}, {9, &f.DigiPaths[3]},
+  };
+  for (const auto& [index, path] : kept) {
+    const QString& was = index < 6 ? now.Paths[std::size_t(index)] : now.DigiPaths[std::size_t(index - 6)];
+    if (*path == was) continue;
+    if (const QString bad = Cp932Unmappable(*path); !bad.isEmpty()) return SysPathRefusal{index, Cp932Refusal(bad)};
+    if (const QString altered = Cp932Altered(*path); !altered.isEmpty())
+      return SysPathRefusal{index, Cp932AlterRefusal(altered)};
+  }
+  return std::nullopt;
 }
 
 void SysMakeOutFolders(const SysForm& f) {

@@ -28,6 +28,18 @@ struct SysForm {
 // The controls as the dialog loads them. A model not in the list shows "なし".
 SysForm SysLoad(const ProgState& prog);
 
+// A path of the form that OK refuses: which (0-5 the folders of Paths, 6-9 the device paths)
+// and why, naming the characters.
+struct SysPathRefusal {
+  int path = -1;
+  QString why;
+};
+// The first folder or device path that the settings file keeps (data, backup, text and DXF
+// folders, the four device paths), changed from the program's, whose name the file cannot give
+// back as it is: a character code page 932 cannot hold, or holds only as another (〜 comes back
+// as ～), so that the next start would use another folder.
+std::optional<SysPathRefusal> SysRefusedPath(const ProgState& prog, const SysForm& form);
+
 // Creates the text and DXF output folders that are missing (one level each) and tells of each
 // folder that could not be made.
 void SysMakeOutFolders(const SysForm& form);

@@ -254,9 +254,25 @@ void frmSystemSet::cmdOkcansel_Click(int index) {
     return;
   }
   const SysForm f = Form();
+  if (const std::optional<SysPathRefusal> refused = SysRefusedPath(Prog(), f)) {
+    refusePath(*refused);
+    return;
+  }
   SysMakeOutFolders(f);
   SysStore(Prog(), f);
   accept();
+}
+
+void frmSystemSet::refusePath(const SysPathRefusal& refused) {
+  const std::size_t i = std::size_t(refused.path);
+  QLineEdit* box = i < 6 ? txtPathSet[i] : txtDigiPath[i - 6];
+  const QString caption = i < 4   ? lblPathSet[i]->text()
+                          : i < 6 ? lblFileOutDefault[i - 4]->text()
+                                  : SysCommList(1)[int(i - 6)];
+  MsgBox(caption + u'\n' + box->text() + QStringLiteral("\n\n") + refused.why, MsgIcon::Exclamation);
+  SSTab1->setCurrentIndex(i < 4 ? 0 : i < 6 ? 3 : 1);
+  box->setFocus();
+  box->selectAll();
 }
 
 void ShowSystemSet(QWidget* parent, int tab) {

@@ -57,6 +57,10 @@ public:
   void cmdOkcansel_Click(int index);
 
   SysForm Form() const;
+
+private:
+  // Tells why OK cannot store the path and puts the cursor on its box.
+  void refusePath(const SysPathRefusal& refused);
 };
 
 // Opens the dialog modally at a tab (-1: the first).

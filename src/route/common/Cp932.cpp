@@ -113,6 +113,24 @@ QString Cp932Refusal(const QString& unmappable) {
   return QStringLiteral("「") + unmappable + QStringLiteral("」はシフトJISで表せない文字のため使用できません");
 }
 
+QString Cp932Altered(const QString& text) {
+  QString altered;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+    const QString c = text.mid(i, n);
+    QString unmappable;
+    const QByteArray bytes = toCp932(c, &unmappable);
+    if (unmappable.isEmpty() && fromCp932(bytes) != c && !altered.contains(c)) altered += c;
+    i += n - 1;
+  }
+  return altered;
+}
+
+QString Cp932AlterRefusal(const QString& altered) {
+  return QStringLiteral("「") + altered + QStringLiteral("」はシフトJISで保存すると「") + fromCp932(toCp932(altered)) +
+         QStringLiteral("」に変わる文字のため使用できません");
+}
+
 namespace {
 
 // Bytes that decode to the same code point: ASCII but for the three control characters the

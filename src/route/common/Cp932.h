@@ -23,6 +23,13 @@ QString Cp932Unmappable(const QString& text);
 // The message that refuses such characters, naming them.
 QString Cp932Refusal(const QString& unmappable);
 
+// The characters of the text that code page 932 holds only as other characters (〜 U+301C is
+// written as 81 60, which reads back as ～ U+FF5E), each once, in order of first appearance;
+// empty when every character the code page holds comes back as it was.
+QString Cp932Altered(const QString& text);
+// The message that refuses such characters, naming them and what they come back as.
+QString Cp932AlterRefusal(const QString& altered);
+
 // Decodes code-page-932 bytes; an invalid byte becomes U+FFFD.
 QString fromCp932(const QByteArray& bytes);
 // The same into out, replacing its text but keeping its storage for the next one. controls,

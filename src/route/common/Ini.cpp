@@ -12,6 +12,7 @@
 #include <QList>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -120,6 +121,17 @@ QString unquoted(const QString& value) {
   return value;
 }
 
+// Why a write of each file failed first since the program last asked (TakeIniWriteFailure).
+QHash<QString, QString>& writeFailures() {
+  static QHash<QString, QString> failures;
+  return failures;
+}
+
+bool writeFailed(const QString& path, const QString& why) {
+  if (!writeFailures().contains(path)) writeFailures().insert(path, why);
+  return false;
+}
+
 QString cutToBytes(const QString& text, int maxBytes) {
   int bytes = 0;
   for (qsizetype i = 0; i < text.size(); ++i) {
@@ -200,9 +212,10 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
   QList<QByteArray> lines;
   if (info.exists()) {
     // A file without any write permission is read-only, also for a privileged user.
-    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) return false;
+    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+      return writeFailed(path, WriteProblem(path, EACCES));
     const Read read = readAll(path);
-    if (read.failed) return false;
+    if (read.failed) return writeFailed(path, QStringLiteral("ファイルを読み込めませんでした"));
     lines = splitLines(read.bytes);
   }
   QString unmappable;
@@ -223,7 +236,11 @@ bool PutIni(const QString& file, const QString& section, const QString& key, con
   for (const QByteArray& line : lines) bytes.append(line).append(kCrLf, 2);
   // Unbuffered, so that a write that falls short is seen before the file is put in place.
   SaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-  if (out.write(bytes) != bytes.size()) return false;
-  return out.commit();
+  errno = 0;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return writeFailed(path, WriteProblem(path, errno));
+  if (const QString why = WriteWhole(out, bytes); !why.isEmpty()) return writeFailed(path, why);
+  errno = 0;
+  return out.commit() || writeFailed(path, WriteProblem(path, errno));
 }
+
+QString TakeIniWriteFailure(const QString& file) { return writeFailures().take(iniPath(file)); }

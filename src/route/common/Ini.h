@@ -37,6 +37,11 @@ bool IniHasKey(const QString& file, const QString& section, const QString& key);
 // back on replaces a value it could not read); a key or value with a character code page 932
 // cannot hold is not written but refused in a message box naming it.
 bool PutIni(const QString& file, const QString& section, const QString& key, const QString& value);
+// Why PutIni could not write the file: the reason of its first failure since the last call (as
+// WriteProblem words it; "ファイルを読み込めませんでした" for a file it could not read whole), empty
+// when none failed. A value refused for a reason told otherwise (a setting a failed read did not
+// reach, a character the code page cannot hold) is no failure here.
+QString TakeIniWriteFailure(const QString& file);
 
 // True once a read of the profile file has failed in this run.
 bool IniReadFailed(const QString& file);

@@ -10,6 +10,7 @@
 #include "route/RosOpen.h"
 #include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 #include "route/common/Ini.h"
 #include "route/common/PrivateFolder.h"
 #include "shell/FileCmd.h"
@@ -323,6 +324,7 @@ void mfmMain::closeEvent(QCloseEvent* event) {
 
 bool mfmMain::MDIForm_QueryUnload() {
   if (!ChkSaveChange()) return false;
+  TakeIniWriteFailure(Prog().IniFile); // the exit tells of its own writes only
   winState_ = !isMinimized() && isMaximized() ? 2 : 0;
   SaveMainWin();
   ShowState(QStringLiteral("おつかれさまでした..."));
@@ -336,5 +338,8 @@ void mfmMain::MDIForm_Unload() {
   mdi_->closeAllSubWindows();
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w != this && w->isVisible() && !qobject_cast<QMenu*>(w)) w->close();
+  // Told once, after every write of the exit (the windows closed above store their places).
+  if (const QString why = TakeIniWriteFailure(Prog().IniFile); !why.isEmpty())
+    MsgBox(QStringLiteral("設定を保存できません。\n") + NativePath(Prog().IniFile) + u'\n' + why, MsgIcon::Critical);
   QCoreApplication::quit();
 }
