@@ -102,7 +102,9 @@ TEST_F(BackupThatCannotBeMade, TheBoxNamesTheBackupAndWhyAndAsksBeforeSavingWith
     EXPECT_EQ(messageTexts(), QStringList{box});
     EXPECT_EQ(routeName(route), "はい");
     EXPECT_EQ(Prog().RosChanged, 0);
-    if (c.onFat) EXPECT_EQ(readBytes(folder + "r.Mok"), "an older backup");
+    if (c.onFat) {
+      EXPECT_EQ(readBytes(folder + "r.Mok"), "an older backup");
+    }
 
     // With room again the next save keeps the version before it.
     c.makeRoom(folder);
