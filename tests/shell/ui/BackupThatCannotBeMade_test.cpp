@@ -41,8 +41,8 @@ void fill(const QString& folder) {
 
 } // namespace
 
-// 上書き保存 with backups on, the backup folder a full FAT stick, or a folder standing where the
-// backup goes.
+// 上書き保存, the exit's save and 名前を付けて保存 with backups on, the backup folder a full FAT
+// stick, or folders standing where the backups go.
 TEST_F(BackupThatCannotBeMade, TheBoxNamesTheBackupAndWhyAndAsksBeforeSavingWithoutIt) {
   FatFolder fat;
   const struct {
@@ -53,8 +53,14 @@ TEST_F(BackupThatCannotBeMade, TheBoxNamesTheBackupAndWhyAndAsksBeforeSavingWith
   } cases[] = {
       {"a full FAT stick", true, [](const QString& folder) { fill(folder); },
        [](const QString& folder) { ASSERT_TRUE(QFile::remove(folder + "fill")); }, "ディスクの空き容量が足りません"},
-      {"a folder in the backup's place", false, [](const QString& folder) { ASSERT_TRUE(QDir().mkdir(folder + "r.Mok")); },
-       [](const QString& folder) { ASSERT_TRUE(QDir(folder + "r.Mok").removeRecursively()); }, "同じ名前のフォルダがあります"},
+      {"a folder in the backup's place", false,
+       [](const QString& folder) {
+         for (const char* name : {"r.Mok", "r.Bok"}) ASSERT_TRUE(QDir().mkdir(folder + name));
+       },
+       [](const QString& folder) {
+         for (const char* name : {"r.Mok", "r.Bok"}) ASSERT_TRUE(QDir(folder + name).removeRecursively());
+       },
+       "同じ名前のフォルダがあります"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,8 +80,11 @@ TEST_F(BackupThatCannotBeMade, TheBoxNamesTheBackupAndWhyAndAsksBeforeSavingWith
     Ros().RosInf.BACKFILE = 1;
     c.block(folder);
     const QMap<QString, QByteArray> before = tree({data, folder});
-    const QString box = "ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました\n" + folder + "r.Mok\n" + c.why +
-                        "\nﾊﾞｯｸｱｯﾌﾟを作らずに保存しますか？";
+    const auto boxOf = [&](const QString& backup) {
+      return "ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました\n" + folder + backup + "\n" + c.why +
+             "\nﾊﾞｯｸｱｯﾌﾟを作らずに保存しますか？";
+    };
+    const QString box = boxOf("r.Mok");
 
     // いいえ: nothing is written, no temporary file is left, and the route stays modified.
     dialogs.messages.clear();
@@ -92,6 +101,15 @@ TEST_F(BackupThatCannotBeMade, TheBoxNamesTheBackupAndWhyAndAsksBeforeSavingWith
     dialogs.answers = {MsgAnswer::Yes, MsgAnswer::No};
     EXPECT_FALSE(w->close());
     EXPECT_EQ(messageTexts(), QStringList({route + "は変更されています。保存しますか？", box}));
+    EXPECT_EQ(tree({data, folder}), before);
+    EXPECT_EQ(Prog().RosChanged, -1);
+
+    // 名前を付けて保存 onto the route's own file asks the same of its backup (.Bok).
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes, MsgAnswer::No}; // replace it; no backup: いいえ
+    dialogs.paths = {route};
+    w->mnuFile_Add->trigger();
+    EXPECT_EQ(messageTexts(), QStringList({"r.MOK、r.DZ1、r.DZ2 は既に存在します。\n上書きしますか？", boxOf("r.Bok")}));
     EXPECT_EQ(tree({data, folder}), before);
     EXPECT_EQ(Prog().RosChanged, -1);
 
