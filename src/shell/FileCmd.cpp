@@ -32,9 +32,15 @@ private:
 
 void showState(const QString& text) { CallHook(Hooks().ShowState, text); }
 
-void backupFailed() {
-  MsgBox(QStringList{QStringLiteral("ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました"), QStringLiteral("(ﾄﾞﾗｲﾌﾞの確認を行って下さい)")},
-         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+// Before a save replaces the file at path, it is copied into the backup folder under the
+// extension ext. A backup that cannot be made is named with why, and the user chooses to save
+// without it or not at all: false then, and nothing has been written.
+bool backUp(const QString& path, const QString& ext) {
+  const FileCopy copy = CopyWithExt(path, ext, Prog().Bakdir);
+  if (copy.why.isEmpty()) return true;
+  return MsgBox(QStringList{QStringLiteral("ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました"), copy.path, copy.why,
+                            QStringLiteral("ﾊﾞｯｸｱｯﾌﾟを作らずに保存しますか？")},
+                MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) == MsgAnswer::Yes;
 }
 
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
@@ -47,7 +53,7 @@ bool keepUnheldStrokes(const QString& path) {
   if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
   const QString name = GetFileName(path);
   const qsizetype dot = name.lastIndexOf(u'.');
-  const NewCopy copy = CopyToNewName(path, [&](int n) {
+  const FileCopy copy = CopyToNewName(path, [&](int n) {
     const QString mark = u'_' + QString::number(n) + name.sliced(dot) + QStringLiteral(".bak");
     return AddBackslash(prog.Bakdir) + NameThatFits(prog.Bakdir, name.left(dot), mark);
   });
@@ -84,9 +90,10 @@ bool saveStrokes(const QString& rosPath, bool keepUnheld) {
 bool writeRos() {
   ProgState& prog = Prog();
   showState(QStringLiteral("ファイルに書き込んでいます"));
-  if (Ros().RosInf.BACKFILE != 0 &&
-      CopyWithExt(prog.RosFileName, BackupExt(prog.Datdir, prog.Bakdir), prog.Bakdir) != 0)
-    backupFailed();
+  if (Ros().RosInf.BACKFILE != 0 && !backUp(prog.RosFileName, BackupExt(prog.Datdir, prog.Bakdir))) {
+    showState({});
+    return false;
+  }
   CallHook(Shell().SaveSok);
   if (!WriteRosFile(Ros(), prog.RosFileName)) {
     showState({});
@@ -154,8 +161,7 @@ bool SaveRosAs() {
   const std::optional<QString> path = FileSaveDialog(
       QStringLiteral("名前を付けて保存"), QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK"), prog.Datdir, {}, written);
   if (!path || path->isEmpty()) return false;
-  if (CopyWithExt(*path, QStringLiteral("Bok"), prog.Bakdir) != 0) {
-    backupFailed();
+  if (!backUp(*path, QStringLiteral("Bok"))) {
     showState({});
     return false;
   }

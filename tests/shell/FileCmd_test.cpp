@@ -10,7 +10,10 @@
 namespace {
 
 const QString kTitle = "QX-MOK 土量計算システム";
-const QString kBackupFailed = "ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました\n(ﾄﾞﾗｲﾌﾞの確認を行って下さい)";
+// The question after a backup that could not be made, at backup.
+QString backupFailed(const QString& backup, const QString& why) {
+  return "ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました\n" + backup + "\n" + why + "\nﾊﾞｯｸｱｯﾌﾟを作らずに保存しますか？";
+}
 const QString kSavePrompt = "この路線は変更されています。保存しますか";
 
 class FileCommands : public ShellFixture {
@@ -62,13 +65,15 @@ TEST_F(FileCommands, SaveCopiesThePreviousFileIntoTheBackupFolderFirst) {
   }
 }
 
-TEST_F(FileCommands, SaveReportsAFailedBackupAndWritesAllTheSame) {
+TEST_F(FileCommands, SaveReportsAFailedBackupAndWritesWhenTold) {
   const QString path = openChanged();
   Ros().RosInf.BACKFILE = 1;
   Prog().Bakdir = prog + "/missing/";
+  dialogs.answers = {MsgAnswer::Yes}; // save without a backup
   ASSERT_TRUE(SaveRos());
   ASSERT_EQ(dialogs.messages.size(), 1u);
-  EXPECT_EQ(dialogs.messages[0].text, kBackupFailed);
+  EXPECT_EQ(dialogs.messages[0].text, backupFailed(prog + "/missing/r.Mok", "保存先のフォルダが見つかりません"));
+  EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(dialogs.messages[0].caption, "ﾌｧｲﾙの保存");
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_TRUE(contents(path).contains("new"));
@@ -167,11 +172,11 @@ TEST_F(FileCommands, SaveAsBacksUpAnExistingTargetAndWritesLikeSave) {
 }
 
 TEST_F(FileCommands, SaveAsThatCannotWriteChangesNothing) {
-  struct Case { QString target; QString bakdir; QStringList messages; } cases[] = {
-      // the existing target cannot be backed up: nothing is written, and the user is told
-      {"t.MOK", "/missing/", {"t.MOK は既に存在します。\n上書きしますか？", kBackupFailed}},
+  struct Case { QString target; QString bakdir; bool backupAsked; } cases[] = {
+      // the existing target cannot be backed up: the user is told and answers No, nothing is written
+      {"t.MOK", "/missing/", true},
       // the target's folder does not exist: the writer's own box
-      {"missing/t.MOK", "/BAK/", {}},
+      {"missing/t.MOK", "/BAK/", false},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -181,7 +186,7 @@ TEST_F(FileCommands, SaveAsThatCannotWriteChangesNothing) {
     Prog().RosFileName = dat + "r.MOK";
     Ros().RosInf.ORGDATE = "19990101";
     dialogs.paths.push_back(dat + c.target);
-    if (QFileInfo::exists(dat + c.target)) dialogs.answers.push_back(MsgAnswer::Yes); // replace it
+    if (QFileInfo::exists(dat + c.target)) dialogs.answers = {MsgAnswer::Yes, MsgAnswer::No}; // replace it, no backup: no
     dialogs.defaultAnswer = MsgAnswer::Cancel;
     EXPECT_FALSE(SaveRosAs());
     EXPECT_EQ(contents(dat + "t.MOK"), before);
@@ -189,8 +194,9 @@ TEST_F(FileCommands, SaveAsThatCannotWriteChangesNothing) {
     EXPECT_EQ(caption, "");
     EXPECT_EQ(Ros().RosInf.ORGDATE, "19990101");
     EXPECT_EQ(calls.last(), "raise");
-    if (!c.messages.isEmpty()) {
-      EXPECT_EQ(messageTexts(), c.messages);
+    if (c.backupAsked) {
+      EXPECT_EQ(messageTexts(), QStringList({"t.MOK は既に存在します。\n上書きしますか？",
+                                             backupFailed(prog + "/missing/t.Bok", "保存先のフォルダが見つかりません")}));
     }
   }
 }

@@ -84,27 +84,33 @@ QString stemWithDot(const QString& path) {
   return dot < nameStart ? QString() : path.left(dot + 1);
 }
 
-// Written beside the target and renamed over it only when whole, so a copy that falls short
-// (a full disk, a kill) leaves the older copy as it was.
-int copyFile(const QString& from, const QString& to) {
+// Writes the file at from into out, which is opened here: empty, or why the copy fell short.
+QString writeCopy(const QString& from, SaveFile& out) {
   QFile in(from);
-  SaveFile out(to);
+  if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読み込めませんでした");
   errno = 0;
-  bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-  while (ok) {
-    const QByteArray piece = in.read(1 << 20);
-    if (piece.isEmpty()) break;
-    ok = WriteWhole(out, piece).isEmpty();
-  }
-  if (ok && in.error() == QFileDevice::NoError && out.commit()) return 0;
-  return errno != 0 ? errno : EIO; // the unfinished copy is thrown away with `out`
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return WriteProblem(out.fileName(), errno);
+  QString why;
+  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) why = WriteWhole(out, piece);
+  if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
+  return why;
 }
 
-int copyWithExt(const QString& path, const QString& newExt, const QString* destDir) {
-  if (!FileExists(path)) return 0;
+// Written beside the target and renamed over it only when whole, so a copy that falls short
+// (a full disk, a kill) leaves the older copy as it was. Empty, or why the copy failed.
+QString copyFile(const QString& from, const QString& to) {
+  SaveFile out(to);
+  QString why = writeCopy(from, out);
+  if (why.isEmpty() && !out.commit()) why = WriteProblem(to, errno);
+  return why; // an unfinished copy is thrown away with `out`
+}
+
+FileCopy copyWithExt(const QString& path, const QString& newExt, const QString* destDir) {
+  if (!FileExists(path)) return {};
   const QString from = NativePath(path);
   const QString stem = stemWithDot(from);
-  if (stem.isEmpty()) return -1;
+  if (stem.isEmpty())
+    return {destDir ? NativePath(*destDir) : GetDirName(from), QStringLiteral("ファイル名に拡張子がありません")};
   QString to = destDir ? AddBackslash(*destDir) + GetFileName(stem + newExt) : stem + newExt;
   // The copy never replaces the file it keeps.
   if (SameFile(from, to)) {
@@ -112,7 +118,7 @@ int copyWithExt(const QString& path, const QString& newExt, const QString* destD
     to.chop(name.size());
     to += NameThatFits(QFileInfo(to).absolutePath(), name.chopped(newExt.size() + 1), u'.' + newExt + QStringLiteral(".bak"));
   }
-  return copyFile(from, to);
+  return {to, copyFile(from, to)};
 }
 
 // The path with each part that the file system reached by ignoring its case spelt as its
@@ -153,25 +159,19 @@ QString NameThatFits(const QString& folder, const QString& stem, const QString& 
   return QFile::decodeName(name.left(keep)) + tail;
 }
 
-int CopyWithExt(const QString& path, const QString& newExt) {
+FileCopy CopyWithExt(const QString& path, const QString& newExt) {
   return copyWithExt(path, newExt, nullptr);
 }
 
-int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir) {
+FileCopy CopyWithExt(const QString& path, const QString& newExt, const QString& destDir) {
   return copyWithExt(path, newExt, &destDir);
 }
 
-NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
-  QFile in(NativePath(path));
+FileCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
   const QString first = NativePath(name(1));
   if (const QString problem = FileProblem(path); !problem.isEmpty()) return {first, problem};
-  if (!in.open(QIODevice::ReadOnly)) return {first, QStringLiteral("ファイルを読み込めませんでした")};
   SaveFile out(first, SaveFile::Put::New);
-  errno = 0;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return {first, WriteProblem(first, errno)};
-  QString why;
-  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) why = WriteWhole(out, piece);
-  if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
+  QString why = writeCopy(NativePath(path), out);
   QString to = first;
   // A name taken since it was looked at is passed over, never replaced.
   for (int n = 1; why.isEmpty(); ++n) {

@@ -30,32 +30,35 @@ QString FileProblem(const QString& path);
 // through FUSE).
 bool SameFile(const QString& a, const QString& b);
 
+// A copy of a file: where it was made (or was to be made), and why it could not be made
+// (empty when it was).
+struct FileCopy {
+  QString path;
+  QString why;
+};
+
 // Copies an existing file beside itself (or, with destDir, into that folder) under the name
 // with its extension replaced by newExt, replacing an existing copy only once the new one is
 // whole. A copy that would be the file itself ("r.Mok" into its own folder as "Mok", or on FAT
-// "r.MOK") takes that name marked as a copy ("r.Mok.bak"), cut to fit. Returns 0 when the
-// copy was made or the file does not exist, -1 when the file name has no ".", otherwise the
-// system's error number of the failed copy.
-int CopyWithExt(const QString& path, const QString& newExt);
-int CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
+// "r.MOK") takes that name marked as a copy ("r.Mok.bak"), cut to fit. Nothing is copied, and
+// nothing is wrong, when the file does not exist (no path then). A file name without "." has
+// no copy (the path is the folder, and why says so); else why a copy failed is WriteProblem
+// of the copy.
+FileCopy CopyWithExt(const QString& path, const QString& newExt);
+FileCopy CopyWithExt(const QString& path, const QString& newExt, const QString& destDir);
 
 // The name stem + tail, the stem cut from its end (never inside a character) where the whole
 // would be longer than a name the folder's file system takes.
 QString NameThatFits(const QString& folder, const QString& stem, const QString& tail);
 
-// A copy made under a name no file had: its path, and why it could not be made (empty when
-// it was).
-struct NewCopy {
-  QString path;
-  QString why;
-};
-// Copies the file at path to name(1), or name(2), ... the first name that nothing stands at.
+// Copies the file at path to name(1), or name(2), ... the first name that nothing stands at:
+// a copy made under a name no file had.
 // The copy is written whole before it takes its name (never replacing a file or following a
 // link, whoever else writes in that folder; on a file system that can neither link nor rename
 // without replacing, FAT through FUSE, the name is looked at just before the rename), so that
 // no cut copy ever stands under a name, even when the program is killed midway. Why it failed
 // is FileProblem of the file or WriteProblem of the copy.
-NewCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name);
+FileCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name);
 
 // Writes the bytes to the open file: empty, or why the write fell short, as WriteProblem
 // words it.

@@ -50,7 +50,7 @@ TEST(Files, FifoAndDeviceAreNoFilesAndNeverBlock) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   // Opening the FIFO for reading would wait for a writer forever.
   EXPECT_FALSE(FileExists(fifo));
-  EXPECT_EQ(CopyWithExt(fifo, "Bok"), 0);
+  EXPECT_EQ(CopyWithExt(fifo, "Bok").why, "");
   EXPECT_FALSE(QFile::exists(dir + "/x.Bok"));
   struct Case { QString path, problem; } cases[] = {
       {fifo, "通常のファイルではありません"},
@@ -68,15 +68,15 @@ TEST(Files, CopyWithExtTakesTheExtensionOfTheFileNameItself) {
   writeBytes(dir + "/b.v2.MOK", "route b");
 
   // Beside the file: two routes in a dotted folder keep apart.
-  EXPECT_EQ(CopyWithExt(dir + "/a.MOK", "Bok"), 0);
-  EXPECT_EQ(CopyWithExt(dir + "/b.v2.MOK", "Bok"), 0);
+  EXPECT_EQ(CopyWithExt(dir + "/a.MOK", "Bok").why, "");
+  EXPECT_EQ(CopyWithExt(dir + "/b.v2.MOK", "Bok").why, "");
   EXPECT_EQ(readBytes(dir + "/a.Bok"), "route a");
   EXPECT_EQ(readBytes(dir + "/b.v2.Bok"), "route b");
   EXPECT_FALSE(QFile::exists(dir.left(dir.lastIndexOf('.') + 1) + "Bok"));
 
   // Into a dotted backup folder, written with backslashes, replacing an older copy.
   writeBytes(dir + "/.bak/a.Mok", "old copy");
-  EXPECT_EQ(CopyWithExt(QString(dir + "/a.MOK").replace('/', '\\'), "Mok", dir + "\\.bak"), 0);
+  EXPECT_EQ(CopyWithExt(QString(dir + "/a.MOK").replace('/', '\\'), "Mok", dir + "\\.bak").why, "");
   EXPECT_EQ(readBytes(dir + "/.bak/a.Mok"), "route a");
 }
 
@@ -85,11 +85,16 @@ TEST(Files, CopyWithExtResults) {
   ASSERT_TRUE(QDir().mkpath(dir));
   writeBytes(dir + "/noext", "data");
   writeBytes(dir + "/r.MOK", "data");
-  EXPECT_EQ(CopyWithExt(dir + "/missing.MOK", "Bok"), 0);
-  EXPECT_EQ(CopyWithExt(dir + "/noext", "Bok"), -1);
+  const FileCopy none = CopyWithExt(dir + "/missing.MOK", "Bok");
+  EXPECT_EQ(none.path, "");
+  EXPECT_EQ(none.why, "");
+  const FileCopy noExt = CopyWithExt(dir + "/noext", "Bok");
+  EXPECT_EQ(noExt.path, dir);
+  EXPECT_EQ(noExt.why, "ファイル名に拡張子がありません");
   EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
-  const int error = CopyWithExt(dir + "/r.MOK", "Bok", dir + "/no such folder");
-  EXPECT_GT(error, 0);
+  const FileCopy failed = CopyWithExt(dir + "/r.MOK", "Bok", dir + "/no such folder");
+  EXPECT_EQ(failed.path, dir + "/no such folder/r.Bok");
+  EXPECT_EQ(failed.why, "保存先のフォルダが見つかりません");
 }
 
 // Every name of one file reaches it; names in another case are other files on a file system
@@ -107,18 +112,18 @@ TEST(Files, ACopyOntoTheFileItselfIsKeptUnderItsNameMarked) {
   for (const Case& c : cases) EXPECT_EQ(SameFile(dir + c.a, dir + c.b), c.same) << c.a.toStdString() << " " << c.b.toStdString();
 
   // Beside itself and into its own folder; the other file of another case is a backup as before.
-  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "MOK"), 0);
+  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "MOK").why, "");
   EXPECT_EQ(readBytes(dir + "r.MOK.bak"), "route");
-  EXPECT_EQ(CopyWithExt(dir + "s.MOK", "MOK", dir), 0);
+  EXPECT_EQ(CopyWithExt(dir + "s.MOK", "MOK", dir).why, "");
   EXPECT_EQ(readBytes(dir + "s.MOK.bak"), "route");
   EXPECT_EQ(readBytes(dir + "r.MOK"), "route");
-  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "Mok", dir), 0);
+  EXPECT_EQ(CopyWithExt(dir + "r.MOK", "Mok", dir).why, "");
   EXPECT_EQ(readBytes(dir + "r.Mok"), "route");
   EXPECT_FALSE(QFile::exists(dir + "r.Mok.bak"));
   // A long name is cut to fit.
   const QString stem(251, u'r');
   writeBytes(dir + stem + ".MOK", "long");
-  EXPECT_EQ(CopyWithExt(dir + stem + ".MOK", "MOK", dir), 0);
+  EXPECT_EQ(CopyWithExt(dir + stem + ".MOK", "MOK", dir).why, "");
   EXPECT_EQ(readBytes(dir + stem.chopped(4) + ".MOK.bak"), "long");
 }
 
@@ -130,12 +135,12 @@ TEST(Files, ABackupCopyThatFallsShortKeepsTheOlderCopy) {
   writeBytes(dir + "/BAK/r.Mok", older);
   {
     FileSizeLimit fullDisk(64 * 1024);
-    EXPECT_GT(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK"), 0);
+    EXPECT_EQ(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK").why, "ファイルの大きさが上限を超えました");
   }
   EXPECT_EQ(readBytes(dir + "/BAK/r.Mok"), older);
   EXPECT_EQ(QDir(dir + "/BAK").entryList(QDir::Files | QDir::Hidden), QStringList{"r.Mok"});
   // With room the copy replaces the older one whole.
-  EXPECT_EQ(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK"), 0);
+  EXPECT_EQ(CopyWithExt(dir + "/r.MOK", "Mok", dir + "/BAK").why, "");
   EXPECT_EQ(readBytes(dir + "/BAK/r.Mok"), QByteArray(1 << 20, 'n'));
 }
 
