@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program under a file-size limit of 4 KB (ulimit -f 4) on a route of about 5 KB with
 # backups on: a value typed in the area window and saved with Ctrl+S brings the box of the
-# backup copy, then the box that says the route file outgrew the limit; the route file is as it
-# was, and the program goes on: it takes input and ends through the file menu, asking about the
-# route it could not save.
+# backup copy (answered はい: save without it), then the box that says the route file outgrew
+# the limit; the route file is as it was, and the program goes on: it takes input and ends
+# through the file menu, asking about the route it could not save.
 # Run inside an X display: fsizeuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -35,10 +35,11 @@ sleep 1
 keys ctrl+F1
 xdotool type --delay 40 "77"
 keys Return ctrl+s
-# The backup copy outgrows the limit first (OK), then the route file (キャンセル, not 再試行);
+# The backup copy outgrows the limit first (はい: save without it), then the route file
+# (キャンセル, not 再試行);
 # each box's text is copied as a user copies it.
 said=""
-for step in "^ﾌｧｲﾙの保存$|Return" "^QX-MOK 土量計算システム$|Escape"; do
+for step in "^ﾌｧｲﾙの保存$|alt+y" "^QX-MOK 土量計算システム$|Escape"; do
   IFS="|" read -r name answer <<<"$step"
   box=$(focus "$name") || exit 1
   kill -0 "$pid" 2>/dev/null || fail "the program ended on the save"
