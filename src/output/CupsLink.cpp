@@ -15,6 +15,12 @@ int keepWaiting(http_t*, void* goOn) {
 
 CupsServer CupsServer::Current() { return {cupsServer(), ippPort(), cupsEncryption()}; }
 
+void CupsServer::Use() const {
+  cupsSetServer(host.constData());
+  ippSetPort(port);
+  cupsSetEncryption(encryption);
+}
+
 void AskNoPassword() { cupsSetPasswordCB2(noPassword, nullptr); }
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {

@@ -16,6 +16,8 @@ struct CupsServer {
   int port = 0;
   http_encryption_t encryption = HTTP_ENCRYPTION_IF_REQUESTED;
   static CupsServer Current();
+  // Makes it the print system of the calling thread, for libcups's default connection.
+  void Use() const;
 };
 
 struct HttpClose {

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cups/cups.h>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -50,14 +49,10 @@ struct Asking {
 // shares with the asker.
 bool start(const std::shared_ptr<Asking>& asking) {
   // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
-  const QByteArray server = cupsServer();
-  const int port = ippPort();
-  const http_encryption_t encryption = cupsEncryption();
+  const CupsServer server = CupsServer::Current();
   try {
-    std::thread([asking, server, port, encryption] {
-      cupsSetServer(server.constData());
-      ippSetPort(port);
-      cupsSetEncryption(encryption);
+    std::thread([asking, server] {
+      server.Use();
       AskNoPassword();
       try {
         asking->question();
