@@ -92,6 +92,8 @@ protected:
     script.during([this] {
       frmPrintOut* d = PrintCommandOn(*w, sheet);
       ASSERT_TRUE(d);
+      // What the output dialog's opening left to paint is painted, as before a user's click.
+      QCoreApplication::processEvents();
       if (onPrintButton) onPrintButton();
       d->cmdOkCancel_Click(0);
       d->close();
