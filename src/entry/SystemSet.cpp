@@ -45,6 +45,9 @@ std::optional<SysPathRefusal> SysRefusedPath(const ProgState& prog, const SysFor
       {6, &f.DigiPaths[0]}, {7, &f.DigiPaths[1]}, {8, &f.DigiPaths[2]}, {9, &f.DigiPaths[3]},
   };
   for (const auto& [index, path] : kept) {
+    // A blank data or backup folder would be the root folder.
+    if (index < 2 && path->trimmed().isEmpty())
+      return SysPathRefusal{index, QStringLiteral("フォルダ名が空欄のため使用できません")};
     const QString& was = index < 6 ? now.Paths[std::size_t(index)] : now.DigiPaths[std::size_t(index - 6)];
     if (*path == was) continue;
     if (const QString bad = Cp932Unmappable(*path); !bad.isEmpty()) return SysPathRefusal{index, Cp932Refusal(bad)};

@@ -35,9 +35,10 @@ struct SysPathRefusal {
   QString why;
 };
 // The first folder or device path that the settings file keeps (data, backup, text and DXF
-// folders, the four device paths), changed from the program's, whose name the file cannot give
-// back as it is: a character code page 932 cannot hold, or holds only as another (〜 comes back
-// as ～), so that the next start would use another folder.
+// folders, the four device paths) that OK refuses: a blank data or backup folder (blanks only
+// count as blank), or one changed from the program's whose name the file cannot give back as
+// it is: a character code page 932 cannot hold, or holds only as another (〜 comes back as ～),
+// so that the next start would use another folder.
 std::optional<SysPathRefusal> SysRefusedPath(const ProgState& prog, const SysForm& form);
 
 // Creates the text and DXF output folders that are missing (one level each) and tells of each

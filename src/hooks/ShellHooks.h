@@ -29,6 +29,7 @@ struct ShellHooks {
   std::function<void()> SetKoumei;     // frmMencho.SetKoumei
   std::function<void(Long)> MenChoEd;  // frmMencho.MenChoEd (station)
   std::function<void(Long)> MenChoSv;  // frmMencho.MenChoSv (station): commit pending values
+  std::function<bool()> MenchoTypedRefused; // frmMencho.TypedRefused
   std::function<void()> MenchoFirstCell;
 
   // Station-name palette (frmSkmPalet) and monitor (frmMonitor; its unloading is a route hook).

@@ -56,6 +56,13 @@ QString path(const QString& ini, const QString& section, const QString& key, con
   return GetIniPath(ini, section, key, def);
 }
 
+// A folder that must name one: a blank value (blanks only, as a file edited by hand may hold)
+// counts as unset, so that no folder is taken as the root folder.
+QString folder(const QString& ini, const QString& section, const QString& key, const QString& def) {
+  const QString value = path(ini, section, key, def);
+  return value.trimmed().isEmpty() ? def : value;
+}
+
 template <typename T>
 QString num(T v) {
   if constexpr (std::is_floating_point_v<T>)
@@ -191,8 +198,8 @@ void noteSettingsRead(ProgState& prog, const QString& ini) {
 BarStates Load_ini(ProgState& prog, const QString& ini, const QString& progDir) {
   const ProgFolders f = DefaultFolders(progDir);
   const QString dir = QStringLiteral("Directory");
-  prog.Datdir = path(ini, dir, QStringLiteral("Datdir"), f.Datdir);
-  prog.Bakdir = path(ini, dir, QStringLiteral("Bakdir"), f.Bakdir);
+  prog.Datdir = folder(ini, dir, QStringLiteral("Datdir"), f.Datdir);
+  prog.Bakdir = folder(ini, dir, QStringLiteral("Bakdir"), f.Bakdir);
   prog.Dxfdir = path(ini, dir, QStringLiteral("Dxfdir"), f.Dxfdir);
   prog.Txtdir = path(ini, dir, QStringLiteral("Txtdir"), f.Txtdir);
 

@@ -36,9 +36,10 @@ struct BarStates {
   bool QMenu = true;     // AllWindow QMenu reads as true
 };
 
-// Reads every program setting of the file into prog (folders and defaults from progDir,
-// default folders created when missing, the installed basic-condition files copied into the
-// user's folder) and gives the bar and quick-menu states.
+// Reads every program setting of the file into prog (folders and defaults from progDir, a
+// blank data or backup folder taken as unset, default folders created when missing, the
+// installed basic-condition files copied into the user's folder) and gives the bar and
+// quick-menu states.
 BarStates Load_ini(ProgState& prog, const QString& iniFile, const QString& progDir);
 // Writes the program settings kept at exit: those the user changed since the start read them,
 // and those the file did not hold. A setting left as it was read stays in the file byte for

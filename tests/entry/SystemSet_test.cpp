@@ -86,3 +86,34 @@ TEST(SystemSet, DevicePathsOfThePorts) {
   SysStore(p, f);
   EXPECT_EQ(p.DigiPath[1], "/dev/serial/by-id/usb-tablet");
 }
+
+// Only the data and backup folders must name a folder: blank there (blanks only count as blank)
+// is refused, the first of them named, also when the program holds that blank already; a blank
+// text or DXF folder is no folder to make and stays allowed.
+TEST(SystemSet, BlankDataAndBackupFoldersAreRefused) {
+  ProgState p;
+  p.Datdir = "/d/dat/";
+  p.Bakdir = "/d/bak/";
+  const struct {
+    std::size_t path;
+    QString text;
+    int refused; // -1: taken
+  } cases[] = {
+      {0, "", 0}, {0, " \t", 0}, {1, "", 1}, {1, "\u3000", 1}, {4, "", -1}, {5, "  ", -1}, {1, " b", -1},
+  };
+  for (const auto& c : cases) {
+    SysForm f = SysLoad(p);
+    f.Paths[c.path] = c.text;
+    const std::optional<SysPathRefusal> r = SysRefusedPath(p, f);
+    EXPECT_EQ(r ? r->path : -1, c.refused) << c.path << " \"" << c.text.toStdString() << '"';
+    if (r) EXPECT_EQ(r->why, "フォルダ名が空欄のため使用できません");
+  }
+  ProgState blank = p;
+  blank.Datdir.clear();
+  blank.Bakdir.clear();
+  SysForm both = SysLoad(blank);
+  ASSERT_TRUE(SysRefusedPath(blank, both));
+  EXPECT_EQ(SysRefusedPath(blank, both)->path, 0);
+  both.Paths[0] = "/d/dat/";
+  EXPECT_EQ(SysRefusedPath(blank, both)->path, 1);
+}

@@ -60,6 +60,7 @@ void InstallEntryHooks() {
   s.MenChoSv = [](Long station) {
     if (mencho) mencho->MenChoSv(station);
   };
+  s.MenchoTypedRefused = [] { return mencho && mencho->TypedRefused(); };
   s.MenchoFirstCell = [] { MenchoWin().ss->setActiveCell(1, 1); };
   // Leaving volume mode unloads the palette; entering it loads the palette again.
   s.PaletShow = [] { SkmPaletWin().showWindow(); };

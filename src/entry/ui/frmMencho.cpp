@@ -145,6 +145,10 @@ void frmMencho::MenChoSv(Long svSokNo) {
   ::MenChoSv(Ros(), svSokNo, texts);
 }
 
+bool frmMencho::TypedRefused() const {
+  return gridOpen() && loaded_ && ss->isEditing() && !MenchoTyped(Ros(), ss->ActiveRow(), ss->EditText());
+}
+
 void frmMencho::Refresh_Sheet(std::optional<Long> r1, std::optional<Long> r2) {
   const RedrawOff off(ss);
   const Long last = r2.value_or(ss->MaxRows());

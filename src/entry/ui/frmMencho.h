@@ -28,6 +28,9 @@ public:
   // Commits the grid into a station (nothing while the grid shows no station); an open
   // editor is closed as an edit first. The windows around it may be disabled meanwhile.
   void MenChoSv(Long svSokNo);
+  // The open editor holds a text that closing it would refuse (not a number), so that a
+  // commit would put the stored value back over it.
+  bool TypedRefused() const;
   // The grid shows a station: it was not greyed by the station window (a disabled main
   // window around it does not count).
   bool gridOpen() const;

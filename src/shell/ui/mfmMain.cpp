@@ -235,6 +235,18 @@ void mfmMain::SetMode(const QString& mode) {
   ProgState& prog = Prog();
   const ShellHooks& h = Shell();
   const bool dor = mode == u"DOR";
+  // Movement mode is built on the values the cells show: what is typed and not yet in the route
+  // is taken first, as a save takes it. A text being typed that would be refused keeps volume
+  // mode and stays in its editor.
+  if (!dor) {
+    if (Ask(h.MenchoTypedRefused)) {
+      CallHook(Hooks().Beep);
+      ShowState(QStringLiteral("入力中の面積・長さが数値でないため、移動計算モードに変更できません"));
+      return;
+    }
+    CallHook(h.MenChoSv, prog.EditSokNo);
+    CallHook(h.SaveSok);
+  }
   ShowState(dor ? QStringLiteral("土量計算モードに変更中です") : QStringLiteral("移動計算モードに変更中です"));
   setBusy(true);
   setEnabled(false);

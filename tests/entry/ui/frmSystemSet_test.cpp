@@ -23,6 +23,8 @@ protected:
   void SetUp() override {
     CondFixture::SetUp();
     ProgState& p = Prog();
+    p.Datdir = "/d/dat/"; // the program always has its data and backup folders
+    p.Bakdir = "/d/bak/";
     p.DigiType = "ＴＣＣ       SD-90H";
     p.DigiPort = "COM1:";
     p.DigiBps = 2400;

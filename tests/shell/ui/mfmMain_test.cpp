@@ -359,8 +359,9 @@ TEST_F(MainWindow, ModeSwitchRebuildsMenusWindowsAndFlags) {
 
   w.mnuIdo_Click();
   EXPECT_EQ(Prog().ModeCode, "IDO");
-  EXPECT_EQ(calls, QStringList({"PaletHide", "SokHide", "MenchoHide", "UnloadMonitor", "IdoWindowsLoad",
-                                "ZanFusoLoad", "chain", "土量計算モード"}));
+  // What is typed is taken into the route first.
+  EXPECT_EQ(calls, QStringList({"MenChoSv 1", "SaveSok", "PaletHide", "SokHide", "MenchoHide", "UnloadMonitor",
+                                "IdoWindowsLoad", "ZanFusoLoad", "chain", "土量計算モード"}));
   EXPECT_FALSE(w.mnuWin_Mencho->isChecked());
   EXPECT_FALSE(w.mnuWin_Monitor->isChecked());
   EXPECT_TRUE(w.mnuView_SkmPalet->isChecked()); // the palette comes back with volume mode

@@ -385,6 +385,12 @@ void SsGrid::setActiveCell(int row, int col) {
   scrollTo(i);
 }
 
+QString SsGrid::EditText() const {
+  if (const auto* combo = qobject_cast<const QComboBox*>(editor_.data())) return combo->currentText();
+  if (const auto* line = qobject_cast<const QLineEdit*>(editor_.data())) return line->text();
+  return {};
+}
+
 void SsGrid::setEditMode(bool open) {
   if (open)
     QTableView::edit(currentIndex());

@@ -114,6 +114,8 @@ public:
   // The editor of the active cell: opening raises editMode 1; closing commits it.
   bool isEditing() const { return editor_ != nullptr; }
   void setEditMode(bool open);
+  // The text of the open editor as typed so far, not yet in its cell; empty when none is open.
+  QString EditText() const;
 
   // The selected block. Without a block (only the active cell) IsBlockSelected is false,
   // SelBlockRow/SelBlockCol are the active cell and SelBlockRow2/SelBlockCol2 are -1. A block
