@@ -45,6 +45,17 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 // The file system cannot do this (no hard links, no rename that refuses to replace).
 bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
+// The file being written takes the owner and group of the file it replaces: the owner where
+// this user may give it (root), else it becomes this user's; the group always. False (errno
+// EPERM) when the group cannot be kept: this user does not belong to it.
+bool keepOwners(int fd, const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_gid == old.st_gid) return true;
+  return ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+}
+
 } // namespace
 
 SaveFile::SaveFile(const QString& path, Put put) : path_(path), put_(put) {}
@@ -74,6 +85,14 @@ bool SaveFile::open(OpenMode mode) {
   unnamed_ = fd >= 0;
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
   if (fd < 0) return false;
+  // The owners first: a change of them takes the set-id bits away.
+  if (replaces && !keepOwners(fd, old)) {
+    const int err = errno;
+    ::close(fd);
+    discard();
+    errno = err;
+    return false;
+  }
   if (replaces) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
   if (!QFile::open(fd, mode, AutoCloseHandle)) {
     const int err = errno;

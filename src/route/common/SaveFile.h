@@ -10,6 +10,11 @@
 // name cut from its end where the whole would be longer than the folder takes, so a name as
 // long as the file system allows can still be saved. An unnamed file takes such a name just
 // before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file.
+//
+// A file that replaces another keeps that file's group and modes, and its owner where this
+// user may give it (root), as a write in place keeps them: a file of a group a team shares
+// stays the team's whoever saves it. A file of a group this user does not belong to cannot
+// keep it and is not replaced.
 #include <QFile>
 #include <QString>
 
@@ -26,8 +31,8 @@ public:
   SaveFile& operator=(const SaveFile&) = delete;
 
   // Makes the file to write (WriteOnly, optionally Unbuffered). False, with the system's error
-  // number in errno, when it cannot be made, or, replacing, when a folder stands at the target
-  // or the target may not be written.
+  // number in errno, when it cannot be made, or, replacing, when a folder stands at the target,
+  // the target may not be written or its group cannot be kept (EPERM).
   bool open(OpenMode mode) override;
   // The target, as given.
   QString fileName() const override { return path_; }
