@@ -116,7 +116,7 @@ qint64 SaveFile::writeData(const char* data, qint64 len) {
   return written;
 }
 
-bool SaveFile::synced() {
+bool SaveFile::finish() {
   if (!isOpen()) {
     errno = EBADF;
     return false;
@@ -134,7 +134,7 @@ bool SaveFile::synced() {
 }
 
 bool SaveFile::commit() {
-  bool put = synced();
+  bool put = finish();
   // An unnamed file takes a hidden name first: a link never replaces a file.
   for (int tries = 0; put && unnamed_ && temp_.isEmpty() && tries < 100; ++tries) {
     const QByteArray hidden = hiddenName(target_);
@@ -152,7 +152,7 @@ bool SaveFile::commit() {
 }
 
 bool SaveFile::commitNew(const QString& path) {
-  if (!synced()) return false;
+  if (!finish()) return false;
   const QByteArray to = QFile::encodeName(path);
   if (unnamed_) {
     if (::linkat(AT_FDCWD, procPath(handle()).constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0) return false;
@@ -179,3 +179,29 @@ void SaveFile::discard() {
   if (!temp_.isEmpty()) ::unlink(temp_.constData());
   temp_.clear();
 }
+
+bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* together) {
+  const bool done = together ? file->finish() : file->commit();
+  const int err = errno;
+  if (done && together) together->files_.push_back(std::move(file));
+  file.reset(); // a file not held is thrown away
+  errno = err;
+  return done;
+}
+
+bool FilesTogether::put() {
+  while (!files_.empty()) {
+    SaveFile& file = *files_.back();
+    if (!file.commit()) {
+      const int err = errno;
+      failed_ = file.fileName();
+      files_.clear();
+      errno = err;
+      return false;
+    }
+    placed_ << file.fileName();
+    files_.pop_back();
+  }
+  return true;
+}
+

@@ -17,6 +17,9 @@
 // keep it and is not replaced.
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 class SaveFile : public QFile {
 public:
@@ -46,12 +49,14 @@ public:
   bool commitNew(const QString& path);
   // Nothing is put in place: commit fails.
   void cancelWriting() { failed_ = true; }
+  // Whether the file was written whole (on the disk), to be put in place later. False, with
+  // errno set, after a write that fell short or after cancelWriting.
+  bool finish();
 
 protected:
   qint64 writeData(const char* data, qint64 len) override;
 
 private:
-  bool synced();
   void discard();
 
   QString path_;
@@ -62,4 +67,27 @@ private:
   bool failed_ = false; // a write fell short, or writing was given up
   int writeErr_ = 0;    // the system's error number of the write that fell short
   bool synced_ = false;
+};
+
+// Files written apart that take their places together once every one of them is whole, so a
+// save of several files (a route and its stroke files) that stops before they are put in place
+// leaves them all as they were.
+class FilesTogether {
+public:
+  // Puts the file in place now, or, with together, holds it there once written whole. False,
+  // with errno set, as SaveFile::commit or SaveFile::finish.
+  static bool Commit(std::unique_ptr<SaveFile> file, FilesTogether* together);
+
+  // Puts the files held in place, the last held first: the first held (the file the others go
+  // with) takes its place last. False, with errno set, at the first that cannot take its place:
+  // failed() names it; it and those after it are thrown away, those before it stay in place.
+  bool put();
+  // The files put in place, as named when they were written.
+  const QStringList& placed() const { return placed_; }
+  const QString& failed() const { return failed_; }
+
+private:
+  std::vector<std::unique_ptr<SaveFile>> files_;
+  QStringList placed_;
+  QString failed_;
 };

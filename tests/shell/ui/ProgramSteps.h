@@ -57,4 +57,20 @@ protected:
       return said();
     };
   }
+  // An edit: the route's name changed to name.
+  UserProcess::Step editing(const QString& name) {
+    return [this, name] {
+      Ros().RosInf.ROSNAME = name;
+      Prog().RosChanged = -1;
+      return said();
+    };
+  }
+  // The exit, its boxes answered in turn; " <ended>" when the program ended.
+  UserProcess::Step exiting(std::deque<MsgAnswer> answers) {
+    return [this, answers] {
+      answer(answers);
+      const bool ended = w->close();
+      return said() + (ended ? " <ended>" : "");
+    };
+  }
 };
