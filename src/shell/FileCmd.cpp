@@ -89,10 +89,22 @@ bool keepStrokes(const QString& rosPath) {
   return true;
 }
 
+// Before a save replaces the route file the program read or last wrote, a file that another
+// program (another user's save) changed since is named and the user asked whether to replace
+// it: false for いいえ.
+bool replaceChanged(const QString& path) {
+  const QByteArray seen = Prog().RosFileSeen;
+  if (seen.isEmpty() || !QFileInfo(NativePath(path)).isFile() || FileHash(path) == seen) return true;
+  return MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                      "上書きすると、他での変更は失われます。上書きしますか？"),
+                MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) == MsgAnswer::Yes;
+}
+
 // Writes the route to path with its stroke files, each apart from its target, and puts them in
 // place together once all are whole: a save that stops before (a file that cannot be written,
-// いいえ to saving without a backup, a stroke file that cannot be kept) leaves every one as it
-// was. ownFile: path is the route's own file (its stroke files not held are kept first).
+// いいえ to replacing a file changed elsewhere or to saving without a backup, a stroke file that
+// cannot be kept) leaves every one as it was. ownFile: path is the route's own file (its
+// changes elsewhere are asked about, its stroke files not held are kept first).
 // backupExt: the extension of the backup of the file replaced, none when empty. The route file
 // takes its place last: one that cannot leaves the route file as it was, with the stroke files
 // put before it.
@@ -100,8 +112,10 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
   ProgState& prog = Prog();
   FilesTogether files;
   if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
+  if (ownFile && !replaceChanged(path)) return false;
   if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
   if (ownFile && !keepStrokes(path)) return false;
+  const QByteArray written = files.writtenHash(NativePath(path));
   const bool put = files.put();
   const int err = errno;
   for (const QString& file : files.placed())
@@ -110,6 +124,7 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
     WriteFailedRetry(WriteFailure(files.failed(), WriteProblem(files.failed(), err)), false);
     return false;
   }
+  prog.RosFileSeen = written;
   return true;
 }
 

@@ -108,6 +108,7 @@ qint64 SaveFile::writeData(const char* data, qint64 len) {
   if (failed_) return -1;
   errno = 0;
   const qint64 written = QFile::writeData(data, len);
+  if (written > 0) hash_.addData(QByteArrayView(data, written));
   if (written != len) {
     failed_ = true;
     writeErr_ = errno != 0 ? errno : EIO;
@@ -205,3 +206,8 @@ bool FilesTogether::put() {
   return true;
 }
 
+QByteArray FilesTogether::writtenHash(const QString& path) const {
+  for (const auto& file : files_)
+    if (file->fileName() == path) return file->writtenHash();
+  return {};
+}

@@ -15,6 +15,9 @@
 // user may give it (root), as a write in place keeps them: a file of a group a team shares
 // stays the team's whoever saves it. A file of a group this user does not belong to cannot
 // keep it and is not replaced.
+#include "route/common/Files.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -52,6 +55,8 @@ public:
   // Whether the file was written whole (on the disk), to be put in place later. False, with
   // errno set, after a write that fell short or after cancelWriting.
   bool finish();
+  // The hash of the bytes written (as FileHash gives a file's).
+  QByteArray writtenHash() const { return hash_.result(); }
 
 protected:
   qint64 writeData(const char* data, qint64 len) override;
@@ -67,6 +72,7 @@ private:
   bool failed_ = false; // a write fell short, or writing was given up
   int writeErr_ = 0;    // the system's error number of the write that fell short
   bool synced_ = false;
+  QCryptographicHash hash_{kFileHash};
 };
 
 // Files written apart that take their places together once every one of them is whole, so a
@@ -85,6 +91,8 @@ public:
   // The files put in place, as named when they were written.
   const QStringList& placed() const { return placed_; }
   const QString& failed() const { return failed_; }
+  // The hash of the bytes written for the file held as path; empty when none is.
+  QByteArray writtenHash(const QString& path) const;
 
 private:
   std::vector<std::unique_ptr<SaveFile>> files_;

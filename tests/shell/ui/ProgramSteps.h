@@ -65,6 +65,15 @@ protected:
       return said();
     };
   }
+  // 名前を付けて保存 onto path, the boxes answered in turn.
+  UserProcess::Step savingAs(const QString& path, std::deque<MsgAnswer> answers) {
+    return [this, path, answers] {
+      answer(answers);
+      dialogs.paths = {path};
+      w->mnuFile_Add->trigger();
+      return said();
+    };
+  }
   // The exit, its boxes answered in turn; " <ended>" when the program ended.
   UserProcess::Step exiting(std::deque<MsgAnswer> answers) {
     return [this, answers] {

@@ -1,6 +1,7 @@
 // Saves of a route on a data folder a team shares, through the program wired as main() wires
 // it, each user's program in a process of that user's own: a save keeps the group and modes of
-// the route and its stroke files, so the owner's and the team's next saves work.
+// the route and its stroke files, so the owner's and the team's next saves work; and a save
+// never replaces without a word a route that another program saved since it was read.
 #include "ProgramSteps.h"
 #include "support/FileBytes.h"
 
@@ -125,4 +126,46 @@ TEST_F(SharedFolder, ASaveThatCannotKeepTheGroupReplacesNothingAndSaysWhy) {
   EXPECT_EQ(owner.next(), "");
   EXPECT_EQ(routeName(route), "owner");
   for (const QString& file : routeFiles()) EXPECT_EQ(ownersOf(file), (Owners{kOwner.uid, kTeam, 0666})) << file.toStdString();
+}
+
+// Two programs open one route, by two users of the team or by one user with two settings
+// folders; the first saves an edit, then the second saves another. The second is asked before
+// it replaces the route: いいえ (also to the exit's save and to 名前を付けて保存 onto the route's
+// name) leaves every file as the first left it and the route modified; はい replaces them. Its
+// own next save asks nothing, and the first program's next save asks in its turn.
+TEST_F(SharedFolder, ASaveAsksBeforeReplacingARouteAnotherProgramSavedSinceItWasRead) {
+  const struct {
+    const char* what;
+    UserIds second;
+  } cases[] = {{"another user of the team", kMember}, {"the same user with another settings folder", kOwner}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    teamFolder(kTeam, 0775, 0664);
+    const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                         "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
+    UserProcess first(kOwner, {starting(kOwner), saving("一"), saving("一の二", {MsgAnswer::Yes})});
+    UserProcess second(c.second, {starting(c.second), saving("二", {MsgAnswer::No}),
+                                  exiting({MsgAnswer::Yes, MsgAnswer::No}), savingAs(route, {MsgAnswer::Yes, MsgAnswer::No}),
+                                  saving("二", {MsgAnswer::Yes}), saving("二の二")});
+    EXPECT_EQ(first.next(), "");
+    EXPECT_EQ(second.next(), "");
+    EXPECT_EQ(first.next(), "");
+    const QList<QByteArray> saved = routeBytes();
+    EXPECT_EQ(routeName(route), "一");
+
+    EXPECT_EQ(second.next(), changed + " | <modified>");
+    EXPECT_EQ(routeBytes(), saved);
+    EXPECT_EQ(second.next(), (route + "は変更されています。保存しますか？ | ").toStdString() + changed + " | <modified>");
+    EXPECT_EQ(routeBytes(), saved);
+    EXPECT_EQ(second.next(), "r.MOK、r.DZ1、r.DZ2 は既に存在します。\n上書きしますか？ | " + changed + " | <modified>");
+    EXPECT_EQ(routeBytes(), saved);
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+
+    EXPECT_EQ(second.next(), changed);
+    EXPECT_EQ(routeName(route), "二");
+    EXPECT_EQ(second.next(), "");
+    EXPECT_EQ(routeName(route), "二の二");
+    EXPECT_EQ(first.next(), changed);
+    EXPECT_EQ(routeName(route), "一の二");
+  }
 }

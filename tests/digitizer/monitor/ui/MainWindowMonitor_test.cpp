@@ -455,7 +455,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
   QByteArray stations = "H00,,r\r\n";
   for (int s = 0; s < kStations; ++s) stations += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
   writeBytes(sima, stations + "H99\r\n");
-  const QByteArray text = contents(big);
+  const QByteArray text = contents(big), routeText = contents(dat + "r.MOK");
   const RosData before = Ros();
   const QString title = w->windowTitle();
   const QString ask = "基本条件を選択して下さい";
@@ -530,10 +530,11 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
       });
       if (ended == "exit 10") ++boxes;
       else EXPECT_EQ(ended, "exit 11") << "limit " << limit;
-      // The next run opens the same files.
+      // The next run opens the same files, and finds the route open here as this process read it.
       for (const char* saved : {"r.DZ1", "r.DZ2", "big.DZ1", "big.DZ2", "new.MOK", "new.DZ1", "new.DZ2"})
         QFile::remove(dat + saved);
       writeBytes(big, text);
+      writeBytes(dat + "r.MOK", routeText);
     }
     // Both ends were reached: opens that ran short, and opens that had the memory.
     EXPECT_GT(boxes, 0);
