@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class FilesTogether;
+
 struct ShellHooks {
   // Main window (mfmMain).
   std::function<void(const QString&)> SetMode;   // the mode switch
@@ -44,7 +46,9 @@ struct ShellHooks {
   std::function<void(int, const QString&)> QMenuCaption; // button index, caption
 
   // Stroke files and the route information dialog.
-  std::function<bool(const QString&, int)> SaveZahyo;  // path, value set 1 or 2: true when written
+  // path, value set 1 or 2, the files of the save it is held with until they are put in place
+  // together: true when written whole.
+  std::function<bool(const QString&, int, FilesTogether&)> SaveZahyo;
   std::function<void(const QString&)> InfOpen;         // frmRosInf.InfOpen (route file)
 
   // Movement calculation: its windows and the set-up chain of movement mode.

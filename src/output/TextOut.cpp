@@ -11,6 +11,7 @@
 #include "route/common/SaveFile.h"
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 constexpr qsizetype kChunk = 64 * 1024; // characters written at a time
@@ -45,15 +46,16 @@ void TextOut::flush() {
   pendingChars_ = 0;
 }
 
-bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write, FigureMark since) {
+bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write, FigureMark since,
+                 FilesTogether* together) {
   for (;;) {
-    SaveFile file(path);
+    auto file = std::make_unique<SaveFile>(path);
     QString error;
     bool textFault = false;
     // Unbuffered: a write that falls short (a full disk) shows at once.
     errno = 0;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-      TextOut out(file);
+    if (file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+      TextOut out(*file);
       write(out);
       if (const std::optional<QString> refused = FigureRefusal(since)) {
         out.error_ = *refused;
@@ -61,12 +63,12 @@ bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write
       }
       out.flush();
       errno = 0;
-      if (out.error_.isEmpty() && file.commit()) return true;
+      if (out.error_.isEmpty() && FilesTogether::Commit(std::move(file), together)) return true;
       error = out.error_;
       textFault = out.textFault_;
     }
     if (error.isEmpty()) error = WriteFailure(path, WriteProblem(path, errno));
-    file.cancelWriting();
+    file.reset();
     if (!WriteFailedRetry(error, !textFault)) return false;
   }
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string_view>
 
+class FilesTogether;
 class SaveFile;
 
 // The lines of one text file being written.
@@ -25,7 +26,7 @@ public:
   void asciiLine(std::string_view text);
 
 private:
-  friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&, FigureMark);
+  friend bool TxtOutWrite(const QString&, const std::function<void(TextOut&)>&, FigureMark, FilesTogether*);
   explicit TextOut(SaveFile& file) : file_(file) {}
   void flush();
   SaveFile& file_;
@@ -45,8 +46,10 @@ private:
 // output ends as after Cancel. A caller that formats its lines before the call takes the
 // mark before it does.
 // An exception from `write` (memory running out) passes through and leaves path untouched.
+// With together, the file written whole is held there, to be put in place with the files that
+// go with it.
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write,
-                 FigureMark since = FigureWatch());
+                 FigureMark since = FigureWatch(), FilesTogether* together = nullptr);
 
 // The completion of a text output: the message "テキスト出力が正常に行われました" with the file
 // name, and the path handed to the output dialog (Explor_Folder), which may open its folder.

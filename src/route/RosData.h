@@ -9,6 +9,7 @@
 #include "route/StrokeLines.h"
 #include "route/ValueText.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -295,6 +296,9 @@ void InitRosData(RosData& ros);
 struct ProgState {
   QString ModeCode;    // "DOR" volume mode, "IDO" movement mode
   QString RosFileName; // "" for a new route
+  // The hash (FileHash) of the route file as the program last read or wrote it, to tell a file
+  // another program changed since; empty when not known.
+  QByteArray RosFileSeen;
   // The stroke files whose strokes the route holds: read whole when it was opened, or written
   // by a save since.
   QStringList StrokeFilesHeld;

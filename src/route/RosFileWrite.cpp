@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -448,26 +449,26 @@ QByteArray RosFileBytes(const RosData& ros, int mode) {
   return bytes;
 }
 
-bool WriteRosFile(RosData& ros, const QString& path, int mode) {
+bool WriteRosFile(RosData& ros, const QString& path, int mode, FilesTogether* together) {
   const bool full = mode != 1;
   if (full && VTrim(ros.RosInf.ORGDATE).isEmpty())
     ros.RosInf.ORGDATE = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   for (;;) {
     // Written beside the old file and renamed over it only when complete; unbuffered, so
     // that a write that falls short (a full disk) is seen before the file is put in place.
-    SaveFile file(NativePath(path));
+    auto file = std::make_unique<SaveFile>(NativePath(path));
     QString unmappable;
     int err = 0; // the system's error number of the step that failed
     errno = 0;
-    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, file, &unmappable, &err)) {
+    if (file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeRosFile(ros, full, *file, &unmappable, &err)) {
       errno = 0;
-      if (file.commit()) return true;
+      if (FilesTogether::Commit(std::move(file), together)) return true;
       err = errno;
     } else if (err == 0) {
       err = errno;
     }
     const QString why = unmappable.isEmpty() ? WriteFailure(path, WriteProblem(path, err)) : Cp932Refusal(unmappable);
-    file.cancelWriting();
+    file.reset();
     if (!WriteFailedRetry(why, unmappable.isEmpty())) return false;
   }
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FilesTogether;
+
 // The first line of every route data file.
 inline constexpr char kRosFileHeader[] = "/*MOK FOR WINDOWS DATA FILE*/";
 // The format version the writer writes and the reader knows.
@@ -18,8 +20,9 @@ inline constexpr char kRosFileVersion[] = "2.06";
 // with OK alone (writing again cannot pass), and false is returned.
 // A full write stamps an empty creation date with today's date; mode 1 changes nothing.
 // No value holds a control character (BlankControlChars) but the memo's line breaks, which
-// put its lines on lines of their own.
-bool WriteRosFile(RosData& ros, const QString& path, int mode = 0);
+// put its lines on lines of their own. With together, the file written whole is held there, to
+// be put in place with the files that go with it.
+bool WriteRosFile(RosData& ros, const QString& path, int mode = 0, FilesTogether* together = nullptr);
 
 // A text as a list element of the file holds it: without control characters (as
 // BlankControlChars leaves them) and a "," written as the full-width "，", so that it cannot

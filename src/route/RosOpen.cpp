@@ -169,6 +169,7 @@ struct RouteRead {
   bool strokes = false;     // stroke files were found beside it
   bool strokesRead = false; // strokes of them are in the route
   QStringList strokesHeld;  // those read whole
+  QByteArray seen;          // the hash of the route file, taken before it was read
 };
 
 // The stroke files of a route read from path, when the route file says they were written
@@ -196,6 +197,8 @@ RouteRead readRoute(const QString& path) {
   RouteRead read;
   read.reading = path;
   try {
+    // Taken first: a file another program replaces meanwhile counts as changed since.
+    read.seen = FileHash(path);
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
     if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
@@ -235,6 +238,7 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   if (!warning.isEmpty()) MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
 
   prog.RosFileName = path;
+  prog.RosFileSeen = read.seen;
   prog.StrokeFilesHeld = read.strokesHeld;
   CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
   CallHook(hooks.SokSetsok);

@@ -13,6 +13,7 @@ namespace {
 struct RouteBefore {
   RosData route;
   QString fileName;
+  QByteArray fileSeen;
   QStringList strokeFilesHeld;
   Integer changed;
   Long editSokNo;
@@ -37,6 +38,7 @@ void putBack() {
   ProgState& prog = Prog();
   std::swap(Ros(), r.before->route);
   prog.RosFileName = r.before->fileName;
+  prog.RosFileSeen = r.before->fileSeen;
   prog.StrokeFilesHeld = r.before->strokeFilesHeld;
   prog.RosChanged = r.before->changed;
   prog.EditSokNo = r.before->editSokNo;
@@ -81,7 +83,8 @@ void ReplaceRoute(RosData&& fresh, const QString& file) {
   }
   if (r.file.isEmpty()) r.file = file;
   const ProgState& prog = Prog();
-  r.before.emplace(RouteBefore{std::move(fresh), prog.RosFileName, prog.StrokeFilesHeld, prog.RosChanged, prog.EditSokNo});
+  r.before.emplace(RouteBefore{std::move(fresh), prog.RosFileName, prog.RosFileSeen, prog.StrokeFilesHeld, prog.RosChanged,
+                               prog.EditSokNo});
   std::swap(Ros(), r.before->route);
 }
 

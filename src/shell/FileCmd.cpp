@@ -7,9 +7,11 @@
 #include "route/RouteSwap.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/SaveFile.h"
 #include "hooks/ShellHooks.h"
 
 #include <QFileInfo>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -68,42 +70,75 @@ bool keepUnheldStrokes(const QString& path) {
   return true;
 }
 
-// Both stroke files when XYLOG is on; false when either could not be written. With
-// keepUnheld, a file whose strokes the route does not hold is kept first (Save, and Save as
-// under the route's own name; under another name Save as asks before it replaces any).
-bool saveStrokes(const QString& rosPath, bool keepUnheld) {
+// The stroke files of the route saved to rosPath when XYLOG is on, written whole and held with
+// the route's file; false when either could not be written.
+bool writeStrokes(const QString& rosPath, FilesTogether& files) {
   const auto& save = Shell().SaveZahyo;
   if (Ros().XYLOG == 0 || !save) return true;
-  bool saved = true;
-  for (int set : {1, 2}) {
-    const QString path = StrokeFile(rosPath, set);
-    if ((keepUnheld && !keepUnheldStrokes(path)) || !save(path, set)) {
-      saved = false;
-      continue;
-    }
-    if (!Prog().StrokeFilesHeld.contains(path)) Prog().StrokeFilesHeld << path;
+  for (int set : {1, 2})
+    if (!save(StrokeFile(rosPath, set), set, files)) return false;
+  return true;
+}
+
+// The stroke files of the route's own file whose strokes the route does not hold are kept
+// before they are replaced; false when one could not be kept.
+bool keepStrokes(const QString& rosPath) {
+  if (Ros().XYLOG == 0 || !Shell().SaveZahyo) return true;
+  for (int set : {1, 2})
+    if (!keepUnheldStrokes(StrokeFile(rosPath, set))) return false;
+  return true;
+}
+
+// Before a save replaces the route file the program read or last wrote, a file that another
+// program (another user's save) changed since is named and the user asked whether to replace
+// it: false for いいえ.
+bool replaceChanged(const QString& path) {
+  const QByteArray seen = Prog().RosFileSeen;
+  if (seen.isEmpty() || !QFileInfo(NativePath(path)).isFile() || FileHash(path) == seen) return true;
+  return MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                      "上書きすると、他での変更は失われます。上書きしますか？"),
+                MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) == MsgAnswer::Yes;
+}
+
+// Writes the route to path with its stroke files, each apart from its target, and puts them in
+// place together once all are whole: a save that stops before (a file that cannot be written,
+// いいえ to replacing a file changed elsewhere or to saving without a backup, a stroke file that
+// cannot be kept) leaves every one as it was. ownFile: path is the route's own file (its
+// changes elsewhere are asked about, its stroke files not held are kept first).
+// backupExt: the extension of the backup of the file replaced, none when empty. The route file
+// takes its place last: one that cannot leaves the route file as it was, with the stroke files
+// put before it.
+bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
+  ProgState& prog = Prog();
+  FilesTogether files;
+  if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
+  if (ownFile && !replaceChanged(path)) return false;
+  if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
+  if (ownFile && !keepStrokes(path)) return false;
+  const QByteArray written = files.writtenHash(NativePath(path));
+  const bool put = files.put();
+  const int err = errno;
+  for (const QString& file : files.placed())
+    if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
+  if (!put) {
+    WriteFailedRetry(WriteFailure(files.failed(), WriteProblem(files.failed(), err)), false);
+    return false;
   }
-  return saved;
+  prog.RosFileSeen = written;
+  return true;
 }
 
 // Steps of Save once the route has a file name.
 bool writeRos() {
   ProgState& prog = Prog();
   showState(QStringLiteral("ファイルに書き込んでいます"));
-  if (Ros().RosInf.BACKFILE != 0 && !backUp(prog.RosFileName, BackupExt(prog.Datdir, prog.Bakdir))) {
-    showState({});
-    return false;
-  }
   CallHook(Shell().SaveSok);
-  if (!WriteRosFile(Ros(), prog.RosFileName)) {
-    showState({});
-    return false;
-  }
-  // Strokes that could not be written keep the route marked modified.
-  const bool strokes = saveStrokes(prog.RosFileName, true);
-  if (strokes) prog.RosChanged = 0;
+  const QString backupExt = Ros().RosInf.BACKFILE != 0 ? BackupExt(prog.Datdir, prog.Bakdir) : QString();
+  const bool saved = saveFiles(prog.RosFileName, true, backupExt);
+  // A route not saved stays marked modified.
+  if (saved) prog.RosChanged = 0;
   showState({});
-  return strokes;
+  return saved;
 }
 
 } // namespace
@@ -161,27 +196,22 @@ bool SaveRosAs() {
   const std::optional<QString> path = FileSaveDialog(
       QStringLiteral("名前を付けて保存"), QStringLiteral("QX-MOKﾃﾞｰﾀ(*.Mok)|*.MOK"), prog.Datdir, {}, written);
   if (!path || path->isEmpty()) return false;
-  if (!backUp(*path, QStringLiteral("Bok"))) {
-    showState({});
-    return false;
-  }
   CallHook(Shell().MenChoSv, prog.EditSokNo);
   RosData& ros = Ros();
   const QString orgDate = ros.RosInf.ORGDATE;
   ros.RosInf.ORGDATE.clear();
   CallHook(Shell().SaveSok);
-  if (!WriteRosFile(ros, *path)) {
+  if (!saveFiles(*path, SameFile(*path, prog.RosFileName), QStringLiteral("Bok"))) {
     ros.RosInf.ORGDATE = orgDate;
     showState({});
     return false;
   }
-  const bool strokes = saveStrokes(*path, SameFile(*path, prog.RosFileName));
   // The files now hold every edit: nothing is left to save.
-  if (strokes) prog.RosChanged = 0;
+  prog.RosChanged = 0;
   prog.RosFileName = *path;
   CallHook(Hooks().SetCaption, RosCaption(*path));
   showState({});
-  return strokes;
+  return true;
 }
 
 void NewRos() {

@@ -126,7 +126,7 @@ private:
     s.MenChoEd = [this](Long n) { calls << QString("MenChoEd %1").arg(n); };
     s.MenChoSv = [this](Long n) { calls << QString("MenChoSv %1").arg(n); };
     s.MenchoFirstCell = note("MenchoFirstCell");
-    s.SaveZahyo = [this](const QString& path, int set) {
+    s.SaveZahyo = [this](const QString& path, int set, FilesTogether&) {
       calls << QString("SaveZahyo %1 %2").arg(path).arg(set);
       return true;
     };

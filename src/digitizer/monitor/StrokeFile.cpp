@@ -440,8 +440,8 @@ double StrokeVal(QStringView text) {
   return Val(text);
 }
 
-bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
-  return TxtOutWrite(path, [&](TextOut& out) {
+bool SaveZahyo(const RosData& ros, const QString& path, Integer side, FilesTogether* together) {
+  const auto write = [&](TextOut& out) {
     std::string scratch;
     for (Long i = 1; i <= ros.SOKCNT; ++i) {
       out.asciiLine("S" + std::to_string(i));
@@ -454,7 +454,8 @@ bool SaveZahyo(const RosData& ros, const QString& path, Integer side) {
         writeLists(out, scratch, *s, false);
       }
     }
-  });
+  };
+  return TxtOutWrite(path, write, FigureWatch(), together);
 }
 
 namespace {

@@ -9,10 +9,14 @@
 #include <QByteArray>
 #include <QString>
 
+class FilesTogether;
+
 // Writes the strokes of value set `side` to the file at path. A file that cannot be written
 // is reported in the writer's Retry/Cancel box; after Cancel whatever stood at path is left
-// untouched. Strokes without points are left out. True when the file was written.
-bool SaveZahyo(const RosData& ros, const QString& path, Integer side);
+// untouched. Strokes without points are left out. True when the file was written. With
+// together, the file written whole is held there, to be put in place with the route it goes
+// with.
+bool SaveZahyo(const RosData& ros, const QString& path, Integer side, FilesTogether* together = nullptr);
 
 // Reads the stroke file at path into value set `side`: 0 when it was read to its end,
 // kStrokesPassedOver when it was but lines of it went nowhere, else a non-zero error number

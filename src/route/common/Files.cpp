@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -167,6 +169,13 @@ FileCopy CopyWithExt(const QString& path, const QString& newExt, const QString& 
   return copyWithExt(path, newExt, &destDir);
 }
 
+QByteArray FileHash(const QString& path) {
+  QFile file(NativePath(path));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(kFileHash);
+  return hash.addData(&file) && file.error() == QFileDevice::NoError ? hash.result() : QByteArray();
+}
+
 FileCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
   const QString first = NativePath(name(1));
   if (const QString problem = FileProblem(path); !problem.isEmpty()) return {first, problem};
@@ -207,6 +216,19 @@ QString systemReason(int err) {
   }
 }
 
+// The group of the file at path when this user does not belong to it (so a file that replaces
+// it cannot keep it): its name, or its number where it has none; empty otherwise.
+QString foreignGroup(const QString& path) {
+  struct stat st {};
+  if (::geteuid() == 0 || ::stat(QFile::encodeName(NativePath(path)).constData(), &st) != 0 || st.st_gid == ::getegid())
+    return {};
+  std::vector<gid_t> groups(std::size_t(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(std::size_t(std::max(::getgroups(int(groups.size()), groups.data()), 0)));
+  if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end()) return {};
+  const group* named = ::getgrgid(st.st_gid);
+  return named ? QString::fromLocal8Bit(named->gr_name) : QString::number(st.st_gid);
+}
+
 } // namespace
 
 QString WriteProblem(const QString& path, int err) {
@@ -218,6 +240,8 @@ QString WriteProblem(const QString& path, int err) {
     if (!folder.isDir()) return QStringLiteral("保存先のフォルダが見つかりません");
     if (file.isDir()) return QStringLiteral("同じ名前のフォルダがあります");
     if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
+    if (const QString group = err == EPERM ? foreignGroup(path) : QString(); !group.isEmpty())
+      return QStringLiteral("ファイルのグループ（%1）に属していないため、グループを保ったまま書き換えられません").arg(group);
     if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
     // Some file systems refuse a write on a full disk as a forbidden one (FAT through FUSE).
     struct statvfs room {};

@@ -45,6 +45,17 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 // The file system cannot do this (no hard links, no rename that refuses to replace).
 bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
+// The file being written takes the owner and group of the file it replaces: the owner where
+// this user may give it (root), else it becomes this user's; the group always. False (errno
+// EPERM) when the group cannot be kept: this user does not belong to it.
+bool keepOwners(int fd, const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return false;
+  if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0 || made.st_gid == old.st_gid) return true;
+  return ::fchown(fd, uid_t(-1), old.st_gid) == 0;
+}
+
 } // namespace
 
 SaveFile::SaveFile(const QString& path, Put put) : path_(path), put_(put) {}
@@ -74,6 +85,14 @@ bool SaveFile::open(OpenMode mode) {
   unnamed_ = fd >= 0;
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
   if (fd < 0) return false;
+  // The owners first: a change of them takes the set-id bits away.
+  if (replaces && !keepOwners(fd, old)) {
+    const int err = errno;
+    ::close(fd);
+    discard();
+    errno = err;
+    return false;
+  }
   if (replaces) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
   if (!QFile::open(fd, mode, AutoCloseHandle)) {
     const int err = errno;
@@ -89,6 +108,7 @@ qint64 SaveFile::writeData(const char* data, qint64 len) {
   if (failed_) return -1;
   errno = 0;
   const qint64 written = QFile::writeData(data, len);
+  if (written > 0) hash_.addData(QByteArrayView(data, written));
   if (written != len) {
     failed_ = true;
     writeErr_ = errno != 0 ? errno : EIO;
@@ -97,7 +117,7 @@ qint64 SaveFile::writeData(const char* data, qint64 len) {
   return written;
 }
 
-bool SaveFile::synced() {
+bool SaveFile::finish() {
   if (!isOpen()) {
     errno = EBADF;
     return false;
@@ -115,7 +135,7 @@ bool SaveFile::synced() {
 }
 
 bool SaveFile::commit() {
-  bool put = synced();
+  bool put = finish();
   // An unnamed file takes a hidden name first: a link never replaces a file.
   for (int tries = 0; put && unnamed_ && temp_.isEmpty() && tries < 100; ++tries) {
     const QByteArray hidden = hiddenName(target_);
@@ -133,7 +153,7 @@ bool SaveFile::commit() {
 }
 
 bool SaveFile::commitNew(const QString& path) {
-  if (!synced()) return false;
+  if (!finish()) return false;
   const QByteArray to = QFile::encodeName(path);
   if (unnamed_) {
     if (::linkat(AT_FDCWD, procPath(handle()).constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0) return false;
@@ -159,4 +179,35 @@ void SaveFile::discard() {
   if (isOpen()) QFile::close();
   if (!temp_.isEmpty()) ::unlink(temp_.constData());
   temp_.clear();
+}
+
+bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* together) {
+  const bool done = together ? file->finish() : file->commit();
+  const int err = errno;
+  if (done && together) together->files_.push_back(std::move(file));
+  file.reset(); // a file not held is thrown away
+  errno = err;
+  return done;
+}
+
+bool FilesTogether::put() {
+  while (!files_.empty()) {
+    SaveFile& file = *files_.back();
+    if (!file.commit()) {
+      const int err = errno;
+      failed_ = file.fileName();
+      files_.clear();
+      errno = err;
+      return false;
+    }
+    placed_ << file.fileName();
+    files_.pop_back();
+  }
+  return true;
+}
+
+QByteArray FilesTogether::writtenHash(const QString& path) const {
+  for (const auto& file : files_)
+    if (file->fileName() == path) return file->writtenHash();
+  return {};
 }

@@ -10,8 +10,19 @@
 // name cut from its end where the whole would be longer than the folder takes, so a name as
 // long as the file system allows can still be saved. An unnamed file takes such a name just
 // before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file.
+//
+// A file that replaces another keeps that file's group and modes, and its owner where this
+// user may give it (root), as a write in place keeps them: a file of a group a team shares
+// stays the team's whoever saves it. A file of a group this user does not belong to cannot
+// keep it and is not replaced.
+#include "route/common/Files.h"
+
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 class SaveFile : public QFile {
 public:
@@ -26,8 +37,8 @@ public:
   SaveFile& operator=(const SaveFile&) = delete;
 
   // Makes the file to write (WriteOnly, optionally Unbuffered). False, with the system's error
-  // number in errno, when it cannot be made, or, replacing, when a folder stands at the target
-  // or the target may not be written.
+  // number in errno, when it cannot be made, or, replacing, when a folder stands at the target,
+  // the target may not be written or its group cannot be kept (EPERM).
   bool open(OpenMode mode) override;
   // The target, as given.
   QString fileName() const override { return path_; }
@@ -41,12 +52,16 @@ public:
   bool commitNew(const QString& path);
   // Nothing is put in place: commit fails.
   void cancelWriting() { failed_ = true; }
+  // Whether the file was written whole (on the disk), to be put in place later. False, with
+  // errno set, after a write that fell short or after cancelWriting.
+  bool finish();
+  // The hash of the bytes written (as FileHash gives a file's).
+  QByteArray writtenHash() const { return hash_.result(); }
 
 protected:
   qint64 writeData(const char* data, qint64 len) override;
 
 private:
-  bool synced();
   void discard();
 
   QString path_;
@@ -57,4 +72,30 @@ private:
   bool failed_ = false; // a write fell short, or writing was given up
   int writeErr_ = 0;    // the system's error number of the write that fell short
   bool synced_ = false;
+  QCryptographicHash hash_{kFileHash};
+};
+
+// Files written apart that take their places together once every one of them is whole, so a
+// save of several files (a route and its stroke files) that stops before they are put in place
+// leaves them all as they were.
+class FilesTogether {
+public:
+  // Puts the file in place now, or, with together, holds it there once written whole. False,
+  // with errno set, as SaveFile::commit or SaveFile::finish.
+  static bool Commit(std::unique_ptr<SaveFile> file, FilesTogether* together);
+
+  // Puts the files held in place, the last held first: the first held (the file the others go
+  // with) takes its place last. False, with errno set, at the first that cannot take its place:
+  // failed() names it; it and those after it are thrown away, those before it stay in place.
+  bool put();
+  // The files put in place, as named when they were written.
+  const QStringList& placed() const { return placed_; }
+  const QString& failed() const { return failed_; }
+  // The hash of the bytes written for the file held as path; empty when none is.
+  QByteArray writtenHash(const QString& path) const;
+
+private:
+  std::vector<std::unique_ptr<SaveFile>> files_;
+  QStringList placed_;
+  QString failed_;
 };

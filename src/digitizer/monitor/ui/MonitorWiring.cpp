@@ -51,7 +51,9 @@ void InstallMonitor() {
 
   ShellHooks& s = Shell();
   s.MonitorShow = [] { MonitorWin().showWindow(); };
-  s.SaveZahyo = [](const QString& path, int side) { return SaveZahyo(Ros(), path, Integer(side)); };
+  s.SaveZahyo = [](const QString& path, int side, FilesTogether& together) {
+    return SaveZahyo(Ros(), path, Integer(side), &together);
+  };
 
   MenuHook().SetDigiSetMode = [](const QString& mode) { Digi().DigiSetMode = mode; };
 

@@ -184,7 +184,8 @@ TEST_F(MainWindowMonitor, StrokeFilesOfOtherLineEndsAreReadAndSavedWhole) {
 // opened without its strokes, or of another tool's layout, whose lines go nowhere) is kept in
 // the backup folder under a name of its own before a save replaces it, also a save as under the
 // route's own name, and the save says where; one that cannot be kept (no backup folder, a full
-// disk) is not replaced, the box says why, and the route stays modified.
+// disk) is not replaced, the box says why, nothing of the save is put in place (the route file
+// and the other stroke file stay as they were) and the route stays modified.
 TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplacesIt) {
   const QString route = dat + "s.MOK", dz1 = dat + "s.DZ1";
   QByteArray huge = "S1\r\nX1\r\n1" + QByteArray(",1").repeated(9'999'999);
@@ -225,6 +226,7 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     writeStrokedRoute(route, c.xylog);
+    const QByteArray routeBefore = contents(route);
     writeBytes(dz1, c.dz1);
     QFile::remove(dat + "s.DZ2");
     Prog().RosChanged = 0; // the open asks nothing after a case that could not save
@@ -253,6 +255,8 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
     if (!c.messages.last().endsWith("に残しました")) {
       EXPECT_EQ(contents(dz1), c.dz1);
       EXPECT_FALSE(QFileInfo::exists(c.copy)); // nothing of the copy is left
+      EXPECT_EQ(contents(route), routeBefore);
+      EXPECT_FALSE(QFileInfo::exists(dat + "s.DZ2"));
       EXPECT_EQ(Prog().RosChanged, -1);
     } else {
       EXPECT_EQ(contents(c.copy), c.dz1);
@@ -262,8 +266,8 @@ TEST_F(MainWindowMonitor, AStrokeFileTheRouteDoesNotHoldIsKeptBeforeASaveReplace
       dialogs.messages.clear();
       save();
       EXPECT_TRUE(dialogs.messages.empty());
+      EXPECT_EQ(contents(dat + "s.DZ2"), "S1\r\nS2\r\n");
     }
-    EXPECT_EQ(contents(dat + "s.DZ2"), "S1\r\nS2\r\n");
     QFile::remove(c.copy);
   }
 }
@@ -451,7 +455,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
   QByteArray stations = "H00,,r\r\n";
   for (int s = 0; s < kStations; ++s) stations += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
   writeBytes(sima, stations + "H99\r\n");
-  const QByteArray text = contents(big);
+  const QByteArray text = contents(big), routeText = contents(dat + "r.MOK");
   const RosData before = Ros();
   const QString title = w->windowTitle();
   const QString ask = "基本条件を選択して下さい";
@@ -526,10 +530,11 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
       });
       if (ended == "exit 10") ++boxes;
       else EXPECT_EQ(ended, "exit 11") << "limit " << limit;
-      // The next run opens the same files.
+      // The next run opens the same files, and finds the route open here as this process read it.
       for (const char* saved : {"r.DZ1", "r.DZ2", "big.DZ1", "big.DZ2", "new.MOK", "new.DZ1", "new.DZ2"})
         QFile::remove(dat + saved);
       writeBytes(big, text);
+      writeBytes(dat + "r.MOK", routeText);
     }
     // Both ends were reached: opens that ran short, and opens that had the memory.
     EXPECT_GT(boxes, 0);
@@ -538,7 +543,8 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
 #endif
 }
 
-// A full disk during a save: each box names the file it could not write and says why.
+// A full disk during a save: the box names the file it could not write and says why, and the
+// save stops there with none of its files put in place.
 TEST_F(MainWindowMonitor, AFullDiskNamesEachFileTheSaveCouldNotWrite) {
   const QString route = dat + "s.MOK";
   writeStrokedRoute(route);
@@ -554,7 +560,8 @@ TEST_F(MainWindowMonitor, AFullDiskNamesEachFileTheSaveCouldNotWrite) {
   const struct {
     qint64 limit;
     QStringList files; // named in turn
-  } cases[] = {{routeSize / 2, {route}}, {routeSize * 2, {dat + "s.DZ1", dat + "s.DZ2"}}};
+  } cases[] = {{routeSize / 2, {route}}, {routeSize * 2, {dat + "s.DZ1"}}};
+  const QByteArray routeBefore = contents(route);
   for (const auto& c : cases) {
     dialogs = ScriptedDialogs{};
     dialogs.defaultAnswer = MsgAnswer::Cancel;
@@ -568,6 +575,8 @@ TEST_F(MainWindowMonitor, AFullDiskNamesEachFileTheSaveCouldNotWrite) {
     for (const MsgRequest& m : dialogs.messages) messages << m.text;
     EXPECT_EQ(messages, expected);
     EXPECT_EQ(Prog().RosChanged, -1);
+    EXPECT_EQ(contents(route), routeBefore);
     EXPECT_EQ(contents(dat + "s.DZ1"), points);
+    EXPECT_EQ(contents(dat + "s.DZ2"), points);
   }
 }

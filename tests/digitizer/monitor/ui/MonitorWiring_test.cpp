@@ -140,7 +140,9 @@ TEST_F(MonitorWiring, AStrokeFileThatCannotBeWrittenKeepsTheRouteModified) {
   EXPECT_EQ(Prog().RosChanged, -1);
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::RetryCancel);
-  EXPECT_TRUE(QFile::exists(dir + "r.DZ1")); // both are always tried
+  // A save told as failed has put none of its files in place.
+  EXPECT_FALSE(QFile::exists(dir + "r.MOK"));
+  EXPECT_FALSE(QFile::exists(dir + "r.DZ1"));
   // Without XYLOG nothing is written and the save succeeds.
   Ros().XYLOG = 0;
   EXPECT_TRUE(SaveRos());

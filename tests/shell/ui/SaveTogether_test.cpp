@@ -1,0 +1,168 @@
+// Saves of a route kept with its stroke files, through the program wired as main() wires it:
+// the route file and its stroke files are each written whole apart and then put in place
+// together, so a save told as failed has replaced none of them, and the next save writes them
+// all.
+#include "ProgramSteps.h"
+#include "support/FileBytes.h"
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+const UserIds kUser{61001, 61001, {}};
+
+// A file's bytes and the file of the system it is: one the save replaced is another.
+struct Kept {
+  QByteArray bytes;
+  ino_t ino = 0;
+  bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& k, std::ostream* os) { *os << "file " << k.ino << " of " << k.bytes.size() << " bytes"; }
+
+Kept kept(const QString& path) {
+  struct stat st {};
+  return {readBytes(path), stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0};
+}
+
+// Message boxes answered as the script says; the first box whose text holds `text` first runs
+// `act`, as another program may do while the box waits.
+class ActingBoxes final : public MessageBoxes {
+public:
+  ActingBoxes(ScriptedDialogs& script, QString text, std::function<void()> act)
+      : script_(script), text_(std::move(text)), act_(std::move(act)) {}
+  MsgAnswer show(const MsgRequest& request) override {
+    if (act_ && request.text.contains(text_)) std::exchange(act_, {})();
+    return script_.show(request);
+  }
+
+private:
+  ScriptedDialogs& script_;
+  QString text_;
+  std::function<void()> act_;
+};
+
+class SaveTogether : public ProgramSteps {
+protected:
+  QString folder, route;
+
+  // The route r.MOK kept with its stroke files in a folder of its own, all given to uid when the
+  // test runs as root.
+  void routeFolder(uid_t uid) {
+    folder = makeTempDir() + "/";
+    route = folder + "r.MOK";
+    writeRoute(route, 1);
+    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, "S1\r\nS2\r\nS3\r\n");
+    if (geteuid() != 0) return;
+    openProgramFolder();
+    own(folder, uid, uid, 0775);
+    for (const QString& path : {route, folder + "r.DZ1", folder + "r.DZ2"}) own(path, uid, uid, 0664);
+  }
+  QList<Kept> routeFiles() const {
+    return {kept(route), kept(folder + "r.DZ1"), kept(folder + "r.DZ2")};
+  }
+};
+
+} // namespace
+
+// A stroke file that cannot be written (read-only in a writable folder, a folder in its place):
+// 上書き保存 says so and, answered ｷｬﾝｾﾙ, has replaced neither the route file nor the other
+// stroke file, leaves nothing beside them and the route modified. Once the stroke file can be
+// written, the next save writes all three; and the exit that cannot save, answered いいえ, ends
+// with every file as that save left it. Modes bind only a user: as root, the program runs as
+// one in a process of its own.
+TEST_F(SaveTogether, AStrokeFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
+  const auto mode = [](const QString& path, mode_t m) { ASSERT_EQ(chmod(QFile::encodeName(path).constData(), m), 0); };
+  const auto folderInPlace = [](const QString& path) {
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkdir(path));
+  };
+  const struct {
+    const char* what;
+    std::function<void(const QString&)> block, unblock; // of r.DZ2
+    QString why;
+  } cases[] = {
+      {"a read-only stroke file", [&](const QString& f) { mode(f, 0444); }, [&](const QString& f) { mode(f, 0664); },
+       "ファイルに書き込む権限がありません（読み取り専用）"},
+      {"a folder in a stroke file's place", folderInPlace, [](const QString& f) { ASSERT_TRUE(QDir().rmdir(f)); },
+       "同じ名前のフォルダがあります"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    routeFolder(kUser.uid);
+    const QString dz2 = folder + "r.DZ2";
+    const std::string box = ("ファイルに書き込めません。\n" + dz2 + "\n" + c.why).toStdString();
+    const bool asUser = UserProcess::Available();
+    std::vector<UserProcess::Step> steps{starting(route, asUser ? &kUser : nullptr), saving("失敗", {MsgAnswer::Cancel}),
+                                         saving("保存"), editing("終了前"),
+                                         exiting({MsgAnswer::Yes, MsgAnswer::Cancel}), exiting({MsgAnswer::No})};
+    std::optional<UserProcess> user;
+    if (asUser) user.emplace(kUser, steps);
+    std::size_t step = 0;
+    const auto next = [&] { return user ? user->next() : steps[step++](); };
+
+    EXPECT_EQ(next(), "");
+    c.block(dz2);
+    const QList<Kept> before = routeFiles();
+    EXPECT_EQ(next(), box + " | <modified>");
+    EXPECT_EQ(routeFiles(), before);
+    EXPECT_EQ(files(folder), QFileInfo(dz2).isFile() ? QStringList({"r.DZ1", "r.DZ2", "r.MOK"}) : QStringList({"r.DZ1", "r.MOK"}))
+        << "nothing is left beside them";
+
+    c.unblock(dz2);
+    EXPECT_EQ(next(), "");
+    EXPECT_EQ(routeName(route), "保存");
+    const QList<Kept> saved = routeFiles();
+    for (int i = 0; i < 2; ++i) EXPECT_NE(saved[i].ino, before[i].ino) << "replaced";
+    EXPECT_EQ(readBytes(dz2), "S1\r\nS2\r\nS3\r\n");
+
+    c.block(dz2);
+    const QList<Kept> blocked = routeFiles();
+    EXPECT_EQ(next(), "<modified>");
+    EXPECT_EQ(next(), (route + "は変更されています。保存しますか？ | ").toStdString() + box + " | <modified>");
+    EXPECT_EQ(next(), (route + "は変更されています。保存しますか？ | <modified> <ended>").toStdString());
+    EXPECT_EQ(routeFiles(), blocked);
+    EXPECT_EQ(routeName(route), "保存");
+    c.unblock(dz2);
+    user.reset();
+  }
+}
+
+// A save that fails between putting its files in place (a stroke file's name taken by a folder
+// while the save tells where it kept the file the route did not hold): the stroke file put
+// before it is the new one, the route file is as it was, the box names the file and why, and the
+// route stays modified. With the folder gone, the next save writes all three.
+TEST_F(SaveTogether, ASaveThatFailsBetweenPuttingItsFilesInPlaceLeavesTheRouteFileAsItWas) {
+  routeFolder(geteuid());
+  const QString dz1 = folder + "r.DZ1";
+  writeBytes(dz1, "POINT,1,10.5,20.5\r\n"); // another tool's layout: its lines go nowhere
+  start(route);
+  dialogs.messages.clear();
+  const QList<Kept> before = routeFiles();
+  ActingBoxes boxes(dialogs, "に残しました", [&] {
+    QFile::remove(dz1);
+    QDir().mkdir(dz1);
+  });
+  DialogsScope scope(&boxes, &dialogs, &dialogs);
+
+  answer({});
+  save("保存");
+  EXPECT_EQ(said(), "座標データファイル " + dz1.toStdString() + " のストロークは読み込まれていないため、元のファイルを " +
+                        bak.toStdString() + "r_1.DZ1.bak に残しました | ファイルに書き込めません。\n" +
+                        dz1.toStdString() + "\n同じ名前のフォルダがあります | <modified>");
+  EXPECT_EQ(kept(route), before[0]);
+  EXPECT_TRUE(QFileInfo(dz1).isDir());
+  EXPECT_NE(kept(folder + "r.DZ2").ino, before[2].ino);
+  EXPECT_EQ(files(folder), QStringList({"r.DZ2", "r.MOK"}));
+
+  ASSERT_TRUE(QDir().rmdir(dz1));
+  answer({});
+  save("保存");
+  EXPECT_EQ(said(), "");
+  EXPECT_EQ(routeName(route), "保存");
+  EXPECT_EQ(readBytes(dz1), "S1\r\nS2\r\nS3\r\n");
+}
