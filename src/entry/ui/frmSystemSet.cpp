@@ -218,7 +218,7 @@ void frmSystemSet::cmdPrinterDEFSET_Click() {
   if (PrinterDialog) PrinterDialog(this);
   const QString name = CurrentPrinterName();
   lblPrinter->setText(name);
-  if (!InstalledPrinters().contains(name)) {
+  if (!IsPdfPrinter(name) && !InstalledPrinters().contains(name)) {
     MsgBox(QStringLiteral("該当するプリンタがありません"), MsgIcon::Exclamation, MsgButtons::Ok,
            QStringLiteral("QX-MOK 土量計算"));
   }
