@@ -369,14 +369,22 @@ void InstallOutputUi() {
   });
 }
 
-void ShowPrinterDlg(QWidget* owner, int flags) {
-  const QString current = CurrentPrinterName();
-  PrintSystemAnswer asked;
-  const std::unique_ptr<QPrinter> made = presetPrinter(current, asked);
-  if (asked == PrintSystemAnswer::NotAnswering)
+bool ShowPrinterDlg(QWidget* owner, int flags) {
+  const auto cannotOpen = [] {
     MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの設定を開けません。\n印刷ｼｽﾃﾑ（CUPS）が応答しません"), MsgIcon::Critical, MsgButtons::Ok,
            Prog().AppTitle);
-  if (!made) return;
+  };
+  // The printers are asked up front and taken from that answer until the dialog ends; a wait
+  // cancelled or not answered ends the command at once, asking nothing more.
+  const PrintSystemAnswer asked = AskPrinters();
+  if (asked == PrintSystemAnswer::NotAnswering) cannotOpen();
+  if (asked != PrintSystemAnswer::Answered) return false;
+  const PrinterAnswersHeld held;
+  const QString current = CurrentPrinterName();
+  PrintSystemAnswer preset;
+  const std::unique_ptr<QPrinter> made = presetPrinter(current, preset);
+  if (preset == PrintSystemAnswer::NotAnswering) cannotOpen();
+  if (!made) return false;
   QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);
   // Qt's dialog sets its printer to the default printer as it is made; it opens on the PDF output
@@ -389,7 +397,7 @@ void ShowPrinterDlg(QWidget* owner, int flags) {
     dialog.setOptions(dialog.options() & ~(QAbstractPrintDialog::PrintPageRange |
                                            QAbstractPrintDialog::PrintCurrentPage |
                                            QAbstractPrintDialog::PrintSelection));
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (dialog.exec() != QDialog::Accepted) return false;
   // PDF output chosen: that file becomes the program's printer.
   const QString chosen = printer.outputFormat() == QPrinter::PdfFormat
                              ? QFileInfo(printer.outputFileName()).absoluteFilePath()
@@ -397,5 +405,7 @@ void ShowPrinterDlg(QWidget* owner, int flags) {
   const QString refused = ApplyPrinterChoice(
       chosen, printer.copyCount(), duplexCode(printer.duplex()),
       printer.pageLayout().orientation() == QPageLayout::Landscape ? PaperOrient::Landscape : PaperOrient::Portrait);
-  if (!refused.isEmpty()) MsgBox(refused, MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+  if (refused.isEmpty()) return true;
+  MsgBox(refused, MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+  return false;
 }

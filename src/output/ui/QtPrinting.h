@@ -49,5 +49,7 @@ void OfferPdfName(QPrinter& printer);
 // The printer dialog, preset with the program's current printer. On OK the printer chosen
 // becomes the current printer, with the copies, duplex and orientation chosen; PDF output
 // chosen makes its file the current printer, or is refused in a box. flags 64 (the print
-// set-up form) leaves the page range out.
-void ShowPrinterDlg(QWidget* owner, int flags = 0);
+// set-up form) leaves the page range out. True when a choice was taken; false, with nothing
+// changed, when a wait for the print system before the dialog was cancelled or not answered
+// (told in a box: one wait, one box), or the dialog cancelled.
+bool ShowPrinterDlg(QWidget* owner, int flags = 0);

@@ -2,7 +2,7 @@
 // of the test's own print server installed as the default printer: the print dialog's PDF
 // output chosen there becomes the program's printer, shown as such, written by every print and
 // kept for the next start, or is refused at once with why; nothing then reaches a queue the
-// user did not choose.
+// user did not choose. A print server that stalls ends the command with one wait window.
 #include "PrintDialogScript.h"
 #include "QueuePrint.h"
 #include "entry/ui/frmSystemSet.h"
@@ -262,4 +262,66 @@ TEST_F(PrinterSet, APdfFileTheSettingsCannotKeepIsRefusedWithWhy) {
     EXPECT_EQ(queuesOfJobs(), QStringList{"qxtest"});
     EXPECT_FALSE(QFile::exists(c.file) && contents(c.file) != before);
   }
+}
+
+// The print server stalled while ｼｽﾃﾑ条件 is open: 変更 waits for it with one wait window. Its ｷｬﾝｾﾙ
+// ends the command at once, with no other wait window and no box; left alone, one box after the
+// time limit. The label and the settings stay as they were, and once the server goes on, 変更
+// chooses the PDF output.
+TEST_F(PrinterSet, AStalledServerEndsTheCommandWithOneWaitWindow) {
+  for (const bool cancel : {true, false}) {
+    SCOPED_TRACE(cancel ? "ｷｬﾝｾﾙ" : "the time limit");
+    int waits = 0;
+    QElapsedTimer sinceCancel;
+    QTimer watching;
+    QObject::connect(&watching, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* wait = qobject_cast<QProgressDialog*>(top); wait && wait->isVisible() &&
+                                                              wait->labelText().contains("応答を待っています") &&
+                                                              !wait->property("seen").toBool()) {
+          wait->setProperty("seen", true);
+          ++waits;
+          if (cancel && !sinceCancel.isValid()) {
+            sinceCancel.start();
+            wait->cancel();
+          }
+        }
+    });
+    qint64 took = -1, afterCancel = -1;
+    const Shown shown = onPrinterTab([&](QPushButton* change) {
+      const ResumeLater guard(*server, std::chrono::seconds(45));
+      server->stall();
+      watching.start(50);
+      QElapsedTimer clock;
+      clock.start();
+      change->click();
+      took = clock.elapsed();
+      if (sinceCancel.isValid()) afterCancel = sinceCancel.elapsed();
+      // A wait window that would still come after the command.
+      for (QElapsedTimer more; !more.isValid() || more.elapsed() < 1500; QThread::msleep(20)) {
+        if (!more.isValid()) more.start();
+        QApplication::processEvents();
+      }
+      watching.stop();
+      server->resume();
+    });
+    EXPECT_EQ(waits, 1);
+    if (cancel) {
+      EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+      EXPECT_GE(afterCancel, 0);
+      EXPECT_LT(afterCancel, 2000);
+    } else {
+      EXPECT_EQ(messageTexts(), QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n印刷ｼｽﾃﾑ（CUPS）が応答しません"});
+      EXPECT_GT(took, 29000);
+      EXPECT_LT(took, 36000);
+    }
+    EXPECT_EQ(shown.opened, "qxtest");
+    EXPECT_EQ(shown.changed, "qxtest");
+    EXPECT_FALSE(IniHasKey(ini, "ETC", "PrinterName"));
+  }
+  const Shown shown = changePrinter(pdfOutput(pdf));
+  EXPECT_EQ(shown.changed, pdf);
+  print(false);
+  expectPdfOfTheSheet();
+  EXPECT_EQ(server->jobsKnown(), 0);
 }
