@@ -54,8 +54,6 @@ protected:
   };
   Shown onPrinterTab(const std::function<void(QPushButton* change)>& press) {
     Shown shown{"<no dialog>", "<no dialog>"};
-    // The output dialog closed before is gone, as the program's event loop deletes it.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTimer::singleShot(0, [&] {
       auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
       ASSERT_TRUE(d);
@@ -82,7 +80,7 @@ protected:
     frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
     if (!d) return "<no dialog>";
     const QString line = d->PrFnTx[0]->text();
-    d->close();
+    closeOutputDialog(d);
     return line;
   }
 
@@ -105,7 +103,7 @@ protected:
     frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
     if (!d) return shown;
     d->cmdoptKeiset->click();
-    d->close();
+    closeOutputDialog(d);
     return shown;
   }
 
@@ -144,7 +142,7 @@ protected:
     ASSERT_TRUE(d);
     d->cmdOkCancel_Click(0);
     timer.stop();
-    d->close();
+    closeOutputDialog(d);
     EXPECT_EQ(shows, 2);
   }
 };
