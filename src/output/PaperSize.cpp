@@ -111,7 +111,7 @@ QString GetPaperName(int code) {
 std::vector<Integer> PrinterPaperCodes() {
   std::vector<Integer> codes;
   const QString printer = CurrentPrinterName();
-  if (printer.isEmpty()) {
+  if (printer.isEmpty() || IsPdfPrinter(printer)) {
     codes.assign(kStandardCodes.begin(), kStandardCodes.end());
     return codes;
   }

@@ -27,7 +27,8 @@ QPageSize TwipsPageSize(const QSizeF& twips, PaperOrient orient);
 QString GetPaperName(int code);
 
 // The papers the program's current printer takes: codes 1 to 41 in ascending order. With no
-// printer installed, the standard sizes A3, A4, B4, B5, A5, Letter and Legal.
+// printer installed, or a PDF file as the printer, the standard sizes A3, A4, B4, B5, A5,
+// Letter and Legal.
 std::vector<Integer> PrinterPaperCodes();
 
 // The codes the sheet-settings dialogs list: indexes 0 to PaperMax.

@@ -136,8 +136,12 @@ QRectF PrintControl::PrintableRect() const {
 QString PrintControl::Device() const { return device_.isEmpty() ? CurrentPrinterName() : device_; }
 
 bool PrintControl::setDevice(const QString& name) {
+  if (name == CurrentPrinterName()) { // the program's printer, a PDF file too
+    device_.clear();
+    return true;
+  }
   if (!InstalledPrinters().contains(name)) return false;
-  device_ = name == CurrentPrinterName() ? QString() : name;
+  device_ = name;
   return true;
 }
 

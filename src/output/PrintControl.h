@@ -55,7 +55,8 @@ public:
   QRectF PrintableRect() const;
 
   // The printer the control prints on: the program's current printer unless another
-  // installed printer was chosen here.
+  // installed printer was chosen here. setDevice takes the program's current printer (a PDF
+  // file too) or an installed printer; false, and the device stays, for any other name.
   QString Device() const;
   bool setDevice(const QString& name);
   int NDevices() const;

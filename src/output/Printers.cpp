@@ -1,6 +1,8 @@
 #include "output/Printers.h"
 
 #include "route/RosData.h"
+#include "route/common/Cp932.h"
+#include "route/common/Files.h"
 #include "route/common/Ini.h"
 
 namespace {
@@ -24,28 +26,30 @@ QString NotAnsweringText(const QString& printer) {
          QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
 }
 
-// The printer chosen in the program is kept in the program settings file; the system's
-// default printer is never changed.
+// The printer chosen in the program is kept in the program settings file, a PDF file's path
+// whole; the system's default printer is never changed.
 QString LoadPrinterName() {
   const QString& ini = Prog().IniFile;
-  return ini.isEmpty() ? QString() : GetIni(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), QString());
+  return ini.isEmpty() ? QString() : GetIniPath(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), QString());
 }
 
-void SavePrinterName(const QString& name) {
+bool SavePrinterName(const QString& name) {
   const QString& ini = Prog().IniFile;
-  if (!ini.isEmpty()) PutIni(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), name);
+  return ini.isEmpty() || PutIni(ini, QStringLiteral("ETC"), QStringLiteral("PrinterName"), IniPathText(name));
 }
 
 PrinterState& CurrentPrinter() {
-  static PrinterState state{LoadPrinterName()};
+  static PrinterState state;
   return state;
 }
 
 QString CurrentPrinterName() {
   const QString& name = CurrentPrinter().DeviceName;
-  if (!name.isEmpty() && InstalledPrinters().contains(name)) return name;
+  if (IsPdfPrinter(name) || (!name.isEmpty() && InstalledPrinters().contains(name))) return name;
   return host ? host->DefaultPrinter() : QString();
 }
+
+bool IsPdfPrinter(const QString& device) { return device.startsWith(u'/'); }
 
 bool SelectPrinter(const QString& deviceName) {
   for (const QString& name : InstalledPrinters()) {
@@ -57,15 +61,44 @@ bool SelectPrinter(const QString& deviceName) {
   return false;
 }
 
-void ApplyPrinterChoice(const QString& chosenName, int copies, int duplex, PaperOrient orient) {
+namespace {
+
+// Why the settings file cannot keep the PDF file as the program's printer (a name it would
+// give back as another, a file it cannot write); empty once it keeps it.
+QString pdfNotKept(const QString& file) {
+  QString why;
+  if (const QString bad = Cp932Unmappable(file); !bad.isEmpty()) {
+    why = Cp932Refusal(bad);
+  } else if (const QString altered = Cp932Altered(file); !altered.isEmpty()) {
+    why = Cp932AlterRefusal(altered);
+  } else {
+    const QString& ini = Prog().IniFile;
+    TakeIniWriteFailure(ini); // the save's own failure only
+    if (!SavePrinterName(file)) {
+      why = QStringLiteral("設定を保存できません。\n") + NativePath(ini);
+      if (const QString cause = TakeIniWriteFailure(ini); !cause.isEmpty()) why += u'\n' + cause;
+    }
+  }
+  return why.isEmpty() ? why : QStringLiteral("ﾌﾟﾘﾝﾀ\n") + file + QStringLiteral("\n\n") + why;
+}
+
+} // namespace
+
+QString ApplyPrinterChoice(const QString& chosenName, int copies, int duplex, PaperOrient orient) {
   PrinterState& cur = CurrentPrinter();
-  const QString chosen = chosenName.toUpper();
-  if (chosen != cur.DeviceName) {
-    for (const QString& name : InstalledPrinters())
-      if (name.toUpper() == chosen) cur.DeviceName = name;
+  if (IsPdfPrinter(chosenName)) {
+    if (QString why = pdfNotKept(chosenName); !why.isEmpty()) return why;
+    cur.DeviceName = chosenName;
+  } else {
+    const QString chosen = chosenName.toUpper();
+    if (chosen != cur.DeviceName) {
+      for (const QString& name : InstalledPrinters())
+        if (name.toUpper() == chosen) cur.DeviceName = name;
+    }
+    SavePrinterName(cur.DeviceName);
   }
   if (copies > 0) cur.Copies = copies;
   cur.Duplex = duplex;
   cur.Orientation = orient;
-  SavePrinterName(cur.DeviceName);
+  return {};
 }

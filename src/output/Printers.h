@@ -80,7 +80,8 @@ QString NotAnsweringText(const QString& printer);
 enum DuplexMode : int { DuplexUnknown = 0, DuplexSimplex = 1, DuplexLongEdge = 2, DuplexShortEdge = 3 };
 
 // The program's current printer. An empty or no longer installed DeviceName means the
-// system's default printer.
+// system's default printer. A DeviceName that is an absolute path names a PDF file: the
+// program's printer is then that file, as a PDF printer of its own would be (IsPdfPrinter).
 struct PrinterState {
   QString DeviceName;
   int Copies = 1;
@@ -90,9 +91,14 @@ struct PrinterState {
 };
 PrinterState& CurrentPrinter();
 
-// The printer the program prints on: DeviceName when installed, else the default printer,
-// else the empty text.
+// The printer the program prints on: DeviceName when installed or a PDF file, else the
+// default printer, else the empty text.
 QString CurrentPrinterName();
+
+// Whether the device name is that of a PDF file (its absolute path; no print queue's name
+// begins with "/"). Each print on it writes the file whole; sheets are laid out on it as
+// for no printer.
+bool IsPdfPrinter(const QString& device);
 
 // Makes the first installed printer whose device name equals deviceName exactly the
 // current printer; false, and the current printer stays, when none does.
@@ -101,8 +107,12 @@ bool SelectPrinter(const QString& deviceName);
 // Takes the choice of the printer dialog: the printer whose upper-cased name equals the
 // upper-cased chosen name becomes the current printer (the last such one wins) and is kept
 // in the program settings; copies, duplex and orientation are taken whatever the printer.
-void ApplyPrinterChoice(const QString& chosenName, int copies, int duplex, PaperOrient orient);
+// A PDF file chosen (its absolute path) becomes the current printer only once the program
+// settings keep it, so that the next start prints into it too: otherwise nothing changes and
+// the text of the box that says why is returned. Empty when the choice was taken.
+QString ApplyPrinterChoice(const QString& chosenName, int copies, int duplex, PaperOrient orient);
 
-// The printer name kept in the program settings (section ETC, key PrinterName).
+// The printer name kept in the program settings (section ETC, key PrinterName); false when
+// the settings file could not keep it.
 QString LoadPrinterName();
-void SavePrinterName(const QString& name);
+bool SavePrinterName(const QString& name);

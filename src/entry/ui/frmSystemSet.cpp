@@ -57,7 +57,7 @@ void offer(QComboBox* list, QStringList entries, const QString& choice) {
 frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmSystemSet"));
   setWindowTitle(QStringLiteral("ｼｽﾃﾑ条件"));
-  PrinterDialog = [](QWidget* owner) { ShowPrinterDlg(owner, kPrintSetup); };
+  PrinterDialog = [](QWidget* owner) { return ShowPrinterDlg(owner, kPrintSetup); };
   SSTab1 = new QTabWidget;
   for (int i = 0; i < 6; ++i) {
     txtPathSet[std::size_t(i)] = new QLineEdit;
@@ -215,10 +215,13 @@ void frmSystemSet::cmdStdset_Click() {
 void frmSystemSet::cmbFonts_Click() { txtFontsSmp->setFont(QFont(cmbFonts->currentText(), 24)); }
 
 void frmSystemSet::cmdPrinterDEFSET_Click() {
-  if (PrinterDialog) PrinterDialog(this);
+  // A wait for the print system cancelled or not answered, or the dialog cancelled, ends the
+  // command: nothing changes. A choice is shown from the answers the dialog was opened with.
+  if (!PrinterDialog || !PrinterDialog(this)) return;
+  const PrinterAnswersHeld said;
   const QString name = CurrentPrinterName();
   lblPrinter->setText(name);
-  if (!InstalledPrinters().contains(name)) {
+  if (!IsPdfPrinter(name) && !InstalledPrinters().contains(name)) {
     MsgBox(QStringLiteral("該当するプリンタがありません"), MsgIcon::Exclamation, MsgButtons::Ok,
            QStringLiteral("QX-MOK 土量計算"));
   }

@@ -46,8 +46,9 @@ public:
   std::array<QLabel*, 2> lblFileOutDefault;
   std::array<QPushButton*, 2> cmdOkcansel;
 
-  // The printer dialog "変更" opens (the print set-up form); tests put their own here.
-  std::function<void(QWidget* owner)> PrinterDialog;
+  // The printer dialog "変更" opens (the print set-up form): true when a printer was chosen;
+  // tests put their own here.
+  std::function<bool(QWidget* owner)> PrinterDialog;
 
   void CmbComm_Click();
   void cmdStdset_Click();

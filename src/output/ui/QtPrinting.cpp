@@ -18,6 +18,7 @@
 #include "route/common/ui/WinPlace.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -57,13 +58,19 @@ int duplexCode(QPrinter::DuplexMode mode) {
 
 // A printer preset with the program's printer state, made on a thread that may wait for the
 // print system (Qt asks it for the default printer and the named printer's driver); none when
-// the print system did not answer or the user cancelled the wait.
+// the print system did not answer or the user cancelled the wait. A PDF printer presets PDF
+// output into its file.
 std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
   const PrinterState cur = CurrentPrinter();
   const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
   asked = AskPrintSystem([made, name, cur] {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    if (!name.isEmpty()) printer->setPrinterName(name);
+    if (IsPdfPrinter(name)) {
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(name);
+    } else if (!name.isEmpty()) {
+      printer->setPrinterName(name);
+    }
     printer->setCopyCount(cur.Copies);
     if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
     printer->setPageOrientation(qtOrient(cur.Orientation));
@@ -224,12 +231,26 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   return {true, {}};
 }
 
+// The print-progress window, with its ｷｬﾝｾﾙ.
+std::unique_ptr<QProgressDialog> progressWindow() {
+  auto progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
+  progress->setWindowTitle(QStringLiteral("印刷中..."));
+  progress->setWindowModality(Qt::WindowModal);
+  progress->setMinimumDuration(0);
+  return progress;
+}
+
+// Pages first..last held to the document's; false when none is left.
+bool holdToDoc(const PageDoc& doc, int& first, int& last) {
+  first = std::max(first, 1);
+  last = std::min(last, doc.PageCount());
+  return first <= last;
+}
+
 } // namespace
 
 PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
-  first = std::max(first, 1);
-  last = std::min(last, doc.PageCount());
-  if (first > last) return {};
+  if (!holdToDoc(doc, first, last)) return {};
   if (printer.outputFormat() == QPrinter::PdfFormat)
     return writePdf(printer.outputFileName(), doc, first, last, progress, QStringLiteral("PDF"), printer.outputFileName());
   return printOnQueue(printer, doc, first, last, progress);
@@ -285,6 +306,13 @@ QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageS
 }
 
 PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {
+  // A PDF printer writes its file whole, as the print dialog's PDF output does, asking the print
+  // system nothing.
+  if (IsPdfPrinter(printer)) {
+    if (!holdToDoc(doc, first, last)) return {};
+    const auto progress = progressWindow();
+    return writePdf(printer, doc, first, last, progress.get(), QStringLiteral("PDF"), printer);
+  }
   const bool installed = PrinterNames().contains(printer);
   PrintSystemAnswer asked;
   const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
@@ -309,11 +337,8 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
     }
     RememberPdfName(qp);
   }
-  QProgressDialog progress(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
-  progress.setWindowTitle(QStringLiteral("印刷中..."));
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(0);
-  return PrintPages(qp, doc, first, last, &progress);
+  const auto progress = progressWindow();
+  return PrintPages(qp, doc, first, last, progress.get());
 }
 
 namespace {
@@ -344,21 +369,43 @@ void InstallOutputUi() {
   });
 }
 
-void ShowPrinterDlg(QWidget* owner, int flags) {
-  PrintSystemAnswer asked;
-  const std::unique_ptr<QPrinter> made = presetPrinter(CurrentPrinterName(), asked);
-  if (asked == PrintSystemAnswer::NotAnswering)
+bool ShowPrinterDlg(QWidget* owner, int flags) {
+  const auto cannotOpen = [] {
     MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの設定を開けません。\n印刷ｼｽﾃﾑ（CUPS）が応答しません"), MsgIcon::Critical, MsgButtons::Ok,
            Prog().AppTitle);
-  if (!made) return;
+  };
+  // The printers are asked up front and taken from that answer until the dialog ends; a wait
+  // cancelled or not answered ends the command at once, asking nothing more.
+  const PrintSystemAnswer asked = AskPrinters();
+  if (asked == PrintSystemAnswer::NotAnswering) cannotOpen();
+  if (asked != PrintSystemAnswer::Answered) return false;
+  const PrinterAnswersHeld held;
+  const QString current = CurrentPrinterName();
+  PrintSystemAnswer preset;
+  const std::unique_ptr<QPrinter> made = presetPrinter(current, preset);
+  if (preset == PrintSystemAnswer::NotAnswering) cannotOpen();
+  if (!made) return false;
   QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);
+  // Qt's dialog sets its printer to the default printer as it is made; it opens on the PDF output
+  // of a PDF printer only when that is set again.
+  if (IsPdfPrinter(current)) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(current);
+  }
   if (flags & kPrintSetup)
     dialog.setOptions(dialog.options() & ~(QAbstractPrintDialog::PrintPageRange |
                                            QAbstractPrintDialog::PrintCurrentPage |
                                            QAbstractPrintDialog::PrintSelection));
-  if (dialog.exec() != QDialog::Accepted) return;
-  ApplyPrinterChoice(printer.printerName(), printer.copyCount(), duplexCode(printer.duplex()),
-                     printer.pageLayout().orientation() == QPageLayout::Landscape ? PaperOrient::Landscape
-                                                                                  : PaperOrient::Portrait);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // PDF output chosen: that file becomes the program's printer.
+  const QString chosen = printer.outputFormat() == QPrinter::PdfFormat
+                             ? QFileInfo(printer.outputFileName()).absoluteFilePath()
+                             : printer.printerName();
+  const QString refused = ApplyPrinterChoice(
+      chosen, printer.copyCount(), duplexCode(printer.duplex()),
+      printer.pageLayout().orientation() == QPageLayout::Landscape ? PaperOrient::Landscape : PaperOrient::Portrait);
+  if (refused.isEmpty()) return true;
+  MsgBox(refused, MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+  return false;
 }

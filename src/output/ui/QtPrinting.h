@@ -1,6 +1,6 @@
 #pragma once
-// The program's printers through Qt: the installed print queues, and PDF files through Qt's
-// print-to-file when no printer is installed.
+// The program's printers through Qt: the installed print queues, and PDF files: the file the
+// program's printer names, or Qt's print-to-file when no printer is installed.
 #include "output/Printers.h"
 #include "output/ui/PrinterAnswers.h"
 
@@ -25,8 +25,8 @@ public:
   QList<QPageSize> PageSizes(const QString& printer) const override;
   QString MakeAndModel(const QString& printer) const override;
   QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override;
-  // Prints on the named printer; when it is not installed (no printer at all), Qt's print
-  // dialog lets the user choose a printer or a PDF file.
+  // Prints on the named printer, or into the file a PDF printer names; when it is not
+  // installed (no printer at all), Qt's print dialog lets the user choose a printer or a PDF file.
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override;
   QString Location(const QString& printer) const; // where the printer stands, as the system says
 
@@ -47,6 +47,9 @@ void RememberPdfName(const QPrinter& printer);
 void OfferPdfName(QPrinter& printer);
 
 // The printer dialog, preset with the program's current printer. On OK the printer chosen
-// becomes the current printer, with the copies, duplex and orientation chosen; flags 64
-// (the print set-up form) leaves the page range out.
-void ShowPrinterDlg(QWidget* owner, int flags = 0);
+// becomes the current printer, with the copies, duplex and orientation chosen; PDF output
+// chosen makes its file the current printer, or is refused in a box. flags 64 (the print
+// set-up form) leaves the page range out. True when a choice was taken; false, with nothing
+// changed, when a wait for the print system before the dialog was cancelled or not answered
+// (told in a box: one wait, one box), or the dialog cancelled.
+bool ShowPrinterDlg(QWidget* owner, int flags = 0);

@@ -69,10 +69,4 @@ std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName) 
   return remembered;
 }
 
-void PlotterRestore(PrintControl& vp, const QString& device) {
-  for (int i = 0; i < vp.NDevices(); ++i)
-    if (vp.Devices(i) == device) {
-      vp.setDevice(device);
-      return;
-    }
-}
+void PlotterRestore(PrintControl& vp, const QString& device) { vp.setDevice(device); }

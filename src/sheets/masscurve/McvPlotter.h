@@ -21,5 +21,6 @@ QPageSize PlotterPageSize(const QString& paperName);
 // before; empty (after saying so, nothing started) when no queue has that name.
 std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName);
 
-// Makes the remembered device the control's device again.
+// Makes the remembered device the control's device again: the program's printer (a PDF file
+// too), or an installed printer.
 void PlotterRestore(PrintControl& vp, const QString& device);

@@ -4,6 +4,7 @@
 
 #include "output/PaperSize.h"
 #include "output/PrintQueue.h"
+#include "output/Printers.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/RosFileRead.h"
 #include "route/RosHooks.h"
@@ -126,6 +127,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   SetMode(QStringLiteral("DOR"));
   setEnabled(false);
   CallHook(Shell().SokShow);
+  CurrentPrinter().DeviceName = LoadPrinterName(); // the printer chosen in the program, a PDF file too
   ChkPaperSize();
   prog.RosChanged = 0;
   Ros().SOKCNT = 0;

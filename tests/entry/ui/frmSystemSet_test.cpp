@@ -130,13 +130,19 @@ TEST_F(SystemSetDialog, WithoutPrintersTheTextOutputOptionsKeepTheSettings) {
 
 TEST_F(SystemSetDialog, PrinterChoiceNotInstalledIsRefused) {
   auto d = open();
-  d->PrinterDialog = [](QWidget*) { CurrentPrinter().DeviceName = "Plotter"; };
+  d->PrinterDialog = [](QWidget*) {
+    CurrentPrinter().DeviceName = "Plotter";
+    return true;
+  };
   d->cmdPrinterDEFSET->click();
   EXPECT_EQ(d->lblPrinter->text(), "Plotter");
   EXPECT_TRUE(dialogs.messages.empty());
   printers.names = {"LP1"};
   printers.defaultName.clear();
-  d->PrinterDialog = [](QWidget*) { CurrentPrinter().DeviceName.clear(); };
+  d->PrinterDialog = [](QWidget*) {
+    CurrentPrinter().DeviceName.clear();
+    return true;
+  };
   d->cmdPrinterDEFSET->click();
   ASSERT_EQ(dialogs.messages.size(), 1u);
   EXPECT_EQ(dialogs.messages[0].text, "該当するプリンタがありません");

@@ -183,7 +183,14 @@ protected:
     d->cmdOkCancel_Click(fromPreview ? 2 : 0);
     timer.stop();
     if (!fromPreview) pages = PrevVp().Doc().PageCount();
+    closeOutputDialog(d);
+  }
+  // The output dialog closed and deleted at once, as the program's event loop deletes it once the
+  // click that closed it returns: a closed dialog left behind is shown again as the offscreen
+  // platform hands it the activation of a modal dialog that closes.
+  static void closeOutputDialog(QWidget* d) {
     d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   // Stalls the server once every page is drawn, as the job is about to be sent; then counts
   // the turns of a timer while the window says the job is being sent, and calls back on each.

@@ -7,6 +7,7 @@
 #include "PrintCommand.h"
 #include "PrintDialogScript.h"
 #include "WiredProgram.h"
+#include "route/common/Ini.h"
 #include "support/PrintServer.h"
 
 #include <QCheckBox>
@@ -53,8 +54,9 @@ protected:
     ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
     ASSERT_TRUE(server->addQueue("qletter", PrintServer::Papers::A4Letter));
     CurrentPrinter() = PrinterState{};
-    CurrentPrinter().DeviceName = "gone";
+    ASSERT_TRUE(PutIni(testWinDir() + "/QXWINMOK.INI", "ETC", "PrinterName", "gone"));
     start(sampleRoute("r.MOK"));
+    ASSERT_EQ(CurrentPrinter().DeviceName, "gone");
   }
   void TearDown() override {
     for (QWidget* top : QApplication::topLevelWidgets())
