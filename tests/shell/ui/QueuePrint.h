@@ -7,6 +7,8 @@
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/PrintServer.h"
+#include "support/QuietFork.h"
+#include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 #include <QApplication>
 #include <QDir>
@@ -80,7 +82,9 @@ public:
       : thread_([this, &server, after] {
           std::unique_lock lock(mutex_);
           if (!ended_.wait_for(lock, after, [this] { return done_; })) server.resume();
-        }) {}
+        }) {
+    NameTestThread(thread_, "qx-resume");
+  }
   ~ResumeLater() {
     {
       const std::lock_guard lock(mutex_);
@@ -226,6 +230,27 @@ protected:
     ASSERT_TRUE(ReadRosFile(saved, dat + "r.MOK", {}, false));
     EXPECT_EQ(saved.RosInfRead.ROSNAME, "after the stall");
     EXPECT_EQ(Prog().RosChanged, 0);
+  }
+  // A print killed once its job was created, while its document is on its way (at a trickle on
+  // the link): the job waits for the rest of its document.
+  void killWhileSending(SlowLink& link) {
+    link.slowDocuments(2000);
+    const int known = server->jobsKnown();
+    {
+      StoppedChild child([&] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          if (sendingShown() && server->jobsKnown() > known) {
+            QThread::msleep(300);
+            StoppedChild::Stop();
+          }
+        });
+        watch.start(10);
+        print(false);
+      });
+      ASSERT_TRUE(child.reached());
+    } // killed
+    link.slowDocuments(0);
   }
   // The boxes the print showed, less the preview's question before its print.
   QStringList told() const {
