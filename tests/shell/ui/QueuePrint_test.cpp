@@ -310,7 +310,8 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 }
 
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
-// ends at once and normally. Once the server goes on, nothing prints: the job it had created
+// ends at once and normally (the box of ｷｬﾝｾﾙ says the print may still come out, as its whole
+// document was handed over). Once the server goes on, nothing prints: the job it had created
 // waits for the document it never got whole, and the next start withdraws it.
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   const PrivateTemp temp;
@@ -341,7 +342,11 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
       });
       watch.start(20);
       print(false);
-      if (!stalled || sendingTurns < 10 || !told().isEmpty()) return 1;
+      // The whole document was handed to the link before ｷｬﾝｾﾙ: the print may still come out.
+      const QStringList mayPrint{"印刷を取り消します。\nqxtest\n"
+                                 "印刷ﾃﾞｰﾀはすべて送信済みのため、印刷されることがあります。\n"
+                                 "印刷し直す前にﾌﾟﾘﾝﾀを確認して下さい。"};
+      if (!stalled || sendingTurns < 10 || told() != mayPrint) return 1;
       std::exit(7); // as the program ends, its objects and the thread still at work with it
     });
   }
