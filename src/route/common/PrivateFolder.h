@@ -43,3 +43,7 @@ void SweepPrivateFolders();
 // Calls take(path) for each folder of this user with the prefix that no running program holds,
 // holding it meanwhile; the folder is removed when take returns true, else left as it is.
 void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take);
+
+// Calls each(path, held) for each folder of this user with the prefix, held or not by a running
+// program (this one included); links are never followed.
+void ForEachPrivateFolder(const char* prefix, const std::function<void(const QString& path, bool held)>& each);
