@@ -146,6 +146,10 @@ PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
   return *this;
 }
 
+bool PrivateFolder::stillThere() const {
+  return isValid() && stillNamed(fd_, AT_FDCWD, QFile::encodeName(path_).constData());
+}
+
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }
 
 QString PrivateFolder::failure() const { return WriteFailure(tempFolder(), WriteProblem(pattern(prefix_), err_)); }

@@ -18,6 +18,8 @@ public:
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
   bool isValid() const { return fd_ >= 0; }
+  // Whether the folder was made and is still there under its name (none removed it).
+  bool stillThere() const;
   // The folder's path; empty when it could not be made.
   QString path() const { return path_; }
   // The path of a file in the folder; empty when the folder could not be made.

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -64,6 +65,13 @@ public:
   // What the folder holds, hidden entries too.
   QStringList entries() const {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  // The same but the preview's folder, which the program holds while it runs wherever its first
+  // preview or print made it (the temporary folder of an earlier test in the same process).
+  QStringList entriesButThePreviews() const {
+    QStringList left = entries();
+    left.removeAll(QFileInfo(PrevWorkFile()).dir().dirName());
+    return left;
   }
 
 private:

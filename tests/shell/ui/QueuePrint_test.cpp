@@ -66,7 +66,7 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
     // The print's folder went; the preview's stays while the program runs.
-    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString();
+    EXPECT_EQ(temp.entriesButThePreviews(), QStringList());
   }
   print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
@@ -90,7 +90,7 @@ TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
     }
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
-    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString(); // the preview's
+    EXPECT_EQ(temp.entriesButThePreviews(), QStringList());
   }
   ASSERT_TRUE(server->run("cupsaccept", {"qxtest"}));
   print(false);
