@@ -177,6 +177,9 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
 // while the folders of a program that still prints or shows its preview stay.
 TEST_F(QueuePrint, WhatKilledPrintsLeaveGoesWithTheNextPrintAndStart) {
   const PrivateTemp temp;
+  // Each copy of the program makes a preview folder of its own, as a program of its own does,
+  // rather than the one this process may hold from an earlier print.
+  ASSERT_TRUE(QDir(QFileInfo(PrevWorkFile()).path()).removeRecursively());
   ASSERT_TRUE(temp.entries().isEmpty());
   const auto printing = [&] {
     watch.onPage = [](QProgressDialog*, int page) {
