@@ -2,9 +2,11 @@
 // A fork of the test process that the child can run on: no other thread of the process is midway
 // through something the child needs (the allocator, a lock of libcups or Qt), since the child has
 // none of those threads. The test's own threads that run beside it (a link to the print server)
-// hold ForkGate while they work and let it go while they wait; the program's threads (a send, a
-// withdrawal, a question to the print system), which bear the process's own name, are waited for,
-// for a while, before the fork.
+// have started before their objects are made, and hold ForkGate while they work and let it go
+// while they wait; the program's threads (a send, a withdrawal, a question to the print system),
+// which bear the process's own name, and the work of the global pool are waited for, for a
+// while, before the fork.
+#include <QThreadPool>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,7 @@ inline int ProgramThreadsRunning() {
 
 inline pid_t QuietFork() {
   for (int i = 0; i < 200 && ProgramThreadsRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  QThreadPool::globalInstance()->waitForDone(10000); // the pool's threads idle
   const std::unique_lock gate(ForkGate());
   return fork();
 }

@@ -43,6 +43,7 @@ public:
     cupsSetServer(nullptr);
     thread_ = std::thread([this] { relay(); });
     NameTestThread(thread_, "qx-link");
+    while (!started_) std::this_thread::yield(); // a fork meanwhile never meets it starting
   }
   ~SlowLink() {
     if (thread_.joinable()) {
@@ -230,6 +231,7 @@ private:
     double budget = 0; // bytes the program may still say now, while slowed
     Clock::time_point refilled = Clock::now();
     std::shared_lock gate(ForkGate()); // let go only while the link waits, so that a fork never meets it at work
+    started_ = true;
     while (!stop_) {
       const int rate = rate_;
       const Clock::time_point now = Clock::now();
@@ -322,7 +324,7 @@ private:
   int listen_ = -1;
   int wake_[2] = {-1, -1};
   QByteArray saved_;
-  std::atomic<bool> stop_{false};
+  std::atomic<bool> started_{false}, stop_{false};
   std::atomic<long long> pause_{0};
   std::atomic<int> hold_{0};
   std::atomic<int> rate_{0};

@@ -83,15 +83,20 @@ public:
 };
 
 // Lets a stalled server go on after a while unless the test did so first: a print that holds
-// the window then ends, and the test fails instead of waiting for libcups.
+// the window then ends, and the test fails instead of waiting for libcups. Its thread waits
+// before the constructor returns, so that a fork meanwhile never meets it starting.
 class ResumeLater {
 public:
   ResumeLater(const PrintServer& server, std::chrono::seconds after)
       : thread_([this, &server, after] {
           std::unique_lock lock(mutex_);
+          waiting_ = true;
+          started_.notify_all();
           if (!ended_.wait_for(lock, after, [this] { return done_; })) server.resume();
         }) {
     NameTestThread(thread_, "qx-resume");
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return waiting_; });
   }
   ~ResumeLater() {
     {
@@ -104,8 +109,8 @@ public:
 
 private:
   std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
+  std::condition_variable started_, ended_;
+  bool waiting_ = false, done_ = false;
   std::thread thread_;
 };
 
