@@ -40,8 +40,9 @@ inline int ProgramThreadsRunning() {
 }
 
 inline pid_t QuietFork() {
-  for (int i = 0; i < 200 && ProgramThreadsRunning() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  QThreadPool::globalInstance()->waitForDone(10000); // the pool's threads idle
+  // (The pool's own waitForDone would end the threads the program keeps in it.)
+  for (int i = 0; i < 200 && (ProgramThreadsRunning() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::unique_lock gate(ForkGate());
   return fork();
 }
