@@ -315,7 +315,8 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
 // ends at once and normally (the box of ｷｬﾝｾﾙ says the print may still come out, as its whole
 // document was handed over). Once the server goes on, nothing prints: the job it had created
-// waits for the document it never got whole, and the next start withdraws it.
+// waits for the document it never got whole, and the next start withdraws it (or the request
+// that withdraws it reached the server before the program ended).
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   const PrivateTemp temp;
   SlowLink link(server->socket());
@@ -364,8 +365,12 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   EXPECT_LT(exitTook, std::chrono::seconds(5)); // the withdrawal waits for no answer at exit
   server->resume();
   QThread::msleep(2000);
-  EXPECT_EQ(server->jobsKnown(), 1);
-  EXPECT_EQ(server->jobsHeld(), 1);
+  // Held without its document, unless the request that withdraws it reached the server before
+  // the program ended; nothing printed either way.
+  const QList<PrintServer::Job> jobs = server->jobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_TRUE(jobs[0].state == IPP_JOB_HELD || jobs[0].state == IPP_JOB_CANCELED) << jobs[0].state;
+  EXPECT_TRUE(server->jobFiles().isEmpty());
   start(dat + "r.MOK"); // the next start
   EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());
