@@ -109,7 +109,7 @@ TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
   const int heldJob = lp({"-d", "qxtest", "-t", Prog().AppTitle, "-H", "indefinite"});
   ASSERT_GT(heldJob, killedJob);
 
-  link.slowDocuments(4000); // the other's document takes its time
+  link.slowDocuments(2000); // the other's document takes its time
   RunningChild other([&] {
     print(false);
     return told().isEmpty() ? 0 : 1;
