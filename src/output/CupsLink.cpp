@@ -11,6 +11,31 @@ int keepWaiting(http_t*, void* goOn) {
   return ask && ask();
 }
 
+// A text value of the answer, empty when it has none.
+QByteArray text(ipp_t* response, const char* name, ipp_tag_t tag) {
+  ipp_attribute_t* found = ippFindAttribute(response, name, tag);
+  return found ? QByteArray(ippGetString(found, 0, nullptr)) : QByteArray();
+}
+
+// The queue a printer's URI names ("ipp://localhost/printers/qxtest"): its name.
+QByteArray queueOf(const QByteArray& uri) {
+  char scheme[32], user[256], host[256], resource[1024];
+  int port = 0;
+  if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.constData(), scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                      &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+    return {};
+  const QByteArray path(resource);
+  for (const char* folder : {"/printers/", "/classes/"})
+    if (path.startsWith(folder)) return path.mid(qsizetype(std::strlen(folder)));
+  return {};
+}
+
+// A request the server refused for who asks it (no password given, or not allowed), with no answer
+// of its own.
+bool refused(ipp_status_t status) {
+  return AsksForPassword(status) || status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHENTICATED;
+}
+
 } // namespace
 
 CupsServer CupsServer::Current() { return {cupsServer(), ippPort(), cupsEncryption()}; }
@@ -44,11 +69,14 @@ JobState GetJobState(http_t* http, int id) {
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/jobs/%d", id);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  static const char* const wanted[] = {"job-state", "job-state-reasons"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
+  static const char* const wanted[] = {"job-state", "job-state-reasons", "job-printer-uri",
+                                       "job-name",  "job-originating-user-name", "time-at-creation"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
   ipp_t* response = cupsDoRequest(http, request, "/");
   JobState state;
-  if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+  // Only the print system's own answer tells there is no such job: an HTTP error of a server that
+  // is no print system comes without one.
+  if (response && ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND) {
     state.answered = true;
   } else if (ipp_attribute_t* found = ippFindAttribute(response, "job-state", IPP_TAG_ENUM)) {
     state.answered = state.known = true;
@@ -56,7 +84,30 @@ JobState GetJobState(http_t* http, int id) {
     ipp_attribute_t* reasons = ippFindAttribute(response, "job-state-reasons", IPP_TAG_KEYWORD);
     for (int i = 0; reasons && i < ippGetCount(reasons); ++i)
       state.incoming = state.incoming || std::strcmp(ippGetString(reasons, i, nullptr), "job-incoming") == 0;
+    state.queue = queueOf(text(response, "job-printer-uri", IPP_TAG_URI));
+    state.title = text(response, "job-name", IPP_TAG_NAME);
+    state.user = text(response, "job-originating-user-name", IPP_TAG_NAME);
+    if (ipp_attribute_t* created = ippFindAttribute(response, "time-at-creation", IPP_TAG_INTEGER))
+      state.created = ippGetInteger(created, 0);
   }
   ippDelete(response);
   return state;
+}
+
+JobCancel CancelJob(http_t* http, const QByteArray& queue, int id) {
+  ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+  char uri[1024];
+  httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
+                   queue.constData());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ipp_t* response = cupsDoRequest(http, request, "/jobs/");
+  if (!response) return refused(cupsLastError()) ? JobCancel::Refused : JobCancel::NoAnswer;
+  const ipp_status_t status = ippGetStatusCode(response);
+  ippDelete(response);
+  if (status < IPP_STATUS_REDIRECTION_OTHER_SITE || status == IPP_STATUS_ERROR_NOT_FOUND ||
+      status == IPP_STATUS_ERROR_NOT_POSSIBLE)
+    return JobCancel::Done;
+  return status >= IPP_STATUS_ERROR_INTERNAL ? JobCancel::NoAnswer : JobCancel::Refused;
 }

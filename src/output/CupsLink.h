@@ -43,12 +43,20 @@ CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bo
 // Whether the print system asks for a user name and password (it was not given one).
 bool AsksForPassword(ipp_status_t status);
 
-// What the server says of a job: nothing (no answer), that it knows no such job, or its state and
-// whether it still waits for its document (a job created whose document never came).
+// What the server says of a job: nothing (no answer of a print system), that it knows no such job,
+// or its state, whether it still waits for its document (a job created whose document never came),
+// and whose job it is: its queue, title, user and when it was created (by the server's clock).
 struct JobState {
   bool answered = false;
   bool known = false;
   int state = 0;
   bool incoming = false;
+  QByteArray queue, title, user;
+  qint64 created = 0;
 };
 JobState GetJobState(http_t* http, int id);
+
+// How a request to cancel a job ended: withdrawn (or nothing left to withdraw: the server knows no
+// such job, or the job has ended), no answer of a print system (to be asked again), or refused.
+enum class JobCancel { Done, NoAnswer, Refused };
+JobCancel CancelJob(http_t* http, const QByteArray& queue, int id);

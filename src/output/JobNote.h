@@ -34,7 +34,10 @@ private:
 
 // Withdraws what the notes left by killed or ended runs name, and removes each note whose job is
 // withdrawn or needs nothing more: a job that never got its document, and any job of a send the
-// user was told had failed or was cancelled. A job whose document arrived whole from a run killed
-// afterwards prints; jobs the notes do not name (a job the user holds on purpose) are never
-// touched. A note whose server does not answer within the time limit stays for the next time.
+// user was told had failed or was cancelled. Only a job on the note's queue, by its title and user,
+// created while its send ran, is withdrawn: a job the server numbers as the note does but that is
+// another (the user's own, held on purpose) is never touched, nor one another program's note
+// names, and a job whose document arrived whole from a run killed afterwards prints. A note whose
+// server does not answer as a print system within the time limit stays for the next time, and so
+// does one without a job number while another program is creating a job just like it.
 void WithdrawLeftJobs();

@@ -10,7 +10,8 @@
 PrintControl& PrevVp();
 
 // The preview's work file "work". It lies in a private folder of this run under the user's
-// temporary folder, since the program folder may be read-only; the folder goes at exit.
+// temporary folder, since the program folder may be read-only; the folder goes at exit, and one
+// gone meanwhile is made anew.
 QString PrevWorkFile();
 
 // Shows the preview of the work file modally (frmprev.PCNT = PCNT, frmprev.Show modal) and

@@ -27,9 +27,9 @@ void PrintControl::Action(int code) {
     doc_.fonts.clear();
     open_ = true;
     figures_ = FigureWatch();
-    if (!workFile_.isEmpty()) {
+    if (const QString work = workFile_ ? workFile_() : QString(); !work.isEmpty()) {
       try {
-        stream_ = std::make_unique<PageStream>(workFile_);
+        stream_ = std::make_unique<PageStream>(work);
       } catch (const std::system_error&) {
         // No thread to write pages as they come (no room for its stack): SaveDoc writes them all.
       }

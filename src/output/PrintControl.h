@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,8 +34,9 @@ public:
   bool SaveDoc(const QString& path);
   bool LoadDoc(const QString& path);
   const PageDoc& Doc() const { return doc_; }
-  // The work file each document is written to while it is drawn, until SaveDoc keeps it.
-  void setWorkFile(const QString& path) { workFile_ = path; }
+  // The work file each document is written to while it is drawn, until SaveDoc keeps it: asked
+  // as each document starts (none: empty).
+  void setWorkFile(std::function<QString()> path) { workFile_ = std::move(path); }
   // The mark taken when the document started: its figures are those recorded since.
   FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
@@ -112,7 +114,7 @@ private:
   static void tell(const PrintResult& result); // a failure in its box
   static double shapedWidth(Advances& entry, const QString& text);
   bool open_ = false;
-  QString workFile_;
+  std::function<QString()> workFile_;
   std::unique_ptr<PageStream> stream_;
   FigureMark figures_ = 0;
   QString device_;

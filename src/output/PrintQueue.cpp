@@ -9,11 +9,17 @@
 #include <atomic>
 #include <chrono>
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -65,11 +71,24 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWithdrawWithin = std::chrono::minutes(10); // from the start of the send
 constexpr int kTurnMs = 50;                                // the window's turns while the job is sent
 
-// One job being sent, shared by the window's thread and the thread that talks to the server.
+// The boxes of a send given up once its whole document was handed to the server: the job is
+// withdrawn as soon as the server answers, but it may have printed before.
+QString mayPrint(const QString& queue, const QString& why) {
+  return QStringLiteral("印刷を取り消します。\n") + queue + u'\n' + why +
+         QStringLiteral("印刷ﾃﾞｰﾀはすべて送信済みのため、印刷されることがあります。\n"
+                        "印刷し直す前にﾌﾟﾘﾝﾀを確認して下さい。");
+}
+
+// One job being sent, shared by the window's thread and the thread that talks to the server. The
+// send is Sending until the last chunk of its document is about to be written, then Finishing:
+// from there the whole document may be at the server. The window's ｷｬﾝｾﾙ and the time limit give
+// up a send that is Sending or Finishing, the thread that sends ends it when the server answered:
+// whichever moves it on first decides.
 struct Send {
-  enum Outcome { Sending, Ended, Cancelled, TimedOut };
+  enum Outcome { Sending, Finishing, Ended, Cancelled, TimedOut, CancelledWhole, TimedOutWhole };
 
   Send(const QString& pdf, const QueueJob& job) : pdf(pdf), job(job), server(CupsServer::Current()) {}
+  ~Send() { releaseCut(); }
 
   const QString pdf;
   const QueueJob job;
@@ -86,19 +105,35 @@ struct Send {
   alignas(std::atomic_ref<int>::required_alignment) int stopSending = 0;
 
   void moved() { lastMove = Clock::now().time_since_epoch().count(); }
-  bool givenUp() const { return outcome == Cancelled || outcome == TimedOut; }
-  void giveUp(Outcome why) {
-    int sending = Sending;
-    if (outcome.compare_exchange_strong(sending, why)) std::atomic_ref<int>(stopSending).store(1);
+  bool givenUp() const { return outcome >= Cancelled; }
+  // Gives the send up (why: Cancelled or TimedOut) unless it ended first; false when it had.
+  bool giveUp(Outcome why) {
+    int was = outcome;
+    while (was == Sending || was == Finishing) {
+      const int now = was == Sending ? why : why == Cancelled ? CancelledWhole : TimedOutWhole;
+      if (outcome.compare_exchange_weak(was, now)) {
+        std::atomic_ref<int>(stopSending).store(1);
+        cut();
+        return true;
+      }
+    }
+    return false;
   }
   void checkTime() {
     if (Clock::now() - Clock::time_point(Clock::duration(lastMove)) > kNoAnswer) giveUp(TimedOut);
   }
+  // The last chunk of the document is to be written; false when the send was given up first.
+  bool finishing() {
+    int sending = Sending;
+    return outcome.compare_exchange_strong(sending, Finishing);
+  }
   // Ends the send with the box's text (empty: the job was taken); false when it was given up first.
   bool end(const QString& why) {
     told = why;
-    int sending = Sending;
-    return outcome.compare_exchange_strong(sending, Ended);
+    int was = outcome;
+    while (was == Sending || was == Finishing)
+      if (outcome.compare_exchange_weak(was, Ended)) return true;
+    return false;
   }
   // Asked by libcups after a time limit of silence: the send is given up, unless an answer that
   // names the job to withdraw, or withdraws it, is awaited (within a bound).
@@ -107,6 +142,32 @@ struct Send {
     giveUp(TimedOut);
     return false;
   }
+
+  // The connection the document goes on, cut (shut down) as the send is given up: nothing more of
+  // the document reaches the server, and libcups, waiting on it, returns at once. A descriptor of
+  // the send's own for its socket, so that a cut never meets a descriptor reused meanwhile.
+  // False when the send was given up.
+  bool holdCut(int fd) {
+    const std::lock_guard lock(cutting_);
+    if (givenUp()) return false;
+    struct stat held {}, now {};
+    if (cutFd_ >= 0 && ::fstat(cutFd_, &held) == 0 && ::fstat(fd, &now) == 0 && held.st_ino == now.st_ino) return true;
+    if (cutFd_ >= 0) ::close(cutFd_); // libcups connected afresh
+    cutFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    return true;
+  }
+  void releaseCut() {
+    const std::lock_guard lock(cutting_);
+    if (cutFd_ >= 0) ::close(std::exchange(cutFd_, -1));
+  }
+
+private:
+  void cut() {
+    const std::lock_guard lock(cutting_);
+    if (cutFd_ >= 0) ::shutdown(cutFd_, SHUT_RDWR);
+  }
+  std::mutex cutting_;
+  int cutFd_ = -1;
 };
 
 CupsConnection connectServer(Send& send) {
@@ -119,9 +180,8 @@ bool withdraw(Send& send, const QByteArray& queue, int id) {
   send.patient = true;
   while (Clock::now() < send.withdrawBy) {
     if (const CupsConnection connection = ConnectCups(send.server, nullptr, [&send] { return send.goOn(); })) {
-      const ipp_status_t status = cupsCancelJob2(connection.get(), queue.constData(), id, 0);
-      if (succeeded(status) || status == IPP_STATUS_ERROR_NOT_FOUND || status == IPP_STATUS_ERROR_NOT_POSSIBLE) return true;
-      if (status != IPP_STATUS_ERROR_INTERNAL && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) return false;
+      const JobCancel cancelled = CancelJob(connection.get(), queue, id);
+      if (cancelled != JobCancel::NoAnswer) return cancelled == JobCancel::Done;
     }
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
@@ -129,9 +189,9 @@ bool withdraw(Send& send, const QByteArray& queue, int id) {
 }
 
 // Sends the job as the print system's own commands send one: the queue and the user decide
-// whether it is held. Empty when the queue took it whole, else the box's text (nothing once the
-// send was given up). pending: a job created but not taken whole, left to be withdrawn.
-QString sendJob(Send& send, JobNote& note, int& pending) {
+// whether it is held. Empty when the queue took it whole (taken), else the box's text (nothing
+// once the send was given up). pending: a job created but not taken whole, left to be withdrawn.
+QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
   const QueueJob& job = send.job;
   QFile file(send.pdf);
   if (!file.open(QIODevice::ReadOnly)) return failure(job.queue, file.errorString());
@@ -162,13 +222,14 @@ QString sendJob(Send& send, JobNote& note, int& pending) {
   if (send.givenUp()) return {};
   if (id == 0) return failure(job.queue, why(http, queue, lastError()));
 
+  // A document cut short is never taken: the job cannot print without it.
+  if (!send.holdCut(httpGetFd(http))) return {};
   send.moved();
   http_status_t status =
       cupsStartDocument(http, queue.constData(), id, title.constData(), CUPS_FORMAT_PDF, 1);
   QByteArray piece(kPiece, Qt::Uninitialized);
   bool read = true;
-  // A document cut short is never taken: the job cannot print without it.
-  while (status == HTTP_STATUS_CONTINUE && !send.givenUp()) {
+  while (status == HTTP_STATUS_CONTINUE && send.holdCut(httpGetFd(http))) {
     send.moved();
     const qint64 got = file.read(piece.data(), kPiece);
     if (got <= 0) {
@@ -178,15 +239,27 @@ QString sendJob(Send& send, JobNote& note, int& pending) {
     status = cupsWriteRequestData(http, piece.constData(), size_t(got));
   }
   if (send.givenUp()) return {};
-  if (status == HTTP_STATUS_CONTINUE && read && succeeded(cupsFinishDocument(http, queue.constData()))) {
-    pending = 0;
-    return {};
+  if (status == HTTP_STATUS_CONTINUE && read && httpFlushWrite(http) < 0) status = HTTP_STATUS_ERROR;
+  if (status == HTTP_STATUS_CONTINUE && read) {
+    if (!send.finishing()) return {};
+    send.moved();
+    const QByteArray resource = "/printers/" + queue;
+    ipp_t* answer = cupsGetResponse(http, resource.constData()); // writes the last chunk
+    const bool answered = answer != nullptr;
+    taken = answered && succeeded(ippGetStatusCode(answer));
+    ippDelete(answer);
+    if (taken || send.givenUp()) return {};
+    // No answer once the whole document was handed over: the server may have it all.
+    if (!answered && httpGetStatus(http) < HTTP_STATUS_BAD_REQUEST) {
+      send.giveUp(Send::TimedOut);
+      return {};
+    }
   }
   if (send.givenUp()) return {};
   const QString said = lastError();
   httpFlush(http); // what is left of the request or its answer
   const QString reason = read ? why(http, queue, said) : file.errorString();
-  if (cupsCancelJob2(http, queue.constData(), id, 0) == IPP_STATUS_OK) pending = 0;
+  if (CancelJob(http, queue, id) == JobCancel::Done) pending = 0;
   return failure(job.queue, reason);
 }
 
@@ -198,11 +271,15 @@ void run(Send& send) {
   int pending = 0;
   try {
     note.emplace(send.server, send.job.queue.toUtf8(), send.job.title.toUtf8());
-    send.end(sendJob(send, *note, pending));
+    bool taken = false;
+    const QString told = sendJob(send, *note, pending, taken);
+    // An answer that came after the send was given up does not count: the job is withdrawn.
+    if (send.end(told) && taken) pending = 0;
   } catch (const std::bad_alloc&) {
     send.shortOfMemory = true;
     send.end({});
   }
+  send.releaseCut();
   if (!note) return;
   try {
     if (pending) {
@@ -235,16 +312,26 @@ SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::funct
     send = std::make_shared<Send>(pdf, job);
     std::thread([send] { run(*send); }).detach();
   } catch (const std::exception&) { // std::bad_alloc, or std::system_error: no room for a thread
-    return {false, true, {}};
+    return {SendEnd::OutOfMemory, {}};
   }
+  const QString notAnswering = QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
+  bool cancelledLate = false; // ｷｬﾝｾﾙ came once the send had ended
   for (;;) {
     send->checkTime();
     switch (send->outcome) {
-    case Send::Ended: return {false, send->shortOfMemory, send->told};
-    case Send::Cancelled: return {true, false, {}};
-    case Send::TimedOut: return {false, false, failure(job.queue, QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません"))};
+    case Send::Ended:
+      if (send->shortOfMemory) return {SendEnd::OutOfMemory, {}};
+      if (!send->told.isEmpty()) return {SendEnd::Failed, send->told};
+      if (cancelledLate)
+        return {SendEnd::Taken, QStringLiteral("印刷を取り消せません。\n") + job.queue +
+                                    QStringLiteral("\n印刷ｼｽﾃﾑ（CUPS）がすでに印刷を受け付けました")};
+      return {SendEnd::Taken, {}};
+    case Send::Cancelled: return {SendEnd::Cancelled, {}};
+    case Send::TimedOut: return {SendEnd::Failed, failure(job.queue, notAnswering)};
+    case Send::CancelledWhole: return {SendEnd::MayPrint, mayPrint(job.queue, {})};
+    case Send::TimedOutWhole: return {SendEnd::MayPrint, mayPrint(job.queue, notAnswering + u'\n')};
     default: break;
     }
-    if (!wait(kTurnMs)) send->giveUp(Send::Cancelled);
+    if (!wait(kTurnMs) && !send->giveUp(Send::Cancelled)) cancelledLate = true;
   }
 }

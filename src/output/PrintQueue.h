@@ -18,21 +18,26 @@ struct QueueJob {
   QString instance;         // the instance of the queue printed on, if any
 };
 
-// How a send ended: cancelled by the user, short of memory, or with the text of the box
-// ("ﾌﾟﾘﾝﾀに出力できません。", the queue, and why); none of them when the queue took the job.
+// How a send ended, with the text of its box where one is due:
+// - Taken: the queue took the job whole (a box only when ｷｬﾝｾﾙ came after: it can no longer be);
+// - Cancelled by the user before the document was whole at the server (no box);
+// - OutOfMemory;
+// - Failed: the job was not taken and never prints ("ﾌﾟﾘﾝﾀに出力できません。", the queue, and why);
+// - MayPrint: given up (ｷｬﾝｾﾙ, or the server silent for the time limit) once the whole document was
+//   handed to the server: the job is withdrawn, but it may have printed first.
 struct SendEnd {
-  bool cancelled = false;
-  bool outOfMemory = false;
-  QString failure;
+  enum How { Taken, Cancelled, OutOfMemory, Failed, MayPrint };
+  How how = Taken;
+  QString told;
 };
 
 // Hands the PDF file to the queue as the print system's own commands do, so that the queue and
 // the user decide whether the job is held. While the job is sent, wait(msec) is called again and
 // again on the calling thread: it keeps the window answering for about msec and returns false
 // once the user cancelled. A pause of the server is waited out; one that does not answer for 30 s
-// is told as not answering. A job cancelled or given up is withdrawn in the background when the
-// server answers again (within 10 minutes), else by the next start or print; one whose document
-// was cut short cannot print meanwhile.
+// is told as not answering. Once given up, nothing more of the document is sent; the job is
+// withdrawn in the background when the server answers again (within 10 minutes), else by the next
+// start or print; one whose document was cut short cannot print meanwhile.
 SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::function<bool(int msec)>& wait);
 
 // Withdraws, in the background, the jobs that killed or ended runs left on print servers.

@@ -28,7 +28,7 @@ TEST(PageStream, TheWorkFileHoldsTheDocumentAsDrawn) {
   const QString path = makeTempDir() + QStringLiteral("/work");
   PrintControl vp;
   vp.Preview = true;
-  vp.setWorkFile(path);
+  vp.setWorkFile([path] { return path; });
   for (int pages : {1, 3, 250}) {
     draw(vp, pages);
     vp.Action(PrintControl::ActEndDoc);
@@ -44,7 +44,7 @@ TEST(PageStream, ADocumentNotSavedLeavesTheEarlierFile) {
   const QString path = makeTempDir() + QStringLiteral("/work");
   PrintControl vp;
   vp.Preview = true;
-  vp.setWorkFile(path);
+  vp.setWorkFile([path] { return path; });
   draw(vp, 2);
   vp.Action(PrintControl::ActEndDoc);
   ASSERT_TRUE(vp.SaveDoc(path));
@@ -79,7 +79,7 @@ TEST(PageStream, MemoryRunningShortIsToldOnTheDrawingThread) {
   EXPECT_EQ(InChild([&] {
               PrintControl vp;
               vp.Preview = true;
-              vp.setWorkFile(path);
+              vp.setWorkFile([path] { return path; });
               vp.Action(PrintControl::ActStartDoc);
               for (int i = 0; i < 5; ++i) vp.Text(longText);
               AddressSpaceLimit limit(std::size_t(4) << 20);
@@ -101,7 +101,7 @@ TEST(PageStream, MemoryRunningShortIsToldOnTheDrawingThread) {
   EXPECT_EQ(InChild([&] {
               PrintControl vp;
               vp.Preview = true;
-              vp.setWorkFile(path);
+              vp.setWorkFile([path] { return path; });
               PrintControl fonts; // the fonts are loaded and measured before the limit
               draw(fonts, 3);
               HoldKeptStacks(); // a stack an ended thread left is not there to reuse

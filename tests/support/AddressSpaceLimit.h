@@ -3,13 +3,18 @@
 // AddressSpaceLimit lives (or until it is lifted). Used in a child process (InChild), so that
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
+#include "support/QuietFork.h"
+
 #include <QThreadPool>
+#include <csignal>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,25 +74,51 @@ inline void HoldKeptStacks() {
   }).detach();
 }
 
-// Runs run() in a child process and tells how it ended: "exit n" with run()'s result, or
-// "signal n". An exception that leaves run() ends the child as it ends the program (SIGABRT),
-// rather than in the test framework that the child shares with the test process; a child
-// that hangs is ended after a minute ("signal 14").
-template <typename Run>
-std::string InChild(Run run) {
-  const int poolThreads = PoolThreadsRunning();
-  const pid_t child = fork();
-  if (child < 0) return "no child";
-  if (child == 0) {
-    alarm(60);
-    RestartPoolThreads(poolThreads);
-    try {
-      _exit(run());
-    } catch (...) {
-      std::abort();
+// A copy of the test process that runs run() beside the test (another program of the same user,
+// printing while the test goes on); ended() waits for it and tells how it ended: "exit n" with
+// run()'s result, or "signal n". An exception that leaves run() ends the child as it ends the
+// program (SIGABRT), rather than in the test framework that the child shares with the test
+// process; a child that hangs is ended after a minute ("signal 14"), and one still running when
+// the object goes is killed.
+class RunningChild {
+public:
+  template <typename Run>
+  explicit RunningChild(Run run) {
+    const int poolThreads = PoolThreadsRunning();
+    pid_ = QuietFork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      alarm(60);
+      RestartPoolThreads(poolThreads);
+      try {
+        _exit(run());
+      } catch (...) {
+        std::abort();
+      }
     }
   }
-  int status = 0;
-  if (waitpid(child, &status, 0) != child) return "lost child";
-  return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal " + std::to_string(WTERMSIG(status));
+  ~RunningChild() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  RunningChild(const RunningChild&) = delete;
+  RunningChild& operator=(const RunningChild&) = delete;
+
+  std::string ended() {
+    if (pid_ < 0) return "no child";
+    const pid_t child = std::exchange(pid_, 0);
+    int status = 0;
+    if (child == 0 || waitpid(child, &status, 0) != child) return "lost child";
+    return WIFEXITED(status) ? "exit " + std::to_string(WEXITSTATUS(status)) : "signal " + std::to_string(WTERMSIG(status));
+  }
+
+private:
+  pid_t pid_ = -1;
+};
+
+// Runs run() in a child process (a RunningChild) and tells how it ended.
+template <typename Run>
+std::string InChild(Run run) {
+  return RunningChild(run).ended();
 }

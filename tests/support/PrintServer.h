@@ -86,8 +86,12 @@ public:
   QString loopback() const { return port_ ? QStringLiteral("127.0.0.1:%1").arg(port_) : QString(); }
 
   // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
-  // stopped server still takes connections and requests, and answers none.
-  void stall() const { ::kill(pid_, SIGSTOP); }
+  // stopped server still takes connections and requests, and answers none. The stop has taken
+  // hold when stall returns: the server reads nothing more.
+  void stall() const {
+    ::kill(pid_, SIGSTOP);
+    for (int i = 0; i < 400 && !stopped(); ++i) QThread::msleep(5);
+  }
   void resume() const { ::kill(pid_, SIGCONT); }
 
   // A job as the server tells it.
@@ -142,6 +146,13 @@ public:
   }
 
 private:
+  // Whether the server's process is stopped (state T of /proc/<pid>/stat).
+  bool stopped() const {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+    if (!stat.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) == "T";
+  }
   QProcessEnvironment env() const {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("CUPS_SERVER"), socket());

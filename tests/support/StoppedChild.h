@@ -3,6 +3,7 @@
 // there), and stays there as a program busy at that point (drawing a page, showing a window),
 // until it is killed as a crash or the user kills a program: when the object goes, or by kill().
 #include "support/AddressSpaceLimit.h"
+#include "support/QuietFork.h"
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -16,7 +17,7 @@ public:
     int ready[2];
     if (pipe(ready) != 0) return;
     const int poolThreads = PoolThreadsRunning();
-    pid_ = fork();
+    pid_ = QuietFork();
     if (pid_ == 0) {
       close(ready[0]);
       prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -3,17 +3,35 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
-std::vector<std::unique_ptr<QTemporaryDir>>& dirs() {
-  static std::vector<std::unique_ptr<QTemporaryDir>> all;
+// A temporary folder removed as it goes, only by the process that made it: a child of the test
+// that ends as the program ends (std::exit) leaves the folders the test process still uses.
+class TempDir {
+public:
+  TempDir() { dir_.setAutoRemove(false); }
+  ~TempDir() {
+    if (getpid() == owner_) dir_.remove();
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  QString path() const { return dir_.path(); }
+
+private:
+  QTemporaryDir dir_;
+  const pid_t owner_ = getpid();
+};
+
+std::vector<std::unique_ptr<TempDir>>& dirs() {
+  static std::vector<std::unique_ptr<TempDir>> all;
   return all;
 }
 } // namespace
 
 QString makeTempDir() {
-  dirs().push_back(std::make_unique<QTemporaryDir>());
+  dirs().push_back(std::make_unique<TempDir>());
   return dirs().back()->path();
 }
 
@@ -23,10 +41,10 @@ namespace {
 // Each test starts on an empty settings folder; the one before is removed.
 class FreshWinDir : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override {
-    dir_ = std::make_unique<QTemporaryDir>();
+    dir_ = std::make_unique<TempDir>();
     qputenv("QXMOK_WINDIR", dir_->path().toUtf8());
   }
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::unique_ptr<TempDir> dir_;
 };
 } // namespace
 

@@ -212,7 +212,8 @@ bool answerWhileSending(QProgressDialog* progress, int msec) {
 // The pages to a print queue: drawn whole into a PDF in a private folder of our own, then
 // handed to the queue as one job on the sheet's paper, with the printer's options, while the
 // progress window stays up. Nothing prints when the print was cancelled (also while the job was
-// sent) or not drawn whole; a job the queue does not take is told.
+// sent) or not drawn whole; a job the queue does not take is told, and so is one given up once its
+// whole document was with the server, which may still print.
 PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int last, QProgressDialog* progress) {
   const QString name = printer.printerName();
   PrivateFolder folder;
@@ -225,10 +226,14 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   const QueueJob job{QueueOf(name), Prog().AppTitle, QueueOptions(printer), name.section(u'/', 1)};
   showSending(progress, name, port);
   const SendEnd sent = SendPdfToQueue(pdf, job, [progress](int msec) { return answerWhileSending(progress, msec); });
-  if (sent.cancelled) return {};
-  if (sent.outOfMemory) return outOfMemory();
-  if (!sent.failure.isEmpty()) return {false, sent.failure};
-  return {true, {}};
+  switch (sent.how) {
+  case SendEnd::Taken: return {true, sent.told, MsgIcon::Information};
+  case SendEnd::Cancelled: return {};
+  case SendEnd::OutOfMemory: return outOfMemory();
+  case SendEnd::Failed: return {false, sent.told};
+  case SendEnd::MayPrint: return {false, sent.told, MsgIcon::Exclamation};
+  }
+  return {};
 }
 
 // The print-progress window, with its ｷｬﾝｾﾙ.

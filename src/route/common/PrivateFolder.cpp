@@ -71,7 +71,10 @@ void SweepPrivateFolders() {
   SweepLeftFolders(kRunPrefix, [](const QString&) { return true; });
 }
 
-void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take) {
+// Calls each(temp, name, fd, path) for every folder of this user with the prefix in the temporary
+// folder (open at temp), open at fd meanwhile.
+template <typename Each>
+void forEachOwnFolder(const char* prefix, Each each) {
   const QString tempPath = tempFolder();
   const int temp = ::open(QFile::encodeName(tempPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (temp < 0) return;
@@ -80,15 +83,28 @@ void SweepLeftFolders(const char* prefix, const std::function<bool(const QString
     const int fd = ::openat(temp, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
     struct stat folder {};
-    // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
-    if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        stillNamed(fd, temp, name) && take(tempPath + u'/' + QFile::decodeName(name))) {
-      emptyFolder(fd);
-      ::unlinkat(temp, name, AT_REMOVEDIR);
-    }
+    if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid())
+      each(temp, name, fd, tempPath + u'/' + QFile::decodeName(name));
     ::close(fd);
   });
   ::close(temp);
+}
+
+void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take) {
+  forEachOwnFolder(prefix, [&](int temp, const char* name, int fd, const QString& path) {
+    // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temp, name) && take(path)) {
+      emptyFolder(fd);
+      ::unlinkat(temp, name, AT_REMOVEDIR);
+    }
+  });
+}
+
+void ForEachPrivateFolder(const char* prefix, const std::function<void(const QString& path, bool held)>& each) {
+  forEachOwnFolder(prefix, [&](int, const char*, int fd, const QString& path) {
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0; // a shared lock, let go with the descriptor
+    each(path, held);
+  });
 }
 
 PrivateFolder::PrivateFolder(const char* prefix) : prefix_(prefix) {
@@ -128,6 +144,10 @@ PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
     err_ = other.err_;
   }
   return *this;
+}
+
+bool PrivateFolder::stillThere() const {
+  return isValid() && stillNamed(fd_, AT_FDCWD, QFile::encodeName(path_).constData());
 }
 
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }

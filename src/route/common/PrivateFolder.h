@@ -18,6 +18,8 @@ public:
   PrivateFolder& operator=(const PrivateFolder&) = delete;
 
   bool isValid() const { return fd_ >= 0; }
+  // Whether the folder was made and is still there under its name (none removed it).
+  bool stillThere() const;
   // The folder's path; empty when it could not be made.
   QString path() const { return path_; }
   // The path of a file in the folder; empty when the folder could not be made.
@@ -43,3 +45,7 @@ void SweepPrivateFolders();
 // Calls take(path) for each folder of this user with the prefix that no running program holds,
 // holding it meanwhile; the folder is removed when take returns true, else left as it is.
 void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take);
+
+// Calls each(path, held) for each folder of this user with the prefix, held or not by a running
+// program (this one included); links are never followed.
+void ForEachPrivateFolder(const char* prefix, const std::function<void(const QString& path, bool held)>& each);

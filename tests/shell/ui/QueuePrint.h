@@ -7,10 +7,13 @@
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/PrintServer.h"
+#include "support/QuietFork.h"
+#include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -63,6 +66,13 @@ public:
   QStringList entries() const {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
+  // The same but the preview's folder, which the program holds while it runs wherever its first
+  // preview or print made it (the temporary folder of an earlier test in the same process).
+  QStringList entriesButThePreviews() const {
+    QStringList left = entries();
+    left.removeAll(QFileInfo(PrevWorkFile()).dir().dirName());
+    return left;
+  }
 
 private:
   QTemporaryDir dir_;
@@ -73,14 +83,21 @@ public:
 };
 
 // Lets a stalled server go on after a while unless the test did so first: a print that holds
-// the window then ends, and the test fails instead of waiting for libcups.
+// the window then ends, and the test fails instead of waiting for libcups. Its thread waits
+// before the constructor returns, so that a fork meanwhile never meets it starting.
 class ResumeLater {
 public:
   ResumeLater(const PrintServer& server, std::chrono::seconds after)
       : thread_([this, &server, after] {
           std::unique_lock lock(mutex_);
+          waiting_ = true;
+          started_.notify_all();
           if (!ended_.wait_for(lock, after, [this] { return done_; })) server.resume();
-        }) {}
+        }) {
+    NameTestThread(thread_, "qx-resume");
+    std::unique_lock lock(mutex_);
+    started_.wait(lock, [this] { return waiting_; });
+  }
   ~ResumeLater() {
     {
       const std::lock_guard lock(mutex_);
@@ -92,8 +109,8 @@ public:
 
 private:
   std::mutex mutex_;
-  std::condition_variable ended_;
-  bool done_ = false;
+  std::condition_variable started_, ended_;
+  bool waiting_ = false, done_ = false;
   std::thread thread_;
 };
 
@@ -233,6 +250,27 @@ protected:
     ASSERT_TRUE(ReadRosFile(saved, dat + "r.MOK", {}, false));
     EXPECT_EQ(saved.RosInfRead.ROSNAME, "after the stall");
     EXPECT_EQ(Prog().RosChanged, 0);
+  }
+  // A print killed once its job was created, while its document is on its way (at a trickle on
+  // the link): the job waits for the rest of its document.
+  void killWhileSending(SlowLink& link) {
+    link.slowDocuments(2000);
+    const int known = server->jobsKnown();
+    {
+      StoppedChild child([&] {
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+          if (sendingShown() && server->jobsKnown() > known) {
+            QThread::msleep(300);
+            StoppedChild::Stop();
+          }
+        });
+        watch.start(10);
+        print(false);
+      });
+      ASSERT_TRUE(child.reached());
+    } // killed
+    link.slowDocuments(0);
   }
   // The boxes the print showed, less the preview's question before its print.
   QStringList told() const {

@@ -66,7 +66,7 @@ TEST_F(QueuePrint, ACancelledPrintSendsNothing) {
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
     // The print's folder went; the preview's stays while the program runs.
-    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString();
+    EXPECT_EQ(temp.entriesButThePreviews(), QStringList());
   }
   print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
@@ -90,7 +90,7 @@ TEST_F(QueuePrint, AQueueThatRefusesJobsIsToldWithItsReason) {
     }
     EXPECT_EQ(server->jobsKnown(), 0);
     EXPECT_TRUE(server->jobFiles().isEmpty());
-    EXPECT_EQ(temp.entries().size(), 1) << temp.entries().join(' ').toStdString(); // the preview's
+    EXPECT_EQ(temp.entriesButThePreviews(), QStringList());
   }
   ASSERT_TRUE(server->run("cupsaccept", {"qxtest"}));
   print(false);
@@ -177,6 +177,9 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
 // while the folders of a program that still prints or shows its preview stay.
 TEST_F(QueuePrint, WhatKilledPrintsLeaveGoesWithTheNextPrintAndStart) {
   const PrivateTemp temp;
+  // Each copy of the program makes a preview folder of its own, as a program of its own does,
+  // rather than the one this process may hold from an earlier print.
+  ASSERT_TRUE(QDir(QFileInfo(PrevWorkFile()).path()).removeRecursively());
   ASSERT_TRUE(temp.entries().isEmpty());
   const auto printing = [&] {
     watch.onPage = [](QProgressDialog*, int page) {
@@ -310,8 +313,10 @@ TEST_F(QueuePrint, AServerThatDoesNotAnswerIsToldAfterTheTimeLimit) {
 }
 
 // The program ending while a job given up on a stalled server still waits to be withdrawn: it
-// ends at once and normally. Once the server goes on, nothing prints: the job it had created
-// waits for the document it never got whole, and the next start withdraws it.
+// ends at once and normally (the box of ｷｬﾝｾﾙ says the print may still come out, as its whole
+// document was handed over). Once the server goes on, nothing prints: the job it had created
+// waits for the document it never got whole, and the next start withdraws it (or the request
+// that withdraws it reached the server before the program ended).
 TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   const PrivateTemp temp;
   SlowLink link(server->socket());
@@ -341,7 +346,11 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
       });
       watch.start(20);
       print(false);
-      if (!stalled || sendingTurns < 10 || !told().isEmpty()) return 1;
+      // The whole document was handed to the link before ｷｬﾝｾﾙ: the print may still come out.
+      const QStringList mayPrint{"印刷を取り消します。\nqxtest\n"
+                                 "印刷ﾃﾞｰﾀはすべて送信済みのため、印刷されることがあります。\n"
+                                 "印刷し直す前にﾌﾟﾘﾝﾀを確認して下さい。"};
+      if (!stalled || sendingTurns < 10 || told() != mayPrint) return 1;
       std::exit(7); // as the program ends, its objects and the thread still at work with it
     });
   }
@@ -356,8 +365,12 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   EXPECT_LT(exitTook, std::chrono::seconds(5)); // the withdrawal waits for no answer at exit
   server->resume();
   QThread::msleep(2000);
-  EXPECT_EQ(server->jobsKnown(), 1);
-  EXPECT_EQ(server->jobsHeld(), 1);
+  // Held without its document, unless the request that withdraws it reached the server before
+  // the program ended; nothing printed either way.
+  const QList<PrintServer::Job> jobs = server->jobs();
+  ASSERT_EQ(jobs.size(), 1);
+  EXPECT_TRUE(jobs[0].state == IPP_JOB_HELD || jobs[0].state == IPP_JOB_CANCELED) << jobs[0].state;
+  EXPECT_TRUE(server->jobFiles().isEmpty());
   start(dat + "r.MOK"); // the next start
   EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());

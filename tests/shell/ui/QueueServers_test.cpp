@@ -199,24 +199,7 @@ TEST_F(QueueServers, JobsLeftByKilledPrintsAreWithdrawnByTheNextPrintAndStart) {
   const QList<PrintServer::Job> own = server->jobs();
   ASSERT_EQ(own.size(), 1);
   const auto kill = [&](int times) {
-    link.slowDocuments(2000); // the document takes its time
-    for (int i = 0; i < times; ++i) {
-      const int known = server->jobsKnown();
-      StoppedChild child([&] {
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-          // Killed once its job was created, while the document is on its way.
-          if (sendingShown() && server->jobsKnown() > known) {
-            QThread::msleep(300);
-            StoppedChild::Stop();
-          }
-        });
-        watch.start(10);
-        print(false);
-      });
-      ASSERT_TRUE(child.reached());
-    }
-    link.slowDocuments(0);
+    for (int i = 0; i < times; ++i) killWhileSending(link);
   };
   // What is left held, waited for a while: the withdrawal runs on a thread of its own.
   const auto heldLeft = [&](int expected) {

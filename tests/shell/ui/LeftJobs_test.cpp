@@ -1,0 +1,249 @@
+// Jobs that killed or ended runs left on the print server, withdrawn by the next start or print:
+// only those of ended or killed runs, only the job each note names (its queue, title and user,
+// made while its send ran), never a job of a program still printing, and only once the server
+// answers as a print system. Compared with jobs lp leaves on the same server.
+#include "QueuePrint.h"
+
+#include <QDateTime>
+#include <QPainter>
+#include <QPdfWriter>
+#include <atomic>
+
+namespace {
+
+// A policy that lets no one cancel a job: only a user no one is may.
+const QByteArray kNoCancel = "<Policy nocancel>\n<Limit Cancel-Job>\nAuthType Basic\nRequire user nobody-at-all\n"
+                             "Order deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
+
+class LeftJobs : public QueuePrint {
+protected:
+  LeftJobs() { policies = kNoCancel; }
+
+  // A page printed with lp, with its arguments; the job's id (0 when lp failed).
+  int lp(const QStringList& args) const {
+    const QString file = dat + "lp.pdf";
+    {
+      QPdfWriter pdf(file);
+      QPainter page(&pdf);
+      page.drawText(100, 100, "lp");
+    }
+    return server->run("lp", args + QStringList{file}) ? lastId() : 0;
+  }
+  int lastId() const {
+    const QList<PrintServer::Job> jobs = server->jobs();
+    return jobs.isEmpty() ? 0 : jobs.back().id;
+  }
+  ipp_jstate_t stateOf(int id) const {
+    for (const PrintServer::Job& job : server->jobs())
+      if (job.id == id) return job.state;
+    return ipp_jstate_t(0);
+  }
+  // Waits until the condition holds; false after 30 s.
+  static bool eventually(const std::function<bool()>& holds) {
+    for (int i = 0; i < 300; ++i) {
+      if (holds()) return true;
+      QThread::msleep(100);
+    }
+    return holds();
+  }
+  // The next start of the program, once the withdrawal it begins in the background has ended.
+  void startAndWait() {
+    start(dat + "r.MOK");
+    EXPECT_TRUE(eventually([] { return ProgramThreadsRunning() == 0; }));
+  }
+  static QStringList notes(const PrivateTemp& temp) { return temp.entries().filter("qxmok-job-"); }
+  // A print whose ｷｬﾝｾﾙ comes while the server is stopped at Create-Job (act() just before); the
+  // server stays stopped until the test lets it go on.
+  void cancelAtCreateJob(SlowLink& link, const std::function<void()>& act = {}) {
+    std::atomic<bool> reached{false};
+    link.onRequest([&](int operation) {
+      if (operation != IPP_OP_CREATE_JOB) return;
+      server->stall();
+      reached = true;
+    });
+    int turnsAfter = 0;
+    QTimer turn;
+    QObject::connect(&turn, &QTimer::timeout, [&] {
+      if (QProgressDialog* progress = sendingShown(); progress && reached && ++turnsAfter == 10) {
+        if (act) act();
+        progress->cancel();
+      }
+    });
+    turn.start(50);
+    {
+      const ResumeLater guard(*server, std::chrono::seconds(30));
+      print(false);
+    }
+    link.onRequest({});
+    EXPECT_EQ(turnsAfter, 10);
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  }
+};
+
+} // namespace
+
+// One user runs several programs at once. One is killed once the server created its job but
+// before it heard the job's number; another prints meanwhile. While the other is creating its own
+// job, the next start leaves the killed run's note for later; once the other's document is on its
+// way, the next start withdraws the killed run's job only: the other's print arrives whole, and a
+// job the user holds under the same title (lp -H indefinite) stays held.
+TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  link.holdAnswersTo(IPP_OP_CREATE_JOB);
+  const int before = server->jobsKnown();
+  {
+    StoppedChild killed([&] {
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sendingShown() && server->jobsKnown() > before) StoppedChild::Stop();
+      });
+      watch.start(10);
+      print(false);
+    });
+    ASSERT_TRUE(killed.reached());
+  }
+  const int killedJob = lastId();
+  ASSERT_EQ(notes(temp).size(), 1);
+  const int heldJob = lp({"-d", "qxtest", "-t", Prog().AppTitle, "-H", "indefinite"});
+  ASSERT_GT(heldJob, killedJob);
+
+  link.slowDocuments(2000); // the other's document takes its time
+  RunningChild other([&] {
+    print(false);
+    return told().isEmpty() ? 0 : 1;
+  });
+  ASSERT_TRUE(eventually([&] { return lastId() > heldJob; })); // its job created, its number not yet heard
+  const int otherJob = lastId();
+  startAndWait();
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_HELD);
+  EXPECT_EQ(notes(temp).size(), 2) << notes(temp).join(' ').toStdString();
+
+  link.holdAnswersTo(0);
+  ASSERT_TRUE(eventually([&] { return link.documentBytesPassed() > 0; })); // its document on its way
+  startAndWait();
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_CANCELED);
+  EXPECT_EQ(stateOf(otherJob), IPP_JOB_HELD); // still waiting for the rest of its document
+  EXPECT_EQ(notes(temp).size(), 1) << notes(temp).join(' ').toStdString();
+
+  link.slowDocuments(0);
+  EXPECT_EQ(other.ended(), "exit 0");
+  EXPECT_TRUE(eventually([&] { return stateOf(otherJob) == IPP_JOB_COMPLETED; }));
+  EXPECT_EQ(server->jobFiles().size(), 1);
+  EXPECT_EQ(stateOf(heldJob), IPP_JOB_HELD);
+  EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
+}
+
+// Notes in the temporary folder that name a job of the server, as a killed run leaves them or as
+// the user made them, each for a send told as cancelled: the next start withdraws the job only
+// when it is the note's (on its queue, by its title and user, made while its send ran) and the
+// note holds every value whole and in range; any other note is removed and its job, held by lp,
+// stays held.
+TEST_F(LeftJobs, ANoteWithdrawsOnlyItsOwnJob) {
+  const PrivateTemp temp;
+  ASSERT_TRUE(server->addQueue("qxother", PrintServer::Papers::A4A3));
+  const QString title = Prog().AppTitle;
+  const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
+  const struct {
+    const char* what;
+    QStringList lp;
+    QStringList note; // values in place of the note's own
+    bool withdrawn;
+  } cases[] = {
+      {"the note's own job", {"-d", "qxtest", "-t", title}, {}, true},
+      {"a job on another queue", {"-d", "qxother", "-t", title}, {}, false},
+      {"a job of another title", {"-d", "qxtest", "-t", "other"}, {}, false},
+      {"a job of another user", {"-U", "someone", "-d", "qxtest", "-t", title}, {}, false},
+      {"a job made before the note's send", {"-d", "qxtest", "-t", title},
+       {"since=" + QString::number(QDateTime::currentSecsSinceEpoch() + 3600)}, false},
+      {"encryption beyond its values", {"-d", "qxtest", "-t", title}, {"encryption=9"}, false},
+      {"encryption below its values", {"-d", "qxtest", "-t", title}, {"encryption=-1"}, false},
+      {"a port beyond its values", {"-d", "qxtest", "-t", title}, {"port=70000"}, false},
+      {"a time that is none", {"-d", "qxtest", "-t", title}, {"since=soon"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int job = lp(c.lp + QStringList{"-H", "indefinite"});
+    ASSERT_GT(job, 0);
+    QStringList values{"server=" + server->socket(),
+                       "port=" + QString::number(ippPort()),
+                       "encryption=0",
+                       "queue=qxtest",
+                       "title=" + title,
+                       "user=" + QString::fromUtf8(cupsUser()),
+                       "since=" + now,
+                       "id=" + QString::number(job),
+                       "givenup=1"};
+    for (const QString& value : c.note)
+      for (QString& own : values)
+        if (own.section('=', 0, 0) == value.section('=', 0, 0)) own = value;
+    const QString folder = temp.path + "/qxmok-job-Ab3xYz";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + "/job");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write((values.join('\n') + '\n').toUtf8());
+    note.close();
+    startAndWait();
+    EXPECT_EQ(stateOf(job), c.withdrawn ? IPP_JOB_CANCELED : IPP_JOB_HELD);
+    EXPECT_EQ(notes(temp), QStringList());
+    ASSERT_TRUE(server->run("cancel", {"-a", "-x"}));
+  }
+}
+
+// A print killed while its document was on its way leaves its job waiting for the document. While
+// the server's address answers as no print system does (HTTP 404, as a web server there would),
+// the next start keeps the note and the job stays; once the print system answers there again, the
+// next start withdraws the job. A print given up while the server answers so keeps trying until the
+// print system answers, and withdraws its job then.
+TEST_F(LeftJobs, AJobIsWithdrawnOnlyOnceAPrintSystemAnswers) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  killWhileSending(link);
+  const int killedJob = lastId();
+  ASSERT_EQ(notes(temp).size(), 1);
+  link.answerAsNoPrintSystem(true);
+  startAndWait();
+  EXPECT_GT(link.notFoundAnswers(), 0);
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_HELD);
+  EXPECT_EQ(notes(temp).size(), 1);
+  link.answerAsNoPrintSystem(false);
+  startAndWait();
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_CANCELED);
+  EXPECT_EQ(notes(temp), QStringList());
+
+  // The print's own withdrawal: ｷｬﾝｾﾙ while the server is stopped at Create-Job.
+  cancelAtCreateJob(link, [&] { link.answerAsNoPrintSystem(true); });
+  const int answers = link.notFoundAnswers();
+  server->resume(); // the job is created, and its withdrawal meets no print system
+  ASSERT_TRUE(eventually([&] { return link.notFoundAnswers() >= answers + 2; }));
+  const int givenUpJob = lastId();
+  EXPECT_EQ(stateOf(givenUpJob), IPP_JOB_HELD);
+  EXPECT_EQ(notes(temp).size(), 1);
+  link.answerAsNoPrintSystem(false);
+  EXPECT_TRUE(eventually([&] { return stateOf(givenUpJob) == IPP_JOB_CANCELED; }));
+  EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
+  EXPECT_TRUE(server->jobFiles().isEmpty());
+}
+
+// A queue whose server lets no one cancel a job: a print cancelled while the server is stopped at
+// Create-Job cannot withdraw the job it made once the server goes on, and leaves its note; the job
+// waits for a document it never gets. Once jobs may be cancelled there, the next start withdraws it.
+TEST_F(LeftJobs, AJobTheServerWillNotLetGoIsLeftToTheNextStart) {
+  const PrivateTemp temp;
+  ASSERT_TRUE(server->usePolicy("qxtest", "nocancel"));
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  cancelAtCreateJob(link);
+  server->resume();
+  ASSERT_TRUE(eventually([&] { return server->jobsKnown() == 1 && ProgramThreadsRunning() == 0; }));
+  const int job = lastId();
+  EXPECT_EQ(stateOf(job), IPP_JOB_HELD);
+  EXPECT_EQ(notes(temp).size(), 1);
+  ASSERT_TRUE(server->usePolicy("qxtest", "default"));
+  startAndWait();
+  EXPECT_EQ(stateOf(job), IPP_JOB_CANCELED);
+  EXPECT_EQ(notes(temp), QStringList());
+  EXPECT_TRUE(server->jobFiles().isEmpty());
+}
