@@ -15,6 +15,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -44,6 +45,41 @@ struct Asking {
   }
 };
 
+// The way to the print system, held by one question at a time: the id of the process whose
+// question holds it, 0 while it is free. A copy of the program made by fork (as its tests make)
+// finds it free, as the question that held it was not copied.
+std::atomic<pid_t> way{0};
+
+// Holds the way while it lives, once it could be taken: waited for, or only when free.
+class OnTheWay {
+public:
+  explicit OnTheWay(bool wait) {
+    const pid_t self = getpid();
+    for (pid_t holder = way.load();;) {
+      if (holder != self) {
+        if (way.compare_exchange_weak(holder, self)) break;
+      } else if (!wait) {
+        return;
+      } else {
+        way.wait(self);
+        holder = way.load();
+      }
+    }
+    held_ = true;
+  }
+  ~OnTheWay() {
+    if (!held_) return;
+    way.store(0);
+    way.notify_all();
+  }
+  OnTheWay(const OnTheWay&) = delete;
+  OnTheWay& operator=(const OnTheWay&) = delete;
+  bool held() const { return held_; }
+
+private:
+  bool held_ = false;
+};
+
 // Starts the question on a detached thread; false when no thread could be started. A thread
 // that libcups holds on a stalled server is left to the program's end: it touches only what it
 // shares with the asker.
@@ -55,6 +91,7 @@ bool start(const std::shared_ptr<Asking>& asking) {
       server.Use();
       AskNoPassword();
       try {
+        const OnTheWay way(true);
         asking->question();
       } catch (const std::bad_alloc&) {
         // no answer: the asker's time runs out
@@ -73,7 +110,9 @@ bool start(const std::shared_ptr<Asking>& asking) {
 PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
-  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows
+  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows, if the way is free
+    const OnTheWay way(false);
+    if (!way.held()) return PrintSystemAnswer::NotAnswering;
     try {
       asking->question();
     } catch (const std::bad_alloc&) {
