@@ -13,9 +13,10 @@ class QObject;
 // Runs question on a thread of its own, pointed at the print server the window's thread uses,
 // while the window answers: for a short moment without taking the user's input, then with a
 // wait window whose ｷｬﾝｾﾙ ends the wait at once, also while an earlier question still holds the
-// way. The question must keep what it writes to alive itself (shared), as a question given up
-// goes on alone until the server answers.
-PrintSystemAnswer AskPrintSystem(std::function<void()> question);
+// way. The question tells whether the print system answered it: false when it asked for a user
+// name and password instead (PasswordWasAsked). It must keep what it writes to alive itself
+// (shared), as a question given up goes on alone until the server answers.
+PrintSystemAnswer AskPrintSystem(std::function<bool()> question);
 
 // The same question without waiting and without a time limit: once it was answered, answered
 // is called on the window's thread, unless context went first.
