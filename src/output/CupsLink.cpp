@@ -1,10 +1,16 @@
 #include "output/CupsLink.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
-const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
+thread_local bool passwordAsked = false;
+
+const char* noPassword(const char*, http_t*, const char*, const char*, void*) {
+  passwordAsked = true;
+  return nullptr;
+}
 
 int keepWaiting(http_t*, void* goOn) {
   const auto& ask = *static_cast<std::function<bool()>*>(goOn);
@@ -46,7 +52,12 @@ void CupsServer::Use() const {
   cupsSetEncryption(encryption);
 }
 
-void AskNoPassword() { cupsSetPasswordCB2(noPassword, nullptr); }
+void AskNoPassword() {
+  cupsSetPasswordCB2(noPassword, nullptr);
+  passwordAsked = false;
+}
+
+bool PasswordWasAsked() { return std::exchange(passwordAsked, false); }
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {
   const int ms = int(std::chrono::milliseconds(kNoAnswer).count());

@@ -33,8 +33,13 @@ struct CupsConnection {
 };
 
 // Makes libcups on the calling thread answer a server's question for a password with none, so
-// that nothing is asked on a terminal; every thread that talks to the print system calls it.
+// that nothing is asked on a terminal or in a window; every thread that talks to the print
+// system calls it.
 void AskNoPassword();
+
+// Whether a server asked the calling thread for a password (and was given none) since
+// AskNoPassword or the last call.
+bool PasswordWasAsked();
 
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
 // limit without an answer asks goOn whether to go on waiting (none: it is given up).

@@ -21,9 +21,22 @@ PrinterAnswersHeld::PrinterAnswersHeld() { ++holds; }
 PrinterAnswersHeld::~PrinterAnswersHeld() { --holds; }
 bool PrinterAnswersAreHeld() { return holds > 0; }
 
-QString NotAnsweringText(const QString& printer) {
-  return QStringLiteral("ﾌﾟﾘﾝﾀに出力できません。\n") + (printer.isEmpty() ? QString() : printer + u'\n') +
-         QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
+bool PrinterAsksForPassword(const QString& printer) { return host && host->AsksForPassword(printer); }
+
+QString PrintSystemWhy(PrintSystemAnswer asked) {
+  switch (asked) {
+  case PrintSystemAnswer::NotAnswering: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
+  case PrintSystemAnswer::AsksForPassword: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています");
+  case PrintSystemAnswer::Answered:
+  case PrintSystemAnswer::Cancelled: break;
+  }
+  return {};
+}
+
+QString CannotPrintText(PrintSystemAnswer asked, const QString& printer) {
+  const QString why = PrintSystemWhy(asked);
+  if (why.isEmpty()) return {};
+  return QStringLiteral("ﾌﾟﾘﾝﾀに出力できません。\n") + (printer.isEmpty() ? QString() : printer + u'\n') + why;
 }
 
 // The printer chosen in the program is kept in the program settings file, a PDF file's path

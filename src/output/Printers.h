@@ -26,9 +26,10 @@ struct PrintResult {
   bool outOfMemory = false; // the failure is memory that ran out
 };
 
-// How a question to the print system ended: answered, cancelled by the user, or not answered
-// within the time limit.
-enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering };
+// How a question to the print system ended: answered, cancelled by the user, not answered
+// within the time limit, or met by the print system asking for a user name and password (none
+// is ever given).
+enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword };
 
 class PrinterHost {
 public:
@@ -44,6 +45,8 @@ public:
   virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
   // The printer's make and model as its driver reports it; empty when unknown.
   virtual QString MakeAndModel(const QString& /*printer*/) const { return {}; }
+  // Whether the print system asked for a user name and password to tell of the printer.
+  virtual bool AsksForPassword(const QString& /*printer*/) const { return false; }
   // The margins, in millimetres of the page turned to the orientation, that the printer
   // cannot print on with that paper; none when unknown.
   virtual QMarginsF UnprintableMargins(const QString& /*printer*/, const QPageSize& /*size*/,
@@ -73,8 +76,16 @@ public:
 };
 bool PrinterAnswersAreHeld();
 
-// The box's text for a print system that does not answer, with the printer's line when known.
-QString NotAnsweringText(const QString& printer);
+// Whether the print system asked for a user name and password to tell of the printer.
+bool PrinterAsksForPassword(const QString& printer);
+
+// Why the print system cannot be used after the answer: it does not answer, or it asks for a
+// user name and password; empty for an answer or a wait the user cancelled.
+QString PrintSystemWhy(PrintSystemAnswer asked);
+
+// The box's text for a print that cannot go on after the answer, with the printer's line when
+// known; empty when it can go on or the user cancelled the wait.
+QString CannotPrintText(PrintSystemAnswer asked, const QString& printer);
 
 // Duplex modes counted as Windows counts them.
 enum DuplexMode : int { DuplexUnknown = 0, DuplexSimplex = 1, DuplexLongEdge = 2, DuplexShortEdge = 3 };

@@ -15,6 +15,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -26,13 +27,15 @@ constexpr int kLookLaterMs = 200;
 constexpr auto kAtOnce = std::chrono::milliseconds(250); // waited for without turning the event loop
 
 struct Asking {
-  std::function<void()> question;
+  std::function<bool()> question;
   std::atomic<bool> done{false};
+  bool told = false; // written before done: the print system answered
   std::mutex mutex;
   std::condition_variable answered;
-  void end() {
+  void end(bool answer) {
     {
       const std::lock_guard lock(mutex);
+      told = answer;
       done = true;
     }
     answered.notify_all();
@@ -42,6 +45,42 @@ struct Asking {
     std::unique_lock lock(mutex);
     return answered.wait_for(lock, kAtOnce, [this] { return done.load(); });
   }
+  PrintSystemAnswer answer() const { return told ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword; }
+};
+
+// The way to the print system, held by one question at a time: the id of the process whose
+// question holds it, 0 while it is free. A copy of the program made by fork (as its tests make)
+// finds it free, as the question that held it was not copied.
+std::atomic<pid_t> way{0};
+
+// Holds the way while it lives, once it could be taken: waited for, or only when free.
+class OnTheWay {
+public:
+  explicit OnTheWay(bool wait) {
+    const pid_t self = getpid();
+    for (pid_t holder = way.load();;) {
+      if (holder != self) {
+        if (way.compare_exchange_weak(holder, self)) break;
+      } else if (!wait) {
+        return;
+      } else {
+        way.wait(self);
+        holder = way.load();
+      }
+    }
+    held_ = true;
+  }
+  ~OnTheWay() {
+    if (!held_) return;
+    way.store(0);
+    way.notify_all();
+  }
+  OnTheWay(const OnTheWay&) = delete;
+  OnTheWay& operator=(const OnTheWay&) = delete;
+  bool held() const { return held_; }
+
+private:
+  bool held_ = false;
 };
 
 // Starts the question on a detached thread; false when no thread could be started. A thread
@@ -55,12 +94,11 @@ bool start(const std::shared_ptr<Asking>& asking) {
       server.Use();
       AskNoPassword();
       try {
-        asking->question();
+        const OnTheWay way(true);
+        asking->end(asking->question());
       } catch (const std::bad_alloc&) {
         // no answer: the asker's time runs out
-        return;
       }
-      asking->end();
     }).detach();
   } catch (const std::system_error&) {
     return false;
@@ -70,20 +108,23 @@ bool start(const std::shared_ptr<Asking>& asking) {
 
 } // namespace
 
-PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
+PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
-  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows
+  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows, if the way is free
+    const OnTheWay way(false);
+    if (!way.held()) return PrintSystemAnswer::NotAnswering;
+    AskNoPassword();
     try {
-      asking->question();
+      asking->end(asking->question());
     } catch (const std::bad_alloc&) {
       return PrintSystemAnswer::NotAnswering;
     }
-    return PrintSystemAnswer::Answered;
+    return asking->answer();
   }
   QElapsedTimer since;
   since.start();
-  if (asking->answeredAtOnce()) return PrintSystemAnswer::Answered;
+  if (asking->answeredAtOnce()) return asking->answer();
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {
@@ -93,7 +134,7 @@ PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
   // A short question is waited for without taking the user's input: nothing he does meanwhile
   // runs before the answer.
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (asking->done) return PrintSystemAnswer::Answered;
+  if (asking->done) return asking->answer();
   if (since.elapsed() < kNoAnswerMs) {
     QProgressDialog wait(QStringLiteral("印刷ｼｽﾃﾑ（CUPS）の応答を待っています"), QStringLiteral("ｷｬﾝｾﾙ"), 0, 0,
                          DialogOwner());
@@ -109,12 +150,15 @@ PrintSystemAnswer AskPrintSystem(std::function<void()> question) {
     loop.exec();
     if (wait.wasCanceled() && !asking->done) return PrintSystemAnswer::Cancelled;
   }
-  return asking->done ? PrintSystemAnswer::Answered : PrintSystemAnswer::NotAnswering;
+  return asking->done ? asking->answer() : PrintSystemAnswer::NotAnswering;
 }
 
 void AskPrintSystemLater(QObject* context, std::function<void()> question, std::function<void()> answered) {
   const auto asking = std::make_shared<Asking>();
-  asking->question = std::move(question);
+  asking->question = [question = std::move(question)] {
+    question();
+    return true;
+  };
   if (!start(asking)) return;
   auto* look = new QTimer(context);
   QObject::connect(look, &QTimer::timeout, context, [look, asking, answered = std::move(answered)] {

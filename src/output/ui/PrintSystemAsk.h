@@ -1,7 +1,9 @@
 #pragma once
 // Questions to the print system (CUPS) that Qt's print support or libcups would ask on the
 // window's thread, asked on a thread of their own instead, so that a print server that stalls
-// never holds the window. A server silent 30 s is not answering, as for the send of a job.
+// never holds the window. A server silent 30 s is not answering, as for the send of a job. The
+// questions are asked one at a time: libcups and Qt's print support keep state that threads
+// share (the host name libcups looks up).
 #include "output/Printers.h"
 
 #include <functional>
@@ -10,9 +12,11 @@ class QObject;
 
 // Runs question on a thread of its own, pointed at the print server the window's thread uses,
 // while the window answers: for a short moment without taking the user's input, then with a
-// wait window whose ｷｬﾝｾﾙ ends the wait at once. The question must keep what it writes to
-// alive itself (shared), as a question given up goes on alone until the server answers.
-PrintSystemAnswer AskPrintSystem(std::function<void()> question);
+// wait window whose ｷｬﾝｾﾙ ends the wait at once, also while an earlier question still holds the
+// way. The question tells whether the print system answered it: false when it asked for a user
+// name and password instead (PasswordWasAsked). It must keep what it writes to alive itself
+// (shared), as a question given up goes on alone until the server answers.
+PrintSystemAnswer AskPrintSystem(std::function<bool()> question);
 
 // The same question without waiting and without a time limit: once it was answered, answered
 // is called on the window's thread, unless context went first.

@@ -20,15 +20,25 @@ struct PrinterFacts {
   // Set up for the printer, its driver's papers read: its margins are worked out without asking
   // the print system again.
   std::shared_ptr<QPrinter> layout;
+  bool asksPassword = false; // the print system asked for a user name and password to tell of it
 };
 
 struct PrinterAnswers {
   QStringList names; // in the platform's order
   QString defaultName;
   QHash<QString, PrinterFacts> printers;
+  bool asksPassword = false; // the print system asked for a user name and password to list them
 };
 
-// Asks the print system through Qt's print support; called off the window's thread.
+// Makes Qt's print support once, on the window's thread, without asking the print system
+// anything: Qt gives libcups of the thread that makes it a password window of its own, which
+// AskNoPassword then takes back there. Made first by a question's thread, it would ask for a
+// password in that window off the window's thread. Called at start.
+void MakePrintSupport();
+
+// Asks the print system through Qt's print support; called off the window's thread. A printer
+// the print system asks a password to tell of is kept with that alone; when it asks one to list
+// its printers, nothing more is asked.
 PrinterAnswers TakePrinterAnswers();
 
 // The margins, in millimetres of the page turned to the orientation, that the printer cannot

@@ -58,23 +58,28 @@ int duplexCode(QPrinter::DuplexMode mode) {
 
 // A printer preset with the program's printer state, made on a thread that may wait for the
 // print system (Qt asks it for the default printer and the named printer's driver); none when
-// the print system did not answer or the user cancelled the wait. A PDF printer presets PDF
-// output into its file.
+// the print system did not answer or asked for a user name and password, or the user cancelled
+// the wait. A PDF printer presets PDF output into its file.
 std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
   const PrinterState cur = CurrentPrinter();
   const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
   asked = AskPrintSystem([made, name, cur] {
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // Qt begins with the default printer: a password it asked for that one says nothing of another.
+    bool told = !PasswordWasAsked();
     if (IsPdfPrinter(name)) {
       printer->setOutputFormat(QPrinter::PdfFormat);
       printer->setOutputFileName(name);
-    } else if (!name.isEmpty()) {
+      told = true;
+    } else if (!name.isEmpty() && printer->printerName() != name) {
       printer->setPrinterName(name);
+      told = !PasswordWasAsked();
     }
     printer->setCopyCount(cur.Copies);
     if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
     printer->setPageOrientation(qtOrient(cur.Orientation));
     *made = std::move(printer);
+    return told;
   });
   return asked == PrintSystemAnswer::Answered ? std::move(*made) : nullptr;
 }
@@ -263,7 +268,10 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
 
 PrintSystemAnswer QtPrinterHost::Ask() {
   const auto taken = std::make_shared<PrinterAnswers>();
-  const PrintSystemAnswer asked = AskPrintSystem([taken] { *taken = TakePrinterAnswers(); });
+  const PrintSystemAnswer asked = AskPrintSystem([taken] {
+    *taken = TakePrinterAnswers();
+    return !taken->asksPassword;
+  });
   if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
   markFresh();
   return asked;
@@ -272,7 +280,7 @@ PrintSystemAnswer QtPrinterHost::Ask() {
 void QtPrinterHost::AskLater(QObject* context, const std::function<void()>& answered) {
   const auto taken = std::make_shared<PrinterAnswers>();
   AskPrintSystemLater(context, [taken] { *taken = TakePrinterAnswers(); }, [this, taken, answered] {
-    if (!PrinterAnswersAreHeld()) {
+    if (!PrinterAnswersAreHeld() && !taken->asksPassword) {
       answers_ = std::move(*taken);
       markFresh();
     }
@@ -304,6 +312,10 @@ QString QtPrinterHost::MakeAndModel(const QString& printer) const {
   return answers().printers.value(printer).makeAndModel;
 }
 
+bool QtPrinterHost::AsksForPassword(const QString& printer) const {
+  return answers().printers.value(printer).asksPassword;
+}
+
 QString QtPrinterHost::Location(const QString& printer) const { return answers().printers.value(printer).location; }
 
 QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const {
@@ -321,8 +333,7 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   const bool installed = PrinterNames().contains(printer);
   PrintSystemAnswer asked;
   const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
-  if (asked == PrintSystemAnswer::NotAnswering) return {false, NotAnsweringText(printer)};
-  if (!made) return {};
+  if (!made) return {false, CannotPrintText(asked, printer)};
   QPrinter& qp = *made;
   if (!installed) {
     OfferPdfName(qp);
@@ -363,7 +374,8 @@ void OfferPdfName(QPrinter& printer) {
 }
 
 void InstallOutputUi() {
-  AskNoPassword(); // Qt's questions to the print system ask nothing on a terminal either
+  MakePrintSupport();
+  AskNoPassword(); // Qt's questions to the print system ask nothing on a terminal or in a window either
   SetPrinterHost(&qtHost());
   SetPrevShowHandler([](double PCNT) {
     frmprev::LoadWork();
@@ -375,20 +387,20 @@ void InstallOutputUi() {
 }
 
 bool ShowPrinterDlg(QWidget* owner, int flags) {
-  const auto cannotOpen = [] {
-    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの設定を開けません。\n印刷ｼｽﾃﾑ（CUPS）が応答しません"), MsgIcon::Critical, MsgButtons::Ok,
-           Prog().AppTitle);
+  const auto cannotOpen = [](PrintSystemAnswer asked) {
+    if (const QString why = PrintSystemWhy(asked); !why.isEmpty())
+      MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの設定を開けません。\n") + why, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
   };
   // The printers are asked up front and taken from that answer until the dialog ends; a wait
   // cancelled or not answered ends the command at once, asking nothing more.
   const PrintSystemAnswer asked = AskPrinters();
-  if (asked == PrintSystemAnswer::NotAnswering) cannotOpen();
+  cannotOpen(asked);
   if (asked != PrintSystemAnswer::Answered) return false;
   const PrinterAnswersHeld held;
   const QString current = CurrentPrinterName();
   PrintSystemAnswer preset;
   const std::unique_ptr<QPrinter> made = presetPrinter(current, preset);
-  if (preset == PrintSystemAnswer::NotAnswering) cannotOpen();
+  cannotOpen(preset);
   if (!made) return false;
   QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);

@@ -24,6 +24,7 @@ public:
   QString DefaultPrinter() const override;
   QList<QPageSize> PageSizes(const QString& printer) const override;
   QString MakeAndModel(const QString& printer) const override;
+  bool AsksForPassword(const QString& printer) const override;
   QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override;
   // Prints on the named printer, or into the file a PDF printer names; when it is not
   // installed (no printer at all), Qt's print dialog lets the user choose a printer or a PDF file.

@@ -142,6 +142,7 @@ protected:
   std::optional<PrintServer> server;
   QByteArray policies;     // further policies of the server, set before SetUp
   bool onLoopback = false; // the server also listens on the loopback
+  bool startNow = true;    // the program starts in SetUp; else the test starts it (on r.MOK)
   Restore<PrinterState> printer_{CurrentPrinter()};
   ProgressWatch watch;
   QString shownBefore, shownAfter; // the preview's status text before and after its print
@@ -161,7 +162,7 @@ protected:
     addStations(ros, 120);
     const QString route = dat + "r.MOK";
     ASSERT_TRUE(WriteRosFile(ros, route));
-    start(route);
+    if (startNow) start(route);
     qApp->installEventFilter(&watch);
   }
   void TearDown() override {

@@ -2,11 +2,14 @@
 // that hold their jobs, policies that ask for a password, and what killed runs leave behind. The
 // job ends as the print system's own `lp` would leave it on the same server.
 #include "QueuePrint.h"
+#include "entry/ui/frmSystemSet.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSaveFile>
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -14,13 +17,64 @@
 
 namespace {
 
-// The open policy and two that ask for a user name and password: one only to let held jobs go,
-// one to create a job and send its document.
+// The open policy and three that ask for a user name and password: one only to let held jobs go,
+// one to create a job and send its document, one for every operation.
 const QByteArray kPolicies = "<Policy release>\n<Limit Release-Job>\nAuthType Basic\nRequire user @OWNER @SYSTEM\n"
                              "Order deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n"
                              "<Policy password>\n<Limit Create-Job Print-Job Send-Document>\nAuthType Basic\n"
                              "Require valid-user\nOrder deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n"
+                             "</Limit>\n</Policy>\n"
+                             "<Policy all>\n<Limit All>\nAuthType Basic\nRequire valid-user\nOrder deny,allow\n"
                              "</Limit>\n</Policy>\n";
+
+// A terminal (pty) for a child of the test to start the program from. What is written on it is
+// kept for the test to read; its modes are those it had unless something changed them.
+class Terminal {
+public:
+  Terminal() : master_(posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK)) {
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    slave_ = ptsname(master_);
+    before_ = modes();
+  }
+  ~Terminal() {
+    if (master_ >= 0) ::close(master_);
+  }
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+
+  bool opened() const { return before_ != 0; }
+  // In the child: the terminal becomes its own, in a session of its own, with its standard
+  // streams on it; false when it could not.
+  bool attach() const {
+    if (setsid() < 0) return false;
+    const int tty = ::open(slave_.constData(), O_RDWR);
+    if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) return false;
+    for (int fd : {0, 1, 2}) dup2(tty, fd);
+    return true;
+  }
+  // What was written on it (Qt's warnings may be there).
+  QByteArray said() const {
+    QByteArray text(65536, '\0');
+    const ssize_t n = ::read(master_, text.data(), std::size_t(text.size()));
+    text.resize(std::max<ssize_t>(n, 0));
+    return text;
+  }
+  // Whether it echoes and edits lines as it did.
+  bool modesKept() const { return modes() == before_; }
+
+private:
+  tcflag_t modes() const {
+    const int fd = ::open(slave_.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    termios now{};
+    const bool read = fd >= 0 && tcgetattr(fd, &now) == 0;
+    if (fd >= 0) ::close(fd);
+    return read ? now.c_lflag : 0;
+  }
+
+  int master_;
+  QByteArray slave_;
+  tcflag_t before_ = 0;
+};
 
 class QueueServers : public QueuePrint {
 protected:
@@ -133,24 +187,10 @@ TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
   ASSERT_TRUE(server->addQueue("qpass", PrintServer::Papers::A4A3));
   ASSERT_TRUE(server->usePolicy("qpass", "password"));
   ASSERT_FALSE(server->loopback().isEmpty());
-  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const QByteArray slave = ptsname(master);
-  termios before{};
-  {
-    const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(tcgetattr(fd, &before), 0);
-    ::close(fd);
-  }
+  const Terminal terminal;
+  ASSERT_TRUE(terminal.opened());
   const std::string ended = InChild([&] {
-    // The program's terminal: the child leads a session of its own with the terminal its own.
-    if (setsid() < 0) return 20;
-    const int tty = ::open(slave.constData(), O_RDWR);
-    if (tty < 0 || ioctl(tty, TIOCSCTTY, 0) != 0) return 21;
-    for (int fd : {0, 1, 2}) dup2(tty, fd);
+    if (!terminal.attach()) return 20;
     qputenv("CUPS_SERVER", server->loopback().toLatin1());
     cupsSetServer(nullptr);
     QElapsedTimer took;
@@ -169,19 +209,10 @@ TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
     return told().isEmpty() ? 0 : 3;
   });
   EXPECT_EQ(ended, "exit 0");
-  // Nothing was asked on the terminal (Qt's warnings may be there), and it echoes as before.
-  QByteArray said(65536, '\0');
-  const ssize_t n = ::read(master, said.data(), std::size_t(said.size()));
-  said.resize(std::max<ssize_t>(n, 0));
+  // Nothing was asked on the terminal, and it echoes as before.
+  const QByteArray said = terminal.said();
   EXPECT_FALSE(said.contains("assword")) << said.toStdString();
-  {
-    const int fd = ::open(slave.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    termios after{};
-    ASSERT_EQ(tcgetattr(fd, &after), 0);
-    ::close(fd);
-    EXPECT_EQ(after.c_lflag, before.c_lflag);
-  }
-  ::close(master);
+  EXPECT_TRUE(terminal.modesKept());
   ASSERT_TRUE(server->jobsEnded());
   EXPECT_EQ(server->jobFiles().size(), 1);
 }
@@ -221,4 +252,145 @@ TEST_F(QueueServers, JobsLeftByKilledPrintsAreWithdrawnByTheNextPrintAndStart) {
   ASSERT_TRUE(settled());
   EXPECT_EQ(server->jobFiles().size(), 1); // the next print's only
   EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
+}
+
+namespace {
+
+// The program started by the test, from a terminal, on a server that asks for a password.
+class QueuePasswords : public QueueServers {
+protected:
+  QueuePasswords() { startNow = false; }
+
+  // What one step of the user's did: the boxes it showed, whether it opened a print dialog or a
+  // preview, and whether it ended within a moment.
+  struct Step {
+    QStringList boxes;
+    bool printDialog = false;
+    bool preview = false;
+    bool atOnce = false;
+  };
+  Step step(const std::function<void()>& doIt) {
+    dialogs.messages.clear();
+    Step done;
+    QTimer watch; // a print dialog would wait for the user: it is closed
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      done.preview = done.preview || qobject_cast<frmprev*>(modal);
+      if (auto* d = qobject_cast<QPrintDialog*>(modal)) {
+        done.printDialog = true;
+        d->reject();
+      }
+    });
+    watch.start(20);
+    QElapsedTimer took;
+    took.start();
+    doIt();
+    done.atOnce = took.elapsed() < 10000;
+    // The windows it closed go, as the event loop would let them go.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    done.boxes = messageTexts();
+    done.boxes.removeAll("計算表を出力します");
+    return done;
+  }
+  // ｼｽﾃﾑ条件 opened, its printer's 変更 pressed, and the dialog left with ｷｬﾝｾﾙ; the boxes of 変更 on.
+  void printerSetUp() {
+    QTimer::singleShot(0, [this] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      if (!d) return;
+      dialogs.messages.clear(); // the dialog's own word on printers as it opens
+      d->cmdPrinterDEFSET->click();
+      d->cmdOkcansel[1]->click();
+    });
+    w->entry("mnuOpt_Basic")->trigger();
+  }
+};
+
+} // namespace
+
+// A print server that asks a user name and password for every operation, of one queue (the
+// default printer) or of the whole server, reached over the network by the program started from
+// a terminal. The program starts at once and asks nothing, on the terminal or in any window;
+// 印刷, ﾌﾟﾚﾋﾞｭｰ and the printer of ｼｽﾃﾑ条件 are each told at once that the print system asks for
+// them, and the output dialog opening says nothing. The program goes on with the route's unsaved
+// edits; the next print, to a queue that asks nothing, arrives whole, and the route is saved.
+TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
+  ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3, true)); // the default printer
+  ASSERT_TRUE(server->usePolicy("qall", "all"));
+  const PrintServer wide("qwide", true, kPolicies + "DefaultPolicy all\n", true);
+  ASSERT_TRUE(wide.failed().isEmpty()) << wide.failed().toStdString();
+  const QString asks = "印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています";
+  const struct {
+    const char* what;
+    QString address; // where the program finds the print system
+    QString printer; // the program's printer
+    bool listed;     // the server lists it
+  } cases[] = {
+      {"a queue", server->loopback(), "qall", true},
+      {"the whole server", wide.loopback(), "qwide", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
+    const int jobs = int(server->jobFiles().size());
+    const std::string ended = InChild([&] {
+      if (!terminal.attach()) return 20;
+      const auto fails = [](int code, const QString& what) {
+        std::fprintf(stderr, "%s\n", what.toUtf8().constData());
+        return code;
+      };
+      qputenv("CUPS_SERVER", c.address.toLatin1());
+      cupsSetServer(nullptr);
+      CurrentPrinter().DeviceName = c.printer;
+      if (const Step s = step([&] { start(dat + "r.MOK"); }); !s.atOnce || !s.boxes.isEmpty() || s.printDialog)
+        return fails(1, "start: " + s.boxes.join('|'));
+      Ros().RosInf.ROSNAME = "unsaved";
+      Prog().RosChanged = -1;
+      // The printer the boxes name: the queue; of a server that lists none, the one the program
+      // knew before (earlier tests of the process may have left it one), if any.
+      const QString named = CurrentPrinterName();
+      if (c.listed && named != c.printer) return fails(6, "the printer: " + named);
+      const QString cannotPrint = "ﾌﾟﾘﾝﾀに出力できません。\n" + (named.isEmpty() ? "" : named + '\n') + asks;
+      // A printer the program does not know is told as ever.
+      const QStringList unknown = named.isEmpty() ? QStringList{"該当するプリンタがありません"} : QStringList{};
+      const struct {
+        const char* what;
+        std::function<void()> doIt;
+        QStringList boxes;
+      } steps[] = {
+          {"the output dialog opening",
+           [&] {
+             frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+             if (!d) return;
+             (void)AskPrinters(); // answered after the dialog's own, as questions come one at a time
+             d->close();
+           },
+           {}},
+          {"印刷", [&] { print(false); }, {cannotPrint}},
+          {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
+          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); }, QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks} + unknown},
+      };
+      for (const auto& s : steps) {
+        const Step done = step(s.doIt);
+        if (!done.atOnce || done.boxes != s.boxes || done.printDialog || done.preview)
+          return fails(2, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
+                              (done.preview ? " preview" : ""));
+        if (Ros().RosInf.ROSNAME != "unsaved" || Prog().RosChanged == 0) return fails(3, s.what);
+      }
+      // The next print, to a queue that asks nothing, on the test's open server.
+      qputenv("CUPS_SERVER", server->loopback().toLatin1());
+      cupsSetServer(nullptr);
+      CurrentPrinter().DeviceName = "qxtest";
+      if (const Step s = step([&] { print(false); }); !s.atOnce || !s.boxes.isEmpty())
+        return fails(4, "the next print: " + s.boxes.join('|'));
+      w->mnuFile_Save->trigger();
+      return routeName(dat + "r.MOK") == "unsaved" ? 0 : fails(5, "not saved: " + messageTexts().join('|'));
+    });
+    const QByteArray said = terminal.said();
+    EXPECT_EQ(ended, "exit 0") << said.toStdString();
+    EXPECT_FALSE(said.contains("assword")) << said.toStdString();
+    EXPECT_TRUE(terminal.modesKept());
+    ASSERT_TRUE(server->jobsEnded());
+    EXPECT_EQ(server->jobFiles().size(), jobs + 1);
+  }
 }
