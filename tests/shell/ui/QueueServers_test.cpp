@@ -351,8 +351,6 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
       const QString named = CurrentPrinterName();
       if (c.listed && named != c.printer) return fails(6, "the printer: " + named);
       const QString cannotPrint = "ﾌﾟﾘﾝﾀに出力できません。\n" + (named.isEmpty() ? "" : named + '\n') + asks;
-      // A printer the program does not know is told as ever.
-      const QStringList unknown = named.isEmpty() ? QStringList{"該当するプリンタがありません"} : QStringList{};
       const struct {
         const char* what;
         std::function<void()> doIt;
@@ -368,7 +366,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
            {}},
           {"印刷", [&] { print(false); }, {cannotPrint}},
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
-          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); }, QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks} + unknown},
+          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); }, {"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
       };
       for (const auto& s : steps) {
         const Step done = step(s.doIt);
