@@ -15,6 +15,7 @@ struct FakePrinters : PrinterHost {
   FakePrinters() { SetPrinterHost(this); }
   ~FakePrinters() override { SetPrinterHost(nullptr); }
 
+  PrintSystemAnswer Ask() override { return answer; }
   QStringList PrinterNames() const override { return names; }
   QString DefaultPrinter() const override { return defaultName; }
   QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
@@ -30,4 +31,5 @@ struct FakePrinters : PrinterHost {
   QMarginsF margins; // millimetres every paper loses at its edges
   std::vector<Job> jobs;
   PrintResult result{true, {}}; // what every print gives
+  PrintSystemAnswer answer = PrintSystemAnswer::Answered; // how each question to the print system ends
 };

@@ -183,9 +183,12 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
   // The text-output options show the settings whether a printer is installed or not.
   select(kugiri, f.Kugiri);
   select(dquo, f.Dquo);
+  const PrintSystemAnswer asked = AskPrinters();
   const QStringList printers = InstalledPrinters();
-  if (!printers.isEmpty()) {
-    lblPrinter->setText(CurrentPrinterName());
+  const QString current = CurrentPrinterName();
+  // A PDF file chosen as the program's printer is a printer of its own, queues or none.
+  if (!printers.isEmpty() || IsPdfPrinter(current)) {
+    lblPrinter->setText(current);
     // A plotter whose queue is not there now (switched off, CUPS down) stays the choice; the
     // mass curve says so when it prints.
     offer(cmbPrns, printers, f.PlotterName);
@@ -194,7 +197,10 @@ frmSystemSet::frmSystemSet(QWidget* parent) : QDialog(parent) {
       if (SysFontListed(family)) names << family;
     // A font the sheets name but this machine lacks stays the choice; drawing maps it.
     offer(cmbFonts, names, f.FontName);
-  } else {
+  } else if (const QString why = PrintSystemWhy(asked); !why.isEmpty()) {
+    // The printers are not known: the box says why, not that none is installed.
+    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの一覧を読み込めません。\n") + why, MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
+  } else if (asked == PrintSystemAnswer::Answered) {
     MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。"),
            MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
   }

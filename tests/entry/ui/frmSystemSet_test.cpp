@@ -128,6 +128,38 @@ TEST_F(SystemSetDialog, WithoutPrintersTheTextOutputOptionsKeepTheSettings) {
   EXPECT_EQ(Prog().PrnFontName, "ＭＳ 明朝");
 }
 
+// Without a list of queues the dialog says why: none installed, or a print system that does not
+// answer or asks for a password (not "none installed"); a wait the user cancelled says nothing.
+// A PDF file chosen as the program's printer is a printer: shown, with the fonts, no box.
+TEST_F(SystemSetDialog, WithoutAListOfQueuesTheBoxSaysWhy) {
+  const QString none = "ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。";
+  const QString unread = "ﾌﾟﾘﾝﾀの一覧を読み込めません。\n印刷ｼｽﾃﾑ（CUPS）が";
+  const struct {
+    PrintSystemAnswer answer;
+    QString printer; // the program's printer
+    QStringList boxes;
+    QString shown; // the printer shown
+  } cases[] = {
+      {PrintSystemAnswer::Answered, "", {none}, ""},
+      {PrintSystemAnswer::NotAnswering, "", {unread + "応答しません"}, ""},
+      {PrintSystemAnswer::AsksForPassword, "", {unread + "ﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています"}, ""},
+      {PrintSystemAnswer::Cancelled, "", {}, ""},
+      {PrintSystemAnswer::Answered, "/d/out.pdf", {}, "/d/out.pdf"},
+  };
+  printers.names.clear();
+  printers.defaultName.clear();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxes.join('|').toStdString() + c.printer.toStdString());
+    dialogs.messages.clear();
+    printers.answer = c.answer;
+    CurrentPrinter().DeviceName = c.printer;
+    auto d = open();
+    EXPECT_EQ(messages(), c.boxes);
+    EXPECT_EQ(d->lblPrinter->text(), c.shown);
+    EXPECT_EQ(d->cmbFonts->count() > 0, !c.shown.isEmpty());
+  }
+}
+
 TEST_F(SystemSetDialog, PrinterChoiceNotInstalledIsRefused) {
   auto d = open();
   d->PrinterDialog = [](QWidget*) {

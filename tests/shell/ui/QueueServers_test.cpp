@@ -297,7 +297,6 @@ protected:
     QTimer::singleShot(0, [this] {
       auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
       if (!d) return;
-      dialogs.messages.clear(); // the dialog's own word on printers as it opens
       d->cmdPrinterDEFSET->click();
       d->cmdOkcansel[1]->click();
     });
@@ -366,7 +365,10 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
            {}},
           {"印刷", [&] { print(false); }, {cannotPrint}},
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
-          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); }, {"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
+          // Opening, the dialog says why it shows no printer of a server that lists none.
+          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
+           (c.listed ? QStringList{} : QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks}) +
+               QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
       };
       for (const auto& s : steps) {
         const Step done = step(s.doIt);
