@@ -520,6 +520,17 @@ void frmPrintOut::changeEvent(QEvent* event) {
   }
 }
 
+// A run holds its dialog until the sheet is done: a close that reaches the disabled dialog
+// meanwhile (its title bar, the window manager, the main window's end) is refused, as the
+// sheet's turns of the event loop would otherwise delete the dialog under the run.
+void frmPrintOut::closeEvent(QCloseEvent* event) {
+  if (!isEnabled()) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
+}
+
 // Every way the dialog closes (its buttons, Esc, the title bar, the window manager) ends here.
 void frmPrintOut::done(int result) {
   SetNotTopmost(this);

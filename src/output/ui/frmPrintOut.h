@@ -77,6 +77,7 @@ public:
 
 protected:
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void done(int result) override;
 
 private:
