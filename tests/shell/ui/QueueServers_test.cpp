@@ -365,9 +365,9 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
            {}},
           {"印刷", [&] { print(false); }, {cannotPrint}},
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
-          // Opening, the dialog says why it shows no printer of a server that lists none.
+          // Opening, the dialog says why it shows no printer when it knows none.
           {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
-           (c.listed ? QStringList{} : QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks}) +
+           (named.isEmpty() ? QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks} : QStringList{}) +
                QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
       };
       for (const auto& s : steps) {
