@@ -8,6 +8,7 @@
 #include "route/common/Figures.h"
 
 #include <QHash>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <array>
@@ -35,6 +36,9 @@ public:
   const PageDoc& Doc() const { return doc_; }
   // The work file each document is written to while it is drawn, until SaveDoc keeps it.
   void setWorkFile(const QString& path) { workFile_ = path; }
+  // How far right (x) and down (y) the drawing of the document in progress reaches, in twips
+  // from the paper's corner: the furthest any item of its pages covers (PageItemBounds).
+  QPointF Reach() const { return reach_; }
   // The mark taken when the document started: its figures are those recorded since.
   FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
@@ -86,6 +90,7 @@ public:
 
 private:
   void add(PageItem item);
+  void reach(const QRectF& covered);
   DocFont currentFont() const { return {FontName, FontSize, FontUnderline}; }
 
   PageDoc doc_;
@@ -114,6 +119,9 @@ private:
   QString workFile_;
   std::unique_ptr<PageStream> stream_;
   FigureMark figures_ = 0;
+  QPointF reach_;
+  int reachFont_ = -1;       // the font whose height was looked up last
+  double reachFontHeight_ = 0;
   QString device_;
   int previewPage_ = 1;
   double zoom_ = 100;

@@ -9,6 +9,7 @@
 #include "sheets/movement/IKeiRows.h"
 #include "sheets/movement/IKeiStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <algorithm>
 
@@ -206,11 +207,15 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   const IdoSheetPrn& prn = Ros().IIDOKEI_PRN;
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  const Long pages = IKeiPages(st, *ratio, first, last).run(first);
-  VolDoc_End(pages);
+  // Station blocks step a block: pages take fewer to make room for the top margin; the
+  // columns stay.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
+             {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               IKeiStyle fitted = st;
+               fitted.SOKPERPAGE = Integer(f.rows);
+               return IKeiPages(fitted, ratio, first, last).run(first);
+             });
   return 0;
 }

@@ -20,6 +20,7 @@
 #include "sheets/movement/IMcvOutput.h"
 #include "sheets/movement/IMcvPoints.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <optional>
 
@@ -185,8 +186,10 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   const Long pageCount = pages.page() - 1;
   if (dxfMode() || cancelled)
     CallHook(Hooks().ShowState, QString());
-  else
+  else if (VolDoc_MarginsFit(ros.IMACV_PRN.TOPMAR, ros.IMACV_PRN.LFTMAR))
     VolDoc_End(pageCount);
+  else
+    return -1;
   offerTable(ros);
   if (dxfMode()) McvDxfFinish(doc);
   return -1;
