@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace {
 
@@ -37,6 +39,11 @@ double LargestMargin(float margin, double over) {
   return std::max(0.0, tenthsBelow(double(margin) - TwipToMm(over)));
 }
 
+std::optional<double> MarginLimit(double edge, double reach) {
+  if (reach > edge) return std::nullopt;
+  return std::max(0.0, tenthsBelow(TwipToMm(edge - reach)));
+}
+
 QString MarginRefusalText(float top, float left, const MarginLimits& largest) {
   QStringList lines;
   if (largest.top) lines << sideText(QStringLiteral("上ﾏｰｼﾞﾝ"), top, *largest.top);
@@ -51,4 +58,36 @@ void MarginRefused(const MarginOverrun& over, float top, float left) {
   MsgBox(MarginRefusalText(top, left, largest) +
              QStringLiteral("\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）"),
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+}
+
+QRectF PrintablePage(Integer paperSize, PaperOrient orient) {
+  PrintControl probe;
+  probe.setOrientation(orient);
+  probe.setPapersize(paperSize);
+  return probe.PrintableRect();
+}
+
+MarginHooks& MarginHook() {
+  static MarginHooks hooks;
+  return hooks;
+}
+
+MarginLimits MarginsRefused(const QString& hyomode, const RosData& ros, const SheetPage& page) {
+  using Limits = std::function<MarginLimits(const RosData&, const SheetPage&)> MarginHooks::*;
+  static const std::pair<const char*, Limits> kinds[] = {
+      {"DOR", &MarginHooks::Dor},   {"DRS", &MarginHooks::Drs},   {"DSK", &MarginHooks::Dsk},
+      {"MCV", &MarginHooks::Mcv},   {"ZLT", &MarginHooks::Zlt},   {"JSK", &MarginHooks::Jsk},
+      {"JDOR", &MarginHooks::Jdor}, {"I_KEI", &MarginHooks::IKei}, {"I_MCV", &MarginHooks::IMcv}};
+  const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                 [&](const auto& k) { return hyomode == QLatin1String(k.first); });
+  if (kind == std::end(kinds) || !(MarginHook().*kind->second)) return {};
+  const MarginLimits room = (MarginHook().*kind->second)(ros, page);
+  MarginLimits refused;
+  // A margin typed as the largest is that margin, whatever a float makes of its last digit.
+  const auto above = [](float margin, const std::optional<double>& limit) {
+    return limit && margin > *limit + 1e-4;
+  };
+  if (above(page.TOPMAR, room.top)) refused.top = room.top;
+  if (above(page.LFTMAR, room.left)) refused.left = room.left;
+  return refused;
 }

@@ -1,7 +1,10 @@
 #include "volume/VolFit.h"
 
 #include "output/MarginRoom.h"
+#include "output/PageRender.h"
+#include "output/PaperSize.h"
 #include "output/PrevHost.h"
+#include "output/Printers.h"
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
 
@@ -51,4 +54,29 @@ bool VolDoc_MarginsFit(float top, float left) {
   const MarginOverrun over = MarginOverrunOf(PrevVp(), top, left);
   if (over.any()) refuse(over, top, left);
   return !over.any();
+}
+
+MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach) {
+  const QRectF page = PrintablePage(setup.PAPERSIZE, OrientFromCode(setup.ORIENT - 1));
+  const double dx = std::abs(setup.x2 - setup.x1), dy = std::abs(setup.y2 - setup.y1);
+  if (!(dx > 0) || !(dy > 0) || page.isEmpty()) return {};
+  const double sx = page.width() / dx, sy = page.height() / dy;
+  const double pen = PenReach(10 * 3); // SetLineWidth(3) of the frames
+  MarginLimits limits;
+  std::optional<double> right;
+  if (reach.frameRight >= 0) right = page.left() + reach.frameRight * sx + pen;
+  if (reach.textRight >= 0) {
+    // The sheet's normal font at the paper's ratio, as VolDoc_Start sets it.
+    Integer& paper = CurrentPrinter().Papersize;
+    const Integer kept = paper;
+    PrintControl probe;
+    probe.FontName = Prog().PrnFontName;
+    probe.FontSize = setup.FONTNOMALSIZE * GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
+    paper = kept;
+    const double text = page.left() + reach.textRight * sx + probe.TextWidth(QStringLiteral("0"));
+    right = std::max(right.value_or(text), text);
+  }
+  if (right) limits.left = MarginLimit(page.right(), *right);
+  if (reach.frameBottom >= 0) limits.top = MarginLimit(page.bottom(), page.top() + reach.frameBottom * sy + pen);
+  return limits;
 }

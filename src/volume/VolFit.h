@@ -2,6 +2,7 @@
 // A sheet's pages given way to the margins: the sheet is drawn with the rows and item columns
 // per page its style lays out, and drawn afresh with fewer while the margins push its drawing
 // past the printable page (MarginRoom.h); a page that holds no fewer refuses the margin.
+#include "output/MarginRoom.h"
 #include "volume/VolDoc.h"
 
 #include <functional>
@@ -29,3 +30,14 @@ bool VolDoc_Fit(const VolDocSetup& setup, VolFit fit,
 // preview's control stays on the printable page with its margins; otherwise the margin is
 // refused (MarginRefused) and the document discarded.
 bool VolDoc_MarginsFit(float top, float left);
+
+// What a page of a sheet that cannot give way reaches, in its style's drawing units: the right
+// and bottom edges of its ruled frame (drawn with a pen of 3), and the x at which the last
+// character cell of its rightmost right-aligned text begins, which reaches a cell of the
+// normal font beyond; a negative value where the page has none.
+struct VolReach {
+  double frameRight = -1, frameBottom = -1, textRight = -1;
+};
+// The largest margins with which such a page stays on the printable page of the document set
+// up by `setup` (its margins aside): the sheet settings refuse any more (MarginsRefused).
+MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach);

@@ -123,11 +123,14 @@ TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
 }
 
 // The largest margin is named in whole tenths of a millimetre that keep the drawing on the
-// page, never below 0.
+// page, never below 0; a drawing past the edge without margins has no limit.
 TEST_F(MarginRoomTest, TheLargestMarginIsNamedInTenthsThatFit) {
   EXPECT_DOUBLE_EQ(LargestMargin(30, 17.57 * kMm), 12.4);
   EXPECT_DOUBLE_EQ(LargestMargin(15, 0.04 * kMm), 14.9);
   EXPECT_DOUBLE_EQ(LargestMargin(5, 6 * kMm), 0);
+  EXPECT_EQ(MarginLimit(100 * kMm, 87.66 * kMm), std::optional<double>(12.3));
+  EXPECT_EQ(MarginLimit(100 * kMm, 100 * kMm), std::optional<double>(0));
+  EXPECT_EQ(MarginLimit(100 * kMm, 100.01 * kMm), std::nullopt);
 }
 
 TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
@@ -147,4 +150,30 @@ TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
             "（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）");
   EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(dialogs.messages[0].caption, "印刷");
+}
+
+// A probe draws on a control of its own, without margins and off DXF, and leaves the print
+// layer as it found it: a sheet's margins and scale, its target and a DXF destination.
+TEST_F(MarginRoomTest, AProbeMeasuresWithoutMarginsAndLeavesTheLayerAsItWas) {
+  PrintControl other;
+  Prn().PrnTarget = &other;
+  Prn().PrnOffsetX = 20;
+  Prn().PrnOffsetY = 30;
+  Prn().PrnScaleX = Prn().PrnScaleY = 3;
+  Prog().PrnDest = QStringLiteral("DXF");
+  const PrnState before = Prn();
+  PrintControl probe;
+  const QPointF reach = PrnProbe(probe, [] {
+    SetScaleMm();
+    SetLineWidth(0);
+    PrnLine(0, 0, 100, 50);
+  });
+  EXPECT_NEAR(reach.x(), 100 * 56.7 + 1.5, 1e-9);
+  EXPECT_NEAR(reach.y(), 50 * 56.7 + 1.5, 1e-9);
+  EXPECT_EQ(Prog().PrnDest, "DXF");
+  EXPECT_EQ(Prn().PrnTarget, &other);
+  EXPECT_EQ(Prn().PrnOffsetX, before.PrnOffsetX);
+  EXPECT_EQ(Prn().PrnOffsetY, before.PrnOffsetY);
+  EXPECT_EQ(Prn().PrnScaleX, before.PrnScaleX);
+  EXPECT_EQ(other.Doc().PageCount(), 0);
 }

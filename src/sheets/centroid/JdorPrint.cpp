@@ -2,7 +2,9 @@
 
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
@@ -283,8 +285,23 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
   return 0;
 }
 
+MarginLimits Jdor_MarginLimits(const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  JdorStyle st;
+  Integer calcNo = 0;
+  const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!Jdor_ReadPara(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo)) return {};
+  // One block: the frame's width, and the page number at its right end (or 3 units in).
+  const double W = calcNo <= 29 ? st.SOKMEILENGTH + JdorDocA::blockWidth(st)
+                                : st.SOKMEILENGTH + st.KYOLENGTH + JdorDocB::blockWidth(st);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       {W, -1, st.PAGETP == 1 ? W - 3 : W});
+}
+
 void Jdor_Install() {
   Sheets().Jdor_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Jdor_PrintOut(first, last, file, count1, count2);
   };
+  MarginHook().Jdor = [](const RosData&, const SheetPage& page) { return Jdor_MarginLimits(page); };
 }

@@ -3,6 +3,7 @@
 #include "movement/IdoKouVol.h"
 #include "output/PrnLayer.h"
 #include "output/PrintRun.h"
+#include "output/StyleFile.h"
 #include "route/UiYield.h"
 #include "route/common/Figures.h"
 #include "route/common/Format.h"
@@ -14,6 +15,12 @@
 #include <algorithm>
 
 namespace {
+
+// The right edge of the frame: the columns side by side.
+double frameRight(const IKeiStyle& st) {
+  return st.SOKMEILENGTH + st.SOKKYOLENGTH + st.KIRILENGTH + st.MORILENGTH + st.ZANDOLENGTH + st.FUSOKULENGTH +
+         st.TENRYULENGTH + double(st.UNPANPERSOK) * st.ONEUNPANLENGTH + st.JUNMORILENGTH + st.SUTEDOLENGTH;
+}
 
 class IKeiPages {
 public:
@@ -50,10 +57,6 @@ private:
   bool framePending = false, totalDrawn = false;
 
   double T(Long b) const { return st.MID3TOP + st.MIDLENGTH + double(b) * st.SKBLKPERPAGE * st.ONESKBLK; }
-  double frameRight() const {
-    return st.SOKMEILENGTH + st.SOKKYOLENGTH + st.KIRILENGTH + st.MORILENGTH + st.ZANDOLENGTH + st.FUSOKULENGTH +
-           st.TENRYULENGTH + double(st.UNPANPERSOK) * st.ONEUNPANLENGTH + st.JUNMORILENGTH + st.SUTEDOLENGTH;
-  }
   double line(Integer n) const { return top + n * st.ONESKBLK + st.SLDTOP; }
   // The text line of names, distances and sums: 1 or 2, 0 for none.
   Integer nameLine() const { return updown == 1 || updown == 3 ? 1 : updown == 2 || updown == 4 ? 2 : 0; }
@@ -69,7 +72,7 @@ private:
       PrnTarget().NewPage();
       PrevPageInit();
     }
-    const double bottom = T(st.SOKPERPAGE), xR = frameRight();
+    const double bottom = T(st.SOKPERPAGE), xR = frameRight(st);
     SetLineWidth(3);
     SetLineStyle(0);
     PrnBox(0, st.MID3TOP, xR, bottom);
@@ -218,4 +221,14 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
                return IKeiPages(fitted, ratio, first, last).run(first);
              });
   return 0;
+}
+
+MarginLimits IKei_MarginLimits(const SheetPage& page) {
+  IKeiStyle st;
+  if (!IKei_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
+  VolReach reach;
+  reach.frameRight = frameRight(st);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, float(st.FONTNORMALSIZE), 0, 0},
+                       reach);
 }

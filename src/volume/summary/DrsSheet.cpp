@@ -264,8 +264,19 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
   return Drs_PrintDoc(ref->path, first, last);
 }
 
+MarginLimits Drs_MarginLimits(const SheetPage& page) {
+  DrsStyle st;
+  if (!Drs_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
+  VolReach reach;
+  reach.frameRight = st.KOUSHUPP * (st.KOUMEILENGTH + st.DORLENGTH);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       reach);
+}
+
 void Drs_Install() {
   Sheets().Drs_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Drs_PrintOut(first, last, file, count1, count2);
   };
+  MarginHook().Drs = [](const RosData&, const SheetPage& page) { return Drs_MarginLimits(page); };
 }

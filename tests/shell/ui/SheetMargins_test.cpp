@@ -4,7 +4,7 @@
 // spans the printable page: a sheet that breaks its rows onto pages takes fewer rows a page,
 // one that spreads its items over pages fewer item columns, so that every station and every
 // total lies on the printable page; a drawing that cannot give way refuses the margin, naming
-// the largest that fits, and prints nothing.
+// the largest that fits, in the sheet settings and when it is printed, and prints nothing.
 #include "PrintCommand.h"
 #include "WiredProgram.h"
 #include "output/FakePrinters.h"
@@ -12,15 +12,19 @@
 #include "output/PageBounds.h"
 #include "output/PrnLayer.h"
 #include "output/ui/QtPrinting.h"
+#include "output/ui/frmHyoJo.h"
 #include "route/RosFileWrite.h"
 #include "route/common/Lookups.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -151,6 +155,12 @@ protected:
     if (!m.startsWith("I_") && Prog().ModeCode == "IDO") w->mnuDor_Click();
     if (m == "ZLT" || m == "JSK") addStrokes();
   }
+  // The stored margin of a sheet: 0 top, 1 left.
+  static float margin(const Sheet& sheet, int box) {
+    float v = -1;
+    block(sheet, [&](auto& p) { v = box == 0 ? p.TOPMAR : p.LFTMAR; });
+    return v;
+  }
   // Runs a button of the output dialog on the sheet (0 print, 2 preview): a mass curve's plot
   // settings are confirmed at their first show and closed at the next, and the offers of the
   // lists that follow some sheets are declined. The messages shown, none before.
@@ -176,6 +186,24 @@ protected:
     for (const MsgRequest& m : dialogs.messages)
       if (!m.text.startsWith(QStringLiteral("移動処理が行われていない"))) texts << m.text; // no movement is planned
     return texts;
+  }
+  // The sheet settings of the output dialog's ［計算表設定］ on the sheet, used by `use` and then
+  // closed with ｷｬﾝｾﾙ unless it closed itself.
+  void sheetSettings(const Sheet& sheet, const std::function<void(frmHyoJo*)>& use) {
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      auto* h = qobject_cast<frmHyoJo*>(QApplication::activeModalWidget());
+      if (!h) return;
+      modal.stop();
+      use(h);
+      if (h->isVisible()) h->cmdOkCancel[1]->click();
+    });
+    modal.start(20);
+    frmPrintOut* d = PrintCommandOn(*w, QString::fromUtf8(sheet.name));
+    ASSERT_TRUE(d);
+    d->cmdoptKeiset->click();
+    d->close();
+    EXPECT_FALSE(modal.isActive()) << "no sheet settings";
   }
   static const PageDoc& doc() { return PrevVp().Doc(); }
 
@@ -352,6 +380,103 @@ TEST_F(SheetMargins, ADrawingThatCannotGiveWayRefusesTheMarginNamingTheLargestTh
       EXPECT_EQ(run(c.sheet, button).size(), 1);
     }
   }
+}
+
+// The sheet settings (計算表設定) of the output dialog refuse at OK a margin that the sheet
+// cannot hold, with the largest that fits, which is the one the print names: the settings stay
+// open on the margin and nothing is stored. The largest is taken, and the sheet prints with it
+// wholly on the printable page, also after the route was saved and opened again. A style
+// chosen in place of one that gives way is checked alike.
+TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
+  struct Case {
+    Sheet sheet;
+    int box;       // 0 top, 1 left
+    float margin;
+  } cases[] = {
+      {{"土量計算表", "dor21.qxp"}, 0, 15},    {{"土量計算表", "dor21.qxp"}, 1, 15},
+      {{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 0, 20},       {{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"}, 1, 15},
+      {{"土量集計表", "drs11.qxp"}, 1, 15},    {{"土積計算表", "dsk01.qxp"}, 1, 150},
+      {{"重心土量計算表", "Jdor11.qxp"}, 1, 20}, {{"座標ﾘｽﾄ", "zlt01.qxp"}, 1, 90},
+      {{"重心計算表", "jsk01.qxp"}, 1, 90},     {{"移動計算表", "I_KEI11.QXP"}, 1, 30},
+      {{"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}, 0, 30},
+  };
+  for (Long k = 1; k <= Ros().KOUCNT; ++k) // form 14: area items alone
+    if (Ros().KouData[size_t(k)].SHU == ShuSlope) Ros().KouData[size_t(k)].PJUN[2] = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sheet) + " margin " + std::to_string(c.margin));
+    const QString side = c.box == 0 ? "上ﾏｰｼﾞﾝ" : "左ﾏｰｼﾞﾝ", typed = QString::number(c.margin);
+    // What the print says of the margin.
+    settings(c.sheet, c.box == 0 ? c.margin : 1, c.box == 1 ? c.margin : 1);
+    const QStringList atPrint = run(c.sheet, 2);
+    ASSERT_EQ(atPrint.size(), 1);
+    const QString largest = largestIn(atPrint[0]);
+    settings(c.sheet, 1, 1);
+    Prog().RosChanged = 0;
+    dialogs.messages.clear();
+
+    bool stayed = false;
+    float stored = -1;
+    sheetSettings(c.sheet, [&](frmHyoJo* h) {
+      h->txtMar[c.box]->setText(typed);
+      h->cmdOkCancel[0]->click();
+      stayed = h->isVisible() && h->SSTab1->currentIndex() == 3 && h->focusWidget() == h->txtMar[c.box];
+      stored = margin(c.sheet, c.box);
+      h->txtMar[c.box]->setText(largest);
+      h->cmdOkCancel[0]->click();
+    });
+    ASSERT_EQ(messageTexts(), QStringList{side + " " + typed + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side +
+                                          "は " + largest + " mm 以下にして下さい。"});
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(stored, 1); // the refused margin was not taken
+    EXPECT_EQ(margin(c.sheet, c.box), largest.toFloat());
+    EXPECT_EQ(Prog().RosChanged, -1); // by the OK that took the largest
+    ASSERT_EQ(run(c.sheet, 2), QStringList());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(outside(doc()), "");
+  }
+
+  // A form chosen in place of a style that gives way is held to the form's largest; an OK
+  // without edits keeps a stored margin as it is (the print refuses it, as above).
+  const Sheet standard{"土量計算表", "dor01.qxp"};
+  for (bool choose : {true, false}) {
+    SCOPED_TRACE(choose ? "form chosen" : "no edit");
+    settings(choose ? standard : Sheet{"土量計算表", "dor21.qxp"}, 15, 1);
+    dialogs.messages.clear();
+    sheetSettings(standard, [&](frmHyoJo* h) {
+      if (choose) h->cmbPtype->setCurrentIndex(int(h->StyleFileList.indexOf("dor21.qxp")));
+      h->cmdOkCancel[0]->click();
+    });
+    if (choose) {
+      ASSERT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_TRUE(dialogs.messages[0].text.startsWith("上ﾏｰｼﾞﾝ 15 mm では")) << dialogs.messages[0].text.toStdString();
+      EXPECT_EQ(Ros().DOR_PRN.PFILE, "dor01.qxp");
+    } else {
+      EXPECT_EQ(messageTexts(), QStringList());
+      EXPECT_EQ(Ros().DOR_PRN.TOPMAR, 15);
+    }
+  }
+
+  // The next start: the largest kept by the route file prints as it did.
+  const Sheet form{"土量計算表", "dor21.qxp"};
+  settings(form, 1, 1);
+  dialogs.messages.clear();
+  sheetSettings(form, [&](frmHyoJo* h) {
+    h->txtMar[0]->setText("30");
+    h->cmdOkCancel[0]->click();
+    h->txtMar[0]->setText(dialogs.messages.empty() ? QString("30") : largestIn(dialogs.messages[0].text));
+    h->cmdOkCancel[0]->click();
+  });
+  const float kept = Ros().DOR_PRN.TOPMAR;
+  EXPECT_LT(kept, 30);
+  save("margins");
+  dialogs.answers = {MsgAnswer::Yes}; // the route holds the movement plan's conditions: go on
+  start(dat + "r.MOK");
+  EXPECT_EQ(Ros().DOR_PRN.TOPMAR, kept);
+  dialogs.messages.clear();
+  ASSERT_EQ(run(form, 2), QStringList());
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(outside(doc()), "");
 }
 
 namespace {
