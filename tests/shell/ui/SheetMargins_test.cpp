@@ -576,3 +576,27 @@ TEST_F(SheetMargins, ThePrinterGetsWhatThePreviewShowsAndThePdfHoldsEveryStation
     EXPECT_TRUE(text.contains(QRegularExpression("合\\s*計"))) << text.toStdString();
   }
 }
+
+// A print cancelled while the sheet is drawn, before it took rows off its pages or while it
+// draws them afresh, shows and prints nothing and says nothing; the next print fits as ever.
+TEST_F(SheetMargins, ACancelWhileTheSheetIsDrawnAfreshLeavesNothingAndTheNextPrintFits) {
+  const Sheet sheet{"土量計算表", "dor01.qxp", "合　計"};
+  settings(sheet, 20, 1);
+  for (int at : {1, 2}) { // the second page of the first drawing, of the drawing afresh
+    SCOPED_TRACE(at);
+    int seen = 0;
+    const std::function<void(const QString&)> status = Hooks().ShowState;
+    Hooks().ShowState = [&](const QString& text) {
+      if (text == "002Page" && ++seen == at) PrintOut().ExitPrintOut = -1;
+      if (status) status(text);
+    };
+    EXPECT_EQ(run(sheet, 2), QStringList());
+    Hooks().ShowState = status;
+    EXPECT_EQ(seen, at);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(doc().PageCount(), 0);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(outside(doc()), "");
+  }
+}
