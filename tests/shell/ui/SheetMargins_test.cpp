@@ -182,6 +182,7 @@ protected:
     dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel};
     d->cmdOkCancel_Click(button);
     d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QStringList texts;
     for (const MsgRequest& m : dialogs.messages)
       if (!m.text.startsWith(QStringLiteral("移動処理が行われていない"))) texts << m.text; // no movement is planned
@@ -203,6 +204,9 @@ protected:
     ASSERT_TRUE(d);
     d->cmdoptKeiset->click();
     d->close();
+    // The closed dialog goes as the event loop lets it go between a user's commands, before the
+    // next one opens.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(modal.isActive()) << "no sheet settings";
   }
   static const PageDoc& doc() { return PrevVp().Doc(); }
