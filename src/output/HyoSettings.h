@@ -6,6 +6,7 @@
 // Saving compares the controls with the state the loader left them in and stores only the
 // fields whose controls the user changed, all of them in one pass: an OK without edits
 // leaves every field as it was (it still marks the route as modified).
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 
 #include <QString>
@@ -67,6 +68,14 @@ enum class HyoSaveResult { Saved, PaperRefused };
 HyoSaveResult HyoSave(const QString& hyomode, const HyoForm& loaded, const HyoForm& edited,
                       const QStringList& styleFiles, const std::vector<Integer>& paperList,
                       RosData& ros, Integer& prnUdType, Integer& rosChanged);
+
+// The margins, style, paper and orientation the saver of the kind would store from the form,
+// for checking them against the room the sheet leaves (MarginsRefused) before anything is
+// stored. The other fields are left out.
+SheetPage HyoSavedPage(const QString& hyomode, const HyoForm& loaded, const HyoForm& edited,
+                       const QStringList& styleFiles, const std::vector<Integer>& paperList, const RosData& ros);
+// Whether the user changed a control of the margins, style, paper or orientation.
+bool HyoPageEdited(const HyoForm& loaded, const HyoForm& edited);
 
 // The number of blanks a spacing text gives: its leading number rounded half to even,
 // never below 0.

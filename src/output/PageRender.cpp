@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPen>
+#include <QTransform>
 #include <array>
 #include <cmath>
 #include <mutex>
@@ -113,6 +114,29 @@ void ForgetResolvedFonts() {
 }
 
 int ResolvedFontsAge() { return fontsAge(); }
+
+double PenReach(double penWidth) { return std::max(penWidth, kHairline) / 2; }
+
+QRectF TextBox(double x, double y, double w, double h, int angle) {
+  if (angle == 0) return QRectF(x, y, w, h);
+  QTransform turn;
+  turn.translate(x, y);
+  turn.rotate(-angle / 10.0);
+  return turn.mapRect(QRectF(0, 0, w, h));
+}
+
+QRectF PageItemBounds(const PageDoc& doc, const PageItem& it) {
+  if (it.kind == PageItem::Text) {
+    if (it.text.isEmpty()) return {};
+    const QFontMetricsF m = DocFontMetrics(doc.fonts[it.font]);
+    return TextBox(it.x1, it.y1, m.horizontalAdvance(it.text), m.height(), it.angle);
+  }
+  if (it.penStyle == 5) return {};
+  const double pen = PenReach(it.penWidth);
+  const QRectF r = it.kind == PageItem::Circle ? QRectF(it.x1 - it.x2, it.y1 - it.x2, 2 * it.x2, 2 * it.x2)
+                                               : QRectF(QPointF(it.x1, it.y1), QPointF(it.x2, it.y2)).normalized();
+  return r.adjusted(-pen, -pen, pen, pen);
+}
 
 void ScaleToTwips(QPainter& painter, double dpiX, double dpiY) {
   painter.scale(dpiX / kTwipsPerInch, dpiY / kTwipsPerInch);

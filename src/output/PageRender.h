@@ -27,6 +27,17 @@ void ForgetResolvedFonts();
 // Changes each time the resolved fonts are dropped: measures taken before are of no use then.
 int ResolvedFontsAge();
 
+// What an item covers on its page, in twips: lines and boxes with half their pen (a hairline
+// is drawn 3 twips wide), circles likewise, a text by its measured width and its font's height,
+// turned about its anchor with the text. An empty text and a line of no line style (5)
+// cover nothing.
+QRectF PageItemBounds(const PageDoc& doc, const PageItem& item);
+// The box of a text w wide and h high whose anchor (the top-left corner before turning) is at
+// x, y, turned by `angle` tenths of a degree counter-clockwise.
+QRectF TextBox(double x, double y, double w, double h, int angle);
+// The pen's reach beyond a line's ends and sides: half the width it is drawn with.
+double PenReach(double penWidth);
+
 // Scales a painter on a device of the given resolution so that it draws in twips.
 void ScaleToTwips(QPainter& painter, double dpiX, double dpiY);
 

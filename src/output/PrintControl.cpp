@@ -27,6 +27,8 @@ void PrintControl::Action(int code) {
     doc_.fonts.clear();
     open_ = true;
     figures_ = FigureWatch();
+    reach_ = {};
+    reachFont_ = -1;
     if (const QString work = workFile_ ? workFile_() : QString(); !work.isEmpty()) {
       try {
         stream_ = std::make_unique<PageStream>(work);
@@ -89,6 +91,8 @@ void PrintControl::KillDoc() {
   doc_.pages.clear();
   doc_.fonts.clear();
   open_ = false;
+  reach_ = {};
+  reachFont_ = -1;
 }
 
 bool PrintControl::SaveDoc(const QString& path) {
@@ -150,7 +154,15 @@ int PrintControl::NDevices() const { return static_cast<int>(InstalledPrinters()
 QString PrintControl::Devices(int index) const { return InstalledPrinters().value(index); }
 
 void PrintControl::add(PageItem item) {
-  if (open_) doc_.pages.back().push_back(std::move(item));
+  if (!open_) return;
+  if (item.kind != PageItem::Text) reach(PageItemBounds(doc_, item));
+  doc_.pages.back().push_back(std::move(item));
+}
+
+void PrintControl::reach(const QRectF& covered) {
+  if (!open_ || covered.isNull()) return;
+  reach_.setX(std::max(reach_.x(), covered.right()));
+  reach_.setY(std::max(reach_.y(), covered.bottom()));
 }
 
 void PrintControl::Text(const QString& text) {
@@ -162,8 +174,15 @@ void PrintControl::Text(const QString& text) {
   it.x1 = CurrentX;
   it.y1 = CurrentY;
   it.text = text;
+  const int font = it.font;
+  const double x = CurrentX, y = CurrentY;
   add(std::move(it));
   const double w = TextWidth(text);
+  if (font != reachFont_) {
+    reachFont_ = font;
+    reachFontHeight_ = DocFontMetrics(doc_.fonts[size_t(font)]).height();
+  }
+  if (!text.isEmpty()) reach(TextBox(x, y, w, reachFontHeight_, TextAngle));
   if (TextAngle == 0) { // the common case, without the trigonometry
     CurrentX += w;
     return;

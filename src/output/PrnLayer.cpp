@@ -10,6 +10,7 @@
 #include <QFile>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -189,6 +190,21 @@ void SetPaper(Integer paperSize, Integer orientation) {
   vp.setOrientation(orient);
   vp.KillDoc();
   vp.Action(PrintControl::ActStartDoc);
+}
+
+QPointF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
+  const PrnState kept = Prn();
+  QString& dest = Prog().PrnDest;
+  const QString keptDest = std::exchange(dest, QStringLiteral("DSP"));
+  Prn().PrnTarget = &probe;
+  Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
+  probe.Action(PrintControl::ActStartDoc);
+  draw();
+  const QPointF reach = probe.Reach();
+  probe.KillDoc();
+  dest = keptDest;
+  Prn() = kept;
+  return reach;
 }
 
 void PrevPageInit() { PrevVp(); }

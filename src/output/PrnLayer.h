@@ -6,7 +6,9 @@
 #include "output/PrintControl.h"
 #include "route/RosData.h"
 
+#include <QPointF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <type_traits>
 
@@ -80,6 +82,10 @@ inline const QString kScaleFitRefused = QStringLiteral("計算表様式のSCALE�
 // for DXF or when the target has them already; otherwise the document in progress is
 // discarded and a new one starts.
 void SetPaper(Integer paperSize, Integer orientation);
+
+// Draws with `draw` on `probe` in place of PrnTarget, off DXF and without margins, and gives
+// how far the drawing reaches (PrintControl::Reach); the layer's state is as it was afterwards.
+QPointF PrnProbe(PrintControl& probe, const std::function<void()>& draw);
 
 // The page-start hook that every page printer calls at the start of each page.
 void PrevPageInit();

@@ -22,6 +22,7 @@ struct FakePrinters : PrinterHost {
   QMarginsF UnprintableMargins(const QString&, const QPageSize&, PaperOrient) const override { return margins; }
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     jobs.push_back({printer, first, last, doc.PageCount()});
+    printed = doc;
     return result;
   }
 
@@ -30,6 +31,7 @@ struct FakePrinters : PrinterHost {
   QList<QPageSize> sizes;
   QMarginsF margins; // millimetres every paper loses at its edges
   std::vector<Job> jobs;
+  PageDoc printed; // the document of the last job
   PrintResult result{true, {}}; // what every print gives
   PrintSystemAnswer answer = PrintSystemAnswer::Answered; // how each question to the print system ends
 };

@@ -653,6 +653,7 @@ void frmHyoJo::cmdOkCancel_Click(int index) {
   if (index == 0) {
     if (Hyomode == u"ZLT") Pstyle = 6;
     if (Hyomode == u"JSK") Pstyle = 7;
+    if (!marginsFit()) return;
     if (HyoSave(Hyomode, loadedForm_, form(), StyleFileList, Papers().PaperList, Ros(), Prog().PrnUdType,
                 Prog().RosChanged) == HyoSaveResult::PaperRefused)
       MsgBox(QStringLiteral("この用紙サイズは使用出来ません"), MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
@@ -660,6 +661,21 @@ void frmHyoJo::cmdOkCancel_Click(int index) {
   } else {
     reject();
   }
+}
+
+bool frmHyoJo::marginsFit() {
+  const HyoForm now = form();
+  if (!HyoPageEdited(loadedForm_, now)) return true;
+  const SheetPage page = HyoSavedPage(Hyomode, loadedForm_, now, StyleFileList, Papers().PaperList, Ros());
+  const MarginLimits refused = MarginsRefused(Hyomode, Ros(), page);
+  if (!refused.top && !refused.left) return true;
+  MsgBox(MarginRefusalText(page.TOPMAR, page.LFTMAR, refused), MsgIcon::Exclamation, MsgButtons::Ok,
+         Prog().AppTitle);
+  SSTab1->setCurrentIndex(3);
+  QLineEdit* box = refused.top ? txtMar[0] : txtMar[1];
+  box->setFocus();
+  box->selectAll();
+  return false;
 }
 
 void ShowHyoJo(QWidget* parent, const QString& hyomode) {

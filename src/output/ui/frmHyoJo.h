@@ -126,6 +126,9 @@ private:
   void loadPaperList();
   const QString& storedStyle() const;
   void applyForm(const HyoForm& f);
+  // False, after a box naming the largest margins that fit, when a margin edited with the style,
+  // paper or orientation is more than the sheet can hold.
+  bool marginsFit();
 
   QButtonGroup* grpSokUD;
   QButtonGroup* grpOutsel;

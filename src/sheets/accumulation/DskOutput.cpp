@@ -8,9 +8,11 @@
 #include "route/common/Files.h"
 #include "route/common/MsgNoYosiki.h"
 #include "sheets/accumulation/DskPrint.h"
+#include "sheets/accumulation/DskPrintPages.h"
 #include "sheets/accumulation/DskText.h"
 #include "sheets/accumulation/McvData.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 namespace {
 
@@ -127,8 +129,30 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
   return 0;
 }
 
+MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  DskStyle st;
+  DskColumns cols;
+  Integer calcNo = -1;
+  const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!DosekiReadParam(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo) ||
+      Dsk_Group(ros, 4, cols))
+    return {};
+  // The columns as the printed table lays them out; its page number ends a cell past the last.
+  const bool ume = st.UMEMODOSHI != 0, umeEmpty = ume && cols.DskUmeCol == 0;
+  const DskLayout lay(st, Integer(ume ? cols.DskKiriCnt - 1 + (umeEmpty ? 1 : 0) : cols.DskKiriCnt), cols.DskMoriCnt,
+                      ume);
+  VolReach reach;
+  if (calcNo >= 11 && calcNo <= 29) reach.frameRight = lay.W;
+  reach.textRight = lay.W - 1;
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       reach);
+}
+
 void Dsk_Install() {
   Sheets().DosekiOutput = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return DosekiOutput(first, last, file, count1, count2);
   };
+  MarginHook().Dsk = Dsk_MarginLimits;
 }

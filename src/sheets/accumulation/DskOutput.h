@@ -1,6 +1,7 @@
 #pragma once
 // The entry of the earth accumulation table ("土積計算表", SheetKind 4) and of the run that
 // feeds the mass curve (SheetKind 5), called by the output dialog.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 
 #include <QString>
@@ -10,6 +11,11 @@
 // and outputs: text file for "FILE" (count1 = rows per page), otherwise the printed table
 // or the mass-curve run. Always 0.
 Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Long count2);
+
+// The largest left margin with which the table's columns, for the route's correction classes,
+// stay on the printable page of the page settings: the rows give way to the top margin, the
+// columns do not. None when the table would be refused.
+MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // Puts the entry into the output dialog's sheet entries.
 void Dsk_Install();

@@ -12,6 +12,7 @@
 #include "sheets/accumulation/DskPrintPages.h"
 #include "sheets/accumulation/McvData.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 namespace {
 
@@ -122,21 +123,28 @@ Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle
   Long first = setup.calc.first, last = setup.calc.last;
   QString file = setup.file;
   VolDoc_PageState(1);
-  DskCalc calc(ros, cols, setup.calc);
   if (setup.sheetKind == 5) {
+    DskCalc calc(ros, cols, setup.calc);
     if (!DskMcvPages(calc, st.SOKPERPAGE).run()) return 0;
     Mcv() = calc.mcv;
     if (McvHook().McvOutput) McvHook().McvOutput(first, last, file);
     return 0;
   }
   const DskPrn& prn = ros.DSK_PRN;
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  DskPrintPages pages(calc, st, setup, *ratio);
-  if (!pages.run()) return 0;
-  VolDoc_End(pages.pagesBegun());
+  // Rows step two lines: pages take fewer to make room for the top margin, down to a station
+  // and its closing row; the columns stay.
+  const VolDocSetup doc{prn.PAPERSIZE,  prn.ORIENT,  st.ORGPAPERSIZE,  st.SCALE.x1, st.SCALE.y1,
+                        st.SCALE.x2,    st.SCALE.y2, st.FONTNOMALSIZE, prn.TOPMAR,  prn.LFTMAR};
+  const bool shown =
+      VolDoc_Fit(doc, {st.SOKPERPAGE, 2, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+        DskStyle fitted = st;
+        fitted.SOKPERPAGE = Integer(f.rows);
+        DskCalc calc(ros, cols, setup.calc);
+        DskPrintPages printed(calc, fitted, setup, ratio);
+        if (!printed.run()) return std::nullopt;
+        return printed.pagesBegun();
+      });
+  if (!shown) return 0;
   if (prn.KUBLISTON == 1 &&
       MsgBox(QStringLiteral("引き続き、補正区分一覧表を出力します\n"), MsgIcon::Information, MsgButtons::OkCancel,
              QStringLiteral("補正区分一覧表出力")) == MsgAnswer::Ok)

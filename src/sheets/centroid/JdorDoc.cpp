@@ -147,6 +147,5 @@ bool JdorDoc::run() {
       if (more) newPage();
     }
   }
-  VolDoc_End(page);
   return true;
 }

@@ -15,8 +15,9 @@ public:
   JdorDoc(const RosData& ros, const JdorStyle& st, float ratio, Long first, Long last);
   virtual ~JdorDoc() = default;
 
-  // Draws every group and ends the document; false when the run was cancelled.
+  // Draws every group; false when the run was cancelled.
   bool run();
+  Long pages() const { return page; }
 
 protected:
   const RosData& ros;

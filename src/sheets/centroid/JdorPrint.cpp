@@ -2,13 +2,16 @@
 
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "sheets/centroid/JdorDoc.h"
 #include "sheets/centroid/JdorText.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <array>
 #include <memory>
@@ -24,16 +27,23 @@ Integer kindOf(const RosData& ros, Long item) { return item > 0 ? ros.KouData[si
 class JdorDocA final : public JdorDoc {
 public:
   JdorDocA(const RosData& ros, const JdorStyle& st, float ratio, Long first, Long last)
-      : JdorDoc(ros, st, ratio, first, last),
-        widths{st.RLENGTH,      st.XLENGTH,   st.RDLENGTH,     st.CENJULENGTH,  st.ZUSILENGTH,
-               st.HEIKYOLENGTH, st.DANLENGTH, st.HEIDANLENGTH, st.RISSEKILENGTH} {
-    for (float w : widths) VW += w;
+      : JdorDoc(ros, st, ratio, first, last), widths(columns(st)), VW(blockWidth(st)) {
     W = VW * K + st.SOKMEILENGTH;
   }
 
+  static std::array<double, 9> columns(const JdorStyle& st) {
+    return {st.RLENGTH,      st.XLENGTH,   st.RDLENGTH,     st.CENJULENGTH,  st.ZUSILENGTH,
+            st.HEIKYOLENGTH, st.DANLENGTH, st.HEIDANLENGTH, st.RISSEKILENGTH};
+  }
+  static double blockWidth(const JdorStyle& st) {
+    double w = 0;
+    for (double c : columns(st)) w += c;
+    return w;
+  }
+
 private:
-  std::array<double, 9> widths;
-  double VW = 0;
+  const std::array<double, 9> widths;
+  const double VW;
 
   // The right edge of value column c (0 ① … 8 volume) of block q.
   double right(Integer q, int c) const {
@@ -142,14 +152,22 @@ void JdorDocA::Jdor_PageFrame() {
 class JdorDocB final : public JdorDoc {
 public:
   JdorDocB(const RosData& ros, const JdorStyle& st, float ratio, Long first, Long last)
-      : JdorDoc(ros, st, ratio, first, last), widths{st.HEIKYOLENGTH, st.DANLENGTH, st.HEIDANLENGTH, st.RISSEKILENGTH} {
-    for (float w : widths) G += w;
+      : JdorDoc(ros, st, ratio, first, last), widths(columns(st)), G(blockWidth(st)) {
     W = st.SOKMEILENGTH + st.KYOLENGTH + G * K;
   }
 
+  static std::array<double, 4> columns(const JdorStyle& st) {
+    return {st.HEIKYOLENGTH, st.DANLENGTH, st.HEIDANLENGTH, st.RISSEKILENGTH};
+  }
+  static double blockWidth(const JdorStyle& st) {
+    double w = 0;
+    for (double c : columns(st)) w += c;
+    return w;
+  }
+
 private:
-  std::array<double, 4> widths;
-  double G = 0;
+  const std::array<double, 4> widths;
+  const double G;
 
   double X(Integer q) const { return st.SOKMEILENGTH + st.KYOLENGTH + G * (q - 1); }
   double right(Integer q, int c) const {
@@ -231,11 +249,19 @@ Integer printDoc(const QString& path, Long first, Long last) {
     return 0;
   }
   const JudorPrn& prn = ros.JUDOR_PRN;
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  Doc(ros, st, *ratio, first, last).run();
+  // Rows step two lines and item blocks one block: pages take fewer of either to make room
+  // for the margins, down to a station with its closing row and one item.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)},
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               JdorStyle fitted = st;
+               fitted.SOKPERPAGE = Integer(f.rows);
+               fitted.KOUPERPAGE = Integer(f.cols);
+               Doc doc(ros, fitted, ratio, first, last);
+               if (!doc.run()) return std::nullopt;
+               return doc.pages();
+             });
   return 0;
 }
 
@@ -259,8 +285,23 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
   return 0;
 }
 
+MarginLimits Jdor_MarginLimits(const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  JdorStyle st;
+  Integer calcNo = 0;
+  const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!Jdor_ReadPara(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo)) return {};
+  // One block: the frame's width, and the page number at its right end (or 3 units in).
+  const double W = calcNo <= 29 ? st.SOKMEILENGTH + JdorDocA::blockWidth(st)
+                                : st.SOKMEILENGTH + st.KYOLENGTH + JdorDocB::blockWidth(st);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       {W, -1, st.PAGETP == 1 ? W - 3 : W});
+}
+
 void Jdor_Install() {
   Sheets().Jdor_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Jdor_PrintOut(first, last, file, count1, count2);
   };
+  MarginHook().Jdor = [](const RosData&, const SheetPage& page) { return Jdor_MarginLimits(page); };
 }

@@ -2,6 +2,7 @@
 // The printed centroid volume sheet: its entry from the output dialog and its two layouts,
 // A (CALCNO 10-29: the nine value columns of one item per block) and B (CALCNO 30-39: four
 // value columns per item, several items side by side), drawn onto the preview's document.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 
 #include <QString>
@@ -13,6 +14,11 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
 // One run of a layout with the style file at path; 0 in every case.
 Integer Jdor_PrintDocA(const QString& path, Long first, Long last);
 Integer Jdor_PrintDocB(const QString& path, Long first, Long last);
+
+// The largest left margin with which a page of one item block of the style stays on the
+// printable page of the page settings: the rows and the item blocks give way to the margins,
+// down to one block.
+MarginLimits Jdor_MarginLimits(const SheetPage& page);
 
 // The pages a run draws: pages per group times the groups drawn.
 Long Jdor_PageCount(Long stations, Integer perPage, Long groups);

@@ -9,6 +9,7 @@
 #include "sheets/coordinates/ZltJskFigures.h"
 #include "sheets/coordinates/ZltJskStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <functional>
 
@@ -63,17 +64,10 @@ Integer Jsk_TxtOut(const QString&, float, float, const QString& file) {
   return ZltJsk_WriteText(file, [](const TxtLineSink& line) { Jsk_TxtLines(Ros(), ZltJsk_Rows(), line); });
 }
 
-Integer Jsk_PrintDoc(const QString& path, float, float) {
-  const RosData& ros = Ros();
-  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
-  const bool read = ZltJsk_ReadPara(path, st);
-  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
-  const ZltPrn& prn = ros.JSK_PRN;
-  const std::vector<Long> rows = ZltJsk_Rows();
-  if (!VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                     st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR}))
-    return 0;
-  const Long perPage = std::max<Long>(st.DANPERPAGE, 1);
+namespace {
+
+// Draws the sheet with `perPage` rows a page; the number of pages.
+Long jskPages(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>& rows, Long perPage) {
   const Integer jukei = ros.JUKEI;
   Long row = 1, page = 1;
   ForEachFigure(ros, rows, [&](Long s, Long k, const JusinRec& centroid) {
@@ -101,6 +95,22 @@ Integer Jsk_PrintDoc(const QString& path, float, float) {
     if (jukei == 2) PrnTextRight(float(x + st.JUSINPLENGTH), y, Jsk_CentroidText(ros, centroid.X));
   });
   if (row > 1) Jsk_HeadPrint(st, jukei);
-  VolDoc_End(page);
+  return page;
+}
+
+} // namespace
+
+Integer Jsk_PrintDoc(const QString& path, float, float) {
+  const RosData& ros = Ros();
+  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
+  const bool read = ZltJsk_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
+  const ZltPrn& prn = ros.JSK_PRN;
+  const std::vector<Long> rows = ZltJsk_Rows();
+  // Rows step one unit: pages take fewer to make room for the top margin.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             {std::max<Long>(st.DANPERPAGE, 1), 1, 1},
+             [&](const VolFit& f, float) -> std::optional<Long> { return jskPages(ros, st, rows, f.rows); });
   return 0;
 }

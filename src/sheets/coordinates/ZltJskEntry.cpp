@@ -5,7 +5,11 @@
 #include "route/common/Files.h"
 #include "sheets/coordinates/JskSheet.h"
 #include "sheets/coordinates/ZltSheet.h"
+#include "sheets/coordinates/ZltJskStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
+
+#include <functional>
 
 namespace {
 
@@ -23,7 +27,29 @@ Integer PrintOut(const ZltPrn& prn, TxtOutFn txtOut, PrintDocFn printDoc, float 
   return 0;
 }
 
+// The limits of a style whose rightmost right-aligned column ends at `right` (drawing units).
+MarginLimits limits(const SheetPage& page, const std::function<double(const ZltJskStyle&)>& right) {
+  ZltJskStyle st;
+  if (!ZltJsk_ReadPara(StylePath(page.PFILE), st) || !st.SCALE.usable()) return {};
+  VolReach reach;
+  reach.textRight = right(st);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       reach);
+}
+
 } // namespace
+
+MarginLimits Zlt_MarginLimits(const SheetPage& page) {
+  return limits(page, [](const ZltJskStyle& st) { return st.TENNOLENGTH + st.TENXLENGTH + st.TENYLENGTH; });
+}
+
+MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page) {
+  return limits(page, [&](const ZltJskStyle& st) {
+    return st.SOKMEILENGTH + (st.KOUNO_ON != 0 ? st.KOUNOLENGTH : 0) + st.KOUMEILENGTH + st.MENLENGTH + st.JUSINLLENGTH +
+           (ros.JUKEI == 2 ? st.JUSINPLENGTH : 0);
+  });
+}
 
 Integer Zlt_PrintOut(float first, float last, const QString& file) {
   return PrintOut(Ros().ZLT_PRN, Zlt_TxtOut, Zlt_PrintDoc, first, last, file);
@@ -36,4 +62,6 @@ Integer Jsk_PrintOut(float first, float last, const QString& file) {
 void ZltJsk_Install() {
   Sheets().Zlt_PrintOut = [](float& first, float& last, const QString& file) { return Zlt_PrintOut(first, last, file); };
   Sheets().Jsk_PrintOut = [](float& first, float& last, const QString& file) { return Jsk_PrintOut(first, last, file); };
+  MarginHook().Zlt = [](const RosData&, const SheetPage& page) { return Zlt_MarginLimits(page); };
+  MarginHook().Jsk = Jsk_MarginLimits;
 }

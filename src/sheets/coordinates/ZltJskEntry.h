@@ -2,12 +2,19 @@
 // The entries of the coordinate list and the centroid sheet from the output dialog: text
 // output for "FILE", otherwise the printed sheet of the style PFILE names when its CALCNO is 1.
 // Both always cover every station of the route and return 0.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 
 #include <QString>
 
 Integer Zlt_PrintOut(float first, float last, const QString& file);
 Integer Jsk_PrintOut(float first, float last, const QString& file);
+
+// The largest left margins with which the right-aligned columns of each sheet's style stay on
+// the printable page of the page settings: the lines give way to the top margin, the columns
+// do not.
+MarginLimits Zlt_MarginLimits(const SheetPage& page);
+MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // Puts both entries into the output dialog's sheet entries.
 void ZltJsk_Install();

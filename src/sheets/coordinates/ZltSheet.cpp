@@ -8,6 +8,7 @@
 #include "sheets/coordinates/ZltJskFigures.h"
 #include "sheets/coordinates/ZltJskStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <functional>
 
@@ -51,17 +52,10 @@ Integer Zlt_TxtOut(const QString&, float, float, const QString& file) {
   return ZltJsk_WriteText(file, [](const TxtLineSink& line) { Zlt_TxtLines(Ros(), ZltJsk_Rows(), line); });
 }
 
-Integer Zlt_PrintDoc(const QString& path, float, float) {
-  const RosData& ros = Ros();
-  const std::vector<Long> rows = ZltJsk_Rows();
-  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
-  const bool read = ZltJsk_ReadPara(path, st);
-  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
-  const ZltPrn& prn = ros.ZLT_PRN;
-  if (!VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                     st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR}))
-    return 0;
-  const Long perPage = std::max<Long>(st.TENPERPAGE, 1);
+namespace {
+
+// Draws the list with `perPage` lines a page; the number of pages.
+Long zltPages(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>& rows, Long perPage) {
   const float xX = st.TENNOLENGTH + st.TENXLENGTH, xY = xX + st.TENYLENGTH;
   Long line = 1, page = 1;
   // A page is begun when a line needs it, so a last page filled exactly has none after it.
@@ -90,6 +84,22 @@ Integer Zlt_PrintDoc(const QString& path, float, float) {
       if (const auto yv = ZltJsk_Coord(ros, stroke.PNT[p].Y)) PrnTextRight(xY, yp, *yv);
     }
   });
-  VolDoc_End(page);
+  return page;
+}
+
+} // namespace
+
+Integer Zlt_PrintDoc(const QString& path, float, float) {
+  const RosData& ros = Ros();
+  const std::vector<Long> rows = ZltJsk_Rows();
+  ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
+  const bool read = ZltJsk_ReadPara(path, st);
+  if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
+  const ZltPrn& prn = ros.ZLT_PRN;
+  // Lines step one unit: pages take fewer to make room for the top margin.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             {std::max<Long>(st.TENPERPAGE, 1), 1, 1},
+             [&](const VolFit& f, float) -> std::optional<Long> { return zltPages(ros, st, rows, f.rows); });
   return 0;
 }

@@ -177,6 +177,20 @@ void McvDrawFrame(const McvStyle& st, const McvFrame& f) {
   SetLineWidth(1);
 }
 
+MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize) {
+  PrintControl probe;
+  probe.setOrientation(PaperOrient::Landscape);
+  probe.setPapersize(paperSize);
+  probe.FontName = Prog().PrnFontName;
+  probe.FontSize = fontSize;
+  const QPointF reach = PrnProbe(probe, [&] {
+    SetScaleMm();
+    McvDrawFrame(st, f);
+  });
+  const QRectF page = probe.PrintableRect();
+  return {MarginLimit(page.bottom(), reach.y()), MarginLimit(page.right(), reach.x())};
+}
+
 void McvStationTicks(const McvStyle& st, double x, double bottom, double top, double zeroY) {
   PrnLine(x, bottom, x, bottom - st.MWIDTH);
   PrnLine(x, top, x, top + st.MWIDTH);

@@ -2,6 +2,7 @@
 // What the mass-curve drawing puts on a finished page: the page furniture (station band with
 // its captions, volume axis with its scale, zero line, gauge, plot frame) and the station
 // texts of the page, spread apart so that neighbouring texts do not overlap.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 
 #include <QString>
@@ -42,6 +43,10 @@ McvFrame McvFrameOf(const McvStyle& st);
 // Draws the page furniture of the current page. It leaves line width 1, the normal font size
 // (times fontRate), text angle 0 and in DXF the normal class without a rotation group.
 void McvDrawFrame(const McvStyle& st, const McvFrame& f);
+// The largest margins with which the furniture of a page (McvDrawFrame) stays on the printable
+// page of the paper, landscape as the mass curves print; the curve and the band texts lie
+// within it.
+MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize);
 // Draws the band texts of a page, then empties them.
 void McvDrawLabels(const McvStyle& st, const McvFrame& f, std::vector<McvLabel>& labels);
 

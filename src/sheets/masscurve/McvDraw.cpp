@@ -13,6 +13,7 @@
 #include "sheets/masscurve/McvStyle.h"
 #include "sheets/masscurve/McvWalk.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <cmath>
 
@@ -139,6 +140,7 @@ bool McvDraw(Long first, Long last, const QString& file) {
     McvDxfFinish(doc);
     return true;
   }
+  if (!VolDoc_MarginsFit(ros.MCV_PRN.TOPMAR, ros.MCV_PRN.LFTMAR)) return true;
   VolDoc_End(page - 1);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "sheets/accumulation/McvData.h"
+#include "sheets/masscurve/McvBand.h"
 #include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvDraw.h"
 #include "sheets/masscurve/McvHooks.h"
@@ -72,6 +73,13 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
   return 0;
 }
 
+MarginLimits Mcv_MarginLimits(const SheetPage& page) {
+  McvStyle st;
+  if (Prog().UsePlotter != 0 || !McvReadLayout(StylePath(page.PFILE), st)) return {};
+  return McvFrameLimits(st, McvFrameOf(st), page.PAPERSIZE, st.FONTNOMALSIZE);
+}
+
 void Mcv_Install() {
   McvHook().McvOutput = [](Long& first, Long& last, QString& file) { return McvOutput(first, last, file); };
+  MarginHook().Mcv = [](const RosData&, const SheetPage& page) { return Mcv_MarginLimits(page); };
 }

@@ -149,6 +149,14 @@ bool Plot_ReadPara(const QString& path, McvStyle& copy, const std::function<void
   return true;
 }
 
+bool McvReadLayout(const QString& path, McvStyle& s) {
+  StyleKeys sizes;
+  sizes.add("FONTLARGESIZE", s.FONTLARGESIZE)
+      .add("FONTNOMALSIZE", s.FONTNOMALSIZE)
+      .add("FONTSMALLESIZE", s.FONTSMALLESIZE);
+  return Plot_ReadPara(path, s, {}) && sizes.read(path);
+}
+
 double McvUsableLength(const McvStyle& s) {
   return std::max(s.PHEIGHT - s.STMAR2 - s.DTMAR - s.DDMAR - s.SDMAR, 0.0);
 }

@@ -54,6 +54,10 @@ Integer McvReadParam(const QString& path);
 // False when the file cannot be opened.
 bool Plot_ReadPara(const QString& path, McvStyle& copy, const std::function<void(const QString&)>& paperName);
 
+// Reads the page layout of a style for measuring its pages: what Plot_ReadPara reads and the
+// font sizes, with none of the output run's effects.
+bool McvReadLayout(const QString& path, McvStyle& s);
+
 // The usable length of the station axis and height of the volume axis, never below 0.
 double McvUsableLength(const McvStyle& s);
 double McvUsableHeight(const McvStyle& s);

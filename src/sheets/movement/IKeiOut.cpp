@@ -16,4 +16,5 @@ void IKei_Install() {
   Sheets().IKei_Out = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return IKei_Out(first, last, file, count1, count2);
   };
+  MarginHook().IKei = [](const RosData&, const SheetPage& page) { return IKei_MarginLimits(page); };
 }

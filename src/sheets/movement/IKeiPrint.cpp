@@ -3,16 +3,24 @@
 #include "movement/IdoKouVol.h"
 #include "output/PrnLayer.h"
 #include "output/PrintRun.h"
+#include "output/StyleFile.h"
 #include "route/UiYield.h"
 #include "route/common/Figures.h"
 #include "route/common/Format.h"
 #include "sheets/movement/IKeiRows.h"
 #include "sheets/movement/IKeiStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <algorithm>
 
 namespace {
+
+// The right edge of the frame: the columns side by side.
+double frameRight(const IKeiStyle& st) {
+  return st.SOKMEILENGTH + st.SOKKYOLENGTH + st.KIRILENGTH + st.MORILENGTH + st.ZANDOLENGTH + st.FUSOKULENGTH +
+         st.TENRYULENGTH + double(st.UNPANPERSOK) * st.ONEUNPANLENGTH + st.JUNMORILENGTH + st.SUTEDOLENGTH;
+}
 
 class IKeiPages {
 public:
@@ -49,10 +57,6 @@ private:
   bool framePending = false, totalDrawn = false;
 
   double T(Long b) const { return st.MID3TOP + st.MIDLENGTH + double(b) * st.SKBLKPERPAGE * st.ONESKBLK; }
-  double frameRight() const {
-    return st.SOKMEILENGTH + st.SOKKYOLENGTH + st.KIRILENGTH + st.MORILENGTH + st.ZANDOLENGTH + st.FUSOKULENGTH +
-           st.TENRYULENGTH + double(st.UNPANPERSOK) * st.ONEUNPANLENGTH + st.JUNMORILENGTH + st.SUTEDOLENGTH;
-  }
   double line(Integer n) const { return top + n * st.ONESKBLK + st.SLDTOP; }
   // The text line of names, distances and sums: 1 or 2, 0 for none.
   Integer nameLine() const { return updown == 1 || updown == 3 ? 1 : updown == 2 || updown == 4 ? 2 : 0; }
@@ -68,7 +72,7 @@ private:
       PrnTarget().NewPage();
       PrevPageInit();
     }
-    const double bottom = T(st.SOKPERPAGE), xR = frameRight();
+    const double bottom = T(st.SOKPERPAGE), xR = frameRight(st);
     SetLineWidth(3);
     SetLineStyle(0);
     PrnBox(0, st.MID3TOP, xR, bottom);
@@ -206,11 +210,25 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   const IdoSheetPrn& prn = Ros().IIDOKEI_PRN;
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  const Long pages = IKeiPages(st, *ratio, first, last).run(first);
-  VolDoc_End(pages);
+  // Station blocks step a block: pages take fewer to make room for the top margin; the
+  // columns stay.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
+             {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               IKeiStyle fitted = st;
+               fitted.SOKPERPAGE = Integer(f.rows);
+               return IKeiPages(fitted, ratio, first, last).run(first);
+             });
   return 0;
+}
+
+MarginLimits IKei_MarginLimits(const SheetPage& page) {
+  IKeiStyle st;
+  if (!IKei_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
+  VolReach reach;
+  reach.frameRight = frameRight(st);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, float(st.FONTNORMALSIZE), 0, 0},
+                       reach);
 }

@@ -6,6 +6,7 @@
 #include "movement/balance/McalSheet.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/RosHooks.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Figures.h"
@@ -13,6 +14,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
 #include "route/common/WaitSec.h"
+#include "sheets/masscurve/McvBand.h"
 #include "sheets/masscurve/McvDoc.h"
 #include "sheets/masscurve/McvPlotter.h"
 #include "sheets/masscurve/McvWalk.h"
@@ -20,6 +22,7 @@
 #include "sheets/movement/IMcvOutput.h"
 #include "sheets/movement/IMcvPoints.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <optional>
 
@@ -185,13 +188,23 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   const Long pageCount = pages.page() - 1;
   if (dxfMode() || cancelled)
     CallHook(Hooks().ShowState, QString());
-  else
+  else if (VolDoc_MarginsFit(ros.IMACV_PRN.TOPMAR, ros.IMACV_PRN.LFTMAR))
     VolDoc_End(pageCount);
+  else
+    return -1;
   offerTable(ros);
   if (dxfMode()) McvDxfFinish(doc);
   return -1;
 }
 
+MarginLimits IMcv_MarginLimits(const RosData& ros, const SheetPage& page) {
+  IMcvStyleRec st;
+  if (Prog().UsePlotter != 0 || !McvReadLayout(StylePath(page.PFILE), st)) return {};
+  const IMcvPageGeom g = IMcv_Geometry(st, McvScale(), ros.IDO_PRN.PLOTTYPE, ros.IDO_PRN.PLOTWIDTH);
+  return McvFrameLimits(st, IMcv_Frame(st, g), page.PAPERSIZE, st.FONTNOMALSIZE * g.IMcvFontRate);
+}
+
 void IMcv_Install() {
   Sheets().IMcv_Out = [](Long& first, Long& last, const QString&) { return IMcv_OutRun(first, last, IMcv_Prn); };
+  MarginHook().IMcv = IMcv_MarginLimits;
 }

@@ -9,6 +9,7 @@
 #include "sheets/movement/ISyuCalc.h"
 #include "sheets/movement/ISyuStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 namespace {
 
@@ -108,14 +109,20 @@ Integer ISyu_Prn(const QString& path, Long start, Long end) {
   if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const IdoSheetPrn& prn = Ros().ISYUKEI_PRN;
   // The summary's font sizes are not scaled by the paper: the style counts as drawn for it.
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, prn.PAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  ISyuPages pages(st);
-  VolDoc_PageState(1);
-  pages.head(start, end);
-  ISyu_Walk(Ros(), ISyu_KyoriSet(Ros(), Ido(), start, end), pages);
-  VolDoc_End(pages.page);
+  // Lines step one unit: the pages take as many fewer, the first and the later ones alike, to
+  // make room for the top margin, while each keeps one.
+  const VolFit fit{st.UNDOPERPAGE1, std::max<Long>(1, st.UNDOPERPAGE1 - st.UNDOPERPAGE + 1), 1};
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, prn.PAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
+             fit, [&](const VolFit& f, float) -> std::optional<Long> {
+               ISyuStyle fitted = st;
+               fitted.UNDOPERPAGE1 = Integer(f.rows);
+               fitted.UNDOPERPAGE = Integer(st.UNDOPERPAGE - (st.UNDOPERPAGE1 - f.rows));
+               ISyuPages pages(fitted);
+               VolDoc_PageState(1);
+               pages.head(start, end);
+               ISyu_Walk(Ros(), ISyu_KyoriSet(Ros(), Ido(), start, end), pages);
+               return pages.page;
+             });
   return 0;
 }

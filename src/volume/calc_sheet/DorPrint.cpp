@@ -1,6 +1,7 @@
 #include "volume/calc_sheet/DorPrint.h"
 
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
@@ -179,17 +180,25 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
   const bool printing = Prog().PrnDest == QStringLiteral("PRN");
   if (printing || statusFirst) VolDoc_PageState(1);
 
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
-                    para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0; // reported there
-  DorCalc calc(ros, first, last, para.KOUPERPAGE);
-  std::unique_ptr<DorPrintPages> pages = layout(calc, para);
-  pages->ratio = *ratio;
-  if (!pages->run()) {
-    PrevVp().KillDoc(); // the status text keeps the page it reached
-    return 0;
-  }
-  VolDoc_End(pages->page - 1);
+  // Rows step two lines and item blocks one block: pages take fewer of either to make room
+  // for the margins, down to one station with its closing row and one item.
+  const double block = para.DANLENGTH + para.HEILENGTH + para.DORLENGTH -
+                       (layout.ruled || ros.KEIHOU == 1 ? 0 : para.HEILENGTH);
+  const VolFit fit{para.SOKPERPAGE, 2, 2, para.KOUPERPAGE, 1, block};
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
+              para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               DorPara fitted = para;
+               fitted.SOKPERPAGE = Integer(f.rows);
+               fitted.KOUPERPAGE = Integer(f.cols);
+               DorCalc calc(ros, first, last, fitted.KOUPERPAGE);
+               std::unique_ptr<DorPrintPages> pages = layout.make(calc, fitted);
+               pages->ratio = ratio;
+               if (!pages->run()) {
+                 PrevVp().KillDoc(); // the status text keeps the page it reached
+                 return std::nullopt;
+               }
+               return pages->page - 1;
+             });
   return 0;
 }

@@ -57,7 +57,10 @@ protected:
   QString volumeText(const DorCell& c, Integer j) const;
 };
 
-using DorLayout = std::function<std::unique_ptr<DorPrintPages>(DorCalc&, const DorPara&)>;
+struct DorLayout {
+  std::function<std::unique_ptr<DorPrintPages>(DorCalc&, const DorPara&)> make;
+  bool ruled = false; // every item block holds the average column, whatever the method
+};
 
 // Runs a printed layout over the stations first..last with the style file at path: reads
 // the style, starts the document, draws, and ends it (shown in the preview unless printed)

@@ -115,5 +115,5 @@ private:
 Integer Dor_PrintDoc1(const QString& path, Long first, Long last) {
   return Dor_PrintDoc(
       path, first, last,
-      [](DorCalc& calc, const DorPara& para) { return std::make_unique<StandardPages>(calc, para); }, false);
+      {[](DorCalc& calc, const DorPara& para) { return std::make_unique<StandardPages>(calc, para); }, false}, false);
 }

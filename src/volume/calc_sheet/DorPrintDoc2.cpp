@@ -140,6 +140,6 @@ private:
 
 Integer Dor_PrintDoc2(const QString& path, Long first, Long last) {
   return Dor_PrintDoc(
-      path, first, last, [](DorCalc& calc, const DorPara& para) { return std::make_unique<RuledPages>(calc, para); },
-      true);
+      path, first, last,
+      {[](DorCalc& calc, const DorPara& para) { return std::make_unique<RuledPages>(calc, para); }, true}, true);
 }

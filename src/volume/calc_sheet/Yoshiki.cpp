@@ -1,7 +1,10 @@
 #include "volume/calc_sheet/Yoshiki.h"
 
+#include "output/StyleFile.h"
 #include "route/common/Dialogs.h"
+#include "route/common/Files.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/calc_sheet/YoshikiCheck.h"
 #include "volume/calc_sheet/YoshikiRun.h"
 
@@ -17,6 +20,33 @@ bool Yosiki_ReadPara(const RosData& ros, const QString& path, Integer YosikiNo) 
     return false;
   }
   return true;
+}
+
+MarginLimits Dor_YosikiLimits(const RosData& ros, const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  Integer layout = 0;
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo || !StyleToInteger(*calcNo, layout) || layout < 20 || layout > 29) return {};
+  const YosikiChoice choice = Dor_YosikiChoice(ros);
+  if (choice != YosikiChoice::Form14 && choice != YosikiChoice::Form16) return {};
+  // The form's keys, read as its run reads them, leaving the run's values as they were.
+  DorPara& run = DorParams();
+  const DorPara kept = run;
+  run.CALCNO = layout;
+  run.FormNo = choice == YosikiChoice::Form14 ? 14 : 16;
+  const bool read = Dor_ReadPara(ros, path) == -1;
+  const DorPara p = run;
+  run = kept;
+  if (!read || p.KOUPERPAGE < 1 || p.SOKPERPAGE < 6) return {};
+  // Two half pages, each framed from its title block down; the lower one starts half the
+  // extent down (YosikiRun).
+  const double G = p.HEILENGTH + p.DORLENGTH + (p.FormNo == 14 ? 0 : p.DANLENGTH);
+  const double right = p.SOKMEILENGTH + p.SOKKYOLENGTH + p.KOUPERPAGE * G + p.BIKOLENGTH;
+  const double bottom = (p.SCALE[3] - p.SCALE[1]) / 2 + p.MIDL1 + p.MIDL2 + p.MIDL3 + p.MIDL4 + p.MIDL5 +
+                        p.SOKPERPAGE * p.KETAY;
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
+                        p.FONTNOMALSIZE, 0, 0},
+                       {right, bottom});
 }
 
 Integer Dor_PrintYosiki(const QString& path, Long first, Long last) {

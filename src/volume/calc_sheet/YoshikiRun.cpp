@@ -6,6 +6,7 @@
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/calc_sheet/DorCalc.h"
 #include "volume/calc_sheet/DorPrint.h"
 
@@ -190,11 +191,18 @@ void YosikiRun::newPage() {
 
 Integer YosikiRun::run() {
   VolDoc_PageState(1);
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
-                    para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  DorPaperRatio = *ratio;
+  // A form keeps its rows and columns: a margin that pushes it off the printable page is refused.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
+              para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             {}, [this](const VolFit&, float ratio) -> std::optional<Long> {
+               if (!draw(ratio)) return std::nullopt;
+               return DorPageNo;
+             });
+  return 0;
+}
+
+bool YosikiRun::draw(float ratio) {
+  DorPaperRatio = ratio;
   printAll = (prn.KOUPRN[1] == 0 && prn.KOUPRN[2] != 0) ||
              (prn.KOUPRN[1] != 0 && prn.KOUPRN[2] != 0 && Prog().PrnUdType == 1);
   DorRowsLeft = half;
@@ -207,7 +215,7 @@ Integer YosikiRun::run() {
     beginBlock();
     const Long n = rows();
     for (Long r = 0; r < n; ++r) {
-      if (VolDoc_Cancelled()) return 0;
+      if (VolDoc_Cancelled()) return false;
       if (DorRowsLeft == 0) DorRowsLeft = half;
       if (marker == u"UP" && DorRowsLeft == half) {
         pending = 0;
@@ -272,6 +280,5 @@ Integer YosikiRun::run() {
     DorRowsLeft = half;
     marker = QStringLiteral("UP");
   }
-  VolDoc_End(DorPageNo);
-  return 0;
+  return true;
 }

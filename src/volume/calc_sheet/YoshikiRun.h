@@ -83,4 +83,6 @@ private:
   void sumRow(Long r, const QString& caption, double distance, std::vector<double>& sums, Integer decimals);
   void framesAndCaptions();
   void newPage();
+  // Draws the whole document; false when cancelled.
+  bool draw(float ratio);
 };

@@ -5,6 +5,7 @@
 #include "route/common/Lookups.h"
 #include "route/common/WaitSec.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/data_list/DatSheet.h"
 #include "volume/data_list/DatStyle.h"
 #include "volume/data_list/DatValue.h"
@@ -16,10 +17,11 @@ namespace {
 
 class DatCards {
 public:
-  DatCards(const RosData& ros, const DatStyle& st, float ratio, Long n)
+  // `rows` card rows to a page.
+  DatCards(const RosData& ros, const DatStyle& st, float ratio, Long n, Integer rows)
       : ros(ros), st(st), ratio(ratio), n(n), most(Dat_MostDecimals(ros)),
         width(st.KOULENGTH + st.MENLENGTH), H(cardHeight(st, n)), pitchX(width + st.SPWIDTH),
-        pitchY(H + st.SPHEIGHT), R(cardRows(st, n)) {}
+        pitchY(H + st.SPHEIGHT), R(rows) {}
 
   static double cardHeight(const DatStyle& st, Long n) {
     return st.MIDL4 + st.MIDL5 + st.SLDTOP + n * st.KETAY + st.SLDDOWN;
@@ -29,7 +31,9 @@ public:
     return rows < 1 ? 0 : Integer(std::min(rows, 32767.0));
   }
 
-  void run(Long first, Long last);
+  // Draws every page; false when cancelled.
+  bool run(Long first, Long last);
+  Long pages() const { return page; }
 
 private:
   const RosData& ros;
@@ -89,13 +93,13 @@ void DatCards::Dat_Keisen() {
   }
 }
 
-void DatCards::run(Long first, Long last) {
+bool DatCards::run(Long first, Long last) {
   Integer left = R;
   for (Integer side = 1; side <= 2; ++side) {
     DoEvents();
     if (ros.DAT_PRN.KOUPRN[side] == 0) continue;
     for (Long f = first; f <= last; f += st.SOKPERPAGE) {
-      if (VolDoc_Cancelled()) return;
+      if (VolDoc_Cancelled()) return false;
       // A page is begun only when a card row needs it, so that a page filled exactly at the
       // end leaves no empty page behind.
       if (left <= 0) {
@@ -115,7 +119,7 @@ void DatCards::run(Long first, Long last) {
     Dat_Keisen();
     VolDoc_PageState(++page);
   }
-  VolDoc_End(page);
+  return true;
 }
 
 } // namespace
@@ -157,6 +161,14 @@ void Dat_PrintDoc2(const QString& path, Long first, Long last) {
   if (!VolDoc_StyleUsable(path, read, st.SOKPERPAGE >= 1 && st.SCALE.usable() && DatCards::cardRows(st, n) >= 1))
     return;
   VolDoc_PageState(0);
-  const std::optional<float> ratio = Dat_StartDoc(st, first, last);
-  if (ratio) DatCards(Ros(), st, *ratio, n).run(first, last);
+  // Card rows and cards side by side: pages take fewer of either to make room for the margins.
+  const VolFit fit{DatCards::cardRows(st, n), 1, DatCards::cardHeight(st, n) + st.SPHEIGHT,
+                   st.SOKPERPAGE,            1, st.KOULENGTH + st.MENLENGTH + st.SPWIDTH};
+  VolDoc_Fit(Dat_DocSetup(st, first, last), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+    DatStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.cols);
+    DatCards cards(Ros(), fitted, ratio, n, Integer(f.rows));
+    if (!cards.run(first, last)) return std::nullopt;
+    return cards.pages();
+  });
 }

@@ -11,6 +11,7 @@
 #include "route/common/Rounding.h"
 #include "route/common/WaitSec.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/data_list/DatStyle.h"
 #include "volume/data_list/DatText.h"
 #include "volume/data_list/DatValue.h"
@@ -27,7 +28,9 @@ public:
         base(st.SOKCNTLENGTH + st.SOKMEILENGTH + st.SOKKYOLENGTH), W(base + st.KOUPERPAGE * st.MENLENGTH),
         n(GetMaxPjun(ros, 1)) {}
 
-  void run(Long first, Long last);
+  // Draws every page; false when cancelled.
+  bool run(Long first, Long last);
+  Long pages() const { return page - 1; }
 
 private:
   const RosData& ros;
@@ -74,14 +77,14 @@ void DatList::Dat_PageFrame() const {
   PrnTextCenter(st.SOKCNTLENGTH + st.SOKMEILENGTH, yHead, QStringLiteral("単距離"), st.SOKKYOLENGTH);
 }
 
-void DatList::run(Long first, Long last) {
+bool DatList::run(Long first, Long last) {
   const auto& prn = ros.DAT_PRN;
   const bool fill = (prn.KOUPRN[1] == 0 && prn.KOUPRN[2] != 0) ||
                     (prn.KOUPRN[1] != 0 && prn.KOUPRN[2] != 0 && Prog().PrnUdType == 1);
   left = st.SOKPERPAGE;
   for (g = 1; g <= n; g += st.KOUPERPAGE) {
     for (Long s = first; s <= last; ++s) {
-      if (VolDoc_Cancelled()) return;
+      if (VolDoc_Cancelled()) return false;
       if (left == 0) newPage();
       if (left == st.SOKPERPAGE) {
         Dat_PageFrame();
@@ -109,17 +112,17 @@ void DatList::run(Long first, Long last) {
     }
     if (g + st.KOUPERPAGE <= n) newPage();
   }
-  VolDoc_End(page - 1);
+  return true;
 }
 
 } // namespace
 
-std::optional<float> Dat_StartDoc(const DatStyle& st, Long first, Long last) {
+VolDocSetup Dat_DocSetup(const DatStyle& st, Long first, Long last) {
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   const DatPrn& prn = Ros().DAT_PRN;
-  return VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                       st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
+  return {prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR};
 }
 
 void Dat_PrintDoc1(const QString& path, Long first, Long last) {
@@ -127,7 +130,17 @@ void Dat_PrintDoc1(const QString& path, Long first, Long last) {
   const bool read = Dat_ReadPara(path, st);
   if (!VolDoc_StyleUsable(path, read, st.KOUPERPAGE >= 1 && st.SOKPERPAGE >= 1 && st.SCALE.usable())) return;
   VolDoc_PageState(1);
-  if (const std::optional<float> ratio = Dat_StartDoc(st, first, last)) DatList(Ros(), st, *ratio).run(first, last);
+  // Rows step two lines and item columns one column: pages take fewer of either to make room
+  // for the margins.
+  VolDoc_Fit(Dat_DocSetup(st, first, last), {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH},
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               DatStyle fitted = st;
+               fitted.SOKPERPAGE = Integer(f.rows);
+               fitted.KOUPERPAGE = Integer(f.cols);
+               DatList list(Ros(), fitted, ratio);
+               if (!list.run(first, last)) return std::nullopt;
+               return list.pages();
+             });
 }
 
 Integer Dat_TxtOut(Long first, Long last, const QString& file, Long itemsPerRow, Long rowsPerPage) {

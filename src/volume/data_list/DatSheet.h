@@ -3,6 +3,7 @@
 // per row, the items side by side), the card layout (one ruled card per station) and the
 // text output.
 #include "route/RosData.h"
+#include "volume/VolDoc.h"
 #include "volume/data_list/DatStyle.h"
 
 #include <QString>
@@ -30,6 +31,5 @@ QString Dat_CutName(const QString& name, int bytes);
 // Puts the entry into the output dialog's sheet entries.
 void Dat_Install();
 
-// The start of a printed layout's document for stations first..last; the paper ratio, or
-// empty when the document could not be started.
-std::optional<float> Dat_StartDoc(const DatStyle& st, Long first, Long last);
+// The document of a printed layout for stations first..last.
+VolDocSetup Dat_DocSetup(const DatStyle& st, Long first, Long last);

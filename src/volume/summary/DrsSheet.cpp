@@ -12,6 +12,7 @@
 #include "route/common/WaitSec.h"
 #include "volume/IntervalRule.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/summary/DrsStyle.h"
 #include "volume/summary/DrsText.h"
 
@@ -43,8 +44,9 @@ public:
   DrsPrinter(const RosData& ros, const DrsStyle& st, const DrsColumnTable& t, float ratio)
       : ros(ros), st(st), t(t), ratio(ratio), CW(st.KOUMEILENGTH + st.DORLENGTH), T(st.MIDL1 + st.MIDL2 + st.MIDL3) {}
 
-  // Draws every row and ends the document; false when cancelled.
+  // Draws every row; false when cancelled.
   bool run();
+  Long pages() const { return DrsPageNo; }
 
 private:
   const RosData& ros;
@@ -180,7 +182,6 @@ bool DrsPrinter::run() {
   }
   Drs_Total();
   Drs_PageFrame();
-  VolDoc_End(DrsPageNo);
   return true;
 }
 
@@ -235,11 +236,17 @@ Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   }
   const DrsColumnTable table = Drs_Columns(ros, totals, st.family() == 1 ? 3 : 4);
   const DrsPrn& prn = ros.DRS_PRN;
-  const std::optional<float> ratio =
-      VolDoc_Start({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-                    st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR});
-  if (!ratio) return 0;
-  DrsPrinter(ros, st, table, *ratio).run();
+  // Rows of items step two lines: pages take fewer to make room for the top margin; the
+  // columns stay.
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
+             {st.KOUPERPAGE, 1, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+               DrsStyle fitted = st;
+               fitted.KOUPERPAGE = Integer(f.rows);
+               DrsPrinter printer(ros, fitted, table, ratio);
+               if (!printer.run()) return std::nullopt;
+               return printer.pages();
+             });
   return 0;
 }
 
@@ -257,8 +264,19 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
   return Drs_PrintDoc(ref->path, first, last);
 }
 
+MarginLimits Drs_MarginLimits(const SheetPage& page) {
+  DrsStyle st;
+  if (!Drs_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
+  VolReach reach;
+  reach.frameRight = st.KOUSHUPP * (st.KOUMEILENGTH + st.DORLENGTH);
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
+                       reach);
+}
+
 void Drs_Install() {
   Sheets().Drs_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Drs_PrintOut(first, last, file, count1, count2);
   };
+  MarginHook().Drs = [](const RosData&, const SheetPage& page) { return Drs_MarginLimits(page); };
 }

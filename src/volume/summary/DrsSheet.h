@@ -1,6 +1,7 @@
 #pragma once
 // The volume summary sheet ("土量集計表"): its entry from the output dialog and the printed
 // sheet, item rows side by side in three or four columns with page subtotals and the total.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
 #include "volume/summary/DrsTotals.h"
 
@@ -13,6 +14,10 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
 
 // One run of the printed sheet with the style file at path.
 Integer Drs_PrintDoc(const QString& path, Long first, Long last);
+
+// The largest left margin with which the columns of the style on the page settings stay on
+// the printable page: the item rows give way to the top margin, the columns do not.
+MarginLimits Drs_MarginLimits(const SheetPage& page);
 
 // Every figure the printed sheet shows for the table with perPage item rows per page: the
 // item totals, the page subtotals and the totals, as printed (DORKETA decimals).

@@ -15,6 +15,7 @@
 #include "hooks/MenuHooks.h"
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoWindows.h"
+#include "output/MarginRoom.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/Printers.h"
@@ -58,6 +59,7 @@ struct ProgramTables {
   Emptied<DigiSerialHooks> digiSerial{DigiSerialHook()};
   Emptied<DigiSetupHooks> digiSetup{DigiSetupHook()};
   Restore<DigiGrid*> readingGrid{ReadingGrid()};
+  Emptied<MarginHooks> margins{MarginHook()};
   PrinterHost* printers = Printers();
   ~ProgramTables() {
     SetPrinterHost(printers);

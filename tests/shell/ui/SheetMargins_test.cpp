@@ -1,0 +1,606 @@
+// The margins of the sheet settings (計算表設定) on a route of sixty stations, run from the main
+// window's print command as the program wires its sheets, on a printer of the test's own that
+// cannot print within 4.23 mm of the paper's edges. The margins come on top of a layout that
+// spans the printable page: a sheet that breaks its rows onto pages takes fewer rows a page,
+// one that spreads its items over pages fewer item columns, so that every station and every
+// total lies on the printable page; a drawing that cannot give way refuses the margin, naming
+// the largest that fits, in the sheet settings and when it is printed, and prints nothing.
+#include "PrintCommand.h"
+#include "WiredProgram.h"
+#include "output/FakePrinters.h"
+#include "output/HyoSettings.h"
+#include "output/PageBounds.h"
+#include "output/PrnLayer.h"
+#include "output/ui/QtPrinting.h"
+#include "output/ui/frmHyoJo.h"
+#include "route/RosFileWrite.h"
+#include "route/common/Lookups.h"
+#include "sheets/masscurve/ui/frmSetPlot.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTimer>
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr double kUnprintable = 4.23; // millimetres the test's printer loses at every edge
+
+// A sheet of the output dialog with a style of its own; the label of its total line (none for
+// a sheet without one) and the method of calculation (KEIHOU) it is run with.
+struct Sheet {
+  const char* name;
+  const char* style;
+  const char* total = "";
+  Integer method = 1;
+};
+std::ostream& operator<<(std::ostream& os, const Sheet& s) { return os << s.name << ' ' << s.style << " k" << s.method; }
+
+// The sheets whose rows break onto pages, with every style installed for them.
+const Sheet kRowSheets[] = {
+    {"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"},          {"ﾃﾞｰﾀﾘｽﾄ", "dat11.qxp"},
+    {"土量計算表", "dor01.qxp", "合　計"}, {"土量計算表", "dor01.qxp", "合　計", 2},
+    {"土量計算表", "dor11.qxp", "合　計"}, {"土量計算表", "dor12.qxp", "合　計"},
+    {"土量集計表", "drs11.qxp", "合　　計"}, {"土量集計表", "drs21.qxp", "合　　計"},
+    {"土積計算表", "dsk01.qxp", "合　計"}, {"土積計算表", "dsk02.qxp", "合　計"},
+    {"重心土量計算表", "Jdor11.qxp", "合　計"}, {"重心土量計算表", "Jdor31.qxp", "合　計"},
+    {"座標ﾘｽﾄ", "zlt01.qxp"},          {"重心計算表", "jsk01.qxp"},
+    {"移動計算表", "I_KEI11.QXP", "合　計"}, {"移動集計表", "i_SYU01.qxp"},
+};
+
+// A text of a page, its font's height and the page it stands on.
+struct Seen {
+  QString text;
+  QPointF at;
+  double height;
+};
+
+class SheetMargins : public WiredProgram {
+protected:
+  std::optional<FakePrinters> printers;
+  int previews = 0;
+
+  void SetUp() override {
+    WiredProgram::SetUp();
+    installStyles();
+    start(sixtyStations());
+    printers.emplace();
+    printers->names = {"LP1"};
+    printers->defaultName = "LP1";
+    printers->sizes = {QPageSize(QPageSize::A3), QPageSize(QPageSize::A4)};
+    printers->margins = QMarginsF(kUnprintable, kUnprintable, kUnprintable, kUnprintable);
+    SetPrevShowHandler([this](double) { ++previews; });
+  }
+  void TearDown() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->inherits("frmPrintOut")) top->close();
+    printers.reset();
+    WiredProgram::TearDown();
+  }
+
+  // The sample route's items and values on sixty stations NO.0 to NO.59, 20 m apart, each
+  // item with a stroke of five points (the coordinate list and the centroid sheet).
+  QString sixtyStations() {
+    RosData ros;
+    EXPECT_TRUE(ReadRosFile(ros, QXMOK_SOURCE_DIR "/samples/sample.MOK", {}, false));
+    const std::vector<SokRec> sample(ros.SokData.begin() + 2, ros.SokData.end());
+    ros.SokData.resize(1);
+    for (int i = 0; i < 60; ++i) {
+      SokRec s = sample[size_t(i) % sample.size()];
+      s.NAME1 = "NO.";
+      s.NAME2 = QString::number(i);
+      s.TANKYO = i == 0 ? "0" : "20";
+      s.TUIKYO = QString::number(i * 20);
+      ros.SokData.push_back(s);
+    }
+    ros.SOKCNT = 60;
+    const QString path = dat + "r.MOK";
+    EXPECT_TRUE(WriteRosFile(ros, path));
+    return path;
+  }
+  void addStrokes() {
+    RosData& r = Ros();
+    for (Long s = 1; s <= r.SOKCNT; ++s)
+      for (Long k = 1; k <= r.KOUCNT; ++k) {
+        MenchoSide& side = r.SokData[size_t(s)].MENCHO[size_t(k)].SIDE[r.IPMENCHO];
+        if (side.STROKECNT >= 1) continue;
+        side.STROKE.resize(1);
+        StrokeRec& stroke = side.STROKE.emplace_back();
+        side.STROKECNT = 1;
+        stroke.PNT.resize(1);
+        for (int p = 0; p < 5; ++p) stroke.PNT.push_back({12.5 * p, 3.25 * p});
+        stroke.PNTCNT = 5;
+        stroke.JUSIN.X = QStringLiteral("1.5");
+        stroke.JUSIN.Y = QStringLiteral("-2.25");
+      }
+  }
+
+  // Calls f with the print settings block of the sheet.
+  template <typename F>
+  static void block(const Sheet& sheet, F f) {
+    RosData& r = Ros();
+    const QString m = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+    if (m == "DAT") f(r.DAT_PRN);
+    else if (m == "DOR") f(r.DOR_PRN);
+    else if (m == "DRS") f(r.DRS_PRN);
+    else if (m == "DSK") f(r.DSK_PRN);
+    else if (m == "MCV") f(r.MCV_PRN);
+    else if (m == "ZLT") f(r.ZLT_PRN);
+    else if (m == "JSK") f(r.JSK_PRN);
+    else if (m == "JDOR") f(r.JUDOR_PRN);
+    else if (m == "I_KEI") f(r.IIDOKEI_PRN);
+    else if (m == "I_SYU") f(r.ISYUKEI_PRN);
+    else if (m == "I_MCV") f(r.IMACV_PRN);
+  }
+  // The page settings of a sheet: its style and margins (millimetres); a mass curve takes the
+  // paper its style names, as the sheet settings choose it.
+  void settings(const Sheet& sheet, float top, float left) {
+    Ros().KEIHOU = sheet.method;
+    const bool curve = QString(sheet.name).contains("ﾏｽｶｰﾌﾞ");
+    block(sheet, [&](auto& p) {
+      p.PFILE = QString::fromLatin1(sheet.style);
+      p.TOPMAR = top;
+      p.LFTMAR = left;
+      if (curve) p.PAPERSIZE = QString(sheet.style).contains("22") ? 9 : 8;
+    });
+    const QString m = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+    if (m.startsWith("I_") && Prog().ModeCode != "IDO") w->mnuIdo_Click();
+    if (!m.startsWith("I_") && Prog().ModeCode == "IDO") w->mnuDor_Click();
+    if (m == "ZLT" || m == "JSK") addStrokes();
+  }
+  // The stored margin of a sheet: 0 top, 1 left.
+  static float margin(const Sheet& sheet, int box) {
+    float v = -1;
+    block(sheet, [&](auto& p) { v = box == 0 ? p.TOPMAR : p.LFTMAR; });
+    return v;
+  }
+  // Runs a button of the output dialog on the sheet (0 print, 2 preview): a mass curve's plot
+  // settings are confirmed at their first show and closed at the next, and the offers of the
+  // lists that follow some sheets are declined. The messages shown, none before.
+  QStringList run(const Sheet& sheet, int button) {
+    dialogs.messages.clear();
+    previews = 0;
+    printers->jobs.clear();
+    PrevVp().KillDoc();
+    frmPrintOut* d = PrintCommandOn(*w, QString::fromUtf8(sheet.name));
+    EXPECT_TRUE(d);
+    if (!d) return {"no output dialog"};
+    int plotShows = 0;
+    QTimer plot;
+    QObject::connect(&plot, &QTimer::timeout, [&] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmSetPlot*>(top); p && p->isVisible()) p->cmdSetPlot[plotShows++ == 0 ? 0 : 1]->click();
+    });
+    plot.start(20);
+    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel};
+    d->cmdOkCancel_Click(button);
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (const MsgRequest& m : dialogs.messages)
+      if (!m.text.startsWith(QStringLiteral("移動処理が行われていない"))) texts << m.text; // no movement is planned
+    return texts;
+  }
+  // The sheet settings of the output dialog's ［計算表設定］ on the sheet, used by `use` and then
+  // closed with ｷｬﾝｾﾙ unless it closed itself.
+  void sheetSettings(const Sheet& sheet, const std::function<void(frmHyoJo*)>& use) {
+    QTimer modal;
+    QObject::connect(&modal, &QTimer::timeout, [&] {
+      auto* h = qobject_cast<frmHyoJo*>(QApplication::activeModalWidget());
+      if (!h) return;
+      modal.stop();
+      use(h);
+      if (h->isVisible()) h->cmdOkCancel[1]->click();
+    });
+    modal.start(20);
+    frmPrintOut* d = PrintCommandOn(*w, QString::fromUtf8(sheet.name));
+    ASSERT_TRUE(d);
+    d->cmdoptKeiset->click();
+    d->close();
+    // The closed dialog goes as the event loop lets it go between a user's commands, before the
+    // next one opens.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(modal.isActive()) << "no sheet settings";
+  }
+  static const PageDoc& doc() { return PrevVp().Doc(); }
+
+  static std::vector<Seen> seen(const PageDoc& doc, int page) {
+    std::vector<Seen> out;
+    for (const PrintedText& t : PageTexts(doc, page))
+      out.push_back({t.Text, {t.X, t.Y}, DocFontMetrics(t.Font).height()});
+    return out;
+  }
+  // What of the document lies outside the printable page, page by page.
+  static std::string outside(const PageDoc& doc) {
+    std::string all;
+    for (int p = 1; p <= doc.PageCount(); ++p)
+      if (const std::string o = ItemsOutside(doc, p, PrevVp().PrintableRect()); !o.empty())
+        all += "page " + std::to_string(p) + ":\n" + o + "\n";
+    return all;
+  }
+  // How often each station's name appears as the sheets write it, or each item's name.
+  std::map<QString, int> names(const PageDoc& doc, bool items) const {
+    std::map<QString, int> count;
+    const RosData& r = Ros();
+    QSet<QString> known;
+    for (Long s = 1; s <= r.SOKCNT && !items; ++s) {
+      const SokRec& rec = r.SokData[size_t(s)];
+      known << SokName_Make(r, rec.NAME1, rec.NAME2) << rec.NAME1 + rec.NAME2;
+    }
+    for (Long k = 1; k <= r.KOUCNT && items; ++k) known << GetKouPrnName(r, k, 3);
+    for (int p = 1; p <= doc.PageCount(); ++p)
+      for (const Seen& t : seen(doc, p))
+        if (known.contains(t.text)) ++count[t.text];
+    return count;
+  }
+  // The texts of each total line: on the label's line and the next one, right of the label.
+  static QStringList totals(const PageDoc& doc, const QString& label) {
+    QStringList out;
+    for (int p = 1; p <= doc.PageCount(); ++p) {
+      const std::vector<Seen> texts = seen(doc, p);
+      for (const Seen& l : texts) {
+        if (l.text != label) continue;
+        out << l.text;
+        for (const Seen& t : texts)
+          if (t.at.x() > l.at.x() && t.at.y() > l.at.y() - 2 && t.at.y() < l.at.y() + 2.2 * l.height) out << t.text;
+      }
+    }
+    out.sort();
+    return out;
+  }
+};
+
+// The words of a refused margin as the print or preview says them.
+QString refusedAtPrint(const QString& side, const QString& margin, const QString& largest) {
+  return side + " " + margin + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side + "は " + largest +
+         " mm 以下にして下さい。\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）";
+}
+// The largest margin a refusal names.
+QString largestIn(const QString& refusal) {
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("は ([0-9.]+) mm 以下")).match(refusal);
+  return m.captured(1);
+}
+
+} // namespace
+
+// A top margin of 15, 20 and 30 mm: every sheet whose rows break onto pages takes fewer rows a
+// page, so that every item of every page lies on the printable page, every station (or item
+// row) is written as often as with the installed margin of 1 mm, and every total line holds
+// what it held.
+TEST_F(SheetMargins, ATopMarginTakesRowsOffEachPageAndKeepsEveryStationAndTotal) {
+  for (const Sheet& sheet : kRowSheets) {
+    SCOPED_TRACE(testing::PrintToString(sheet));
+    settings(sheet, 1, 1);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    ASSERT_EQ(previews, 1);
+    const PageDoc fits = doc();
+    ASSERT_EQ(outside(fits), "");
+    // The summary's rows are its items, the movement summary's its hauls (which no margin
+    // here pushes off); every other sheet has a row for each station.
+    const bool items = QString(sheet.name) == "土量集計表";
+    const std::map<QString, int> names = this->names(fits, items);
+    if (!items && QString(sheet.name) != "移動集計表") {
+      ASSERT_GE(names.size(), 60u);
+    }
+    for (float top : {15.0f, 20.0f, 30.0f}) {
+      SCOPED_TRACE(top);
+      settings(sheet, top, 1);
+      ASSERT_EQ(run(sheet, 2), QStringList());
+      EXPECT_EQ(previews, 1);
+      EXPECT_EQ(outside(doc()), "");
+      EXPECT_GE(doc().PageCount(), fits.PageCount());
+      EXPECT_EQ(this->names(doc(), items), names);
+      if (*sheet.total) {
+        EXPECT_EQ(totals(doc(), QString::fromUtf8(sheet.total)), totals(fits, QString::fromUtf8(sheet.total)));
+      }
+    }
+  }
+}
+
+// A left margin of 15, 20 and 30 mm on the sheets that spread their items over pages: their
+// pages take fewer item columns (or cards side by side), so that every item of every page lies
+// on the printable page and every station is still written, once for each group of items.
+TEST_F(SheetMargins, ALeftMarginTakesItemColumnsOffEachPageWhereTheItemsSpreadOverPages) {
+  const Sheet sheets[] = {{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"},          {"ﾃﾞｰﾀﾘｽﾄ", "dat11.qxp"},
+                          {"土量計算表", "dor01.qxp", "合　計"}, {"土量計算表", "dor11.qxp", "合　計"},
+                          {"重心土量計算表", "Jdor31.qxp", "合　計"}};
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(testing::PrintToString(sheet));
+    settings(sheet, 1, 1);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    const PageDoc fits = doc();
+    const std::map<QString, int> names = this->names(fits, false);
+    ASSERT_GE(names.size(), 60u);
+    for (float left : {15.0f, 20.0f, 30.0f}) {
+      SCOPED_TRACE(left);
+      settings(sheet, 1, left);
+      ASSERT_EQ(run(sheet, 2), QStringList());
+      EXPECT_EQ(previews, 1);
+      EXPECT_EQ(outside(doc()), "");
+      // Each station's row as often as the items take groups of the fewer columns.
+      const std::map<QString, int> now = this->names(doc(), false);
+      ASSERT_EQ(now.size(), names.size());
+      const int groups = now.begin()->second / names.begin()->second;
+      EXPECT_GE(groups, 1);
+      for (const auto& [name, count] : names) EXPECT_EQ(now.at(name), count * groups) << name.toStdString();
+      if (*sheet.total) {
+        EXPECT_EQ(totals(doc(), sheet.total).count(sheet.total), totals(fits, sheet.total).count(sheet.total) * groups);
+      }
+    }
+  }
+}
+
+// A drawing that cannot give way to a margin, as printed or previewed: an official form (its
+// rows and columns are fixed), the mass curves, and the tables whose columns stay together
+// pushed off to the right. The margin is refused in one box naming the largest that fits;
+// nothing is previewed or reaches the printer. That margin then prints wholly on the
+// printable page, and a tenth of a millimetre more is refused again.
+TEST_F(SheetMargins, ADrawingThatCannotGiveWayRefusesTheMarginNamingTheLargestThatFits) {
+  struct Case {
+    Sheet sheet;
+    float top, left;
+  } cases[] = {
+      {{"土量計算表", "dor21.qxp"}, 15, 1},       {{"土量計算表", "dor21.qxp"}, 1, 15},
+      {{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 20, 1},          {{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"}, 1, 15},
+      {{"土量集計表", "drs11.qxp"}, 1, 15},       {{"重心土量計算表", "Jdor11.qxp"}, 1, 20},
+      {{"移動計算表", "I_KEI11.QXP"}, 1, 30},     {{"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}, 30, 1},
+  };
+  // The volume calculation sheet with area items alone: form 14.
+  for (Long k = 1; k <= Ros().KOUCNT; ++k)
+    if (Ros().KouData[size_t(k)].SHU == ShuSlope) Ros().KouData[size_t(k)].PJUN[2] = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sheet) + " top " + std::to_string(c.top) + " left " + std::to_string(c.left));
+    const bool top = c.top > 1;
+    const QString side = top ? "上ﾏｰｼﾞﾝ" : "左ﾏｰｼﾞﾝ", margin = QString::number(top ? c.top : c.left);
+    for (int button : {2, 0}) {
+      settings(c.sheet, c.top, c.left);
+      const QStringList refused = run(c.sheet, button);
+      ASSERT_EQ(refused.size(), 1);
+      const QString largest = largestIn(refused[0]);
+      EXPECT_EQ(refused[0], refusedAtPrint(side, margin, largest));
+      EXPECT_LT(largest.toDouble(), top ? c.top : c.left);
+      EXPECT_EQ(previews, 0);
+      EXPECT_TRUE(printers->jobs.empty());
+      EXPECT_EQ(doc().PageCount(), 0);
+
+      // One step past: the margin named prints, the one a tenth above does not.
+      settings(c.sheet, top ? largest.toFloat() : 1, top ? 1 : largest.toFloat());
+      ASSERT_EQ(run(c.sheet, button), QStringList());
+      if (button == 2) {
+        EXPECT_EQ(previews, 1);
+      } else {
+        ASSERT_EQ(printers->jobs.size(), 1u);
+      }
+      EXPECT_EQ(outside(button == 2 ? doc() : printers->printed), "");
+      const float above = largest.toFloat() + 0.1f;
+      settings(c.sheet, top ? above : 1, top ? 1 : above);
+      EXPECT_EQ(run(c.sheet, button).size(), 1);
+    }
+  }
+}
+
+// The sheet settings (計算表設定) of the output dialog refuse at OK a margin that the sheet
+// cannot hold, with the largest that fits, which is the one the print names: the settings stay
+// open on the margin and nothing is stored. The largest is taken, and the sheet prints with it
+// wholly on the printable page, also after the route was saved and opened again. A style
+// chosen in place of one that gives way is checked alike.
+TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
+  struct Case {
+    Sheet sheet;
+    int box;       // 0 top, 1 left
+    float margin;
+  } cases[] = {
+      {{"土量計算表", "dor21.qxp"}, 0, 15},    {{"土量計算表", "dor21.qxp"}, 1, 15},
+      {{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 0, 20},       {{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"}, 1, 15},
+      {{"土量集計表", "drs11.qxp"}, 1, 15},    {{"土積計算表", "dsk01.qxp"}, 1, 150},
+      {{"重心土量計算表", "Jdor11.qxp"}, 1, 20}, {{"座標ﾘｽﾄ", "zlt01.qxp"}, 1, 90},
+      {{"重心計算表", "jsk01.qxp"}, 1, 90},     {{"移動計算表", "I_KEI11.QXP"}, 1, 30},
+      {{"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}, 0, 30},
+  };
+  for (Long k = 1; k <= Ros().KOUCNT; ++k) // form 14: area items alone
+    if (Ros().KouData[size_t(k)].SHU == ShuSlope) Ros().KouData[size_t(k)].PJUN[2] = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sheet) + " margin " + std::to_string(c.margin));
+    const QString side = c.box == 0 ? "上ﾏｰｼﾞﾝ" : "左ﾏｰｼﾞﾝ", typed = QString::number(c.margin);
+    // What the print says of the margin.
+    settings(c.sheet, c.box == 0 ? c.margin : 1, c.box == 1 ? c.margin : 1);
+    const QStringList atPrint = run(c.sheet, 2);
+    ASSERT_EQ(atPrint.size(), 1);
+    const QString largest = largestIn(atPrint[0]);
+    settings(c.sheet, 1, 1);
+    Prog().RosChanged = 0;
+    dialogs.messages.clear();
+
+    bool stayed = false;
+    float stored = -1;
+    sheetSettings(c.sheet, [&](frmHyoJo* h) {
+      h->txtMar[c.box]->setText(typed);
+      h->cmdOkCancel[0]->click();
+      stayed = h->isVisible() && h->SSTab1->currentIndex() == 3 && h->focusWidget() == h->txtMar[c.box];
+      stored = margin(c.sheet, c.box);
+      h->txtMar[c.box]->setText(largest);
+      h->cmdOkCancel[0]->click();
+    });
+    ASSERT_EQ(messageTexts(), QStringList{side + " " + typed + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side +
+                                          "は " + largest + " mm 以下にして下さい。"});
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(stored, 1); // the refused margin was not taken
+    EXPECT_EQ(margin(c.sheet, c.box), largest.toFloat());
+    EXPECT_EQ(Prog().RosChanged, -1); // by the OK that took the largest
+    ASSERT_EQ(run(c.sheet, 2), QStringList());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(outside(doc()), "");
+  }
+
+  // A form chosen in place of a style that gives way is held to the form's largest; an OK
+  // without edits keeps a stored margin as it is (the print refuses it, as above).
+  const Sheet standard{"土量計算表", "dor01.qxp"};
+  for (bool choose : {true, false}) {
+    SCOPED_TRACE(choose ? "form chosen" : "no edit");
+    settings(choose ? standard : Sheet{"土量計算表", "dor21.qxp"}, 15, 1);
+    dialogs.messages.clear();
+    sheetSettings(standard, [&](frmHyoJo* h) {
+      if (choose) h->cmbPtype->setCurrentIndex(int(h->StyleFileList.indexOf("dor21.qxp")));
+      h->cmdOkCancel[0]->click();
+    });
+    if (choose) {
+      ASSERT_EQ(dialogs.messages.size(), 1u);
+      EXPECT_TRUE(dialogs.messages[0].text.startsWith("上ﾏｰｼﾞﾝ 15 mm では")) << dialogs.messages[0].text.toStdString();
+      EXPECT_EQ(Ros().DOR_PRN.PFILE, "dor01.qxp");
+    } else {
+      EXPECT_EQ(messageTexts(), QStringList());
+      EXPECT_EQ(Ros().DOR_PRN.TOPMAR, 15);
+    }
+  }
+
+  // The next start: the largest kept by the route file prints as it did.
+  const Sheet form{"土量計算表", "dor21.qxp"};
+  settings(form, 1, 1);
+  dialogs.messages.clear();
+  sheetSettings(form, [&](frmHyoJo* h) {
+    h->txtMar[0]->setText("30");
+    h->cmdOkCancel[0]->click();
+    h->txtMar[0]->setText(dialogs.messages.empty() ? QString("30") : largestIn(dialogs.messages[0].text));
+    h->cmdOkCancel[0]->click();
+  });
+  const float kept = Ros().DOR_PRN.TOPMAR;
+  EXPECT_LT(kept, 30);
+  save("margins");
+  dialogs.answers = {MsgAnswer::Yes}; // the route holds the movement plan's conditions: go on
+  start(dat + "r.MOK");
+  EXPECT_EQ(Ros().DOR_PRN.TOPMAR, kept);
+  dialogs.messages.clear();
+  ASSERT_EQ(run(form, 2), QStringList());
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(outside(doc()), "");
+}
+
+namespace {
+
+// The document drawn with margins: the one drawn without, every item moved by the margins.
+std::string movedBy(const PageDoc& with, const PageDoc& without, float top, float left) {
+  if (with.PageCount() != without.PageCount())
+    return "pages " + std::to_string(with.PageCount()) + " instead of " + std::to_string(without.PageCount());
+  const double dx = MmToTwip(left), dy = MmToTwip(top);
+  for (int p = 0; p < with.PageCount(); ++p) {
+    const Page &a = with.pages[size_t(p)], &b = without.pages[size_t(p)];
+    if (a.size() != b.size()) return "page " + std::to_string(p + 1) + " holds other items";
+    for (size_t i = 0; i < a.size(); ++i) {
+      PageItem moved = b[i];
+      moved.x1 += dx;
+      moved.y1 += dy;
+      if (moved.kind == PageItem::Line || moved.kind == PageItem::Box) {
+        moved.x2 += dx;
+        moved.y2 += dy;
+      }
+      const PageItem& got = a[i];
+      const bool same = got.kind == moved.kind && got.text == moved.text && got.penWidth == moved.penWidth &&
+                        got.penStyle == moved.penStyle && got.angle == moved.angle &&
+                        with.fonts[got.font] == without.fonts[moved.font] && std::abs(got.x1 - moved.x1) < 1e-6 &&
+                        std::abs(got.y1 - moved.y1) < 1e-6 && std::abs(got.x2 - moved.x2) < 1e-6 &&
+                        std::abs(got.y2 - moved.y2) < 1e-6;
+      if (!same)
+        return "page " + std::to_string(p + 1) + " item " + std::to_string(i) + " " + got.text.toStdString() + " at " +
+               std::to_string(got.x1) + "," + std::to_string(got.y1) + " instead of " + std::to_string(moved.x1) + "," +
+               std::to_string(moved.y1);
+    }
+  }
+  return "";
+}
+
+} // namespace
+
+// Where everything already lies on the printable page with the margins (the installed 1 mm, the
+// movement sheets' 5 mm, 5 mm on the standard volume calculation sheet), the pages are those
+// drawn without margins, every item moved by the margins and nothing else.
+TEST_F(SheetMargins, WhereEverythingFitsThePagesAreThoseWithoutMarginsMoved) {
+  std::vector<Sheet> sheets(std::begin(kRowSheets), std::end(kRowSheets));
+  sheets.push_back({"土量計算表", "dor21.qxp"});
+  sheets.push_back({"ﾏｽｶｰﾌﾞ", "mcv21.qxp"});
+  sheets.push_back({"ﾏｽｶｰﾌﾞ", "MCV22.QXP"});
+  sheets.push_back({"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"});
+  for (Long k = 1; k <= Ros().KOUCNT; ++k) // form 14: area items alone
+    if (Ros().KouData[size_t(k)].SHU == ShuSlope) Ros().KouData[size_t(k)].PJUN[2] = 0;
+  for (const Sheet& sheet : sheets) {
+    SCOPED_TRACE(testing::PrintToString(sheet));
+    // Run twice: the print control keeps a pen a mass curve's first ticks are drawn with.
+    settings(sheet, 0, 0);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    const PageDoc without = doc();
+    std::vector<float> margins{1};
+    if (QString(sheet.name).startsWith("移動") || QString(sheet.style) == "dor01.qxp") margins.push_back(5);
+    for (float m : margins) {
+      settings(sheet, m, m);
+      ASSERT_EQ(run(sheet, 2), QStringList()) << m;
+      EXPECT_EQ(movedBy(doc(), without, m, m), "") << m;
+    }
+  }
+}
+
+// What reaches the printer is what the preview shows, and printed into a PDF every station and
+// the total stand within the printable page: text cut out of the PDF at the printable page
+// holds them all.
+TEST_F(SheetMargins, ThePrinterGetsWhatThePreviewShowsAndThePdfHoldsEveryStationOnThePrintablePage) {
+  const QString pdf = makeTempDir() + "/sheet.pdf";
+  for (const Sheet& sheet : {Sheet{"土量計算表", "dor01.qxp", "合　計"}, Sheet{"土積計算表", "dsk01.qxp", "合　計"}}) {
+    SCOPED_TRACE(testing::PrintToString(sheet));
+    settings(sheet, 20, 1);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    const PageDoc shown = doc();
+    ASSERT_EQ(run(sheet, 0), QStringList());
+    ASSERT_EQ(printers->jobs.size(), 1u);
+    EXPECT_TRUE(printers->printed == shown);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(PrintPages(printer, shown, 1, shown.PageCount()).printed);
+    const QRectF page = PrevVp().PrintableRect(); // twips, 20 to a point
+    QProcess cut;
+    cut.start("pdftotext", {"-x", QString::number(int(std::ceil(page.left() / 20))), "-y",
+                            QString::number(int(std::ceil(page.top() / 20))), "-W",
+                            QString::number(int(page.width() / 20)), "-H", QString::number(int(page.height() / 20)),
+                            pdf, "-"});
+    if (!cut.waitForStarted()) GTEST_SKIP() << "poppler-utils are not installed";
+    ASSERT_TRUE(cut.waitForFinished(60000));
+    const QString text = QString::fromUtf8(cut.readAllStandardOutput());
+    QSet<int> stations;
+    QRegularExpressionMatchIterator names = QRegularExpression("NO\\.\\s*(\\d+)").globalMatch(text);
+    while (names.hasNext()) stations << names.next().captured(1).toInt();
+    for (int s = 0; s < 60; ++s) EXPECT_TRUE(stations.contains(s)) << s;
+    EXPECT_TRUE(text.contains(QRegularExpression("合\\s*計"))) << text.toStdString();
+  }
+}
+
+// A print cancelled while the sheet is drawn, before it took rows off its pages or while it
+// draws them afresh, shows and prints nothing and says nothing; the next print fits as ever.
+TEST_F(SheetMargins, ACancelWhileTheSheetIsDrawnAfreshLeavesNothingAndTheNextPrintFits) {
+  const Sheet sheet{"土量計算表", "dor01.qxp", "合　計"};
+  settings(sheet, 20, 1);
+  for (int at : {1, 2}) { // the second page of the first drawing, of the drawing afresh
+    SCOPED_TRACE(at);
+    int seen = 0;
+    const std::function<void(const QString&)> status = Hooks().ShowState;
+    Hooks().ShowState = [&](const QString& text) {
+      if (text == "002Page" && ++seen == at) PrintOut().ExitPrintOut = -1;
+      if (status) status(text);
+    };
+    EXPECT_EQ(run(sheet, 2), QStringList());
+    Hooks().ShowState = status;
+    EXPECT_EQ(seen, at);
+    EXPECT_EQ(previews, 0);
+    EXPECT_EQ(doc().PageCount(), 0);
+    ASSERT_EQ(run(sheet, 2), QStringList());
+    EXPECT_EQ(previews, 1);
+    EXPECT_EQ(outside(doc()), "");
+  }
+}
