@@ -1,6 +1,6 @@
 // The process as the program sets it up (SetUpProcess, which main() runs first and so does
 // every test binary): painting that runs under a limited address space long after the start
-// needs no thread it cannot start.
+// needs no thread it cannot start, and a child of a test has those threads as the program has.
 #include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
@@ -37,4 +37,18 @@ TEST(ProcessSetup, PaintingAfterTheIdleTimeUnderALimitNeedsNoNewThread) {
             }),
             "exit 0");
 #endif
+}
+
+// A child of the test has the pool's threads running and waiting for work from its first step,
+// as the program has them soon after its start: none of them starts later, under a limit the
+// child sets, at a moment the scheduler picks.
+TEST(ProcessSetup, AChildHasThePoolsThreadsWaitingFromItsFirstStep) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int kept = pool->maxThreadCount();
+  EXPECT_EQ(InChild([&] {
+              // The parent's threads, which the child lacks, count as busy; those started afresh
+              // are named once their start is done.
+              return pool->activeThreadCount() == kept && PoolThreadsRunning() == kept ? 0 : 1;
+            }),
+            "exit 0");
 }

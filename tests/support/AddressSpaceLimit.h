@@ -4,6 +4,7 @@
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
 #include <QThreadPool>
+#include <chrono>
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
@@ -51,13 +52,38 @@ inline int PoolThreadsRunning() {
   return n;
 }
 
+// The threads the global pool counts as busy for good: those of the process a child was forked
+// from, which the child does not have.
+inline int& PoolPhantoms() {
+  static int phantoms = 0;
+  return phantoms;
+}
+
+// Waits until every thread of the global pool but the phantoms has started (its start takes
+// memory of its own) and waits for work. A child that hangs here ends by its alarm.
+inline void PoolThreadsWaiting() {
+  const QThreadPool* pool = QThreadPool::globalInstance();
+  while (pool->activeThreadCount() > PoolPhantoms()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// The pool's threads before a fork, once each has started and waits for work, as they soon do
+// after the program's start.
+inline int KeptPoolThreads() {
+  PoolThreadsWaiting();
+  return PoolThreadsRunning();
+}
+
 // A child has none of its parent's threads, while its global pool still counts the kept ones
-// as waiting for work: each is handed a task it will never run, and as many threads are
-// started afresh, so that the child paints as the program does.
+// as waiting for work. Each is taken off that list by a task, and as many threads are started
+// afresh, which run those tasks; the child goes on once they all wait for work, so that it
+// paints as the program does and no thread of the pool starts later, under a limit the child
+// sets, at a moment the scheduler picks.
 inline void RestartPoolThreads(int kept) {
   QThreadPool* pool = QThreadPool::globalInstance();
   for (int i = 0; i < kept; ++i) pool->start([] {});
+  PoolPhantoms() += kept;
   pool->setMaxThreadCount(pool->maxThreadCount() + kept);
+  PoolThreadsWaiting();
 }
 
 // Threads that hold every stack the C library keeps from threads that ended, so that a thread
@@ -75,7 +101,7 @@ inline void HoldKeptStacks() {
 // that hangs is ended after a minute ("signal 14").
 template <typename Run>
 std::string InChild(Run run) {
-  const int poolThreads = PoolThreadsRunning();
+  const int poolThreads = KeptPoolThreads();
   const pid_t child = fork();
   if (child < 0) return "no child";
   if (child == 0) {
