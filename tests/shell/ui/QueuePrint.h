@@ -63,6 +63,13 @@ public:
   QStringList entries() const {
     return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   }
+  // The notes of jobs left on a server that the folder holds, once the start's withdrawal has had
+  // its time: it runs on a thread of its own and takes a note after the server ended its job.
+  QStringList jobNotesLeft() const {
+    QStringList notes;
+    for (int i = 0; i < 100 && !(notes = entries().filter("qxmok-job-")).isEmpty(); ++i) QThread::msleep(100);
+    return notes;
+  }
 
 private:
   QTemporaryDir dir_;

@@ -361,7 +361,7 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   start(dat + "r.MOK"); // the next start
   EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());
-  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
+  EXPECT_EQ(temp.jobNotesLeft(), QStringList());
 }
 
 // A print server stalled before the output dialog opens: the dialog opens at once with the
