@@ -1,8 +1,12 @@
 #include "output/CupsLink.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
+
+// What libcups keeps for a thread (some 23 KB in libcups 2.4), with a margin.
+constexpr std::size_t kCupsThreadState = std::size_t(64) << 10;
 
 const char* noPassword(const char*, http_t*, const char*, const char*, void*) { return nullptr; }
 
@@ -22,6 +26,16 @@ void CupsServer::Use() const {
 }
 
 void AskNoPassword() { cupsSetPasswordCB2(noPassword, nullptr); }
+
+bool BeginCupsThread() {
+  // The room is taken, then given back for libcups to take at once: this thread does nothing
+  // in between.
+  void* room = std::malloc(kCupsThreadState);
+  if (!room) return false;
+  std::free(room);
+  AskNoPassword();
+  return true;
+}
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {
   const int ms = int(std::chrono::milliseconds(kNoAnswer).count());

@@ -158,7 +158,7 @@ bool JobNote::write() {
 }
 
 void WithdrawLeftJobs() {
-  AskNoPassword();
+  if (!BeginCupsThread()) return; // memory too short: the next start or print withdraws them
   SweepLeftFolders(kPrefix, [](const QString& folder) {
     Noted note;
     if (!readNote(folder, note)) return true; // no note made it whole: nothing was created

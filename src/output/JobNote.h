@@ -36,5 +36,6 @@ private:
 // withdrawn or needs nothing more: a job that never got its document, and any job of a send the
 // user was told had failed or was cancelled. A job whose document arrived whole from a run killed
 // afterwards prints; jobs the notes do not name (a job the user holds on purpose) are never
-// touched. A note whose server does not answer within the time limit stays for the next time.
+// touched. A note whose server does not answer within the time limit stays for the next time,
+// and so does every note when memory is too short for the print system on the calling thread.
 void WithdrawLeftJobs();

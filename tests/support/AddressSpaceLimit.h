@@ -7,10 +7,15 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,6 +89,50 @@ inline void RestartPoolThreads(int kept) {
   PoolPhantoms() += kept;
   pool->setMaxThreadCount(pool->maxThreadCount() + kept);
   PoolThreadsWaiting();
+}
+
+// Takes what the heap holds free (earlier work left it), so that what comes next takes new
+// memory, which a limit counts.
+inline void TakeFreeHeap() {
+  for (std::size_t size = mallinfo2().fordblks; size >= 64;) {
+    const std::size_t free = mallinfo2().fordblks;
+    void* taken = std::malloc(size);
+    if (taken && mallinfo2().fordblks < free) continue;
+    std::free(taken);
+    size /= 2;
+  }
+}
+
+// A limit that leaves no room beyond what the process holds, with the heap's free memory only in
+// `count` blocks of `size` bytes kept apart by blocks in use: smaller blocks are found there, a
+// larger one nowhere. What else the heap held free is taken under the limit, its top included.
+class HeapInBlocksLimit {
+public:
+  HeapInBlocksLimit(std::size_t size, int count) : blocks_(std::size_t(2 * count)) {
+    for (void*& block : blocks_) block = std::malloc(size);
+    limit_.emplace(0);
+    TakeFreeHeap();
+    for (std::size_t i = 0; i < blocks_.size(); i += 2) std::free(blocks_[i]);
+  }
+
+private:
+  std::vector<void*> blocks_;
+  std::optional<AddressSpaceLimit> limit_;
+};
+
+// A thread started and ended: the C library keeps its stack, and the next thread starts on it
+// under a limit that leaves no room for a stack of its own.
+inline void KeepAStack() { std::thread([] {}).join(); }
+
+// The threads the process runs, read without taking memory (under a limit too).
+inline int ThreadsRunning() {
+  char text[4096];
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd < 0 ? -1 : ::read(fd, text, sizeof text - 1);
+  if (fd >= 0) ::close(fd);
+  text[n > 0 ? n : 0] = '\0';
+  const char* line = std::strstr(text, "\nThreads:");
+  return line ? std::atoi(line + std::strlen("\nThreads:")) : -1;
 }
 
 // Threads that hold every stack the C library keeps from threads that ended, so that a thread

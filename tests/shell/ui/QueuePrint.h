@@ -36,12 +36,16 @@ inline QString poppler(const QString& tool, const QString& file) {
 }
 
 // Calls back with the page each time the print-progress window moves on to a page, from the
-// moment it first shows.
+// moment it first shows; and once as it shows again to say the job is being sent (before the
+// send begins).
 struct ProgressWatch : QObject {
   std::function<void(QProgressDialog*, int)> onPage;
+  std::function<void()> onSending;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* progress = qobject_cast<QProgressDialog*>(watched);
-    if (!progress || event->type() != QEvent::Show || !onPage || progress->property("watched").toBool()) return false;
+    if (!progress || event->type() != QEvent::Show) return false;
+    if (onSending && progress->labelText().endsWith("ﾌﾟﾘﾝﾀに送信中")) std::exchange(onSending, nullptr)();
+    if (!onPage || progress->property("watched").toBool()) return false;
     progress->setProperty("watched", true);
     auto* bar = progress->findChild<QProgressBar*>();
     QObject::connect(bar, &QProgressBar::valueChanged, progress, [this, progress](int page) { onPage(progress, page); });
@@ -233,6 +237,13 @@ protected:
     ASSERT_TRUE(ReadRosFile(saved, dat + "r.MOK", {}, false));
     EXPECT_EQ(saved.RosInfRead.ROSNAME, "after the stall");
     EXPECT_EQ(Prog().RosChanged, 0);
+  }
+  // The sheet's pages, from a print with memory that arrived whole; its job is cleared.
+  int pagesWithMemory() {
+    print(false);
+    expectWholeJob(*server, pages, "with memory");
+    server->clearJobs();
+    return pages;
   }
   // The boxes the print showed, less the preview's question before its print.
   QStringList told() const {
