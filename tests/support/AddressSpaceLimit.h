@@ -71,10 +71,28 @@ inline void PoolThreadsWaiting() {
   while (pool->activeThreadCount() > PoolPhantoms()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-// The pool's threads before a fork, once each has started and waits for work, as they soon do
-// after the program's start.
-inline int KeptPoolThreads() {
+// True when every other thread of the process sleeps (waits for something) or has ended: none
+// is midway in work, holding a lock.
+inline bool OtherThreadsAsleep() {
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    const auto named = stat.rfind(')'); // the state follows the thread's name
+    if (named != std::string::npos && named + 2 < stat.size() && (stat[named + 2] == 'R' || stat[named + 2] == 'D'))
+      return false;
+  }
+  return true;
+}
+
+// Waits for the moment to fork, and tells the pool's threads then: each has started and waits for
+// work, as they soon do after the program's start, and no other thread is midway in work. A
+// child has none of its parent's threads, and finds held for good any lock one of them held
+// (the address checker's memory has no guard for that).
+inline int PoolThreadsAtFork() {
   PoolThreadsWaiting();
+  while (!OtherThreadsAsleep()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return PoolThreadsRunning();
 }
 
@@ -150,7 +168,7 @@ inline void HoldKeptStacks() {
 // that hangs is ended after a minute ("signal 14").
 template <typename Run>
 std::string InChild(Run run) {
-  const int poolThreads = KeptPoolThreads();
+  const int poolThreads = PoolThreadsAtFork();
   const pid_t child = fork();
   if (child < 0) return "no child";
   if (child == 0) {

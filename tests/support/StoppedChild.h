@@ -15,7 +15,7 @@ public:
   explicit StoppedChild(Run run) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    const int poolThreads = KeptPoolThreads();
+    const int poolThreads = PoolThreadsAtFork();
     pid_ = fork();
     if (pid_ == 0) {
       close(ready[0]);
