@@ -277,8 +277,7 @@ TEST_F(PdfPrintDialog, APrintWhoseQuestionThreadFindsNoRoomForThePrintSystemStop
 // Address-space limits from 1 to 15 MB above what the program holds, set as the output dialog's
 // print button is pressed, each in a child process, for 土量計算表 of 101 pages. Each print shows
 // the program's word for the shortage at most once, and the next print, without the limit, writes
-// the PDF in the fonts a print of a fresh process writes. (8 MB is left out: there Qt's
-// painting of the main window fails short of memory, a fault of its own.)
+// the PDF in the fonts a print of a fresh process writes.
 TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsFonts) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -294,7 +293,7 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsF
   if (freshFonts.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   ASSERT_EQ(pagesOf(fresh).filter(QRegularExpression("^Pages:\\s+101$")).size(), 1) << pagesOf(fresh).join(" ").toStdString();
   int stopped = 0;
-  for (int mb : {1, 3, 5, 7, 9, 11, 13, 14, 15}) {
+  for (int mb : {1, 3, 5, 7, 8, 9, 11, 13, 14, 15}) {
     SCOPED_TRACE(std::to_string(mb) + " MB");
     QFile::remove(pdf);
     const std::string ended = InChild([&] {
