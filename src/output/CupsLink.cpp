@@ -1,9 +1,13 @@
 #include "output/CupsLink.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 namespace {
+
+// What libcups keeps for a thread (some 23 KB in libcups 2.4), with a margin.
+constexpr std::size_t kCupsThreadState = std::size_t(64) << 10;
 
 thread_local bool passwordAsked = false;
 
@@ -58,6 +62,16 @@ void AskNoPassword() {
 }
 
 bool PasswordWasAsked() { return std::exchange(passwordAsked, false); }
+
+bool BeginCupsThread() {
+  // The room is taken, then given back for libcups to take at once: this thread does nothing
+  // in between.
+  void* room = std::malloc(kCupsThreadState);
+  if (!room) return false;
+  std::free(room);
+  AskNoPassword();
+  return true;
+}
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {
   const int ms = int(std::chrono::milliseconds(kNoAnswer).count());

@@ -41,6 +41,11 @@ void AskNoPassword();
 // AskNoPassword or the last call.
 bool PasswordWasAsked();
 
+// The first step of a thread started to talk to the print system: makes what libcups keeps for
+// the thread (it makes it at the thread's first call, and a thread it has no memory for ends the
+// program) and calls AskNoPassword. False, libcups untouched, when memory is too short for it.
+bool BeginCupsThread();
+
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
 // limit without an answer asks goOn whether to go on waiting (none: it is given up).
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn = {});

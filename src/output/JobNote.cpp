@@ -193,7 +193,7 @@ bool JobNote::write() {
 }
 
 void WithdrawLeftJobs() {
-  AskNoPassword();
+  if (!BeginCupsThread()) return; // memory too short: the next start or print withdraws them
   SweepLeftFolders(kPrefix, [](const QString& folder) {
     const std::optional<Noted> note = readNote(folder);
     return !note || withdraw(folder, *note); // a note that is none names nothing to withdraw

@@ -39,5 +39,6 @@ private:
 // another (the user's own, held on purpose) is never touched, nor one another program's note
 // names, and a job whose document arrived whole from a run killed afterwards prints. A note whose
 // server does not answer as a print system within the time limit stays for the next time, and so
-// does one without a job number while another program is creating a job just like it.
+// does one without a job number while another program is creating a job just like it; every note
+// stays when memory is too short for the print system on the calling thread.
 void WithdrawLeftJobs();

@@ -266,10 +266,10 @@ QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
 // The thread of a send. A job cancelled, given up or failed and not withdrawn yet is withdrawn;
 // one that cannot be in time is left to the next start or print, as are those of ended runs.
 void run(Send& send) {
-  AskNoPassword();
   std::optional<JobNote> note;
   int pending = 0;
   try {
+    if (!BeginCupsThread()) throw std::bad_alloc();
     note.emplace(send.server, send.job.queue.toUtf8(), send.job.title.toUtf8());
     bool taken = false;
     const QString told = sendJob(send, *note, pending, taken);

@@ -6,14 +6,20 @@
 #include "support/QuietFork.h"
 
 #include <QThreadPool>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,13 +62,101 @@ inline int PoolThreadsRunning() {
   return n;
 }
 
+// The threads the global pool counts as busy for good: those of the process a child was forked
+// from, which the child does not have.
+inline int& PoolPhantoms() {
+  static int phantoms = 0;
+  return phantoms;
+}
+
+// Waits until every thread of the global pool but the phantoms has started (its start takes
+// memory of its own) and waits for work. A child that hangs here ends by its alarm.
+inline void PoolThreadsWaiting() {
+  const QThreadPool* pool = QThreadPool::globalInstance();
+  while (pool->activeThreadCount() > PoolPhantoms()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+// True when every other thread of the process sleeps (waits for something) or has ended: none
+// is midway in work, holding a lock.
+inline bool OtherThreadsAsleep() {
+  const std::string self = std::to_string(gettid());
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() == self) continue;
+    std::string stat;
+    std::getline(std::ifstream(task.path() / "stat"), stat);
+    const auto named = stat.rfind(')'); // the state follows the thread's name
+    if (named != std::string::npos && named + 2 < stat.size() && (stat[named + 2] == 'R' || stat[named + 2] == 'D'))
+      return false;
+  }
+  return true;
+}
+
+// Waits for the moment to fork, and tells the pool's threads then: each has started and waits for
+// work, as they soon do after the program's start, and no other thread is midway in work. A
+// child has none of its parent's threads, and finds held for good any lock one of them held
+// (the address checker's memory has no guard for that).
+inline int PoolThreadsAtFork() {
+  PoolThreadsWaiting();
+  // (A thread that works on for 10 s is not waited for longer: the fork goes ahead.)
+  for (int i = 0; i < 10000 && !OtherThreadsAsleep(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return PoolThreadsRunning();
+}
+
 // A child has none of its parent's threads, while its global pool still counts the kept ones
-// as waiting for work: each is handed a task it will never run, and as many threads are
-// started afresh, so that the child paints as the program does.
+// as waiting for work. Each is taken off that list by a task, and as many threads are started
+// afresh, which run those tasks; the child goes on once they all wait for work, so that it
+// paints as the program does and no thread of the pool starts later, under a limit the child
+// sets, at a moment the scheduler picks.
 inline void RestartPoolThreads(int kept) {
   QThreadPool* pool = QThreadPool::globalInstance();
   for (int i = 0; i < kept; ++i) pool->start([] {});
+  PoolPhantoms() += kept;
   pool->setMaxThreadCount(pool->maxThreadCount() + kept);
+  PoolThreadsWaiting();
+}
+
+// Takes what the heap holds free (earlier work left it), so that what comes next takes new
+// memory, which a limit counts.
+inline void TakeFreeHeap() {
+  for (std::size_t size = mallinfo2().fordblks; size >= 64;) {
+    const std::size_t free = mallinfo2().fordblks;
+    void* taken = std::malloc(size);
+    if (taken && mallinfo2().fordblks < free) continue;
+    std::free(taken);
+    size /= 2;
+  }
+}
+
+// A limit that leaves no room beyond what the process holds, with the heap's free memory only in
+// `count` blocks of `size` bytes kept apart by blocks in use: smaller blocks are found there, a
+// larger one nowhere. What else the heap held free is taken under the limit, its top included.
+class HeapInBlocksLimit {
+public:
+  HeapInBlocksLimit(std::size_t size, int count) : blocks_(std::size_t(2 * count)) {
+    for (void*& block : blocks_) block = std::malloc(size);
+    limit_.emplace(0);
+    TakeFreeHeap();
+    for (std::size_t i = 0; i < blocks_.size(); i += 2) std::free(blocks_[i]);
+  }
+
+private:
+  std::vector<void*> blocks_;
+  std::optional<AddressSpaceLimit> limit_;
+};
+
+// A thread started and ended: the C library keeps its stack, and the next thread starts on it
+// under a limit that leaves no room for a stack of its own.
+inline void KeepAStack() { std::thread([] {}).join(); }
+
+// The threads the process runs, read without taking memory (under a limit too).
+inline int ThreadsRunning() {
+  char text[4096];
+  const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+  const ssize_t n = fd < 0 ? -1 : ::read(fd, text, sizeof text - 1);
+  if (fd >= 0) ::close(fd);
+  text[n > 0 ? n : 0] = '\0';
+  const char* line = std::strstr(text, "\nThreads:");
+  return line ? std::atoi(line + std::strlen("\nThreads:")) : -1;
 }
 
 // Threads that hold every stack the C library keeps from threads that ended, so that a thread
@@ -84,7 +178,7 @@ class RunningChild {
 public:
   template <typename Run>
   explicit RunningChild(Run run) {
-    const int poolThreads = PoolThreadsRunning();
+    const int poolThreads = PoolThreadsAtFork();
     pid_ = QuietFork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);

@@ -16,7 +16,7 @@ public:
   explicit StoppedChild(Run run) {
     int ready[2];
     if (pipe(ready) != 0) return;
-    const int poolThreads = PoolThreadsRunning();
+    const int poolThreads = PoolThreadsAtFork();
     pid_ = QuietFork();
     if (pid_ == 0) {
       close(ready[0]);

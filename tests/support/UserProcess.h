@@ -31,7 +31,7 @@ public:
 
   // Starts the child as the user; it runs no step until the test asks for it.
   UserProcess(const UserIds& ids, std::vector<Step> steps) {
-    const int poolThreads = PoolThreadsRunning();
+    const int poolThreads = PoolThreadsAtFork();
     if (pipe(go_) != 0 || pipe(said_) != 0) return;
     pid_ = fork();
     if (pid_ != 0) {

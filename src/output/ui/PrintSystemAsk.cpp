@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -32,6 +33,23 @@ struct Asking {
   bool told = false; // written before done: the print system answered
   std::mutex mutex;
   std::condition_variable answered;
+  std::condition_variable begun;
+  std::optional<bool> talks; // whether its thread can talk to the print system, once it began
+  // Told by the thread as it begins; gives can back.
+  bool begin(bool can) {
+    {
+      const std::lock_guard lock(mutex);
+      talks = can;
+    }
+    begun.notify_all();
+    return can;
+  }
+  // Waits for the thread to begin.
+  bool threadTalks() {
+    std::unique_lock lock(mutex);
+    begun.wait(lock, [this] { return talks.has_value(); });
+    return *talks;
+  }
   void end(bool answer) {
     {
       const std::lock_guard lock(mutex);
@@ -83,16 +101,17 @@ private:
   bool held_ = false;
 };
 
-// Starts the question on a detached thread; false when no thread could be started. A thread
-// that libcups holds on a stalled server is left to the program's end: it touches only what it
-// shares with the asker.
+// Starts the question on a detached thread; false when no thread could be started, or its
+// thread had no memory for what libcups keeps for it (it ends at once). A thread that libcups
+// holds on a stalled server is left to the program's end: it touches only what it shares with
+// the asker.
 bool start(const std::shared_ptr<Asking>& asking) {
   // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
   const CupsServer server = CupsServer::Current();
   try {
     std::thread([asking, server] {
+      if (!asking->begin(BeginCupsThread())) return;
       server.Use();
-      AskNoPassword();
       try {
         const OnTheWay way(true);
         asking->end(asking->question());
@@ -103,7 +122,7 @@ bool start(const std::shared_ptr<Asking>& asking) {
   } catch (const std::system_error&) {
     return false;
   }
-  return true;
+  return asking->threadTalks();
 }
 
 } // namespace
@@ -111,7 +130,9 @@ bool start(const std::shared_ptr<Asking>& asking) {
 PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
-  if (!start(asking)) { // no room for a thread: asked here, as the memory left allows, if the way is free
+  // No room for a thread or for libcups on it: asked here, as the memory left allows, if the way
+  // is free.
+  if (!start(asking)) {
     const OnTheWay way(false);
     if (!way.held()) return PrintSystemAnswer::NotAnswering;
     AskNoPassword();

@@ -242,13 +242,42 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryForTheDialogStopsBeforeItOpensAndTheNe
 #endif
 }
 
+// A print whose question to the print system starts its thread on a stack an ended thread left,
+// with memory too short for what libcups keeps for that thread (the heap holds free memory only
+// in blocks of 16 KB, none can be mapped): the print stops with the program's word for it and
+// leaves the PDF that stood there; the next print, without the limit, writes it whole.
+TEST_F(PdfPrintDialog, APrintWhoseQuestionThreadFindsNoRoomForThePrintSystemStops) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  PrintersWatched printers(*Printers());
+  SetPrinterHost(&printers);
+  writeBefore();
+  EXPECT_EQ(InChild([&] {
+              std::optional<HeapInBlocksLimit> limit;
+              printers.onPrint = [&] {
+                KeepAStack();
+                limit.emplace(std::size_t(16) << 10, 8);
+              };
+              printToPdf();
+              limit.reset();
+              printers.onPrint = nullptr;
+              if (messageTexts() != QStringList{"メモリが不足しているため出力できません"} || contents(pdf) != before ||
+                  folderHolds() != QStringList{"out.pdf"})
+                return 1;
+              printToPdf();
+              return messageTexts().isEmpty() && whole(pdf) ? 0 : 2;
+            }),
+            "exit 0");
+#endif
+}
+
 // Memory short while the sheet is drawn, in a process that has not printed yet: Qt could not load
 // the sheet's Mincho (IPAMincho) and fell back on other fonts, and kept them for the next print.
 // Address-space limits from 1 to 15 MB above what the program holds, set as the output dialog's
 // print button is pressed, each in a child process, for 土量計算表 of 101 pages. Each print shows
 // the program's word for the shortage at most once, and the next print, without the limit, writes
-// the PDF in the fonts a print of a fresh process writes. (8 MB is left out: there Qt's
-// painting of the main window fails short of memory, a fault of its own.)
+// the PDF in the fonts a print of a fresh process writes.
 TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsFonts) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -264,7 +293,7 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsF
   if (freshFonts.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   ASSERT_EQ(pagesOf(fresh).filter(QRegularExpression("^Pages:\\s+101$")).size(), 1) << pagesOf(fresh).join(" ").toStdString();
   int stopped = 0;
-  for (int mb : {1, 3, 5, 7, 9, 11, 13, 14, 15}) {
+  for (int mb : {1, 3, 5, 7, 8, 9, 11, 13, 14, 15}) {
     SCOPED_TRACE(std::to_string(mb) + " MB");
     QFile::remove(pdf);
     const std::string ended = InChild([&] {

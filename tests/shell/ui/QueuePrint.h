@@ -39,12 +39,16 @@ inline QString poppler(const QString& tool, const QString& file) {
 }
 
 // Calls back with the page each time the print-progress window moves on to a page, from the
-// moment it first shows.
+// moment it first shows; and once as it shows again to say the job is being sent (before the
+// send begins).
 struct ProgressWatch : QObject {
   std::function<void(QProgressDialog*, int)> onPage;
+  std::function<void()> onSending;
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* progress = qobject_cast<QProgressDialog*>(watched);
-    if (!progress || event->type() != QEvent::Show || !onPage || progress->property("watched").toBool()) return false;
+    if (!progress || event->type() != QEvent::Show) return false;
+    if (onSending && progress->labelText().endsWith("ﾌﾟﾘﾝﾀに送信中")) std::exchange(onSending, nullptr)();
+    if (!onPage || progress->property("watched").toBool()) return false;
     progress->setProperty("watched", true);
     auto* bar = progress->findChild<QProgressBar*>();
     QObject::connect(bar, &QProgressBar::valueChanged, progress, [this, progress](int page) { onPage(progress, page); });
@@ -72,6 +76,13 @@ public:
     QStringList left = entries();
     left.removeAll(QFileInfo(PrevWorkFile()).dir().dirName());
     return left;
+  }
+  // The notes of jobs left on a server that the folder holds, once the start's withdrawal has had
+  // its time: it runs on a thread of its own and takes a note after the server ended its job.
+  QStringList jobNotesLeft() const {
+    QStringList notes;
+    for (int i = 0; i < 100 && !(notes = entries().filter("qxmok-job-")).isEmpty(); ++i) QThread::msleep(100);
+    return notes;
   }
 
 private:
@@ -272,6 +283,13 @@ protected:
       ASSERT_TRUE(child.reached());
     } // killed
     link.slowDocuments(0);
+  }
+  // The sheet's pages, from a print with memory that arrived whole; its job is cleared.
+  int pagesWithMemory() {
+    print(false);
+    expectWholeJob(*server, pages, "with memory");
+    server->clearJobs();
+    return pages;
   }
   // The boxes the print showed, less the preview's question before its print.
   QStringList told() const {

@@ -3,6 +3,8 @@
 // print goes to the queue as one job only when all its pages were drawn: a cancelled print
 // sends nothing, and a job the queue does not take is told with the queue and why.
 #include "QueuePrint.h"
+#include "output/JobNote.h"
+#include "output/PrintQueue.h"
 #include "support/SlowLink.h"
 
 #include <linux/capability.h>
@@ -129,10 +131,7 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
-  print(false); // with memory: the sheet's pages
-  const int sheetPages = pages;
-  expectWholeJob(*server, sheetPages, "with memory");
-  server->clearJobs();
+  const int sheetPages = pagesWithMemory();
   int stopped = 0, printed = 0;
   for (int mb : {1, 8, 16, 24, 32, 64}) {
     SCOPED_TRACE(std::to_string(mb) + " MB");
@@ -169,6 +168,60 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
+#endif
+}
+
+// A send whose thread starts on a stack an ended thread left, with memory too short for what
+// libcups keeps for that thread (the heap holds free memory only in blocks of 16 KB, none can be
+// mapped): the print stops with the program's word for it and nothing arrives; the next print,
+// without the limit, arrives whole.
+TEST_F(QueuePrint, ASendWhoseThreadFindsNoRoomForThePrintSystemStops) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const int sheetPages = pagesWithMemory();
+  const int before = server->jobsKnown();
+  EXPECT_EQ(InChild([&] {
+              std::optional<HeapInBlocksLimit> limit;
+              watch.onSending = [&] {
+                KeepAStack();
+                limit.emplace(std::size_t(16) << 10, 8);
+              };
+              print(false);
+              limit.reset();
+              if (told() != QStringList{"メモリが不足しているため出力できません"} || server->jobsKnown() != before) return 1;
+              print(false);
+              return told().isEmpty() && server->jobsKnown() == before + 1 ? 0 : 2;
+            }),
+            "exit 0");
+  expectWholeJob(*server, sheetPages, "the next print");
+#endif
+}
+
+// The withdrawal of jobs left on print servers that a start begins, its thread started on a
+// stack an ended thread left with memory too short for what libcups keeps for it: the program
+// goes on and the note of a job left stays; the next start withdraws it.
+TEST_F(QueuePrint, AWithdrawalWithNoRoomForThePrintSystemLeavesItToTheNextStart) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const PrivateTemp temp;
+  JobNote(CupsServer::Current(), "qxtest", Prog().AppTitle.toUtf8()).leave(); // a job never created
+  const QStringList left = temp.entries();
+  ASSERT_EQ(left.filter("qxmok-job-").size(), 1);
+  EXPECT_EQ(InChild([&] {
+              const int threads = ThreadsRunning();
+              {
+                KeepAStack();
+                HeapInBlocksLimit limit(std::size_t(16) << 10, 8);
+                StartWithdrawingLeftJobs();
+                while (ThreadsRunning() > threads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+              return temp.entries() == left ? 0 : 1;
+            }),
+            "exit 0");
+  start(dat + "r.MOK"); // the next start
+  EXPECT_EQ(temp.jobNotesLeft(), QStringList());
 #endif
 }
 
@@ -374,7 +427,7 @@ TEST_F(QueuePrint, TheProgramEndsAtOnceWhileAJobWaitsToBeWithdrawn) {
   start(dat + "r.MOK"); // the next start
   EXPECT_TRUE(server->jobsEnded());
   EXPECT_TRUE(server->jobFiles().isEmpty());
-  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
+  EXPECT_EQ(temp.jobNotesLeft(), QStringList());
 }
 
 // A print server stalled before the output dialog opens: the dialog opens at once with the

@@ -251,7 +251,7 @@ TEST_F(QueueServers, JobsLeftByKilledPrintsAreWithdrawnByTheNextPrintAndStart) {
   EXPECT_EQ(held[0].id, own[0].id); // the user's own job
   ASSERT_TRUE(settled());
   EXPECT_EQ(server->jobFiles().size(), 1); // the next print's only
-  EXPECT_EQ(temp.entries().filter("qxmok-job-"), QStringList());
+  EXPECT_EQ(temp.jobNotesLeft(), QStringList());
 }
 
 namespace {

@@ -29,21 +29,8 @@
 #include <QRegularExpression>
 #include <QToolBar>
 #include <csignal>
-#include <malloc.h>
 
 namespace {
-
-// Takes what the heap holds free (the earlier tests left it), so that what comes next takes
-// new memory, which a limit counts.
-void takeFreeHeap() {
-  for (std::size_t size = mallinfo2().fordblks; size >= 64;) {
-    const std::size_t free = mallinfo2().fordblks;
-    void* taken = std::malloc(size);
-    if (taken && mallinfo2().fordblks < free) continue;
-    std::free(taken);
-    size /= 2;
-  }
-}
 
 class MainWindowMonitor : public ShellFixture {
 protected:
@@ -479,7 +466,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
     const auto opensWhole = [&](std::size_t room) {
       return InChild([&] {
                w->hide();
-               takeFreeHeap();
+               TakeFreeHeap();
                {
                  AddressSpaceLimit as(room);
                  openIt();
@@ -503,7 +490,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
       const std::size_t limit = taken / 4 + taken * std::size_t(step) / (kSteps - 1);
       const std::string ended = InChild([&] {
         w->hide(); // the child paints nothing: what is measured is the open alone
-        takeFreeHeap();
+        TakeFreeHeap();
         {
           AddressSpaceLimit as(limit);
           openIt();
