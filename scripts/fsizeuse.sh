@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real program under a file-size limit of 4 KB (ulimit -f 4) on a route of about 5 KB with
-# backups on: a value typed in the area window and saved with Ctrl+S brings the box of the
-# backup copy (answered はい: save without it), then the box that says the route file outgrew
-# the limit; the route file is as it was, and the program goes on: it takes input and ends
-# through the file menu, asking about the route it could not save.
+# backups on: a value typed in the area window and saved with Ctrl+S brings the box that says
+# the route file outgrew the limit (the route is written apart before anything is backed up or
+# replaced, so no backup is tried); the route file is as it was, and the program goes on: it
+# takes input and ends through the file menu, asking about the route it could not save.
 # Run inside an X display: fsizeuse.sh PROGRAM WORKDIR ROUTE
 set -u
 program=$1 work=$2 route=$3
@@ -35,23 +35,20 @@ sleep 1
 keys ctrl+F1
 xdotool type --delay 40 "77"
 keys Return ctrl+s
-# The backup copy outgrows the limit first (はい: save without it), then the route file
-# (キャンセル, not 再試行);
-# each box's text is copied as a user copies it.
-said=""
-for step in "^ﾌｧｲﾙの保存$|alt+y" "^QX-MOK 土量計算システム$|Escape"; do
-  IFS="|" read -r name answer <<<"$step"
-  box=$(focus "$name") || exit 1
-  kill -0 "$pid" 2>/dev/null || fail "the program ended on the save"
-  keys ctrl+c
-  said+="$(xclip -o -selection clipboard 2>/dev/null)"$'\n'
-  keys "$answer"
-  gone "$box" "the box \"$name\" did not close"
-done
+# The route file outgrows the limit (キャンセル, not 再試行); the box's text is copied as a user
+# copies it, and no other box comes.
+box=$(focus "^QX-MOK 土量計算システム$") || exit 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended on the save"
+keys ctrl+c
+said=$(xclip -o -selection clipboard 2>/dev/null)
+keys Escape
+gone "$box" "the box did not close"
 grep -q "ファイルに書き込めません。" <<<"$said" && grep -q "ファイルの大きさが上限を超えました" <<<"$said" ||
-  fail "the boxes say: $said"
+  fail "the box says: $said"
 sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the box"
+[ -z "$(xdotool search --onlyvisible --name "^(ﾌｧｲﾙの保存|QX-MOK 土量計算システム)$" 2>/dev/null)" ] ||
+  fail "another box came after the save's"
 cmp -s "$route" "$work/before.MOK" || fail "the route file changed"
 xdotool windowfocus --sync "$main" 2>/dev/null
 keys alt+f x
