@@ -3,6 +3,7 @@
 // together, so a save told as failed has replaced none of them, and the next save writes them
 // all.
 #include "ProgramSteps.h"
+#include "support/FatFolder.h"
 #include "support/FileBytes.h"
 
 #include <functional>
@@ -165,4 +166,54 @@ TEST_F(SaveTogether, ASaveThatFailsBetweenPuttingItsFilesInPlaceLeavesTheRouteFi
   EXPECT_EQ(said(), "");
   EXPECT_EQ(routeName(route), "保存");
   EXPECT_EQ(readBytes(dz1), "S1\r\nS2\r\nS3\r\n");
+}
+
+// A route kept with its stroke files whose name ends in a blank, one whose name takes the 255
+// bytes a name may have, and one on a FAT stick (no unnamed files, no modes, no rename that
+// refuses to replace): 上書き保存 replaces all three and leaves nothing beside them; the next
+// save asks nothing, as the program knows the file it wrote; a route file another program saved
+// meanwhile is asked about, and いいえ leaves it.
+TEST_F(SaveTogether, EveryNameAndFileSystemTakesTheSaveWholeAndKnowsItsOwnFile) {
+  FatFolder fat;
+  const QString plain = makeTempDir() + "/";
+  struct Case {
+    const char* what;
+    QString folder, stem;
+  };
+  std::vector<Case> cases{{"a name ending in a blank", plain, "路線 A "},
+                          {"a name of 255 bytes", plain, QString(251, u'n')}};
+  // (The FUSE driver of the test's stick takes names in ASCII only.)
+  if (!fat.path.isEmpty()) cases.push_back({"on a FAT stick", fat.path, "route"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder = c.folder;
+    route = folder + c.stem + ".MOK";
+    const QString dz1 = folder + c.stem + ".DZ1", dz2 = folder + c.stem + ".DZ2";
+    writeRoute(route, 1);
+    for (const QString& f : {dz1, dz2}) writeBytes(f, "S1\r\n");
+    const QStringList names = files(folder);
+    start(route);
+    answer({});
+    save("一回目");
+    EXPECT_EQ(said(), "");
+    EXPECT_EQ(routeName(route), "一回目");
+    EXPECT_EQ(readBytes(dz1), "S1\r\nS2\r\nS3\r\n");
+    EXPECT_EQ(readBytes(dz2), "S1\r\nS2\r\nS3\r\n");
+    EXPECT_EQ(files(folder), names) << "nothing is left beside them";
+
+    save("二回目");
+    EXPECT_EQ(said(), "");
+    EXPECT_EQ(routeName(route), "二回目");
+
+    writeRoute(route, 1); // another program's save
+    const QByteArray theirs = readBytes(route);
+    answer({MsgAnswer::No});
+    save("三回目");
+    EXPECT_EQ(said(), (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                               "上書きすると、他での変更は失われます。上書きしますか？ | <modified>")
+                          .toStdString());
+    EXPECT_EQ(readBytes(route), theirs);
+    EXPECT_EQ(files(folder), names);
+    for (const QString& f : names) QFile::remove(folder + f);
+  }
 }
