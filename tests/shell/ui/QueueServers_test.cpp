@@ -1,8 +1,11 @@
 // Printing on print servers as offices run them: a server that answers slowly, queues and users
 // that hold their jobs, policies that ask for a password, and what killed runs leave behind. The
 // job ends as the print system's own `lp` would leave it on the same server.
+#include "PrintDialogScript.h"
 #include "QueuePrint.h"
 #include "entry/ui/frmSystemSet.h"
+#include "route/common/Ini.h"
+#include "support/FileBytes.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 
@@ -93,6 +96,16 @@ protected:
       page.drawText(100, 100, "lp");
     }
     return server->run(QStringLiteral("lp"), QStringList{"-d", "qxtest", "-t", Prog().AppTitle} + args + QStringList{file});
+  }
+  // run() in a child process started from the terminal, its print system at address: how the
+  // child ended.
+  static std::string fromTerminal(const Terminal& terminal, const QString& address, const std::function<int()>& run) {
+    return InChild([&] {
+      if (!terminal.attach()) return 20;
+      qputenv("CUPS_SERVER", address.toLatin1());
+      cupsSetServer(nullptr);
+      return run();
+    });
   }
   // The states of the jobs the server knows, in the order made.
   QList<ipp_jstate_t> states() const {
@@ -189,10 +202,7 @@ TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
   ASSERT_FALSE(server->loopback().isEmpty());
   const Terminal terminal;
   ASSERT_TRUE(terminal.opened());
-  const std::string ended = InChild([&] {
-    if (!terminal.attach()) return 20;
-    qputenv("CUPS_SERVER", server->loopback().toLatin1());
-    cupsSetServer(nullptr);
+  const std::string ended = fromTerminal(terminal, server->loopback(), [&] {
     QElapsedTimer took;
     took.start();
     CurrentPrinter().DeviceName = "qpass";
@@ -292,6 +302,52 @@ protected:
     done.boxes.removeAll("計算表を出力します");
     return done;
   }
+  // The one job the server was given since its jobs were cleared, once it ended: its queue and
+  // its pages.
+  QString arrived() const {
+    if (!server->jobsEnded()) return "<not ended>";
+    const QStringList files = server->jobFiles();
+    if (files.size() != 1) return files.join(' ');
+    const QString pdf = server->jobsFolder() + '/' + files[0];
+    const QString queue = QString::fromUtf8(readBytes(QString(pdf).replace(".pdf", ".args"))).split('\n').value(2);
+    return queue + ' ' + QRegularExpression("Pages:\\s+(\\d+)").match(poppler("pdfinfo", pdf)).captured(1);
+  }
+  // A child's failure, told on its standard error.
+  static int fails(int code, const QString& what) {
+    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
+    return code;
+  }
+  // ｼｽﾃﾑ条件 opened from the main window, or from the output dialog's 変更, its printer's 変更
+  // pressed and the printer dialog answered with the queue chosen, then OK: the printer ｼｽﾃﾑ条件
+  // shows after 変更. The boxes are in dialogs.messages.
+  QString choosePrinter(const QString& queue, bool fromOutputDialog) {
+    QString shown = "<no dialog>";
+    PrintDialogScript script;
+    script.openSettings = false;
+    script.fill = [queue](QPrintDialog* d) { pick(d->findChild<QComboBox*>("printers"), queue); };
+    QTimer settings;
+    QObject::connect(&settings, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      if (!d || d->property("pressed").toBool()) return;
+      d->setProperty("pressed", true);
+      QTimer::singleShot(0, d, [&, d] {
+        d->cmdPrinterDEFSET->click();
+        shown = d->lblPrinter->text();
+        d->cmdOkcansel[0]->click();
+      });
+    });
+    settings.start(20);
+    dialogs.messages.clear();
+    script.during([&] {
+      if (!fromOutputDialog) {
+        w->entry("mnuOpt_Basic")->trigger();
+      } else if (frmPrintOut* out = PrintCommandOn(*w, "土量計算表")) {
+        out->cmdOpt->click();
+        closeOutputDialog(out);
+      }
+    });
+    return shown;
+  }
   // ｼｽﾃﾑ条件 opened, its printer's 変更 pressed, and the dialog left with ｷｬﾝｾﾙ; the boxes of 変更 on.
   void printerSetUp() {
     QTimer::singleShot(0, [this] {
@@ -310,7 +366,8 @@ protected:
 // default printer) or of the whole server, reached over the network by the program started from
 // a terminal. The program starts at once and asks nothing, on the terminal or in any window;
 // 印刷, ﾌﾟﾚﾋﾞｭｰ and the printer of ｼｽﾃﾑ条件 are each told at once that the print system asks for
-// them, and the output dialog opening says nothing. The program goes on with the route's unsaved
+// them (the printer dialog opens all the same where the server lists its printers), and the output
+// dialog opening says nothing. The program goes on with the route's unsaved
 // edits; the next print, to a queue that asks nothing, arrives whole, and the route is saved.
 TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
   ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3, true)); // the default printer
@@ -332,14 +389,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
     const Terminal terminal;
     ASSERT_TRUE(terminal.opened());
     const int jobs = int(server->jobFiles().size());
-    const std::string ended = InChild([&] {
-      if (!terminal.attach()) return 20;
-      const auto fails = [](int code, const QString& what) {
-        std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-        return code;
-      };
-      qputenv("CUPS_SERVER", c.address.toLatin1());
-      cupsSetServer(nullptr);
+    const std::string ended = fromTerminal(terminal, c.address, [&] {
       CurrentPrinter().DeviceName = c.printer;
       if (const Step s = step([&] { start(dat + "r.MOK"); }); !s.atOnce || !s.boxes.isEmpty() || s.printDialog)
         return fails(1, "start: " + s.boxes.join('|'));
@@ -354,6 +404,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
         const char* what;
         std::function<void()> doIt;
         QStringList boxes;
+        bool printDialog = false;
       } steps[] = {
           {"the output dialog opening",
            [&] {
@@ -367,12 +418,14 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
           // Opening, the dialog says why it shows no printer when it knows none.
           {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
-           (named.isEmpty() ? QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks} : QStringList{}) +
-               QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
+           c.listed ? QStringList{cannotPrint + "\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"}
+                    : (named.isEmpty() ? QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks} : QStringList{}) +
+                          QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks},
+           c.listed},
       };
       for (const auto& s : steps) {
         const Step done = step(s.doIt);
-        if (!done.atOnce || done.boxes != s.boxes || done.printDialog || done.preview)
+        if (!done.atOnce || done.boxes != s.boxes || done.printDialog != s.printDialog || done.preview)
           return fails(2, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
                               (done.preview ? " preview" : ""));
         if (Ros().RosInf.ROSNAME != "unsaved" || Prog().RosChanged == 0) return fails(3, s.what);
@@ -392,5 +445,60 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
     EXPECT_TRUE(terminal.modesKept());
     ASSERT_TRUE(server->jobsEnded());
     EXPECT_EQ(server->jobFiles().size(), jobs + 1);
+  }
+}
+
+// A queue that asks a user name and password for every operation made the program's printer, by
+// the user in ｼｽﾃﾑ条件 or by the settings file at start, while the server lists its printers without
+// one and its default queue asks nothing; the program started from a terminal. 変更 of ｼｽﾃﾑ条件,
+// opened from the main window or from the output dialog, says that the queue asks and opens the
+// printer dialog, where the default queue is chosen: it is the printer then, kept in the settings
+// file, and the next print and the preview's print arrive there whole. Nothing is asked on the
+// terminal.
+TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
+  ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3));
+  ASSERT_TRUE(server->usePolicy("qall", "all"));
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const QString asks = "ﾌﾟﾘﾝﾀに出力できません。\nqall\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています\n\n"
+                       "別のﾌﾟﾘﾝﾀを選んで下さい。";
+  const struct {
+    const char* what;
+    bool inSettingsFile;   // named there at start; else chosen in ｼｽﾃﾑ条件 once started
+    bool fromOutputDialog; // ｼｽﾃﾑ条件 opened by the output dialog's 変更
+  } cases[] = {
+      {"chosen in ｼｽﾃﾑ条件", false, false},
+      {"named in the settings file", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(ini);
+    if (c.inSettingsFile) writeBytes(ini, "[ETC]\r\nPrinterName=qall\r\n");
+    server->clearJobs();
+    const Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
+    const std::string ended = fromTerminal(terminal, server->loopback(), [&] {
+      start(dat + "r.MOK");
+      if (!c.inSettingsFile) {
+        if (const QString shown = choosePrinter("qall", false); shown != "qall" || !messageTexts().isEmpty())
+          return fails(1, "qall chosen: " + shown + ' ' + messageTexts().join('|'));
+      }
+      if (CurrentPrinterName() != "qall") return fails(2, "the printer: " + CurrentPrinterName());
+      if (const QString shown = choosePrinter("qxtest", c.fromOutputDialog);
+          shown != "qxtest" || messageTexts() != QStringList{asks})
+        return fails(3, "qxtest chosen: " + shown + ' ' + messageTexts().join('|'));
+      if (const QString kept = GetIniPath(ini, "ETC", "PrinterName", ""); kept != "qxtest")
+        return fails(4, "kept: " + kept);
+      for (const bool fromPreview : {false, true}) {
+        server->clearJobs();
+        print(fromPreview);
+        if (!told().isEmpty()) return fails(5, told().join('|'));
+        if (const QString job = arrived(); job != QString("qxtest %1").arg(pages)) return fails(6, "arrived: " + job);
+      }
+      return 0;
+    });
+    const QByteArray said = terminal.said();
+    EXPECT_EQ(ended, "exit 0") << said.toStdString();
+    EXPECT_FALSE(said.contains("assword")) << said.toStdString();
+    EXPECT_TRUE(terminal.modesKept());
   }
 }
