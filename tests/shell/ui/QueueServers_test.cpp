@@ -6,10 +6,12 @@
 #include "entry/ui/frmSystemSet.h"
 #include "route/common/Ini.h"
 #include "support/FileBytes.h"
+#include "support/FreshProcess.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 
 #include <QPainter>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -501,4 +503,71 @@ TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
     EXPECT_FALSE(said.contains("assword")) << said.toStdString();
     EXPECT_TRUE(terminal.modesKept());
   }
+}
+
+namespace {
+
+// The program started afresh (each start is a process of its own) with the print system at a
+// server, reached over the network, that asks a user name and password for everything: the
+// windows that ask for a password (a field that hides what is typed) are noted and closed.
+class PasswordServerStart : public WiredProgram {
+protected:
+  QStringList asking; // the titles of the windows that asked
+  QTimer watch;
+
+  void SetUp() override {
+    QObject::connect(&watch, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QList<QLineEdit*> fields = top->findChildren<QLineEdit*>();
+        if (!top->isVisible() || top->property("asked").toBool() ||
+            std::none_of(fields.begin(), fields.end(), [](QLineEdit* f) { return f->echoMode() != QLineEdit::Normal; }))
+          continue;
+        top->setProperty("asked", true);
+        asking << top->windowTitle();
+        QMetaObject::invokeMethod(top, "close", Qt::QueuedConnection); // on the window's own thread
+      }
+    });
+    watch.start(20);
+    WiredProgram::SetUp(); // the program's parts, as its start installs them
+  }
+};
+
+} // namespace
+
+// A server that asks a password for everything, of the whole server or of its default queue: the
+// program starts and asks nothing in any window, on its own thread or another; the print after is
+// told at once that the print system asks for it.
+TEST_F(PasswordServerStart, NothingIsAskedAtTheStart) {
+  if (!InFreshProcess()) {
+    const PrintServer wide("qwide", true, kPolicies + "DefaultPolicy all\n", true);
+    if (!wide.missing().isEmpty()) GTEST_SKIP() << wide.missing().toStdString();
+    ASSERT_TRUE(wide.failed().isEmpty()) << wide.failed().toStdString();
+    const PrintServer queue("qall", true, kPolicies, true);
+    ASSERT_TRUE(queue.failed().isEmpty()) << queue.failed().toStdString();
+    ASSERT_TRUE(queue.usePolicy("qall", "all"));
+    for (const auto& [what, server] : {std::pair{"the whole server", &wide}, std::pair{"its default queue", &queue}}) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("CUPS_SERVER", server->loopback());
+      RunInFreshProcess(env, what);
+    }
+    return;
+  }
+  installStyles();
+  start(threeStationRoute());
+  // What the start asks the print system on a thread of its own has its time.
+  for (QElapsedTimer since; !since.isValid() || since.elapsed() < 1000; QThread::msleep(20)) {
+    if (!since.isValid()) since.start();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(asking.isEmpty()) << "at the start: " << asking.join('|').toStdString();
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+  frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+  ASSERT_TRUE(d);
+  d->cmdOkCancel_Click(0);
+  d->close();
+  const QStringList told = messageTexts();
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  EXPECT_TRUE(told[0].startsWith("ﾌﾟﾘﾝﾀに出力できません。\n")) << told[0].toStdString();
+  EXPECT_TRUE(told[0].endsWith("\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています")) << told[0].toStdString();
+  EXPECT_TRUE(asking.isEmpty()) << "at the print: " << asking.join('|').toStdString();
 }
