@@ -81,6 +81,30 @@ private:
   tcflag_t before_ = 0;
 };
 
+// Notes and closes the windows that ask for a password (a field that hides what is typed) while
+// it lives, shown by any thread.
+class PasswordWindows {
+public:
+  PasswordWindows() {
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QList<QLineEdit*> fields = top->findChildren<QLineEdit*>();
+        if (!top->isVisible() || top->property("asked").toBool() ||
+            std::none_of(fields.begin(), fields.end(), [](QLineEdit* f) { return f->echoMode() != QLineEdit::Normal; }))
+          continue;
+        top->setProperty("asked", true);
+        asking << top->windowTitle();
+        QMetaObject::invokeMethod(top, "close", Qt::QueuedConnection); // on the window's own thread
+      }
+    });
+    watch_.start(20);
+  }
+  QStringList asking; // the titles of the windows that asked
+
+private:
+  QTimer watch_;
+};
+
 class QueueServers : public QueuePrint {
 protected:
   QueueServers() {
@@ -456,7 +480,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
 // opened from the main window or from the output dialog, says that the queue asks and opens the
 // printer dialog, where the default queue is chosen: it is the printer then, kept in the settings
 // file, and the next print and the preview's print arrive there whole. Nothing is asked on the
-// terminal.
+// terminal or in any window.
 TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
   ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3));
   ASSERT_TRUE(server->usePolicy("qall", "all"));
@@ -479,6 +503,7 @@ TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
     const Terminal terminal;
     ASSERT_TRUE(terminal.opened());
     const std::string ended = fromTerminal(terminal, server->loopback(), [&] {
+      const PasswordWindows windows;
       start(dat + "r.MOK");
       if (!c.inSettingsFile) {
         if (const QString shown = choosePrinter("qall", false); shown != "qall" || !messageTexts().isEmpty())
@@ -496,7 +521,7 @@ TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
         if (!told().isEmpty()) return fails(5, told().join('|'));
         if (const QString job = arrived(); job != QString("qxtest %1").arg(pages)) return fails(6, "arrived: " + job);
       }
-      return 0;
+      return windows.asking.isEmpty() ? 0 : fails(7, "asked in " + windows.asking.join('|'));
     });
     const QByteArray said = terminal.said();
     EXPECT_EQ(ended, "exit 0") << said.toStdString();
@@ -508,28 +533,10 @@ TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
 namespace {
 
 // The program started afresh (each start is a process of its own) with the print system at a
-// server, reached over the network, that asks a user name and password for everything: the
-// windows that ask for a password (a field that hides what is typed) are noted and closed.
+// server, reached over the network, that asks a user name and password for everything.
 class PasswordServerStart : public WiredProgram {
 protected:
-  QStringList asking; // the titles of the windows that asked
-  QTimer watch;
-
-  void SetUp() override {
-    QObject::connect(&watch, &QTimer::timeout, [this] {
-      for (QWidget* top : QApplication::topLevelWidgets()) {
-        const QList<QLineEdit*> fields = top->findChildren<QLineEdit*>();
-        if (!top->isVisible() || top->property("asked").toBool() ||
-            std::none_of(fields.begin(), fields.end(), [](QLineEdit* f) { return f->echoMode() != QLineEdit::Normal; }))
-          continue;
-        top->setProperty("asked", true);
-        asking << top->windowTitle();
-        QMetaObject::invokeMethod(top, "close", Qt::QueuedConnection); // on the window's own thread
-      }
-    });
-    watch.start(20);
-    WiredProgram::SetUp(); // the program's parts, as its start installs them
-  }
+  PasswordWindows windows; // from before the program's parts are installed
 };
 
 } // namespace
@@ -559,7 +566,7 @@ TEST_F(PasswordServerStart, NothingIsAskedAtTheStart) {
     if (!since.isValid()) since.start();
     QApplication::processEvents();
   }
-  EXPECT_TRUE(asking.isEmpty()) << "at the start: " << asking.join('|').toStdString();
+  EXPECT_TRUE(windows.asking.isEmpty()) << "at the start: " << windows.asking.join('|').toStdString();
   EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
   frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
   ASSERT_TRUE(d);
@@ -569,5 +576,5 @@ TEST_F(PasswordServerStart, NothingIsAskedAtTheStart) {
   ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
   EXPECT_TRUE(told[0].startsWith("ﾌﾟﾘﾝﾀに出力できません。\n")) << told[0].toStdString();
   EXPECT_TRUE(told[0].endsWith("\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています")) << told[0].toStdString();
-  EXPECT_TRUE(asking.isEmpty()) << "at the print: " << asking.join('|').toStdString();
+  EXPECT_TRUE(windows.asking.isEmpty()) << "at the print: " << windows.asking.join('|').toStdString();
 }
