@@ -343,6 +343,19 @@ protected:
     std::fprintf(stderr, "%s\n", what.toUtf8().constData());
     return code;
   }
+  // act() on ｼｽﾃﾑ条件 once it is open (after the print system answered it), in a step of its own,
+  // while open() runs.
+  static void onSystemSet(const std::function<void(frmSystemSet*)>& act, const std::function<void()>& open) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      if (!d || d->property("acted").toBool()) return;
+      d->setProperty("acted", true);
+      QTimer::singleShot(0, d, [&act, d] { act(d); });
+    });
+    watch.start(20);
+    open();
+  }
   // ｼｽﾃﾑ条件 opened from the main window, or from the output dialog's 変更, its printer's 変更
   // pressed and the printer dialog answered with the queue chosen, then OK: the printer ｼｽﾃﾑ条件
   // shows after 変更. The boxes are in dialogs.messages.
@@ -351,38 +364,33 @@ protected:
     PrintDialogScript script;
     script.openSettings = false;
     script.fill = [queue](QPrintDialog* d) { pick(d->findChild<QComboBox*>("printers"), queue); };
-    QTimer settings;
-    QObject::connect(&settings, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      if (!d || d->property("pressed").toBool()) return;
-      d->setProperty("pressed", true);
-      QTimer::singleShot(0, d, [&, d] {
-        d->cmdPrinterDEFSET->click();
-        shown = d->lblPrinter->text();
-        d->cmdOkcansel[0]->click();
-      });
-    });
-    settings.start(20);
     dialogs.messages.clear();
     script.during([&] {
-      if (!fromOutputDialog) {
-        w->entry("mnuOpt_Basic")->trigger();
-      } else if (frmPrintOut* out = PrintCommandOn(*w, "土量計算表")) {
-        out->cmdOpt->click();
-        closeOutputDialog(out);
-      }
+      onSystemSet(
+          [&](frmSystemSet* d) {
+            d->cmdPrinterDEFSET->click();
+            shown = d->lblPrinter->text();
+            d->cmdOkcansel[0]->click();
+          },
+          [&] {
+            if (!fromOutputDialog) {
+              w->entry("mnuOpt_Basic")->trigger();
+            } else if (frmPrintOut* out = PrintCommandOn(*w, "土量計算表")) {
+              out->cmdOpt->click();
+              closeOutputDialog(out);
+            }
+          });
     });
     return shown;
   }
   // ｼｽﾃﾑ条件 opened, its printer's 変更 pressed, and the dialog left with ｷｬﾝｾﾙ; the boxes of 変更 on.
   void printerSetUp() {
-    QTimer::singleShot(0, [this] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      if (!d) return;
-      d->cmdPrinterDEFSET->click();
-      d->cmdOkcansel[1]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    onSystemSet(
+        [](frmSystemSet* d) {
+          d->cmdPrinterDEFSET->click();
+          d->cmdOkcansel[1]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
   }
 };
 
