@@ -2,14 +2,13 @@
 // The running test on a screen of a given size. The offscreen platform takes its screens as the
 // application starts, so the test runs again in a child process of this test binary whose one
 // screen has that size.
+#include "support/FreshProcess.h"
 #include "support/TestEnv.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
-#include <gtest/gtest.h>
+#include <string>
 
 // True in a process whose screen is width x height: the test goes on there. Elsewhere runs the
 // test in a child process on such a screen, reports what failed there, and gives false.
@@ -23,18 +22,8 @@ inline bool OnScreenOf(int width, int height) {
                              .arg(height)
                              .toUtf8()) > 0);
   file.close();
-  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-  QProcess child;
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-  const bool ended = child.waitForFinished(100000);
-  const QByteArray output = child.readAll();
-  EXPECT_TRUE(ended && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
-              output.contains("[  PASSED  ] 1 test."))
-      << "on a screen of " << width << "x" << height << ":\n" << output.toStdString();
+  RunInFreshProcess(env, "on a screen of " + std::to_string(width) + "x" + std::to_string(height));
   return false;
 }

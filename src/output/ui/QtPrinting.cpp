@@ -58,8 +58,9 @@ int duplexCode(QPrinter::DuplexMode mode) {
 
 // A printer preset with the program's printer state, made on a thread that may wait for the
 // print system (Qt asks it for the default printer and the named printer's driver); none when
-// the print system did not answer or asked for a user name and password, or the user cancelled
-// the wait. A PDF printer presets PDF output into its file.
+// the print system did not answer or the user cancelled the wait; made all the same, as Qt could
+// set it up, when the print system asked for a user name and password (asked tells). A PDF
+// printer presets PDF output into its file.
 std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
   const PrinterState cur = CurrentPrinter();
   const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
@@ -81,7 +82,8 @@ std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& 
     *made = std::move(printer);
     return told;
   });
-  return asked == PrintSystemAnswer::Answered ? std::move(*made) : nullptr;
+  if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword) return std::move(*made);
+  return nullptr;
 }
 
 // The Qt printer host the program installs.
@@ -333,7 +335,7 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   const bool installed = PrinterNames().contains(printer);
   PrintSystemAnswer asked;
   const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
-  if (!made) return {false, CannotPrintText(asked, printer)};
+  if (asked != PrintSystemAnswer::Answered) return {false, CannotPrintText(asked, printer)};
   QPrinter& qp = *made;
   if (!installed) {
     OfferPdfName(qp);
@@ -400,8 +402,15 @@ bool ShowPrinterDlg(QWidget* owner, int flags) {
   const QString current = CurrentPrinterName();
   PrintSystemAnswer preset;
   const std::unique_ptr<QPrinter> made = presetPrinter(current, preset);
-  cannotOpen(preset);
-  if (!made) return false;
+  if (!made) {
+    cannotOpen(preset);
+    return false;
+  }
+  // The print system listed its printers: a printer it asks a password for is told, and the dialog
+  // opens for another to be chosen.
+  if (preset == PrintSystemAnswer::AsksForPassword)
+    MsgBox(CannotPrintText(preset, current) + QStringLiteral("\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"), MsgIcon::Exclamation,
+           MsgButtons::Ok, Prog().AppTitle);
   QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);
   // Qt's dialog sets its printer to the default printer as it is made; it opens on the PDF output

@@ -1,12 +1,17 @@
 // Printing on print servers as offices run them: a server that answers slowly, queues and users
 // that hold their jobs, policies that ask for a password, and what killed runs leave behind. The
 // job ends as the print system's own `lp` would leave it on the same server.
+#include "PrintDialogScript.h"
 #include "QueuePrint.h"
 #include "entry/ui/frmSystemSet.h"
+#include "route/common/Ini.h"
+#include "support/FileBytes.h"
+#include "support/FreshProcess.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 
 #include <QPainter>
+#include <QLineEdit>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPushButton>
@@ -76,6 +81,30 @@ private:
   tcflag_t before_ = 0;
 };
 
+// Notes and closes the windows that ask for a password (a field that hides what is typed) while
+// it lives, shown by any thread.
+class PasswordWindows {
+public:
+  PasswordWindows() {
+    QObject::connect(&watch_, &QTimer::timeout, [this] {
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        const QList<QLineEdit*> fields = top->findChildren<QLineEdit*>();
+        if (!top->isVisible() || top->property("asked").toBool() ||
+            std::none_of(fields.begin(), fields.end(), [](QLineEdit* f) { return f->echoMode() != QLineEdit::Normal; }))
+          continue;
+        top->setProperty("asked", true);
+        asking << top->windowTitle();
+        QMetaObject::invokeMethod(top, "close", Qt::QueuedConnection); // on the window's own thread
+      }
+    });
+    watch_.start(20);
+  }
+  QStringList asking; // the titles of the windows that asked
+
+private:
+  QTimer watch_;
+};
+
 class QueueServers : public QueuePrint {
 protected:
   QueueServers() {
@@ -93,6 +122,16 @@ protected:
       page.drawText(100, 100, "lp");
     }
     return server->run(QStringLiteral("lp"), QStringList{"-d", "qxtest", "-t", Prog().AppTitle} + args + QStringList{file});
+  }
+  // run() in a child process started from the terminal, its print system at address: how the
+  // child ended.
+  static std::string fromTerminal(const Terminal& terminal, const QString& address, const std::function<int()>& run) {
+    return InChild([&] {
+      if (!terminal.attach()) return 20;
+      qputenv("CUPS_SERVER", address.toLatin1());
+      cupsSetServer(nullptr);
+      return run();
+    });
   }
   // The states of the jobs the server knows, in the order made.
   QList<ipp_jstate_t> states() const {
@@ -189,10 +228,7 @@ TEST_F(QueueServers, AQueueThatAsksForAPasswordIsToldAtOnce) {
   ASSERT_FALSE(server->loopback().isEmpty());
   const Terminal terminal;
   ASSERT_TRUE(terminal.opened());
-  const std::string ended = InChild([&] {
-    if (!terminal.attach()) return 20;
-    qputenv("CUPS_SERVER", server->loopback().toLatin1());
-    cupsSetServer(nullptr);
+  const std::string ended = fromTerminal(terminal, server->loopback(), [&] {
     QElapsedTimer took;
     took.start();
     CurrentPrinter().DeviceName = "qpass";
@@ -292,15 +328,69 @@ protected:
     done.boxes.removeAll("計算表を出力します");
     return done;
   }
+  // The one job the server was given since its jobs were cleared, once it ended: its queue and
+  // its pages.
+  QString arrived() const {
+    if (!server->jobsEnded()) return "<not ended>";
+    const QStringList files = server->jobFiles();
+    if (files.size() != 1) return files.join(' ');
+    const QString pdf = server->jobsFolder() + '/' + files[0];
+    const QString queue = QString::fromUtf8(readBytes(QString(pdf).replace(".pdf", ".args"))).split('\n').value(2);
+    return queue + ' ' + QRegularExpression("Pages:\\s+(\\d+)").match(poppler("pdfinfo", pdf)).captured(1);
+  }
+  // A child's failure, told on its standard error.
+  static int fails(int code, const QString& what) {
+    std::fprintf(stderr, "%s\n", what.toUtf8().constData());
+    return code;
+  }
+  // act() on ｼｽﾃﾑ条件 once it is open (after the print system answered it), in a step of its own,
+  // while open() runs.
+  static void onSystemSet(const std::function<void(frmSystemSet*)>& act, const std::function<void()>& open) {
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
+      if (!d || d->property("acted").toBool()) return;
+      d->setProperty("acted", true);
+      QTimer::singleShot(0, d, [&act, d] { act(d); });
+    });
+    watch.start(20);
+    open();
+  }
+  // ｼｽﾃﾑ条件 opened from the main window, or from the output dialog's 変更, its printer's 変更
+  // pressed and the printer dialog answered with the queue chosen, then OK: the printer ｼｽﾃﾑ条件
+  // shows after 変更. The boxes are in dialogs.messages.
+  QString choosePrinter(const QString& queue, bool fromOutputDialog) {
+    QString shown = "<no dialog>";
+    PrintDialogScript script;
+    script.openSettings = false;
+    script.fill = [queue](QPrintDialog* d) { pick(d->findChild<QComboBox*>("printers"), queue); };
+    dialogs.messages.clear();
+    script.during([&] {
+      onSystemSet(
+          [&](frmSystemSet* d) {
+            d->cmdPrinterDEFSET->click();
+            shown = d->lblPrinter->text();
+            d->cmdOkcansel[0]->click();
+          },
+          [&] {
+            if (!fromOutputDialog) {
+              w->entry("mnuOpt_Basic")->trigger();
+            } else if (frmPrintOut* out = PrintCommandOn(*w, "土量計算表")) {
+              out->cmdOpt->click();
+              closeOutputDialog(out);
+            }
+          });
+    });
+    return shown;
+  }
   // ｼｽﾃﾑ条件 opened, its printer's 変更 pressed, and the dialog left with ｷｬﾝｾﾙ; the boxes of 変更 on.
   void printerSetUp() {
-    QTimer::singleShot(0, [this] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      if (!d) return;
-      d->cmdPrinterDEFSET->click();
-      d->cmdOkcansel[1]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    onSystemSet(
+        [](frmSystemSet* d) {
+          d->cmdPrinterDEFSET->click();
+          d->cmdOkcansel[1]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
   }
 };
 
@@ -310,7 +400,8 @@ protected:
 // default printer) or of the whole server, reached over the network by the program started from
 // a terminal. The program starts at once and asks nothing, on the terminal or in any window;
 // 印刷, ﾌﾟﾚﾋﾞｭｰ and the printer of ｼｽﾃﾑ条件 are each told at once that the print system asks for
-// them, and the output dialog opening says nothing. The program goes on with the route's unsaved
+// them (the printer dialog opens all the same where the server lists its printers), and the output
+// dialog opening says nothing. The program goes on with the route's unsaved
 // edits; the next print, to a queue that asks nothing, arrives whole, and the route is saved.
 TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
   ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3, true)); // the default printer
@@ -332,14 +423,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
     const Terminal terminal;
     ASSERT_TRUE(terminal.opened());
     const int jobs = int(server->jobFiles().size());
-    const std::string ended = InChild([&] {
-      if (!terminal.attach()) return 20;
-      const auto fails = [](int code, const QString& what) {
-        std::fprintf(stderr, "%s\n", what.toUtf8().constData());
-        return code;
-      };
-      qputenv("CUPS_SERVER", c.address.toLatin1());
-      cupsSetServer(nullptr);
+    const std::string ended = fromTerminal(terminal, c.address, [&] {
       CurrentPrinter().DeviceName = c.printer;
       if (const Step s = step([&] { start(dat + "r.MOK"); }); !s.atOnce || !s.boxes.isEmpty() || s.printDialog)
         return fails(1, "start: " + s.boxes.join('|'));
@@ -354,6 +438,7 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
         const char* what;
         std::function<void()> doIt;
         QStringList boxes;
+        bool printDialog = false;
       } steps[] = {
           {"the output dialog opening",
            [&] {
@@ -367,12 +452,14 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
           // Opening, the dialog says why it shows no printer when it knows none.
           {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
-           (named.isEmpty() ? QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks} : QStringList{}) +
-               QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks}},
+           c.listed ? QStringList{cannotPrint + "\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"}
+                    : (named.isEmpty() ? QStringList{"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + asks} : QStringList{}) +
+                          QStringList{"ﾌﾟﾘﾝﾀの設定を開けません。\n" + asks},
+           c.listed},
       };
       for (const auto& s : steps) {
         const Step done = step(s.doIt);
-        if (!done.atOnce || done.boxes != s.boxes || done.printDialog || done.preview)
+        if (!done.atOnce || done.boxes != s.boxes || done.printDialog != s.printDialog || done.preview)
           return fails(2, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
                               (done.preview ? " preview" : ""));
         if (Ros().RosInf.ROSNAME != "unsaved" || Prog().RosChanged == 0) return fails(3, s.what);
@@ -393,4 +480,109 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
     ASSERT_TRUE(server->jobsEnded());
     EXPECT_EQ(server->jobFiles().size(), jobs + 1);
   }
+}
+
+// A queue that asks a user name and password for every operation made the program's printer, by
+// the user in ｼｽﾃﾑ条件 or by the settings file at start, while the server lists its printers without
+// one and its default queue asks nothing; the program started from a terminal. 変更 of ｼｽﾃﾑ条件,
+// opened from the main window or from the output dialog, says that the queue asks and opens the
+// printer dialog, where the default queue is chosen: it is the printer then, kept in the settings
+// file, and the next print and the preview's print arrive there whole. Nothing is asked on the
+// terminal or in any window.
+TEST_F(QueuePasswords, APrinterThatAsksAPasswordIsChangedForAnother) {
+  ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3));
+  ASSERT_TRUE(server->usePolicy("qall", "all"));
+  const QString ini = testWinDir() + "/QXWINMOK.INI";
+  const QString asks = "ﾌﾟﾘﾝﾀに出力できません。\nqall\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています\n\n"
+                       "別のﾌﾟﾘﾝﾀを選んで下さい。";
+  const struct {
+    const char* what;
+    bool inSettingsFile;   // named there at start; else chosen in ｼｽﾃﾑ条件 once started
+    bool fromOutputDialog; // ｼｽﾃﾑ条件 opened by the output dialog's 変更
+  } cases[] = {
+      {"chosen in ｼｽﾃﾑ条件", false, false},
+      {"named in the settings file", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(ini);
+    if (c.inSettingsFile) writeBytes(ini, "[ETC]\r\nPrinterName=qall\r\n");
+    server->clearJobs();
+    const Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
+    const std::string ended = fromTerminal(terminal, server->loopback(), [&] {
+      const PasswordWindows windows;
+      start(dat + "r.MOK");
+      if (!c.inSettingsFile) {
+        if (const QString shown = choosePrinter("qall", false); shown != "qall" || !messageTexts().isEmpty())
+          return fails(1, "qall chosen: " + shown + ' ' + messageTexts().join('|'));
+      }
+      if (CurrentPrinterName() != "qall") return fails(2, "the printer: " + CurrentPrinterName());
+      if (const QString shown = choosePrinter("qxtest", c.fromOutputDialog);
+          shown != "qxtest" || messageTexts() != QStringList{asks})
+        return fails(3, "qxtest chosen: " + shown + ' ' + messageTexts().join('|'));
+      if (const QString kept = GetIniPath(ini, "ETC", "PrinterName", ""); kept != "qxtest")
+        return fails(4, "kept: " + kept);
+      for (const bool fromPreview : {false, true}) {
+        server->clearJobs();
+        print(fromPreview);
+        if (!told().isEmpty()) return fails(5, told().join('|'));
+        if (const QString job = arrived(); job != QString("qxtest %1").arg(pages)) return fails(6, "arrived: " + job);
+      }
+      return windows.asking.isEmpty() ? 0 : fails(7, "asked in " + windows.asking.join('|'));
+    });
+    const QByteArray said = terminal.said();
+    EXPECT_EQ(ended, "exit 0") << said.toStdString();
+    EXPECT_FALSE(said.contains("assword")) << said.toStdString();
+    EXPECT_TRUE(terminal.modesKept());
+  }
+}
+
+namespace {
+
+// The program started afresh (each start is a process of its own) with the print system at a
+// server, reached over the network, that asks a user name and password for everything.
+class PasswordServerStart : public WiredProgram {
+protected:
+  PasswordWindows windows; // from before the program's parts are installed
+};
+
+} // namespace
+
+// A server that asks a password for everything, of the whole server or of its default queue: the
+// program starts and asks nothing in any window, on its own thread or another; the print after is
+// told at once that the print system asks for it.
+TEST_F(PasswordServerStart, NothingIsAskedAtTheStart) {
+  if (!InFreshProcess()) {
+    const PrintServer wide("qwide", true, kPolicies + "DefaultPolicy all\n", true);
+    if (!wide.missing().isEmpty()) GTEST_SKIP() << wide.missing().toStdString();
+    ASSERT_TRUE(wide.failed().isEmpty()) << wide.failed().toStdString();
+    const PrintServer queue("qall", true, kPolicies, true);
+    ASSERT_TRUE(queue.failed().isEmpty()) << queue.failed().toStdString();
+    ASSERT_TRUE(queue.usePolicy("qall", "all"));
+    for (const auto& [what, server] : {std::pair{"the whole server", &wide}, std::pair{"its default queue", &queue}}) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("CUPS_SERVER", server->loopback());
+      RunInFreshProcess(env, what);
+    }
+    return;
+  }
+  installStyles();
+  start(threeStationRoute());
+  // What the start asks the print system on a thread of its own has its time.
+  for (QElapsedTimer since; !since.isValid() || since.elapsed() < 1000; QThread::msleep(20)) {
+    if (!since.isValid()) since.start();
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(windows.asking.isEmpty()) << "at the start: " << windows.asking.join('|').toStdString();
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+  frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+  ASSERT_TRUE(d);
+  d->cmdOkCancel_Click(0);
+  d->close();
+  const QStringList told = messageTexts();
+  ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+  EXPECT_TRUE(told[0].startsWith("ﾌﾟﾘﾝﾀに出力できません。\n")) << told[0].toStdString();
+  EXPECT_TRUE(told[0].endsWith("\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています")) << told[0].toStdString();
+  EXPECT_TRUE(windows.asking.isEmpty()) << "at the print: " << windows.asking.join('|').toStdString();
 }
