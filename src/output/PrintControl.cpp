@@ -1,6 +1,7 @@
 #include "output/PrintControl.h"
 
 #include "output/PageRender.h"
+#include "output/PdfReplace.h"
 #include "output/Printers.h"
 #include "route/RosData.h"
 #include "route/common/Dialogs.h"
@@ -65,7 +66,7 @@ void PrintControl::Action(int code) {
 }
 
 PrintResult PrintControl::print(int first, int last) const {
-  if (!Printers()) return {};
+  if (!Printers() || !MayReplacePdf(Device())) return {};
   return Printers()->Print(doc_, first, last, Device());
 }
 

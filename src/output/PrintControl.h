@@ -27,7 +27,8 @@ public:
   // shown; 10 copies the page shown to the clipboard.
   void Action(int code);
   // Prints pages first..last (from 1) of the document on the control's device; a print that
-  // failed says why in a box. True when the pages were printed.
+  // failed says why in a box. True when the pages were printed. Every print into a PDF
+  // printer's file that stands already asks first (MayReplacePdf).
   bool PrintDoc(int first, int last);
   void NewPage();
   void KillDoc(); // discards the document in progress

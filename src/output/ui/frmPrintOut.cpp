@@ -1,6 +1,7 @@
 #include "output/ui/frmPrintOut.h"
 
 #include "output/HyoSettings.h"
+#include "output/PdfReplace.h"
 #include "output/PrintRun.h"
 #include "route/RosHooks.h"
 #include "output/Printers.h"
@@ -610,6 +611,9 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
       MsgBox(text, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
     if (asked != PrintSystemAnswer::Answered) return;
   }
+  // A PDF file the print would replace is asked about before the sheet is drawn.
+  const PdfReplaceAsked replacing(index == 0 ? printerText(sheet) : QString());
+  if (replacing.refused()) return;
   const PrinterAnswersHeld held;
   RosData& r = Ros();
   StoreCounts(r, sheet, txtCnt[0]->text(), txtCnt[1]->text());

@@ -20,13 +20,6 @@ Fallback& fallback() {
   return instance;
 }
 
-// The question asked before the files at these paths are replaced.
-QString overwriteQuestion(const QStringList& paths) {
-  QStringList names;
-  for (const QString& path : paths) names += QFileInfo(path).fileName();
-  return names.join(u'、') + QStringLiteral(" は既に存在します。\n上書きしますか？");
-}
-
 MessageBoxes* g_boxes = nullptr;
 FileDialogs* g_files = nullptr;
 Desktop* g_desktop = nullptr;
@@ -88,6 +81,11 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon, MsgButtons buttons, con
   return MsgBox(lines.join(QLatin1Char('\n')), icon, buttons, caption, defaultButton);
 }
 
+bool AskReplace(const QStringList& names, const QString& caption) {
+  return MsgBox(names.join(u'、') + QStringLiteral(" は既に存在します。\n上書きしますか？"), MsgIcon::Exclamation,
+                MsgButtons::YesNo, caption, 2) == MsgAnswer::Yes;
+}
+
 bool WriteFailedRetry(const QString& text, bool mayPass) {
   if (!mayPass) {
     MsgBox(text, MsgIcon::Critical);
@@ -117,9 +115,9 @@ std::optional<QString> FileSaveDialog(const QString& title, const QString& filte
       MsgBox(WriteFailure(*folder, WriteProblem(*folder, 0)), MsgIcon::Critical);
       continue;
     }
-    if (existing.isEmpty() ||
-        MsgBox(overwriteQuestion(existing), MsgIcon::Exclamation, MsgButtons::YesNo, title, 2) == MsgAnswer::Yes)
-      return final;
+    QStringList names;
+    for (const QString& path : existing) names += QFileInfo(path).fileName();
+    if (existing.isEmpty() || AskReplace(names, title)) return final;
   }
 }
 

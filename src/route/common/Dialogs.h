@@ -91,6 +91,10 @@ MsgAnswer MsgBox(const QStringList& lines, MsgIcon icon = MsgIcon::None,
                  MsgButtons buttons = MsgButtons::Ok, const QString& caption = {},
                  int defaultButton = 1);
 
+// Asks whether the files named (as given) that stand already are to be replaced: "<names> は既に
+// 存在します。" and "上書きしますか？", はい and いいえ (the default). True for はい.
+bool AskReplace(const QStringList& names, const QString& caption);
+
 // The box of a write that failed (the stop icon, the application title): Retry and Cancel
 // when writing again may pass (a full disk, a folder made writable), OK alone when it cannot
 // (a text that the file's code cannot hold, a figure that cannot be written). True for Retry.

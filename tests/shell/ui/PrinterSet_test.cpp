@@ -2,10 +2,12 @@
 // of the test's own print server installed as the default printer: the print dialog's PDF
 // output chosen there becomes the program's printer, shown as such, written by every print and
 // kept for the next start, or is refused at once with why; nothing then reaches a queue the
-// user did not choose. A print server that stalls ends the command with one wait window.
+// user did not choose, and no file there is replaced unasked. A print server that stalls ends
+// the command with one wait window.
 #include "PrintDialogScript.h"
 #include "QueuePrint.h"
 #include "entry/ui/frmSystemSet.h"
+#include "output/PageDoc.h"
 #include "output/ui/frmHyoJo.h"
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
@@ -116,6 +118,37 @@ protected:
         << info.toStdString();
   }
 
+  // The question a print asks before it replaces the PDF file.
+  QString replacing() const { return pdf + " は既に存在します。\n上書きしますか？"; }
+
+  // The sheet printed (from the output dialog or the preview), the boxes after the preview's own
+  // question answered in turn; every answer is taken.
+  void printAnswering(const QString& sheet, bool fromPreview, std::initializer_list<MsgAnswer> answers) {
+    dialogs.answers.assign(answers);
+    if (fromPreview) dialogs.answers.push_front(MsgAnswer::Ok);
+    print(fromPreview, sheet);
+    EXPECT_TRUE(dialogs.answers.empty());
+    dialogs.answers.clear();
+  }
+
+  // The PDF's pages, and its text.
+  int pdfPages() const {
+    const QRegularExpressionMatch m = QRegularExpression("Pages:\\s+(\\d+)\\n").match(poppler("pdfinfo", pdf));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+  }
+  QString pdfText() const {
+    QProcess p;
+    p.start("pdftotext", {pdf, "-"});
+    return p.waitForFinished(60000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+  }
+
+  // The texts of the first page of the sheet drawn last.
+  static QStringList drawn() {
+    QStringList texts;
+    for (const PrintedText& t : PageTexts(PrevVp().Doc(), 1)) texts << t.Text;
+    return texts;
+  }
+
   // The queues each job the server was given went to, once every job has ended.
   QStringList queuesOfJobs() const {
     EXPECT_TRUE(server->jobsEnded());
@@ -150,8 +183,9 @@ protected:
 } // namespace
 
 // The print dialog's PDF output chosen over a PDF that stands there (はい to replace it): ｼｽﾃﾑ条件
-// and the output dialog show the file as the printer, and 印刷 writes the sheet into it, from the
-// output dialog and from the preview, while no job reaches the queue.
+// and the output dialog show the file as the printer, and 印刷 writes the sheet into it once はい
+// is said to replacing the file, from the output dialog and from the preview, while no job
+// reaches the queue.
 TEST_F(PrinterSet, APdfFileChosenIsTheProgramsPrinterForEveryPrint) {
   writeBytes(pdf, before);
   const Shown shown = changePrinter(pdfOutput(pdf));
@@ -162,11 +196,107 @@ TEST_F(PrinterSet, APdfFileChosenIsTheProgramsPrinterForEveryPrint) {
   for (const bool fromPreview : {false, true}) {
     SCOPED_TRACE(fromPreview ? "the preview's print" : "the output dialog's print");
     writeBytes(pdf, before);
-    print(fromPreview);
-    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    printAnswering("土量計算表", fromPreview, {MsgAnswer::Yes});
+    EXPECT_EQ(told(), QStringList{replacing()});
     expectPdfOfTheSheet();
   }
   EXPECT_EQ(server->jobsKnown(), 0);
+}
+
+// Sheets printed in turn into the PDF file: each print that would replace the PDF before it asks
+// first, as the save asks (the file named, caption 印刷, いいえ the default); いいえ leaves the
+// PDF byte for byte and prints nothing (from the output dialog, nothing of the sheet is drawn),
+// はい puts the sheet in its place; from the output dialog and from the preview alike. A print
+// where no file stands asks nothing.
+TEST_F(PrinterSet, APrintAsksBeforeItReplacesThePdfOfTheSheetBefore) {
+  changePrinter(pdfOutput(pdf));
+  for (const bool fromPreview : {false, true}) {
+    SCOPED_TRACE(fromPreview ? "the preview's print" : "the output dialog's print");
+    QFile::remove(pdf);
+    printAnswering("ﾃﾞｰﾀﾘｽﾄ", fromPreview, {});
+    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+    ASSERT_EQ(pdfPages(), pages);
+    const QByteArray first = contents(pdf);
+    const QStringList firstDrawn = drawn(); // none once the preview closed
+    ASSERT_EQ(firstDrawn.isEmpty(), fromPreview);
+
+    printAnswering("土量計算表", fromPreview, {MsgAnswer::No});
+    EXPECT_EQ(told(), QStringList{replacing()});
+    EXPECT_EQ(contents(pdf), first);
+    EXPECT_EQ(drawn(), firstDrawn);
+
+    printAnswering("土積計算表", fromPreview, {MsgAnswer::Yes});
+    EXPECT_EQ(told(), QStringList{replacing()});
+    if (!fromPreview) {
+      EXPECT_NE(drawn(), firstDrawn);
+    }
+    EXPECT_NE(contents(pdf), first);
+    EXPECT_EQ(pdfPages(), pages);
+    const MsgRequest asked{"印刷", replacing(), MsgIcon::Exclamation, MsgButtons::YesNo, 2};
+    ASSERT_FALSE(dialogs.messages.empty());
+    EXPECT_EQ(dialogs.messages.back(), asked);
+  }
+  EXPECT_EQ(server->jobsKnown(), 0);
+}
+
+// What stands at the path before the first print: a PDF of the user's is asked about before the
+// sheet is drawn, いいえ keeping it byte for byte, はい replacing it; a folder is no file to
+// replace and is asked nothing: the print says it cannot write there and leaves it.
+TEST_F(PrinterSet, WhatStandsAtThePathIsAskedAboutBeforeTheFirstPrint) {
+  changePrinter(pdfOutput(pdf));
+  const struct {
+    const char* name;
+    bool folder;
+    std::initializer_list<MsgAnswer> answers;
+    bool replaced;
+  } cases[] = {
+      {"the user's PDF, いいえ", false, {MsgAnswer::No}, false},
+      {"the user's PDF, はい", false, {MsgAnswer::Yes}, true},
+      {"a folder", true, {}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.folder) {
+      ASSERT_TRUE(QDir().mkpath(pdf));
+      writeBytes(pdf + "/kept.pdf", before);
+    } else {
+      writeBytes(pdf, before);
+    }
+    const QStringList expected{c.folder ? WriteFailure(pdf, WriteProblem(pdf, 0)) : replacing()};
+    const QStringList drawnBefore = drawn();
+    printAnswering("土量計算表", false, c.answers);
+    EXPECT_EQ(told(), expected);
+    if (c.replaced) {
+      expectPdfOfTheSheet();
+    } else if (c.folder) {
+      EXPECT_EQ(QDir(pdf).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"kept.pdf"});
+      EXPECT_EQ(contents(pdf + "/kept.pdf"), before);
+    } else {
+      EXPECT_EQ(contents(pdf), before);
+      EXPECT_EQ(drawn(), drawnBefore);
+    }
+    ASSERT_TRUE(c.folder ? QDir(pdf).removeRecursively() : QFile::remove(pdf));
+  }
+  EXPECT_EQ(server->jobsKnown(), 0);
+}
+
+// A sheet that offers a table after it (土積計算表 with 補正区分一覧表) prints twice in one run: the
+// table would replace the sheet just printed into the file, and asks first; いいえ keeps the
+// sheet, はい puts the table in its place.
+TEST_F(PrinterSet, ATableOfferedAfterTheSheetAsksBeforeItReplacesTheSheet) {
+  changePrinter(pdfOutput(pdf));
+  print(false, "土積計算表");
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  const QString sheet = pdfText();
+  ASSERT_FALSE(sheet.isEmpty());
+  Ros().DSK_PRN.KUBLISTON = 1;
+  for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+    SCOPED_TRACE(answer == MsgAnswer::No ? "いいえ" : "はい");
+    QFile::remove(pdf);
+    printAnswering("土積計算表", false, {MsgAnswer::Ok, answer});
+    EXPECT_EQ(told(), (QStringList{"引き続き、補正区分一覧表を出力します\n", replacing()}));
+    EXPECT_EQ(pdfText() == sheet, answer == MsgAnswer::No);
+  }
 }
 
 // With mass curves on a separate printer, the mass curve goes to the plotter's queue, and the

@@ -184,9 +184,9 @@ protected:
     server.reset(); // the server stops whatever the test's outcome
   }
 
-  // 土量計算表 of every station from the output dialog's print button, or from the print
-  // button of its preview, shown on page 2 then.
-  void print(bool fromPreview) {
+  // The sheet (土量計算表 unless named) of every station from the output dialog's print button,
+  // or from the print button of its preview, shown on page 2 then.
+  void print(bool fromPreview, const QString& sheet = "土量計算表") {
     dialogs.messages.clear();
     shownBefore.clear();
     shownAfter.clear();
@@ -207,7 +207,7 @@ protected:
       });
     });
     timer.start(20);
-    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+    frmPrintOut* d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
     d->cmdOkCancel_Click(fromPreview ? 2 : 0);
     timer.stop();
