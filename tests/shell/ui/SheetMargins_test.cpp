@@ -680,7 +680,7 @@ TEST_F(SheetMargins, AMassCurveIsRefusedOnAPaperSmallerThanItsLayout) {
 // paper it needs, stays open on the style list and stores nothing. The A4 style taken instead
 // prints on the pages the preview shows, with every station's number, added distance and
 // cumulative volume on the printable page.
-TEST_F(SheetMargins, TheSheetSettingsRefuseAMassCurveStyleTheirPaperCannotHold) {
+TEST_F(SheetMargins, TheSheetSettingsRefuseAMassCurveStyleThePaperCannotHold) {
   printers->sizes = {QPageSize(QPageSize::A4)};
   ChkPaperSize();
   const Sheet a4{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"};
