@@ -123,7 +123,8 @@ Integer ISyu_Prn(const QString& path, Long start, Long end) {
   // Lines step one unit: the pages take as many fewer, the first and the later ones alike, to
   // make room for the top margin, while each keeps one.
   const VolFit fit{st.UNDOPERPAGE1, fewestLines(st), 1};
-  VolDoc_Fit(docSetup(st, PageOf(prn)), ISyu_MarginLimits(PageOf(prn)), fit, [&](const VolFit& f, float) -> std::optional<Long> {
+  VolDoc_Fit(docSetup(st, PageOf(prn)), ISyu_MarginLimits(PageOf(prn)), fit,
+             [&](const VolFit& f, float) -> std::optional<Long> {
                ISyuStyle fitted = st;
                fitted.UNDOPERPAGE1 = Integer(f.rows);
                fitted.UNDOPERPAGE = Integer(st.UNDOPERPAGE - (st.UNDOPERPAGE1 - f.rows));

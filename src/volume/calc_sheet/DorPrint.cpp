@@ -188,7 +188,8 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
   const double block = para.DANLENGTH + para.HEILENGTH + para.DORLENGTH -
                        (layout.ruled || ros.KEIHOU == 1 ? 0 : para.HEILENGTH);
   const VolFit fit{para.SOKPERPAGE, 2, 2, para.KOUPERPAGE, 1, block};
-  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_MarginLimits(ros, PageOf(prn)), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_MarginLimits(ros, PageOf(prn)), fit,
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DorPara fitted = para;
                fitted.SOKPERPAGE = Integer(f.rows);
                fitted.KOUPERPAGE = Integer(f.cols);

@@ -193,7 +193,8 @@ void YosikiRun::newPage() {
 Integer YosikiRun::run() {
   VolDoc_PageState(1);
   // A form keeps its rows and columns: a margin that pushes it off the printable page is refused.
-  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_YosikiLimits(Ros(), PageOf(prn)), {}, [this](const VolFit&, float ratio) -> std::optional<Long> {
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_YosikiLimits(Ros(), PageOf(prn)), {},
+             [this](const VolFit&, float ratio) -> std::optional<Long> {
                if (!draw(ratio)) return std::nullopt;
                return DorPageNo;
              });

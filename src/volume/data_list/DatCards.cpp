@@ -165,7 +165,8 @@ void Dat_PrintDoc2(const QString& path, Long first, Long last) {
   const VolFit fit{DatCards::cardRows(st, n), 1, DatCards::cardHeight(st, n) + st.SPHEIGHT,
                    st.SOKPERPAGE,            1, st.KOULENGTH + st.MENLENGTH + st.SPWIDTH};
   const SheetPage page = PageOf(Ros().DAT_PRN);
-  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  const VolDocSetup doc = Dat_DocSetup(st, page);
+  VolDoc_Fit(doc, Dat_MarginLimits(Ros(), page), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
     DatStyle fitted = st;
     fitted.SOKPERPAGE = Integer(f.cols);
     DatCards cards(Ros(), fitted, ratio, n, Integer(f.rows));

@@ -151,8 +151,8 @@ void Dat_PrintDoc1(const QString& path, Long first, Long last) {
   // Rows step two lines and item columns one column: pages take fewer of either to make room
   // for the margins.
   const SheetPage page = PageOf(Ros().DAT_PRN);
-  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page), {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH},
-             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page),
+             {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DatStyle fitted = st;
                fitted.SOKPERPAGE = Integer(f.rows);
                fitted.KOUPERPAGE = Integer(f.cols);
