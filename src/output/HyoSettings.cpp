@@ -296,27 +296,18 @@ HyoSaveResult HyoSave(const QString& m, const HyoForm& was, const HyoForm& now, 
   return HyoSaveResult::Saved;
 }
 
-namespace {
-
-template <typename Prn>
-SheetPage pageOf(const Prn& p) {
-  return {p.TOPMAR, p.LFTMAR, p.PAPERSIZE, p.ORIENT, p.PFILE};
-}
-
-} // namespace
-
 SheetPage HyoSavedPage(const QString& m, const HyoForm& was, const HyoForm& now, const QStringList& styles,
                        const std::vector<Integer>& papers, const RosData& r) {
-  SheetPage page = m == u"DAT"     ? pageOf(r.DAT_PRN)
-                   : m == u"DOR"   ? pageOf(r.DOR_PRN)
-                   : m == u"DRS"   ? pageOf(r.DRS_PRN)
-                   : m == u"DSK"   ? pageOf(r.DSK_PRN)
-                   : m == u"MCV"   ? pageOf(r.MCV_PRN)
-                   : m == u"ZLT" || m == u"JSK" ? pageOf(zltJsk(r, m))
-                   : m == u"JDOR"  ? pageOf(r.JUDOR_PRN)
-                   : m == u"I_KEI" ? pageOf(r.IIDOKEI_PRN)
-                   : m == u"I_SYU" ? pageOf(r.ISYUKEI_PRN)
-                   : m == u"I_MCV" ? pageOf(r.IMACV_PRN)
+  SheetPage page = m == u"DAT"     ? PageOf(r.DAT_PRN)
+                   : m == u"DOR"   ? PageOf(r.DOR_PRN)
+                   : m == u"DRS"   ? PageOf(r.DRS_PRN)
+                   : m == u"DSK"   ? PageOf(r.DSK_PRN)
+                   : m == u"MCV"   ? PageOf(r.MCV_PRN)
+                   : m == u"ZLT" || m == u"JSK" ? PageOf(zltJsk(r, m))
+                   : m == u"JDOR"  ? PageOf(r.JUDOR_PRN)
+                   : m == u"I_KEI" ? PageOf(r.IIDOKEI_PRN)
+                   : m == u"I_SYU" ? PageOf(r.ISYUKEI_PRN)
+                   : m == u"I_MCV" ? PageOf(r.IMACV_PRN)
                                    : SheetPage{};
   const bool emptyStyle = m == u"DAT" || m == u"ZLT" || m == u"JSK" || m == u"JDOR";
   Saver{was, now}.page(page, styles, papers, emptyStyle);

@@ -1,5 +1,6 @@
 #include "output/MarginRoom.h"
 
+#include "output/PaperSize.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
 
@@ -12,52 +13,96 @@ namespace {
 
 QString millimetres(double v) { return QString::number(v, 'g', 7) + QStringLiteral(" mm"); }
 
-QString sideText(const QString& name, float margin, double largest) {
+QString sideText(const QString& name, float margin, double limit, bool least) {
   return name + u' ' + millimetres(double(margin)) +
          QStringLiteral(" では計算表が用紙の印刷できる範囲に収まりません。\n") + name + QStringLiteral("は ") +
-         millimetres(largest) + QStringLiteral(" 以下にして下さい。");
+         millimetres(limit) + (least ? QStringLiteral(" 以上にして下さい。") : QStringLiteral(" 以下にして下さい。"));
 }
 
-// Whole tenths of a millimetre that stay clear of the edge: a hair below the exact figure is
-// not yet a tenth more.
+QString paperText(const LaidOutPaper& p) {
+  return QStringLiteral("用紙 ") + GetPaperName(p.paper).trimmed() +
+         QStringLiteral(" では計算表が用紙の印刷できる範囲に収まりません。\nこの計算表は ") + p.layout +
+         QStringLiteral(" の用紙にﾚｲｱｳﾄされています。");
+}
+
+// Whole tenths of a millimetre that stay clear of the edge: a hair below (above) the exact
+// figure is not yet a tenth more (less).
 double tenthsBelow(double mm) { return std::floor(mm * 10 - 1e-4) / 10; }
+double tenthsAbove(double mm) { return std::ceil(mm * 10 + 1e-4) / 10; }
 
 } // namespace
 
 MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
   const QRectF page = vp.PrintableRect();
-  const QPointF reach = vp.Reach();
-  // A drawing that reaches past the edge without margins is as its style lays it out: only
-  // what the margin alone pushes over counts.
+  const QRectF reach = vp.Reach();
+  if (reach.isNull()) return {};
+  // A drawing that reaches past the right or bottom edge without margins is as its style lays
+  // it out: only what the margin alone pushes over counts.
   const auto pushed = [](double past, float margin) {
     return past > 0 && past <= MmToTwip(margin) ? past : 0.0;
   };
-  return {pushed(reach.x() - page.right(), left), pushed(reach.y() - page.bottom(), top)};
+  const auto pulled = [](double past, float margin) {
+    return past > 0 && margin < 0 ? std::min(past, MmToTwip(-margin)) : 0.0;
+  };
+  return {pushed(reach.right() - page.right(), left), pushed(reach.bottom() - page.bottom(), top),
+          pulled(page.left() - reach.left(), left), pulled(page.top() - reach.top(), top)};
 }
 
 double LargestMargin(float margin, double over) {
   return std::max(0.0, tenthsBelow(double(margin) - TwipToMm(over)));
 }
 
+double LeastMargin(float margin, double over) { return std::min(0.0, tenthsAbove(double(margin) + TwipToMm(over))); }
+
 std::optional<double> MarginLimit(double edge, double reach) {
   if (reach > edge) return std::nullopt;
   return std::max(0.0, tenthsBelow(TwipToMm(edge - reach)));
 }
 
-QString MarginRefusalText(float top, float left, const MarginLimits& largest) {
+double MarginLeast(double edge, double reach) { return std::min(0.0, tenthsAbove(TwipToMm(edge - reach))); }
+
+MarginLimits MarginsOutside(const MarginLimits& limits, float top, float left) {
+  MarginLimits out;
+  // A margin typed as the limit is that margin, whatever a float makes of its last digit.
+  const auto above = [](float margin, const std::optional<double>& limit) {
+    return limit && margin > *limit + 1e-4;
+  };
+  const auto below = [](float margin, const std::optional<double>& limit) {
+    return limit && margin < *limit - 1e-4;
+  };
+  if (above(top, limits.top)) out.top = limits.top;
+  if (above(left, limits.left)) out.left = limits.left;
+  if (below(top, limits.leastTop)) out.leastTop = limits.leastTop;
+  if (below(left, limits.leastLeft)) out.leastLeft = limits.leastLeft;
+  out.paper = limits.paper;
+  return out;
+}
+
+QString MarginRefusalText(float top, float left, const MarginLimits& refused) {
+  if (refused.paper) return paperText(*refused.paper);
   QStringList lines;
-  if (largest.top) lines << sideText(QStringLiteral("上ﾏｰｼﾞﾝ"), top, *largest.top);
-  if (largest.left) lines << sideText(QStringLiteral("左ﾏｰｼﾞﾝ"), left, *largest.left);
+  const QString upper = QStringLiteral("上ﾏｰｼﾞﾝ"), side = QStringLiteral("左ﾏｰｼﾞﾝ");
+  if (refused.top) lines << sideText(upper, top, *refused.top, false);
+  if (refused.leastTop) lines << sideText(upper, top, *refused.leastTop, true);
+  if (refused.left) lines << sideText(side, left, *refused.left, false);
+  if (refused.leastLeft) lines << sideText(side, left, *refused.leastLeft, true);
   return lines.join(u'\n');
+}
+
+void MarginRefused(float top, float left, const MarginLimits& refused) {
+  MsgBox(MarginRefusalText(top, left, refused) +
+             (refused.paper ? QStringLiteral("\n（計算表様式と用紙は［計算表設定］の［帳票］で変更できます）")
+                            : QStringLiteral("\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）")),
+         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
 }
 
 void MarginRefused(const MarginOverrun& over, float top, float left) {
   MarginLimits largest;
   if (over.bottom > 0) largest.top = LargestMargin(top, over.bottom);
   if (over.right > 0) largest.left = LargestMargin(left, over.right);
-  MsgBox(MarginRefusalText(top, left, largest) +
-             QStringLiteral("\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）"),
-         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+  if (over.top > 0) largest.leastTop = LeastMargin(top, over.top);
+  if (over.left > 0) largest.leastLeft = LeastMargin(left, over.left);
+  MarginRefused(top, left, largest);
 }
 
 QRectF PrintablePage(Integer paperSize, PaperOrient orient) {
@@ -75,19 +120,12 @@ MarginHooks& MarginHook() {
 MarginLimits MarginsRefused(const QString& hyomode, const RosData& ros, const SheetPage& page) {
   using Limits = std::function<MarginLimits(const RosData&, const SheetPage&)> MarginHooks::*;
   static const std::pair<const char*, Limits> kinds[] = {
-      {"DOR", &MarginHooks::Dor},   {"DRS", &MarginHooks::Drs},   {"DSK", &MarginHooks::Dsk},
-      {"MCV", &MarginHooks::Mcv},   {"ZLT", &MarginHooks::Zlt},   {"JSK", &MarginHooks::Jsk},
-      {"JDOR", &MarginHooks::Jdor}, {"I_KEI", &MarginHooks::IKei}, {"I_MCV", &MarginHooks::IMcv}};
+      {"DAT", &MarginHooks::Dat},   {"DOR", &MarginHooks::Dor},     {"DRS", &MarginHooks::Drs},
+      {"DSK", &MarginHooks::Dsk},   {"MCV", &MarginHooks::Mcv},     {"ZLT", &MarginHooks::Zlt},
+      {"JSK", &MarginHooks::Jsk},   {"JDOR", &MarginHooks::Jdor},   {"I_KEI", &MarginHooks::IKei},
+      {"I_SYU", &MarginHooks::ISyu}, {"I_MCV", &MarginHooks::IMcv}};
   const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                  [&](const auto& k) { return hyomode == QLatin1String(k.first); });
   if (kind == std::end(kinds) || !(MarginHook().*kind->second)) return {};
-  const MarginLimits room = (MarginHook().*kind->second)(ros, page);
-  MarginLimits refused;
-  // A margin typed as the largest is that margin, whatever a float makes of its last digit.
-  const auto above = [](float margin, const std::optional<double>& limit) {
-    return limit && margin > *limit + 1e-4;
-  };
-  if (above(page.TOPMAR, room.top)) refused.top = room.top;
-  if (above(page.LFTMAR, room.left)) refused.left = room.left;
-  return refused;
+  return MarginsOutside((MarginHook().*kind->second)(ros, page), page.TOPMAR, page.LFTMAR);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The room the margins of the sheet settings leave a sheet on the printable page. The margins
 // come on top of a layout that spans the printable page, so they push the drawing right and
-// down: what they push past the page's right or bottom edge is what a sheet must give back,
-// with fewer rows or columns per page, or else refuse the margin, naming the largest that fits.
-// The sheets that cannot give way tell the sheet settings their limits (MarginHooks).
+// down (negative ones left and up): what they push past the page's right or bottom edge is what
+// a sheet must give back, with fewer rows or columns per page, or else refuse the margin, naming
+// the largest that fits; what they push past its left or top edge is refused, naming the least.
+// The sheets tell their limits (MarginHooks) to the sheet settings and to their own print alike.
 #include "output/PrintControl.h"
 #include "route/RosData.h"
 
@@ -11,12 +12,15 @@
 #include <functional>
 #include <optional>
 
-// Twips by which the margins push a drawing past the printable page's right and bottom edges;
-// 0 where it stays on the page, and 0 where it would reach past the edge without the margin
-// too (a style, or a text, wider or longer than the page): that is as the style lays it out.
+// Twips by which the margins push a drawing past the printable page's edges: positive margins
+// past the right and bottom edges, negative ones past the left and top. 0 where it stays on the
+// page. On the right and bottom also 0 where it would reach past the edge without the margin
+// too (a style, or a text, wider or longer than the page): that is as the style lays it out. On
+// the left and top a drawing that starts on the edge (its pen a hair beyond) is pushed off by
+// the whole margin.
 struct MarginOverrun {
-  double right = 0, bottom = 0;
-  bool any() const { return right > 0 || bottom > 0; }
+  double right = 0, bottom = 0, left = 0, top = 0;
+  bool any() const { return right > 0 || bottom > 0 || left > 0 || top > 0; }
 };
 
 // The overrun of the document drawn on `vp` (its Reach on its PrintableRect) with the top and
@@ -24,25 +28,47 @@ struct MarginOverrun {
 MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left);
 
 // The largest margin, in whole tenths of a millimetre and not below 0, that takes `over`
-// twips back from `margin` millimetres.
+// twips back from `margin` millimetres; the least, in whole tenths and not above 0, that takes
+// `over` twips back from a negative `margin`.
 double LargestMargin(float margin, double over);
+double LeastMargin(float margin, double over);
 
-// The largest margins (millimetres) a side of a sheet that cannot give way leaves; none for a
-// side that gives way, or that reaches past the page without margins.
+// The paper a drawing is laid out for, when the page's paper cannot hold it without margins.
+struct LaidOutPaper {
+  Integer paper = 0; // the page's paper code
+  QString layout;    // the layout's paper and orientation, as "A3、297 x 420 mm 横"
+};
+
+// The margins (millimetres) a sheet can take: the largest of each side that cannot give way, and
+// the least (0 or below) before its drawing is pushed off the page's top or left; none for a
+// side without a limit. A drawing whose page cannot hold it at all names its paper instead.
 struct MarginLimits {
-  std::optional<double> top, left;
+  std::optional<double> top, left;           // the largest
+  std::optional<double> leastTop, leastLeft; // the least
+  std::optional<LaidOutPaper> paper;
+  bool any() const { return top || left || leastTop || leastLeft || paper; }
 };
 // The limit of a side: the largest margin, in whole tenths of a millimetre, that keeps a
 // drawing reaching `reach` twips without margins within `edge`; none when it reaches past.
 std::optional<double> MarginLimit(double edge, double reach);
+// The least margin, in whole tenths of a millimetre and not above 0, that keeps a drawing
+// beginning at `reach` twips without margins within the top or left `edge`.
+double MarginLeast(double edge, double reach);
 
-// The words of refused margins, for each side with a largest margin: "上ﾏｰｼﾞﾝ 30 mm では
-// 計算表が用紙の印刷できる範囲に収まりません。" and "上ﾏｰｼﾞﾝは 12.3 mm 以下にして下さい。"
-// ("左ﾏｰｼﾞﾝ" for the left margin).
-QString MarginRefusalText(float top, float left, const MarginLimits& largest);
+// The limits a sheet's margins lie outside of: each side's margin above its largest or below
+// its least, with that limit; the paper as it is.
+MarginLimits MarginsOutside(const MarginLimits& limits, float top, float left);
 
-// The refusal of a sheet being printed or previewed: the words above and where the margins are
-// set, in a box (exclamation, caption "印刷").
+// The words of refused limits: the paper ("用紙 A4、210 x 297 mm では計算表が用紙の印刷できる範囲に
+// 収まりません。" and "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。"), or for each side
+// "上ﾏｰｼﾞﾝ 30 mm では計算表が用紙の印刷できる範囲に収まりません。" and "上ﾏｰｼﾞﾝは 12.3 mm 以下にして
+// 下さい。" ("… 0 mm 以上 …" for a least, "左ﾏｰｼﾞﾝ" for the left margin).
+QString MarginRefusalText(float top, float left, const MarginLimits& refused);
+
+// The refusal of a sheet being printed or previewed: the words above and where the margins,
+// or the style and paper, are set, in a box (exclamation, caption "印刷").
+void MarginRefused(float top, float left, const MarginLimits& refused);
+// The refusal of the margins that pushed a drawing over by `over`.
 void MarginRefused(const MarginOverrun& over, float top, float left);
 
 // The page settings of a sheet that decide its room.
@@ -55,10 +81,17 @@ struct SheetPage {
 // program's printer, in twips from the paper's corner.
 QRectF PrintablePage(Integer paperSize, PaperOrient orient);
 
-// The limits of each sheet that cannot give way, for its page settings on the route; filled
-// by the sheets. An empty one limits nothing.
+// A sheet's page settings as its print-settings block holds them.
+template <typename Prn>
+SheetPage PageOf(const Prn& p) {
+  return {p.TOPMAR, p.LFTMAR, p.PAPERSIZE, p.ORIENT, p.PFILE};
+}
+
+// The limits of each sheet for its page settings on the route, whatever its pages can give way
+// to; filled by the sheets. An empty one limits nothing.
 struct MarginHooks {
-  std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Dor;  // 土量計算表 (its official forms)
+  std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Dat;  // ﾃﾞｰﾀﾘｽﾄ
+  std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Dor;  // 土量計算表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Drs;  // 土量集計表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Dsk;  // 土積計算表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Mcv;  // ﾏｽｶｰﾌﾞ
@@ -66,10 +99,11 @@ struct MarginHooks {
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Jsk;  // 重心計算表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> Jdor; // 重心土量計算表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> IKei; // 移動計算表
+  std::function<MarginLimits(const RosData& ros, const SheetPage& page)> ISyu; // 移動集計表
   std::function<MarginLimits(const RosData& ros, const SheetPage& page)> IMcv; // 移動ﾏｽｶｰﾌﾞ
 };
 MarginHooks& MarginHook();
 
-// The margins of the page settings of the sheet kind (`Hyomode`) on the route that are above
-// their limit, with the limit (the largest that fits); none refused when the margins fit.
+// The limits of the sheet kind (`Hyomode`) on the route that the margins of the page settings
+// lie outside of (MarginsOutside); none refused when the margins fit.
 MarginLimits MarginsRefused(const QString& hyomode, const RosData& ros, const SheetPage& page);

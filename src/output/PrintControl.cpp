@@ -162,8 +162,7 @@ void PrintControl::add(PageItem item) {
 
 void PrintControl::reach(const QRectF& covered) {
   if (!open_ || covered.isNull()) return;
-  reach_.setX(std::max(reach_.x(), covered.right()));
-  reach_.setY(std::max(reach_.y(), covered.bottom()));
+  reach_ = reach_.isNull() ? covered : reach_.united(covered);
 }
 
 void PrintControl::Text(const QString& text) {

@@ -39,9 +39,9 @@ public:
   // The work file each document is written to while it is drawn, until SaveDoc keeps it: asked
   // as each document starts (none: empty).
   void setWorkFile(std::function<QString()> path) { workFile_ = std::move(path); }
-  // How far right (x) and down (y) the drawing of the document in progress reaches, in twips
-  // from the paper's corner: the furthest any item of its pages covers (PageItemBounds).
-  QPointF Reach() const { return reach_; }
+  // What the drawing of the document in progress covers, in twips from the paper's corner: the
+  // rectangle around everything any item of its pages covers (PageItemBounds); null for none.
+  QRectF Reach() const { return reach_; }
   // The mark taken when the document started: its figures are those recorded since.
   FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
@@ -123,7 +123,7 @@ private:
   std::function<QString()> workFile_;
   std::unique_ptr<PageStream> stream_;
   FigureMark figures_ = 0;
-  QPointF reach_;
+  QRectF reach_;
   int reachFont_ = -1;       // the font whose height was looked up last
   double reachFontHeight_ = 0;
   QString device_;

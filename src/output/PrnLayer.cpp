@@ -192,7 +192,7 @@ void SetPaper(Integer paperSize, Integer orientation) {
   vp.Action(PrintControl::ActStartDoc);
 }
 
-QPointF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
+QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
   const PrnState kept = Prn();
   QString& dest = Prog().PrnDest;
   const QString keptDest = std::exchange(dest, QStringLiteral("DSP"));
@@ -200,7 +200,7 @@ QPointF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
   Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
   probe.Action(PrintControl::ActStartDoc);
   draw();
-  const QPointF reach = probe.Reach();
+  const QRectF reach = probe.Reach();
   probe.KillDoc();
   dest = keptDest;
   Prn() = kept;

@@ -6,7 +6,7 @@
 #include "output/PrintControl.h"
 #include "route/RosData.h"
 
-#include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -84,8 +84,8 @@ inline const QString kScaleFitRefused = QStringLiteral("計算表様式のSCALE�
 void SetPaper(Integer paperSize, Integer orientation);
 
 // Draws with `draw` on `probe` in place of PrnTarget, off DXF and without margins, and gives
-// how far the drawing reaches (PrintControl::Reach); the layer's state is as it was afterwards.
-QPointF PrnProbe(PrintControl& probe, const std::function<void()>& draw);
+// what the drawing covers (PrintControl::Reach); the layer's state is as it was afterwards.
+QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw);
 
 // The page-start hook that every page printer calls at the start of each page.
 void PrevPageInit();

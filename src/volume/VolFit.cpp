@@ -28,8 +28,9 @@ void refuse(const MarginOverrun& over, float top, float left) {
 
 } // namespace
 
-bool VolDoc_Fit(const VolDocSetup& setup, VolFit fit,
+bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit,
                 const std::function<std::optional<Long>(const VolFit& fit, float ratio)>& draw) {
+  if (!VolDoc_WithinLimits(limits, setup.TOPMAR, setup.LFTMAR)) return false;
   for (;;) {
     const std::optional<float> ratio = VolDoc_Start(setup);
     if (!ratio) return false;
@@ -42,12 +43,20 @@ bool VolDoc_Fit(const VolDocSetup& setup, VolFit fit,
     }
     const bool rows = giveWay(fit.rows, fit.fewestRows, fit.rowPitch * Prn().PrnScaleY, over.bottom);
     const bool cols = giveWay(fit.cols, fit.fewestCols, fit.colPitch * Prn().PrnScaleX, over.right);
-    if (rows && cols) continue;
+    if (rows && cols && over.left <= 0 && over.top <= 0) continue;
     if (rows) over.bottom = 0; // only the side that cannot give way is named
     if (cols) over.right = 0;
     refuse(over, setup.TOPMAR, setup.LFTMAR);
     return false;
   }
+}
+
+bool VolDoc_WithinLimits(const MarginLimits& limits, float top, float left) {
+  const MarginLimits out = MarginsOutside(limits, top, left);
+  if (!out.any()) return true;
+  CallHook(Hooks().ShowState, QString());
+  MarginRefused(top, left, out);
+  return false;
 }
 
 bool VolDoc_MarginsFit(float top, float left) {
@@ -61,22 +70,27 @@ MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach) {
   const double dx = std::abs(setup.x2 - setup.x1), dy = std::abs(setup.y2 - setup.y1);
   if (!(dx > 0) || !(dy > 0) || page.isEmpty()) return {};
   const double sx = page.width() / dx, sy = page.height() / dy;
-  const double pen = PenReach(10 * 3); // SetLineWidth(3) of the frames
+  const double pen = PenReach(10 * reach.pen); // SetLineWidth of the frames
   MarginLimits limits;
-  std::optional<double> right;
-  if (reach.frameRight >= 0) right = page.left() + reach.frameRight * sx + pen;
-  if (reach.textRight >= 0) {
-    // The sheet's normal font at the paper's ratio, as VolDoc_Start sets it.
-    Integer& paper = CurrentPrinter().Papersize;
-    const Integer kept = paper;
-    PrintControl probe;
-    probe.FontName = Prog().PrnFontName;
-    probe.FontSize = setup.FONTNOMALSIZE * GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
-    paper = kept;
-    const double text = page.left() + reach.textRight * sx + probe.TextWidth(QStringLiteral("0"));
-    right = std::max(right.value_or(text), text);
-  }
-  if (right) limits.left = MarginLimit(page.right(), *right);
-  if (reach.frameBottom >= 0) limits.top = MarginLimit(page.bottom(), page.top() + reach.frameBottom * sy + pen);
+  limits.leastTop = limits.leastLeft = 0;
+  // The sheet's normal font at the paper's ratio, as VolDoc_Start sets it.
+  Integer& paper = CurrentPrinter().Papersize;
+  const Integer kept = paper;
+  PrintControl probe;
+  probe.FontName = Prog().PrnFontName;
+  probe.FontSize = setup.FONTNOMALSIZE * GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
+  paper = kept;
+  // The furthest of a frame and a text along one side; none for a side with neither.
+  const auto furthest = [&](double origin, double scale, double frame, double text, double cell) {
+    std::optional<double> far;
+    if (frame >= 0) far = origin + frame * scale + pen;
+    if (text >= 0) far = std::max(far.value_or(-1e300), origin + text * scale + cell);
+    return far;
+  };
+  const QString cell = QStringLiteral("0");
+  if (const auto right = furthest(page.left(), sx, reach.frameRight, reach.textRight, probe.TextWidth(cell)))
+    limits.left = MarginLimit(page.right(), *right);
+  if (const auto bottom = furthest(page.top(), sy, reach.frameBottom, reach.textBottom, probe.TextHeight(cell)))
+    limits.top = MarginLimit(page.bottom(), *bottom);
   return limits;
 }

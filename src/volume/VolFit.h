@@ -1,7 +1,8 @@
 #pragma once
-// A sheet's pages given way to the margins: the sheet is drawn with the rows and item columns
-// per page its style lays out, and drawn afresh with fewer while the margins push its drawing
-// past the printable page (MarginRoom.h); a page that holds no fewer refuses the margin.
+// A sheet's pages given way to the margins: margins outside the sheet's limits are refused
+// before it is drawn; the sheet is drawn with the rows and item columns per page its style lays
+// out, and drawn afresh with fewer while the margins push its drawing past the printable page
+// (MarginRoom.h); a page that holds no fewer refuses the margin.
 #include "output/MarginRoom.h"
 #include "volume/VolDoc.h"
 
@@ -18,26 +19,36 @@ struct VolFit {
   double colPitch = 0;
 };
 
-// Starts the document (VolDoc_Start) and draws it with `draw`, which gives the number of pages
-// drawn, none when the output was cancelled. While the margins push the drawing past the
-// printable page, it is drawn afresh with as many fewer rows or columns as that takes; where
-// a page holds no fewer, the margin is refused (MarginRefused) and the document discarded.
-// A drawing that fits is ended (VolDoc_End): true then.
-bool VolDoc_Fit(const VolDocSetup& setup, VolFit fit,
+// Refuses margins outside `limits` (the sheet's own, as the sheet settings check them) in a box
+// before anything is drawn. Otherwise starts the document (VolDoc_Start) and draws it with
+// `draw`, which gives the number of pages drawn, none when the output was cancelled. While the
+// margins push the drawing past the printable page, it is drawn afresh with as many fewer rows
+// or columns as that takes; where a page holds no fewer, or a negative margin pushes it off,
+// the margin is refused (MarginRefused) and the document discarded. A drawing that fits is
+// ended (VolDoc_End): true then.
+bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit,
                 const std::function<std::optional<Long>(const VolFit& fit, float ratio)>& draw);
+
+// False, after the refusal in a box (MarginRefused), when the margins lie outside the sheet's
+// limits (MarginsOutside): as the sheet settings check them, before anything is drawn.
+bool VolDoc_WithinLimits(const MarginLimits& limits, float top, float left);
 
 // For a drawing that cannot give way (the mass curves): true when the document drawn on the
 // preview's control stays on the printable page with its margins; otherwise the margin is
 // refused (MarginRefused) and the document discarded.
 bool VolDoc_MarginsFit(float top, float left);
 
-// What a page of a sheet that cannot give way reaches, in its style's drawing units: the right
-// and bottom edges of its ruled frame (drawn with a pen of 3), and the x at which the last
-// character cell of its rightmost right-aligned text begins, which reaches a cell of the
-// normal font beyond; a negative value where the page has none.
+// What the smallest page of a sheet reaches, in its style's drawing units: the page with the
+// fewest rows and item columns it gives way to, or as its style lays it out where it cannot
+// give way. The right and bottom edges of its ruled frame (drawn with a pen of `pen`), the x at
+// which the last character cell of its rightmost right-aligned text begins, which reaches a
+// cell of the normal font beyond, and the y at which its lowest line of text begins, which
+// reaches a line of the normal font below; a negative value where the page has none.
 struct VolReach {
-  double frameRight = -1, frameBottom = -1, textRight = -1;
+  double frameRight = -1, frameBottom = -1, textRight = -1, textBottom = -1;
+  double pen = 3;
 };
-// The largest margins with which such a page stays on the printable page of the document set
-// up by `setup` (its margins aside): the sheet settings refuse any more (MarginsRefused).
+// The margins with which such a page stays on the printable page of the document set up by
+// `setup` (its margins aside): the largest, and the least, 0, as the layout begins at the
+// printable page's corner. The sheet settings and the sheet's print refuse any other.
 MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach);

@@ -25,16 +25,16 @@ protected:
     vp.FontName = QStringLiteral("ＭＳ 明朝");
     vp.FontSize = 12;
   }
-  // The furthest right and down the items of the document cover, as the tests measure them.
-  QPointF covered() const {
-    QPointF far;
+  // What the items of the document cover, as the tests measure them.
+  QRectF covered() const {
+    QRectF all;
     for (const Page& page : vp.Doc().pages)
       for (const PageItem& it : page) {
         const QRectF r = PageItemBounds(vp.Doc(), it);
         if (r.isNull()) continue;
-        far = {std::max(far.x(), r.right()), std::max(far.y(), r.bottom())};
+        all = all.isNull() ? r : all.united(r);
       }
-    return far;
+    return all;
   }
 
   FakePrinters printers;
@@ -66,10 +66,12 @@ TEST_F(MarginRoomTest, AReachIsWhatTheItemsOfEveryPageCover) {
   vp.CurrentY = 6000;
   vp.Text(QStringLiteral("測点番号"));
   EXPECT_EQ(vp.Reach(), covered());
-  EXPECT_NEAR(vp.Reach().x(), 6000 + 200 + 15, 1e-9);
-  EXPECT_LT(vp.Reach().y(), 8000);
+  EXPECT_NEAR(vp.Reach().right(), 6000 + 200 + 15, 1e-9);
+  EXPECT_LT(vp.Reach().bottom(), 8000);
+  EXPECT_NEAR(vp.Reach().left(), 500 - 15, 1e-9);
+  EXPECT_NEAR(vp.Reach().top(), 1500 - 200 - 15, 1e-9);
   vp.Action(PrintControl::ActStartDoc);
-  EXPECT_EQ(vp.Reach(), QPointF());
+  EXPECT_TRUE(vp.Reach().isNull());
 }
 
 // A text turned by 90 degrees runs upwards from its anchor, its height to the right: what it
@@ -97,33 +99,44 @@ TEST_F(MarginRoomTest, ATurnedTextCoversWhereItIsDrawn) {
 }
 
 // What the margins push past the printable page: nothing while the drawing stays on it, the
-// overrun while the margin alone pushes it over, and nothing when it would reach past without
-// the margin too (as its style lays it out).
+// overrun while the margin alone pushes it over, and on the right and bottom nothing when it
+// would reach past without the margin too (as its style lays it out). Negative margins pull it
+// past the left and top, where a drawing that begins on the edge is pulled off by the whole
+// margin.
 TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
   const struct {
-    double right, bottom; // mm from the paper's corner the drawing reaches, margins included
-    float top, left;
-    double overRight, overBottom; // mm
+    double left, top, right, bottom; // mm from the paper's corner the drawing covers, margins included
+    float topMargin, leftMargin;
+    double overLeft, overTop, overRight, overBottom; // twips
   } cases[] = {
-      {205, 292, 10, 10, 0, 0},       // on the edges
-      {212, 300, 10, 10, 7, 8},       // pushed over by less than the margins
-      {215, 302, 10, 10, 10, 10},     // by the whole margins
-      {216, 303, 10, 10, 0, 0},       // past without margins too
-      {216, 303, 0, 0, 0, 0},
+      {15, 15, 205, 292, 10, 10, 0, 0, 0, 0},                   // on the edges
+      {15, 15, 212, 300, 10, 10, 0, 0, 7 * kMm, 8 * kMm},       // pushed over by less than the margins
+      {15, 15, 215, 302, 10, 10, 0, 0, 10 * kMm, 10 * kMm},     // by the whole margins
+      {15, 15, 216, 303, 10, 10, 0, 0, 0, 0},                   // past without margins too
+      {0, 0, 216, 303, 0, 0, 0, 0, 0, 0},
+      {5, 5, 100, 100, -3, -2, 0, 0, 0, 0},                     // on the edges
+      {3, 4, 100, 100, -5, -5, 2 * kMm, 1 * kMm, 0, 0},         // pulled over by less than the margins
+      {-1, -2, 100, 100, -5, -5, MmToTwip(5), MmToTwip(5), 0, 0}, // past without margins too: the whole margins
+      {-1, -2, 100, 100, 1, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
     vp.Action(PrintControl::ActStartDoc);
     vp.PenWidth = 3; // a hairline covers 1.5 twips beyond its ends
-    vp.Drawline(0, 0, c.right * kMm - 1.5, c.bottom * kMm - 1.5);
-    const MarginOverrun over = MarginOverrunOf(vp, c.top, c.left);
-    EXPECT_NEAR(over.right, c.overRight * kMm, 1e-6) << c.right;
-    EXPECT_NEAR(over.bottom, c.overBottom * kMm, 1e-6) << c.bottom;
-    EXPECT_EQ(over.any(), c.overRight > 0 || c.overBottom > 0);
+    vp.Drawline(c.left * kMm + 1.5, c.top * kMm + 1.5, c.right * kMm - 1.5, c.bottom * kMm - 1.5);
+    const MarginOverrun over = MarginOverrunOf(vp, c.topMargin, c.leftMargin);
+    SCOPED_TRACE(testing::Message() << c.left << ',' << c.top << ' ' << c.right << ',' << c.bottom);
+    EXPECT_NEAR(over.left, c.overLeft, 1e-6);
+    EXPECT_NEAR(over.top, c.overTop, 1e-6);
+    EXPECT_NEAR(over.right, c.overRight, 1e-6);
+    EXPECT_NEAR(over.bottom, c.overBottom, 1e-6);
+    EXPECT_EQ(over.any(), c.overLeft > 0 || c.overTop > 0 || c.overRight > 0 || c.overBottom > 0);
   }
 }
 
 // The largest margin is named in whole tenths of a millimetre that keep the drawing on the
-// page, never below 0; a drawing past the edge without margins has no limit.
+// page, never below 0; a drawing past the edge without margins has no limit. The least is
+// named alike, never above 0: a drawing that begins past the top or left edge takes no
+// negative margin.
 TEST_F(MarginRoomTest, TheLargestMarginIsNamedInTenthsThatFit) {
   EXPECT_DOUBLE_EQ(LargestMargin(30, 17.57 * kMm), 12.4);
   EXPECT_DOUBLE_EQ(LargestMargin(15, 0.04 * kMm), 14.9);
@@ -131,6 +144,32 @@ TEST_F(MarginRoomTest, TheLargestMarginIsNamedInTenthsThatFit) {
   EXPECT_EQ(MarginLimit(100 * kMm, 87.66 * kMm), std::optional<double>(12.3));
   EXPECT_EQ(MarginLimit(100 * kMm, 100 * kMm), std::optional<double>(0));
   EXPECT_EQ(MarginLimit(100 * kMm, 100.01 * kMm), std::nullopt);
+  EXPECT_DOUBLE_EQ(LeastMargin(-20, 7.57 * kMm), -12.4);
+  EXPECT_DOUBLE_EQ(LeastMargin(-5, 0.04 * kMm), -4.9);
+  EXPECT_DOUBLE_EQ(LeastMargin(-5, 6 * kMm), 0);
+  EXPECT_DOUBLE_EQ(MarginLeast(5 * kMm, 15.66 * kMm), -10.6);
+  EXPECT_DOUBLE_EQ(MarginLeast(5 * kMm, 5 * kMm), 0);
+  EXPECT_DOUBLE_EQ(MarginLeast(5 * kMm, 4 * kMm), 0);
+}
+
+// The limits margins lie outside of: above a largest, below a least, the paper whatever the
+// margins; a margin typed as its limit is within it.
+TEST_F(MarginRoomTest, MarginsOutsideTheirLimitsAreThoseRefused) {
+  MarginLimits limits;
+  limits.top = 12.3;
+  limits.left = 5;
+  limits.leastTop = -10.6;
+  limits.leastLeft = 0;
+  EXPECT_FALSE(MarginsOutside(limits, 12.3f, 0).any());
+  EXPECT_FALSE(MarginsOutside(limits, -10.6f, 5).any());
+  const MarginLimits out = MarginsOutside(limits, 12.4f, -0.1f);
+  EXPECT_EQ(out.top, 12.3);
+  EXPECT_EQ(out.leastLeft, 0);
+  EXPECT_FALSE(out.left || out.leastTop || out.paper);
+  EXPECT_EQ(MarginsOutside(limits, -11, 1).leastTop, -10.6);
+  limits.paper = LaidOutPaper{9, "A3、297 x 420 mm 横"};
+  EXPECT_TRUE(MarginsOutside(limits, 1, 1).paper);
+  EXPECT_FALSE(MarginsOutside({}, -50, 900).any());
 }
 
 TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
@@ -141,15 +180,36 @@ TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
   EXPECT_EQ(MarginRefusalText(20, 25, {7, 5.5}),
             "上ﾏｰｼﾞﾝ 20 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 7 mm 以下にして下さい。\n"
             "左ﾏｰｼﾞﾝ 25 mm では計算表が用紙の印刷できる範囲に収まりません。\n左ﾏｰｼﾞﾝは 5.5 mm 以下にして下さい。");
+  MarginLimits least;
+  least.leastTop = 0;
+  least.leastLeft = -2.5;
+  EXPECT_EQ(MarginRefusalText(-5, -20, least),
+            "上ﾏｰｼﾞﾝ -5 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 0 mm 以上にして下さい。\n"
+            "左ﾏｰｼﾞﾝ -20 mm では計算表が用紙の印刷できる範囲に収まりません。\n左ﾏｰｼﾞﾝは -2.5 mm 以上にして下さい。");
+  MarginLimits paper;
+  paper.paper = LaidOutPaper{9, "A3、297 x 420 mm 横"};
+  paper.top = 3; // the paper is told alone
+  EXPECT_EQ(MarginRefusalText(20, 1, paper),
+            "用紙 A4、210 x 297 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
+            "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。");
   ScriptedDialogs dialogs;
   ScriptedDialogsScope scope(dialogs);
   MarginRefused({0, MmToTwip(3.05)}, 20, 1);
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  MarginRefused({0, 0, 0, MmToTwip(4.96)}, -5, 1);
+  MarginRefused(20, 1, paper);
+  ASSERT_EQ(dialogs.messages.size(), 3u);
   EXPECT_EQ(dialogs.messages[0].text,
             "上ﾏｰｼﾞﾝ 20 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 16.9 mm 以下にして下さい。\n"
             "（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）");
-  EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
-  EXPECT_EQ(dialogs.messages[0].caption, "印刷");
+  EXPECT_EQ(dialogs.messages[1].text,
+            "上ﾏｰｼﾞﾝ -5 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 0 mm 以上にして下さい。\n"
+            "（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）");
+  EXPECT_EQ(dialogs.messages[2].text, MarginRefusalText(20, 1, paper) +
+                                          "\n（計算表様式と用紙は［計算表設定］の［帳票］で変更できます）");
+  for (const MsgRequest& m : dialogs.messages) {
+    EXPECT_EQ(m.icon, MsgIcon::Exclamation);
+    EXPECT_EQ(m.caption, "印刷");
+  }
 }
 
 // A probe draws on a control of its own, without margins and off DXF, and leaves the print
@@ -163,13 +223,14 @@ TEST_F(MarginRoomTest, AProbeMeasuresWithoutMarginsAndLeavesTheLayerAsItWas) {
   Prog().PrnDest = QStringLiteral("DXF");
   const PrnState before = Prn();
   PrintControl probe;
-  const QPointF reach = PrnProbe(probe, [] {
+  const QRectF reach = PrnProbe(probe, [] {
     SetScaleMm();
     SetLineWidth(0);
     PrnLine(0, 0, 100, 50);
   });
-  EXPECT_NEAR(reach.x(), 100 * 56.7 + 1.5, 1e-9);
-  EXPECT_NEAR(reach.y(), 50 * 56.7 + 1.5, 1e-9);
+  EXPECT_NEAR(reach.right(), 100 * 56.7 + 1.5, 1e-9);
+  EXPECT_NEAR(reach.bottom(), 50 * 56.7 + 1.5, 1e-9);
+  EXPECT_NEAR(reach.left(), -1.5, 1e-9);
   EXPECT_EQ(Prog().PrnDest, "DXF");
   EXPECT_EQ(Prn().PrnTarget, &other);
   EXPECT_EQ(Prn().PrnOffsetX, before.PrnOffsetX);

@@ -668,11 +668,15 @@ bool frmHyoJo::marginsFit() {
   if (!HyoPageEdited(loadedForm_, now)) return true;
   const SheetPage page = HyoSavedPage(Hyomode, loadedForm_, now, StyleFileList, Papers().PaperList, Ros());
   const MarginLimits refused = MarginsRefused(Hyomode, Ros(), page);
-  if (!refused.top && !refused.left) return true;
+  if (!refused.any()) return true;
   MsgBox(MarginRefusalText(page.TOPMAR, page.LFTMAR, refused), MsgIcon::Exclamation, MsgButtons::Ok,
          Prog().AppTitle);
   SSTab1->setCurrentIndex(3);
-  QLineEdit* box = refused.top ? txtMar[0] : txtMar[1];
+  if (refused.paper) {
+    cmbPtype->setFocus();
+    return false;
+  }
+  QLineEdit* box = refused.top || refused.leastTop ? txtMar[0] : txtMar[1];
   box->setFocus();
   box->selectAll();
   return false;

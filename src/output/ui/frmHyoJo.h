@@ -126,8 +126,8 @@ private:
   void loadPaperList();
   const QString& storedStyle() const;
   void applyForm(const HyoForm& f);
-  // False, after a box naming the largest margins that fit, when a margin edited with the style,
-  // paper or orientation is more than the sheet can hold.
+  // False, after a box naming the margins that fit, or the paper the sheet is laid out for, when
+  // the margins, style, paper or orientation edited leave the sheet no room on the paper.
   bool marginsFit();
 
   QButtonGroup* grpSokUD;

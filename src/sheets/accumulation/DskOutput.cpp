@@ -143,8 +143,14 @@ MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page) {
   const DskLayout lay(st, Integer(ume ? cols.DskKiriCnt - 1 + (umeEmpty ? 1 : 0) : cols.DskKiriCnt), cols.DskMoriCnt,
                       ume);
   VolReach reach;
-  if (calcNo >= 11 && calcNo <= 29) reach.frameRight = lay.W;
+  // The smallest page: a station and the closing row below it, its values on the lower line.
+  const double body = st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6 + st.MIDL7;
+  if (calcNo >= 11 && calcNo <= 29) {
+    reach.frameRight = lay.W;
+    reach.frameBottom = body + 2 * 2 * st.KETAY;
+  }
   reach.textRight = lay.W - 1;
+  reach.textBottom = body + 2 * st.KETAY + 1 + st.SLDTOP;
   return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);

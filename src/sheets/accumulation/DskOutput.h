@@ -12,9 +12,9 @@
 // or the mass-curve run. Always 0.
 Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Long count2);
 
-// The largest left margin with which the table's columns, for the route's correction classes,
-// stay on the printable page of the page settings: the rows give way to the top margin, the
-// columns do not. None when the table would be refused.
+// The margins the table leaves room for on the page settings (MarginLimits): its columns, for
+// the route's correction classes, do not give way, its rows down to a station and the closing
+// row a page. None when the table would be refused.
 MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // Puts the entry into the output dialog's sheet entries.

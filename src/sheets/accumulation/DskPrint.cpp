@@ -9,6 +9,7 @@
 #include "route/common/WaitSec.h"
 #include "sheets/accumulation/DskFigures.h"
 #include "sheets/accumulation/DskKubList.h"
+#include "sheets/accumulation/DskOutput.h"
 #include "sheets/accumulation/DskPrintPages.h"
 #include "sheets/accumulation/McvData.h"
 #include "volume/VolDoc.h"
@@ -135,8 +136,9 @@ Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle
   // and its closing row; the columns stay.
   const VolDocSetup doc{prn.PAPERSIZE,  prn.ORIENT,  st.ORGPAPERSIZE,  st.SCALE.x1, st.SCALE.y1,
                         st.SCALE.x2,    st.SCALE.y2, st.FONTNOMALSIZE, prn.TOPMAR,  prn.LFTMAR};
+  const MarginLimits limits = Dsk_MarginLimits(ros, PageOf(prn));
   const bool shown =
-      VolDoc_Fit(doc, {st.SOKPERPAGE, 2, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+      VolDoc_Fit(doc, limits, {st.SOKPERPAGE, 2, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
         DskStyle fitted = st;
         fitted.SOKPERPAGE = Integer(f.rows);
         DskCalc calc(ros, cols, setup.calc);

@@ -253,7 +253,7 @@ Integer printDoc(const QString& path, Long first, Long last) {
   // for the margins, down to a station with its closing row and one item.
   VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)},
+             Jdor_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)},
              [&](const VolFit& f, float ratio) -> std::optional<Long> {
                JdorStyle fitted = st;
                fitted.SOKPERPAGE = Integer(f.rows);
@@ -291,12 +291,14 @@ MarginLimits Jdor_MarginLimits(const SheetPage& page) {
   Integer calcNo = 0;
   const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
   if (!Jdor_ReadPara(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo)) return {};
-  // One block: the frame's width, and the page number at its right end (or 3 units in).
+  // One block: the frame's width, and the page number at its right end (or 3 units in); a
+  // station and the closing row below it, whose texts stand a line above the frame's foot.
   const double W = calcNo <= 29 ? st.SOKMEILENGTH + JdorDocA::blockWidth(st)
                                 : st.SOKMEILENGTH + st.KYOLENGTH + JdorDocB::blockWidth(st);
+  const double H = double(st.MIDL1) + st.MIDL2 + st.MIDL3 + st.MIDL4;
   return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
-                       {W, -1, st.PAGETP == 1 ? W - 3 : W});
+                       {W, H + 2 * 2, st.PAGETP == 1 ? W - 3 : W, H + 3 + st.SLDTOP});
 }
 
 void Jdor_Install() {

@@ -15,9 +15,9 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
 Integer Jdor_PrintDocA(const QString& path, Long first, Long last);
 Integer Jdor_PrintDocB(const QString& path, Long first, Long last);
 
-// The largest left margin with which a page of one item block of the style stays on the
-// printable page of the page settings: the rows and the item blocks give way to the margins,
-// down to one block.
+// The margins with which the smallest page of the style, one item block with a station and its
+// closing row, stays on the printable page of the page settings (MarginLimits): the rows and the
+// item blocks give way to the margins down to that page.
 MarginLimits Jdor_MarginLimits(const SheetPage& page);
 
 // The pages a run draws: pages per group times the groups drawn.

@@ -27,12 +27,14 @@ Integer PrintOut(const ZltPrn& prn, TxtOutFn txtOut, PrintDocFn printDoc, float 
   return 0;
 }
 
-// The limits of a style whose rightmost right-aligned column ends at `right` (drawing units).
+// The limits of a style whose rightmost right-aligned column ends at `right` (drawing units),
+// its lines giving way down to one a page.
 MarginLimits limits(const SheetPage& page, const std::function<double(const ZltJskStyle&)>& right) {
   ZltJskStyle st;
   if (!ZltJsk_ReadPara(StylePath(page.PFILE), st) || !st.SCALE.usable()) return {};
   VolReach reach;
   reach.textRight = right(st);
+  reach.textBottom = 1; // the first line of a page, below the heading row
   return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);

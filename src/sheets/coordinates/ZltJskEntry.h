@@ -10,9 +10,8 @@
 Integer Zlt_PrintOut(float first, float last, const QString& file);
 Integer Jsk_PrintOut(float first, float last, const QString& file);
 
-// The largest left margins with which the right-aligned columns of each sheet's style stay on
-// the printable page of the page settings: the lines give way to the top margin, the columns
-// do not.
+// The margins each sheet's style leaves room for on the page settings (MarginLimits): its
+// right-aligned columns do not give way, its lines down to one a page.
 MarginLimits Zlt_MarginLimits(const SheetPage& page);
 MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page);
 

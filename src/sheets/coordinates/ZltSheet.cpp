@@ -5,6 +5,7 @@
 #include "route/RosHooks.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
+#include "sheets/coordinates/ZltJskEntry.h"
 #include "sheets/coordinates/ZltJskFigures.h"
 #include "sheets/coordinates/ZltJskStyle.h"
 #include "volume/VolDoc.h"
@@ -99,7 +100,7 @@ Integer Zlt_PrintDoc(const QString& path, float, float) {
   // Lines step one unit: pages take fewer to make room for the top margin.
   VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             {std::max<Long>(st.TENPERPAGE, 1), 1, 1},
+             Zlt_MarginLimits(PageOf(prn)), {std::max<Long>(st.TENPERPAGE, 1), 1, 1},
              [&](const VolFit& f, float) -> std::optional<Long> { return zltPages(ros, st, rows, f.rows); });
   return 0;
 }

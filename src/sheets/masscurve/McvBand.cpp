@@ -1,6 +1,7 @@
 #include "sheets/masscurve/McvBand.h"
 
 #include "output/DxfWriter.h"
+#include "output/PaperSize.h"
 #include "output/PrnLayer.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
@@ -183,12 +184,23 @@ MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paper
   probe.setPapersize(paperSize);
   probe.FontName = Prog().PrnFontName;
   probe.FontSize = fontSize;
-  const QPointF reach = PrnProbe(probe, [&] {
+  const QRectF reach = PrnProbe(probe, [&] {
     SetScaleMm();
     McvDrawFrame(st, f);
   });
   const QRectF page = probe.PrintableRect();
-  return {MarginLimit(page.bottom(), reach.y()), MarginLimit(page.right(), reach.x())};
+  MarginLimits limits;
+  // Drawn at its scales, a curve cannot shrink to a smaller paper: the paper is refused.
+  if (!page.contains(reach)) {
+    const QString name = GetPaperName(st.ORGPAPERSIZE).trimmed();
+    limits.paper = {paperSize, (name.isEmpty() || st.ORGPAPERSIZE == 256 ? st.PAPERNAME : name) + QStringLiteral(" 横")};
+    return limits;
+  }
+  limits.top = MarginLimit(page.bottom(), reach.bottom());
+  limits.left = MarginLimit(page.right(), reach.right());
+  limits.leastTop = MarginLeast(page.top(), reach.top());
+  limits.leastLeft = MarginLeast(page.left(), reach.left());
+  return limits;
 }
 
 void McvStationTicks(const McvStyle& st, double x, double bottom, double top, double zeroY) {

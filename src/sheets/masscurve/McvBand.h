@@ -43,9 +43,10 @@ McvFrame McvFrameOf(const McvStyle& st);
 // Draws the page furniture of the current page. It leaves line width 1, the normal font size
 // (times fontRate), text angle 0 and in DXF the normal class without a rotation group.
 void McvDrawFrame(const McvStyle& st, const McvFrame& f);
-// The largest margins with which the furniture of a page (McvDrawFrame) stays on the printable
-// page of the paper, landscape as the mass curves print; the curve and the band texts lie
-// within it.
+// The margins with which the furniture of a page (McvDrawFrame) stays on the printable page of
+// the paper, landscape as the mass curves print, the largest and the least; the curve and the
+// band texts lie within it. A page that cannot hold the furniture without margins refuses the
+// paper, naming the style's.
 MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize);
 // Draws the band texts of a page, then empties them.
 void McvDrawLabels(const McvStyle& st, const McvFrame& f, std::vector<McvLabel>& labels);

@@ -13,6 +13,7 @@
 #include "sheets/masscurve/McvScale.h"
 #include "sheets/masscurve/McvStyle.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 
 #include <algorithm>
 
@@ -64,7 +65,9 @@ Integer McvOutput(Long& first, Long& last, QString& /*file*/) {
     if (McvScale().McvDlgOK == 0) break;
     const QString& dest = Prog().PrnDest;
     if (dest == u"PRN" || dest == u"DSP") {
-      drawCycle(path, first, last, QString());
+      const McvPrn& prn = Ros().MCV_PRN;
+      if (VolDoc_WithinLimits(Mcv_MarginLimits(PageOf(prn)), prn.TOPMAR, prn.LFTMAR))
+        drawCycle(path, first, last, QString());
     } else if (dest == u"DXF") {
       const std::optional<QString> chosen = McvDxfFileDialog(McvDrawPages(first, last));
       if (chosen) drawCycle(path, first, last, *chosen);

@@ -214,7 +214,7 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
   // columns stay.
   VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
-             {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
+             IKei_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
              [&](const VolFit& f, float ratio) -> std::optional<Long> {
                IKeiStyle fitted = st;
                fitted.SOKPERPAGE = Integer(f.rows);
@@ -228,6 +228,11 @@ MarginLimits IKei_MarginLimits(const SheetPage& page) {
   if (!IKei_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
   VolReach reach;
   reach.frameRight = frameRight(st);
+  // The smallest page: a station block and the closing block, whose haul rules reach a line's
+  // offset past the frame.
+  const double T1 = st.MID3TOP + st.MIDLENGTH + st.SKBLKPERPAGE * st.ONESKBLK;
+  reach.frameBottom = T1 + st.SKBLKPERPAGE * st.ONESKBLK + std::max(0.0f, st.SLDTOP);
+  reach.textBottom = T1 + 2 * st.ONESKBLK + st.SLDTOP;
   return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, float(st.FONTNORMALSIZE), 0, 0},
                        reach);

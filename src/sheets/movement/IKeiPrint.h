@@ -9,6 +9,6 @@
 // Draws the stations first..last with the style file at path; always 0.
 Integer IKei_Prn(const QString& path, Long first, Long last);
 
-// The largest left margin with which the frame of the style stays on the printable page of
-// the page settings: the station blocks give way to the top margin, the columns do not.
+// The margins the style leaves room for on the page settings (MarginLimits): its columns do not
+// give way, its station blocks down to one with the closing block a page.
 MarginLimits IKei_MarginLimits(const SheetPage& page);

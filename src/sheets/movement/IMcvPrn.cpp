@@ -154,6 +154,8 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
     McvStuckMessage(ros, stuck, QStringLiteral("印刷"));
     return -1;
   }
+  const ImacvPrn& prn = ros.IMACV_PRN;
+  if (!dxfMode() && !VolDoc_WithinLimits(IMcv_MarginLimits(ros, PageOf(prn)), prn.TOPMAR, prn.LFTMAR)) return -1;
   VolDoc_PageState(1);
   s.XSTRT = IMcvXstrtInit();
   McvDoc doc{file, {}};

@@ -14,4 +14,5 @@ Integer ISyu_Out(Long start, Long end, const QString& file) {
 
 void ISyu_Install() {
   Sheets().ISyu_Out = [](Long& start, Long& end, const QString& file, Long, Long) { return ISyu_Out(start, end, file); };
+  MarginHook().ISyu = [](const RosData&, const SheetPage& page) { return ISyu_MarginLimits(page); };
 }

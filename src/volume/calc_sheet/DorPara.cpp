@@ -71,3 +71,15 @@ Integer Dor_ReadPara(const RosData& ros, const QString& path) {
   p = read;
   return -1;
 }
+
+std::optional<DorPara> Dor_StylePara(const RosData& ros, const QString& path, Integer calcNo, Integer formNo) {
+  DorPara& run = DorParams();
+  const DorPara kept = run;
+  run.CALCNO = calcNo;
+  run.FormNo = formNo;
+  const bool read = Dor_ReadPara(ros, path) == -1;
+  const DorPara p = run;
+  run = kept;
+  if (!read) return std::nullopt;
+  return p;
+}

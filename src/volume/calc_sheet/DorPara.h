@@ -5,6 +5,7 @@
 #include "route/RosData.h"
 
 #include <QString>
+#include <optional>
 
 struct DorPara {
   Integer ORGPAPERSIZE = 0, ORGORIENT = 0;
@@ -38,3 +39,7 @@ DorPara& DorParams();
 // KEIHOU ("1" or "2") for CALCNO 0 to 9, the form number for CALCNO 20 to 29, none
 // otherwise. -1 when the file was read, 0 (nothing changed) when it cannot be opened.
 Integer Dor_ReadPara(const RosData& ros, const QString& path);
+
+// The values the style file gives layout `calcNo` (form `formNo`), read as its run reads them,
+// leaving the run's values as they were; none when the file cannot be opened.
+std::optional<DorPara> Dor_StylePara(const RosData& ros, const QString& path, Integer calcNo, Integer formNo = 0);

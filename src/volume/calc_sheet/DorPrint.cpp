@@ -2,11 +2,14 @@
 
 #include "volume/VolDoc.h"
 #include "volume/VolFit.h"
+#include "volume/calc_sheet/Yoshiki.h"
 
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
+#include "route/common/Files.h"
 #include "route/UiYield.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Figures.h"
@@ -185,9 +188,8 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
   const double block = para.DANLENGTH + para.HEILENGTH + para.DORLENGTH -
                        (layout.ruled || ros.KEIHOU == 1 ? 0 : para.HEILENGTH);
   const VolFit fit{para.SOKPERPAGE, 2, 2, para.KOUPERPAGE, 1, block};
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
-              para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_MarginLimits(ros, PageOf(prn)), fit,
+             [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DorPara fitted = para;
                fitted.SOKPERPAGE = Integer(f.rows);
                fitted.KOUPERPAGE = Integer(f.cols);
@@ -201,4 +203,26 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
                return pages->page - 1;
              });
   return 0;
+}
+
+VolDocSetup Dor_DocSetup(const DorPara& p, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
+          p.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
+}
+
+MarginLimits Dor_MarginLimits(const RosData& ros, const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  Integer layout = 0;
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo || !StyleToInteger(*calcNo, layout) || layout < 0 || layout > 29) return {};
+  if (layout >= 20) return Dor_YosikiLimits(ros, page);
+  const std::optional<DorPara> p = Dor_StylePara(ros, path, layout);
+  if (!p || p->KOUPERPAGE < 1 || p->SOKPERPAGE < 2) return {};
+  return VolDoc_Limits(Dor_DocSetup(*p, page), layout <= 9 ? Dor_StandardReach(ros, *p) : Dor_RuledReach(ros, *p));
+}
+
+Integer Dor_LowerLine(const DorPrn& prn) {
+  const bool lower = prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4 || (prn.KOUPRN[1] != 0 && prn.KOUUPDOWN[1] == 2) ||
+                     (prn.KOUPRN[2] != 0 && prn.KOUUPDOWN[2] == 2);
+  return lower ? 1 : 0;
 }

@@ -2,6 +2,8 @@
 // What the printed layouts of the volume calculation sheet share: the run of a document on
 // the preview window's print control (set-up, cancel, end, preview), page numbers and the
 // status text, station names and the texts of the cells.
+#include "output/MarginRoom.h"
+#include "volume/VolFit.h"
 #include "volume/calc_sheet/DorPages.h"
 #include "volume/calc_sheet/DorPara.h"
 
@@ -78,3 +80,16 @@ void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double 
 // The standard layout (CALCNO 0 to 9) and the ruled layout (10 to 19).
 Integer Dor_PrintDoc1(const QString& path, Long first, Long last);
 Integer Dor_PrintDoc2(const QString& path, Long first, Long last);
+
+// What the smallest page of each layout reaches: a station with its closing row, one item block.
+VolReach Dor_StandardReach(const RosData& ros, const DorPara& p);
+VolReach Dor_RuledReach(const RosData& ros, const DorPara& p);
+// 1 when a row writes on its lower line (a station name, or a printed value set, there), else 0.
+Integer Dor_LowerLine(const DorPrn& prn);
+
+// The document of a layout on the page settings.
+VolDocSetup Dor_DocSetup(const DorPara& p, const SheetPage& page);
+
+// The margins the layout the page settings' style names leaves room for (MarginLimits): the
+// standard and ruled layouts down to their smallest page, the official forms as they stand.
+MarginLimits Dor_MarginLimits(const RosData& ros, const SheetPage& page);

@@ -24,5 +24,5 @@ void Dor_InstallEntry() {
   Sheets().Dor_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Dor_PrintOut(first, last, file, count1, count2);
   };
-  MarginHook().Dor = Dor_YosikiLimits;
+  MarginHook().Dor = Dor_MarginLimits;
 }

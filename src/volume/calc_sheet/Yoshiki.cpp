@@ -29,15 +29,9 @@ MarginLimits Dor_YosikiLimits(const RosData& ros, const SheetPage& page) {
   if (!calcNo || !StyleToInteger(*calcNo, layout) || layout < 20 || layout > 29) return {};
   const YosikiChoice choice = Dor_YosikiChoice(ros);
   if (choice != YosikiChoice::Form14 && choice != YosikiChoice::Form16) return {};
-  // The form's keys, read as its run reads them, leaving the run's values as they were.
-  DorPara& run = DorParams();
-  const DorPara kept = run;
-  run.CALCNO = layout;
-  run.FormNo = choice == YosikiChoice::Form14 ? 14 : 16;
-  const bool read = Dor_ReadPara(ros, path) == -1;
-  const DorPara p = run;
-  run = kept;
-  if (!read || p.KOUPERPAGE < 1 || p.SOKPERPAGE < 6) return {};
+  const std::optional<DorPara> form = Dor_StylePara(ros, path, layout, choice == YosikiChoice::Form14 ? 14 : 16);
+  if (!form || form->KOUPERPAGE < 1 || form->SOKPERPAGE < 6) return {};
+  const DorPara& p = *form;
   // Two half pages, each framed from its title block down; the lower one starts half the
   // extent down (YosikiRun).
   const double G = p.HEILENGTH + p.DORLENGTH + (p.FormNo == 14 ? 0 : p.DANLENGTH);

@@ -9,6 +9,7 @@
 #include "volume/VolFit.h"
 #include "volume/calc_sheet/DorCalc.h"
 #include "volume/calc_sheet/DorPrint.h"
+#include "volume/calc_sheet/Yoshiki.h"
 
 YosikiRun::YosikiRun(const RosData& ros, const DorPara& para, Integer YosikiNo, Long first, Long last)
     : ros(ros), prn(ros.DOR_PRN), para(para), YosikiNo(YosikiNo), DorSokSt(first), DorSokEd(last),
@@ -192,9 +193,8 @@ void YosikiRun::newPage() {
 Integer YosikiRun::run() {
   VolDoc_PageState(1);
   // A form keeps its rows and columns: a margin that pushes it off the printable page is refused.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, para.ORGPAPERSIZE, para.SCALE[0], para.SCALE[1], para.SCALE[2],
-              para.SCALE[3], para.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             {}, [this](const VolFit&, float ratio) -> std::optional<Long> {
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_YosikiLimits(Ros(), PageOf(prn)), {},
+             [this](const VolFit&, float ratio) -> std::optional<Long> {
                if (!draw(ratio)) return std::nullopt;
                return DorPageNo;
              });

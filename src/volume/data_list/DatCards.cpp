@@ -164,11 +164,24 @@ void Dat_PrintDoc2(const QString& path, Long first, Long last) {
   // Card rows and cards side by side: pages take fewer of either to make room for the margins.
   const VolFit fit{DatCards::cardRows(st, n), 1, DatCards::cardHeight(st, n) + st.SPHEIGHT,
                    st.SOKPERPAGE,            1, st.KOULENGTH + st.MENLENGTH + st.SPWIDTH};
-  VolDoc_Fit(Dat_DocSetup(st, first, last), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  const SheetPage page = PageOf(Ros().DAT_PRN);
+  const VolDocSetup doc = Dat_DocSetup(st, page);
+  VolDoc_Fit(doc, Dat_MarginLimits(Ros(), page), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
     DatStyle fitted = st;
     fitted.SOKPERPAGE = Integer(f.cols);
     DatCards cards(Ros(), fitted, ratio, n, Integer(f.rows));
     if (!cards.run(first, last)) return std::nullopt;
     return cards.pages();
   });
+}
+
+VolReach Dat_CardsReach(const RosData& ros, const DatStyle& st) {
+  const Long n = GetMaxPjun(ros, 1);
+  VolReach reach;
+  reach.frameRight = st.KOULENGTH + st.MENLENGTH;
+  reach.frameBottom = DatCards::cardHeight(st, n);
+  reach.pen = st.LINE1WIDTH;
+  reach.textRight = reach.frameRight - st.SLDRGT;                        // the values
+  reach.textBottom = st.MIDL4 + st.MIDL5 + st.SLDTOP + (n - 1) * st.KETAY; // the last item
+  return reach;
 }

@@ -117,12 +117,30 @@ bool DatList::run(Long first, Long last) {
 
 } // namespace
 
-VolDocSetup Dat_DocSetup(const DatStyle& st, Long first, Long last) {
-  Prog().PrnSokSt = first;
-  Prog().PrnSokEd = last;
-  const DatPrn& prn = Ros().DAT_PRN;
-  return {prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-          st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR};
+VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
+}
+
+VolReach Dat_ListReach(const RosData& ros, const DatStyle& st) {
+  const DatPrn& prn = ros.DAT_PRN;
+  const double W = st.SOKCNTLENGTH + st.SOKMEILENGTH + st.SOKKYOLENGTH + st.MENLENGTH;
+  const bool lower = (prn.KOUPRN[1] != 0 && prn.KOUUPDOWN[1] == 2) || (prn.KOUPRN[2] != 0 && prn.KOUUPDOWN[2] == 2);
+  VolReach reach;
+  reach.textRight = W - std::min(1.0f, st.SLDRGT); // the page number, the values
+  reach.textBottom = st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6 + (lower ? 1 : 0) + st.SLDTOP;
+  return reach;
+}
+
+MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
+  DatStyle st;
+  Integer layout = 0;
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo || !StyleToInteger(*calcNo, layout) || !Dat_ReadPara(path, st) || !st.SCALE.usable()) return {};
+  if (layout == 1) return VolDoc_Limits(Dat_DocSetup(st, page), Dat_ListReach(ros, st));
+  if (layout >= 11 && layout <= 19) return VolDoc_Limits(Dat_DocSetup(st, page), Dat_CardsReach(ros, st));
+  return {};
 }
 
 void Dat_PrintDoc1(const QString& path, Long first, Long last) {
@@ -132,8 +150,9 @@ void Dat_PrintDoc1(const QString& path, Long first, Long last) {
   VolDoc_PageState(1);
   // Rows step two lines and item columns one column: pages take fewer of either to make room
   // for the margins.
-  VolDoc_Fit(Dat_DocSetup(st, first, last), {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH},
-             [&](const VolFit& f, float ratio) -> std::optional<Long> {
+  const SheetPage page = PageOf(Ros().DAT_PRN);
+  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page),
+             {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DatStyle fitted = st;
                fitted.SOKPERPAGE = Integer(f.rows);
                fitted.KOUPERPAGE = Integer(f.cols);
@@ -170,6 +189,8 @@ Integer Dat_PrintOut(Long first, Long last, const QString& file, Long itemsPerRo
   if (!ref) return 0;
   const std::optional<Integer> layout = VolDoc_Layout(*ref, {{1, 1}, {11, 19}});
   if (!layout) return 0;
+  Prog().PrnSokSt = first;
+  Prog().PrnSokEd = last;
   if (*layout == 1) Dat_PrintDoc1(ref->path, first, last);
   else Dat_PrintDoc2(ref->path, first, last);
   return 0;
@@ -179,4 +200,5 @@ void Dat_Install() {
   Sheets().Dat_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Dat_PrintOut(first, last, file, count1, count2);
   };
+  MarginHook().Dat = Dat_MarginLimits;
 }

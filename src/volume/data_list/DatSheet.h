@@ -3,7 +3,9 @@
 // per row, the items side by side), the card layout (one ruled card per station) and the
 // text output.
 #include "route/RosData.h"
+#include "output/MarginRoom.h"
 #include "volume/VolDoc.h"
+#include "volume/VolFit.h"
 #include "volume/data_list/DatStyle.h"
 
 #include <QString>
@@ -31,5 +33,12 @@ QString Dat_CutName(const QString& name, int bytes);
 // Puts the entry into the output dialog's sheet entries.
 void Dat_Install();
 
-// The document of a printed layout for stations first..last.
-VolDocSetup Dat_DocSetup(const DatStyle& st, Long first, Long last);
+// The document of a printed layout on the page settings.
+VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page);
+
+// What the smallest page of each layout reaches: a station row of one item column, or one card.
+VolReach Dat_ListReach(const RosData& ros, const DatStyle& st);
+VolReach Dat_CardsReach(const RosData& ros, const DatStyle& st);
+
+// The margins the layout the page settings' style names leaves room for (MarginLimits).
+MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page);

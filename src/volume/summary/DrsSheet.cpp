@@ -240,7 +240,7 @@ Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   // columns stay.
   VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             {st.KOUPERPAGE, 1, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
+             Drs_MarginLimits(PageOf(prn)), {st.KOUPERPAGE, 1, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DrsStyle fitted = st;
                fitted.KOUPERPAGE = Integer(f.rows);
                DrsPrinter printer(ros, fitted, table, ratio);
@@ -269,6 +269,10 @@ MarginLimits Drs_MarginLimits(const SheetPage& page) {
   if (!Drs_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
   VolReach reach;
   reach.frameRight = st.KOUSHUPP * (st.KOUMEILENGTH + st.DORLENGTH);
+  // The smallest page: one item row and the total row below it, its values a line down.
+  const double T = st.MIDL1 + st.MIDL2 + st.MIDL3;
+  reach.frameBottom = T + 2 * st.KETAY * 2;
+  reach.textBottom = T + 2 * st.KETAY + 2 * st.SLDTOP + 1;
   return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);

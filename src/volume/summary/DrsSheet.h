@@ -15,8 +15,8 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
 // One run of the printed sheet with the style file at path.
 Integer Drs_PrintDoc(const QString& path, Long first, Long last);
 
-// The largest left margin with which the columns of the style on the page settings stay on
-// the printable page: the item rows give way to the top margin, the columns do not.
+// The margins the style on the page settings leaves room for (MarginLimits): the columns do
+// not give way, the item rows down to one a page.
 MarginLimits Drs_MarginLimits(const SheetPage& page);
 
 // Every figure the printed sheet shows for the table with perPage item rows per page: the

@@ -9,12 +9,15 @@
 #include "WiredProgram.h"
 #include "output/FakePrinters.h"
 #include "output/HyoSettings.h"
+#include "output/PaperSize.h"
 #include "output/PageBounds.h"
 #include "output/PrnLayer.h"
 #include "output/ui/QtPrinting.h"
 #include "output/ui/frmHyoJo.h"
 #include "route/RosFileWrite.h"
+#include "route/common/Format.h"
 #include "route/common/Lookups.h"
+#include "route/common/Rounding.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 
 #include <QApplication>
@@ -66,6 +69,7 @@ class SheetMargins : public WiredProgram {
 protected:
   std::optional<FakePrinters> printers;
   int previews = 0;
+  double shownPages = 0; // the page count the last preview showed
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -76,7 +80,10 @@ protected:
     printers->defaultName = "LP1";
     printers->sizes = {QPageSize(QPageSize::A3), QPageSize(QPageSize::A4)};
     printers->margins = QMarginsF(kUnprintable, kUnprintable, kUnprintable, kUnprintable);
-    SetPrevShowHandler([this](double) { ++previews; });
+    SetPrevShowHandler([this](double pages) {
+      ++previews;
+      shownPages = pages;
+    });
   }
   void TearDown() override {
     for (QWidget* top : QApplication::topLevelWidgets())
@@ -155,6 +162,10 @@ protected:
     if (!m.startsWith("I_") && Prog().ModeCode == "IDO") w->mnuDor_Click();
     if (m == "ZLT" || m == "JSK") addStrokes();
   }
+  // The paper code in the print settings of a sheet.
+  static void paper(const Sheet& sheet, Integer code) {
+    block(sheet, [&](auto& p) { p.PAPERSIZE = code; });
+  }
   // The stored margin of a sheet: 0 top, 1 left.
   static float margin(const Sheet& sheet, int box) {
     float v = -1;
@@ -211,6 +222,25 @@ protected:
   }
   static const PageDoc& doc() { return PrevVp().Doc(); }
 
+  // The text of the document printed into a PDF, cut out of it at the printable page; none
+  // without poppler-utils.
+  std::optional<QString> pdfText(const PageDoc& printed) {
+    const QString pdf = makeTempDir() + "/sheet.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(PrintPages(printer, printed, 1, printed.PageCount()).printed);
+    const QRectF page = PrevVp().PrintableRect(); // twips, 20 to a point
+    QProcess cut;
+    cut.start("pdftotext", {"-x", QString::number(int(std::ceil(page.left() / 20))), "-y",
+                            QString::number(int(std::ceil(page.top() / 20))), "-W",
+                            QString::number(int(page.width() / 20)), "-H", QString::number(int(page.height() / 20)),
+                            pdf, "-"});
+    if (!cut.waitForStarted()) return std::nullopt;
+    EXPECT_TRUE(cut.waitForFinished(60000));
+    return QString::fromUtf8(cut.readAllStandardOutput());
+  }
+
   static std::vector<Seen> seen(const PageDoc& doc, int page) {
     std::vector<Seen> out;
     for (const PrintedText& t : PageTexts(doc, page))
@@ -257,14 +287,19 @@ protected:
   }
 };
 
-// The words of a refused margin as the print or preview says them.
-QString refusedAtPrint(const QString& side, const QString& margin, const QString& largest) {
-  return side + " " + margin + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side + "は " + largest +
-         " mm 以下にして下さい。\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）";
+// The words of a refused margin as the sheet settings say them: the largest that fits, or for a
+// negative margin the least.
+QString refusedAtOk(const QString& side, const QString& margin, const QString& limit) {
+  return side + " " + margin + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side + "は " + limit +
+         (margin.startsWith('-') ? " mm 以上にして下さい。" : " mm 以下にして下さい。");
 }
-// The largest margin a refusal names.
-QString largestIn(const QString& refusal) {
-  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("は ([0-9.]+) mm 以下")).match(refusal);
+// The same as the print or preview says them.
+QString refusedAtPrint(const QString& side, const QString& margin, const QString& limit) {
+  return refusedAtOk(side, margin, limit) + "\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）";
+}
+// The margin a refusal names.
+QString limitIn(const QString& refusal) {
+  const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("は (-?[0-9.]+) mm 以[下上]")).match(refusal);
   return m.captured(1);
 }
 
@@ -363,7 +398,7 @@ TEST_F(SheetMargins, ADrawingThatCannotGiveWayRefusesTheMarginNamingTheLargestTh
       settings(c.sheet, c.top, c.left);
       const QStringList refused = run(c.sheet, button);
       ASSERT_EQ(refused.size(), 1);
-      const QString largest = largestIn(refused[0]);
+      const QString largest = limitIn(refused[0]);
       EXPECT_EQ(refused[0], refusedAtPrint(side, margin, largest));
       EXPECT_LT(largest.toDouble(), top ? c.top : c.left);
       EXPECT_EQ(previews, 0);
@@ -387,10 +422,12 @@ TEST_F(SheetMargins, ADrawingThatCannotGiveWayRefusesTheMarginNamingTheLargestTh
 }
 
 // The sheet settings (計算表設定) of the output dialog refuse at OK a margin that the sheet
-// cannot hold, with the largest that fits, which is the one the print names: the settings stay
-// open on the margin and nothing is stored. The largest is taken, and the sheet prints with it
+// cannot hold, with the limit that fits, which is the one the print names: the settings stay
+// open on the margin and nothing is stored. The limit is taken, and the sheet prints with it
 // wholly on the printable page, also after the route was saved and opened again. A style
-// chosen in place of one that gives way is checked alike.
+// chosen in place of one that gives way is checked alike. The sheets that give way are held
+// to their smallest page, a station (or item) and the closing row of one item column, and
+// every sheet to a least margin where a negative one pulls its drawing off the page.
 TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
   struct Case {
     Sheet sheet;
@@ -403,6 +440,14 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
       {{"重心土量計算表", "Jdor11.qxp"}, 1, 20}, {{"座標ﾘｽﾄ", "zlt01.qxp"}, 1, 90},
       {{"重心計算表", "jsk01.qxp"}, 1, 90},     {{"移動計算表", "I_KEI11.QXP"}, 1, 30},
       {{"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}, 0, 30},
+      // Past the smallest page of a sheet that gives way.
+      {{"土量計算表", "dor01.qxp"}, 0, 175},   {{"土量計算表", "dor01.qxp"}, 0, 190},
+      {{"土量計算表", "dor11.qxp"}, 1, 300},   {{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, 0, 190},
+      {{"ﾃﾞｰﾀﾘｽﾄ", "dat11.qxp"}, 1, 300},      {{"土量集計表", "drs21.qxp"}, 0, 190},
+      {{"土積計算表", "dsk02.qxp"}, 0, 285},   {{"移動集計表", "i_SYU01.qxp"}, 1, 300},
+      // Negative margins.
+      {{"土量計算表", "dor01.qxp"}, 0, -5},    {{"土量計算表", "dor01.qxp"}, 0, -20},
+      {{"土量計算表", "dor01.qxp"}, 1, -5},    {{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 0, -20},
   };
   for (Long k = 1; k <= Ros().KOUCNT; ++k) // form 14: area items alone
     if (Ros().KouData[size_t(k)].SHU == ShuSlope) Ros().KouData[size_t(k)].PJUN[2] = 0;
@@ -413,7 +458,7 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
     settings(c.sheet, c.box == 0 ? c.margin : 1, c.box == 1 ? c.margin : 1);
     const QStringList atPrint = run(c.sheet, 2);
     ASSERT_EQ(atPrint.size(), 1);
-    const QString largest = largestIn(atPrint[0]);
+    const QString limit = limitIn(atPrint[0]);
     settings(c.sheet, 1, 1);
     Prog().RosChanged = 0;
     dialogs.messages.clear();
@@ -425,16 +470,15 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
       h->cmdOkCancel[0]->click();
       stayed = h->isVisible() && h->SSTab1->currentIndex() == 3 && h->focusWidget() == h->txtMar[c.box];
       stored = margin(c.sheet, c.box);
-      h->txtMar[c.box]->setText(largest);
+      h->txtMar[c.box]->setText(limit);
       h->cmdOkCancel[0]->click();
     });
-    ASSERT_EQ(messageTexts(), QStringList{side + " " + typed + " mm では計算表が用紙の印刷できる範囲に収まりません。\n" + side +
-                                          "は " + largest + " mm 以下にして下さい。"});
+    ASSERT_EQ(messageTexts(), QStringList{refusedAtOk(side, typed, limit)});
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(stored, 1); // the refused margin was not taken
-    EXPECT_EQ(margin(c.sheet, c.box), largest.toFloat());
-    EXPECT_EQ(Prog().RosChanged, -1); // by the OK that took the largest
+    EXPECT_EQ(margin(c.sheet, c.box), limit.toFloat());
+    EXPECT_EQ(Prog().RosChanged, -1); // by the OK that took the limit
     ASSERT_EQ(run(c.sheet, 2), QStringList());
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(outside(doc()), "");
@@ -468,7 +512,7 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMarginTheSheetCannotHold) {
   sheetSettings(form, [&](frmHyoJo* h) {
     h->txtMar[0]->setText("30");
     h->cmdOkCancel[0]->click();
-    h->txtMar[0]->setText(dialogs.messages.empty() ? QString("30") : largestIn(dialogs.messages[0].text));
+    h->txtMar[0]->setText(dialogs.messages.empty() ? QString("30") : limitIn(dialogs.messages[0].text));
     h->cmdOkCancel[0]->click();
   });
   const float kept = Ros().DOR_PRN.TOPMAR;
@@ -550,7 +594,6 @@ TEST_F(SheetMargins, WhereEverythingFitsThePagesAreThoseWithoutMarginsMoved) {
 // the total stand within the printable page: text cut out of the PDF at the printable page
 // holds them all.
 TEST_F(SheetMargins, ThePrinterGetsWhatThePreviewShowsAndThePdfHoldsEveryStationOnThePrintablePage) {
-  const QString pdf = makeTempDir() + "/sheet.pdf";
   for (const Sheet& sheet : {Sheet{"土量計算表", "dor01.qxp", "合　計"}, Sheet{"土積計算表", "dsk01.qxp", "合　計"}}) {
     SCOPED_TRACE(testing::PrintToString(sheet));
     settings(sheet, 20, 1);
@@ -560,19 +603,9 @@ TEST_F(SheetMargins, ThePrinterGetsWhatThePreviewShowsAndThePdfHoldsEveryStation
     ASSERT_EQ(printers->jobs.size(), 1u);
     EXPECT_TRUE(printers->printed == shown);
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    ASSERT_TRUE(PrintPages(printer, shown, 1, shown.PageCount()).printed);
-    const QRectF page = PrevVp().PrintableRect(); // twips, 20 to a point
-    QProcess cut;
-    cut.start("pdftotext", {"-x", QString::number(int(std::ceil(page.left() / 20))), "-y",
-                            QString::number(int(std::ceil(page.top() / 20))), "-W",
-                            QString::number(int(page.width() / 20)), "-H", QString::number(int(page.height() / 20)),
-                            pdf, "-"});
-    if (!cut.waitForStarted()) GTEST_SKIP() << "poppler-utils are not installed";
-    ASSERT_TRUE(cut.waitForFinished(60000));
-    const QString text = QString::fromUtf8(cut.readAllStandardOutput());
+    const std::optional<QString> cut = pdfText(shown);
+    if (!cut) GTEST_SKIP() << "poppler-utils are not installed";
+    const QString& text = *cut;
     QSet<int> stations;
     QRegularExpressionMatchIterator names = QRegularExpression("NO\\.\\s*(\\d+)").globalMatch(text);
     while (names.hasNext()) stations << names.next().captured(1).toInt();
@@ -603,4 +636,120 @@ TEST_F(SheetMargins, ACancelWhileTheSheetIsDrawnAfreshLeavesNothingAndTheNextPri
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(outside(doc()), "");
   }
+}
+
+namespace {
+
+const QString kA3CurveOnA4 = "用紙 A4、210 x 297 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
+                             "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。";
+
+// Whether a line of the text is `line`, blanks around it aside.
+bool hasLine(const QString& text, const QString& line) {
+  return text.contains(QRegularExpression("^\\s*" + QRegularExpression::escape(line) + "\\s*$",
+                                          QRegularExpression::MultilineOption));
+}
+
+} // namespace
+
+// A mass curve is drawn at its scales on the paper its style lays it out for: printed on a
+// smaller paper (the A3 curve with A4 in its print settings) it would lose the right of its
+// curve and its whole station band. That paper is refused, without a margin and with a top
+// margin, by the preview and the print alike, naming the paper the curve is laid out for and
+// where to change it; nothing is shown or reaches the printer. The movement mass curve alike.
+TEST_F(SheetMargins, AMassCurveIsRefusedOnAPaperSmallerThanItsLayout) {
+  const struct {
+    Sheet sheet;
+    float top;
+  } cases[] = {{{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 1}, {{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"}, 70.8f}, {{"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}, 1}};
+  for (const auto& c : cases)
+    for (int button : {2, 0}) {
+      SCOPED_TRACE(testing::PrintToString(c.sheet) + " top " + std::to_string(c.top) + " button " +
+                   std::to_string(button));
+      settings(c.sheet, c.top, 1);
+      paper(c.sheet, 9);
+      EXPECT_EQ(run(c.sheet, button),
+                QStringList{kA3CurveOnA4 + "\n（計算表様式と用紙は［計算表設定］の［帳票］で変更できます）"});
+      EXPECT_EQ(previews, 0);
+      EXPECT_TRUE(printers->jobs.empty());
+      EXPECT_EQ(doc().PageCount(), 0);
+    }
+}
+
+// On a printer without A3 the mass curve's sheet settings keep A4 when the A3 style is chosen
+// (the paper follows a style only where the printer has it): OK refuses that style with the
+// paper it needs, stays open on the style list and stores nothing. The A4 style taken instead
+// prints on the pages the preview shows, with every station's number, added distance and
+// cumulative volume on the printable page.
+TEST_F(SheetMargins, TheSheetSettingsRefuseAMassCurveStyleThePaperCannotHold) {
+  printers->sizes = {QPageSize(QPageSize::A4)};
+  ChkPaperSize();
+  const Sheet a4{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"};
+  settings(a4, 1, 1);
+  dialogs.messages.clear();
+  bool stayed = false;
+  QString stored;
+  sheetSettings(a4, [&](frmHyoJo* h) {
+    h->cmbPtype->setCurrentIndex(int(h->StyleFileList.indexOf("mcv21.qxp")));
+    h->cmdOkCancel[0]->click();
+    stayed = h->isVisible() && h->SSTab1->currentIndex() == 3 && h->focusWidget() == h->cmbPtype;
+    stored = Ros().MCV_PRN.PFILE;
+    h->cmbPtype->setCurrentIndex(int(h->StyleFileList.indexOf("MCV22.QXP")));
+    h->cmdOkCancel[0]->click();
+  });
+  EXPECT_EQ(messageTexts(), QStringList{kA3CurveOnA4});
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(stored, "MCV22.QXP");
+  EXPECT_EQ(Ros().MCV_PRN.PAPERSIZE, 9);
+
+  ASSERT_EQ(run(a4, 2), QStringList());
+  ASSERT_EQ(previews, 1);
+  ASSERT_EQ(run(a4, 0), QStringList());
+  ASSERT_EQ(printers->jobs.size(), 1u);
+  EXPECT_EQ(printers->printed.PageCount(), shownPages);
+  const std::optional<QString> text = pdfText(printers->printed);
+  if (!text) GTEST_SKIP() << "poppler-utils are not installed";
+  const RosData& r = Ros();
+  for (Long s = 1; s <= r.SOKCNT; ++s) {
+    const double volume = Mcv().McvRuiVol.at(size_t(s));
+    EXPECT_TRUE(hasLine(*text, "NO. " + QString::number(s - 1))) << s;
+    EXPECT_TRUE(hasLine(*text, FmtNum((s - 1) * 20.0, r.SOKKETA))) << s;
+    EXPECT_TRUE(hasLine(*text, FmtNum(RoundByMode(volume, Integer(r.DORRUD * 10 + r.DORKETA)), r.DORKETA))) << s;
+  }
+}
+
+// A negative margin pulls a table up and left off the printable page, whose corner its layout
+// begins at: the volume calculation sheet would lose its title "土量・面積計算表" and the top of
+// every page. The preview and the print refuse it, naming the least margin, 0, and print
+// nothing; with that margin the title stands on every page and every station on the printable
+// page, on the pages the preview shows. A mass curve, whose frame stands clear of the paper's
+// edges, keeps a negative margin that leaves it on the printable page.
+TEST_F(SheetMargins, ANegativeMarginThatPullsATableOffThePageIsRefused) {
+  const Sheet sheet{"土量計算表", "dor01.qxp", "合　計"};
+  for (float top : {-5.0f, -20.0f})
+    for (int button : {2, 0}) {
+      SCOPED_TRACE(std::to_string(top) + " button " + std::to_string(button));
+      settings(sheet, top, 1);
+      EXPECT_EQ(run(sheet, button), QStringList{refusedAtPrint("上ﾏｰｼﾞﾝ", QString::number(top), "0")});
+      EXPECT_EQ(previews, 0);
+      EXPECT_TRUE(printers->jobs.empty());
+      EXPECT_EQ(doc().PageCount(), 0);
+    }
+
+  settings(sheet, 0, 1);
+  ASSERT_EQ(run(sheet, 2), QStringList());
+  const PageDoc shown = doc();
+  ASSERT_EQ(run(sheet, 0), QStringList());
+  EXPECT_EQ(printers->printed.PageCount(), shownPages);
+  EXPECT_TRUE(printers->printed == shown);
+  EXPECT_EQ(outside(shown), "");
+  const std::optional<QString> text = pdfText(printers->printed);
+  if (!text) GTEST_SKIP() << "poppler-utils are not installed";
+  EXPECT_EQ(text->count("土量・面積計算表"), shown.PageCount()) << text->toStdString();
+  for (int s = 0; s < 60; ++s) EXPECT_TRUE(text->contains(QRegularExpression(QString("NO\\.\\s*%1\\b").arg(s)))) << s;
+
+  const Sheet curve{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"};
+  settings(curve, -5, -5);
+  ASSERT_EQ(run(curve, 2), QStringList());
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(outside(doc()), "");
 }
