@@ -156,6 +156,8 @@ protected:
   bool startNow = true;    // the program starts in SetUp; else the test starts it (on r.MOK)
   Restore<PrinterState> printer_{CurrentPrinter()};
   ProgressWatch watch;
+  QString sheet = "土量計算表";      // the sheet print() prints
+  QString shownOpened;             // the preview's status text as it opened
   QString shownBefore, shownAfter; // the preview's status text before and after its print
   int pages = 0;                   // pages of the sheet printed last
 
@@ -184,10 +186,11 @@ protected:
     server.reset(); // the server stops whatever the test's outcome
   }
 
-  // 土量計算表 of every station from the output dialog's print button, or from the print
-  // button of its preview, shown on page 2 then.
+  // The sheet (土量計算表) of every station from the output dialog's print button, or from the
+  // print button of its preview, shown on page 2 then.
   void print(bool fromPreview) {
     dialogs.messages.clear();
+    shownOpened.clear();
     shownBefore.clear();
     shownAfter.clear();
     pages = 0;
@@ -199,6 +202,7 @@ protected:
       busy = true; // the preview's print runs after this call, in its own step
       QTimer::singleShot(0, preview, [this, preview] {
         pages = PrevVp().Doc().PageCount();
+        shownOpened = preview->StatusText();
         preview->p_mnu3_Click(2);
         shownBefore = preview->StatusText();
         preview->tb1_ButtonClick("Print");
@@ -207,7 +211,7 @@ protected:
       });
     });
     timer.start(20);
-    frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+    frmPrintOut* d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
     d->cmdOkCancel_Click(fromPreview ? 2 : 0);
     timer.stop();
