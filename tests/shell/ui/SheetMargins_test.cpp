@@ -67,6 +67,7 @@ protected:
   std::optional<FakePrinters> printers;
   int previews = 0;
   double shownPages = -1; // the page count the last preview was given
+  MsgAnswer follow = MsgAnswer::Cancel; // to the offer of a list that follows a sheet
 
   void SetUp() override {
     WiredProgram::SetUp();
@@ -150,7 +151,7 @@ protected:
   // Runs a button of the output dialog on the sheet (0 print, 2 preview), from the first station
   // to the last or to station `last`: a mass curve's plot settings are confirmed at their first
   // show and closed at the next, and the offers of the lists that follow some sheets are
-  // declined. The messages shown, none before.
+  // answered with `follow`. The messages shown, none before.
   QStringList run(const Sheet& sheet, int button, Long last = 0) {
     dialogs.messages.clear();
     previews = 0;
@@ -167,7 +168,7 @@ protected:
     });
     plot.start(20);
     if (last > 0) d->cmbPout[1]->setCurrentIndex(int(last) - 1);
-    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel};
+    dialogs.answers = {follow, follow, follow};
     d->cmdOkCancel_Click(button);
     d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -636,5 +637,48 @@ TEST_F(SheetMargins, ThePrinterGetsThePagesThePreviewCountsWhereTheRowsFillTheir
         EXPECT_TRUE(printers->printed == shown);
       }
     }
+  }
+}
+
+// The correction-class list that follows 土積計算表, its last line (a class's item or the empty
+// line after it) falling on the last line of a page or past it, as the lines a page takes
+// shrink: the preview counts the pages the printer gets, none of them blank, and every line of
+// the list is there.
+TEST_F(SheetMargins, TheClassListThatFollowsTheTableEndsOnItsLastLine) {
+  const Sheet sheet{"土積計算表", "dsk01.qxp"};
+  settings(sheet, 1, 1);
+  Ros().DSK_PRN.KUBLISTON = 1;
+  follow = MsgAnswer::Ok;
+  const QString style = prog + "/SCR/DSK_KL01.QXP";
+  const QByteArray installed = contents(style);
+  const auto lines = [](const PageDoc& doc) {
+    QStringList texts;
+    for (int p = 1; p <= doc.PageCount(); ++p)
+      for (const PrintedText& t : PageTexts(doc, p)) texts << t.Text;
+    return texts;
+  };
+  ASSERT_EQ(run(sheet, 2), QStringList{"引き続き、補正区分一覧表を出力します\n"});
+  ASSERT_EQ(previews, 2);
+  ASSERT_EQ(shownPages, 1);
+  const QStringList whole = lines(doc());
+  for (int last = 5; last <= 20; ++last) {
+    SCOPED_TRACE("LCPPAGE " + std::to_string(last));
+    QByteArray lined = installed;
+    lined.replace("LCPPAGE             =55", "LCPPAGE             =" + QByteArray::number(last));
+    ASSERT_NE(lined, installed);
+    QFile file(style);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lined);
+    file.close();
+    run(sheet, 2);
+    ASSERT_EQ(previews, 2);
+    const PageDoc shown = doc();
+    EXPECT_EQ(shownPages, shown.PageCount());
+    EXPECT_EQ(blankPages(shown), std::vector<int>());
+    EXPECT_EQ(lines(shown), whole);
+    run(sheet, 0);
+    ASSERT_EQ(printers->jobs.size(), 2u);
+    EXPECT_EQ(printers->jobs[1].last - printers->jobs[1].first + 1, int(shownPages));
+    EXPECT_TRUE(printers->printed == shown);
   }
 }
