@@ -39,19 +39,7 @@ void PrintControl::Action(int code) {
     }
     break;
   case ActEndDoc:
-    if (!open_) break;
-    open_ = false;
-    if (stream_) {
-      stream_->add(doc_.pages.back());
-      stream_->end(doc_);
-    }
-    if (Preview) break;
-    // Memory that runs out in the print stops the sheet: the sheet's caller tells it, once, and
-    // gives up what was drawn.
-    if (const PrintResult result = print(1, doc_.PageCount()); result.outOfMemory)
-      throw std::bad_alloc();
-    else
-      tell(result);
+    EndDoc(doc_.PageCount());
     break;
   case ActPrintPage:
     if (previewPage_ >= 1 && previewPage_ <= doc_.PageCount()) PrintDoc(previewPage_, previewPage_);
@@ -63,6 +51,25 @@ void PrintControl::Action(int code) {
   default:
     break;
   }
+}
+
+void PrintControl::EndDoc(int pages) {
+  if (!open_) return;
+  open_ = false;
+  // A page begun beyond the count that nothing was drawn on is no page of the document (the
+  // NewPage that began it handed the page before to the work file).
+  if (doc_.PageCount() > std::max(pages, 1) && doc_.pages.back().empty())
+    doc_.pages.pop_back();
+  else if (stream_)
+    stream_->add(doc_.pages.back());
+  if (stream_) stream_->end(doc_);
+  if (Preview) return;
+  // Memory that runs out in the print stops the sheet: the sheet's caller tells it, once, and
+  // gives up what was drawn.
+  if (const PrintResult result = print(1, doc_.PageCount()); result.outOfMemory)
+    throw std::bad_alloc();
+  else
+    tell(result);
 }
 
 PrintResult PrintControl::print(int first, int last) const {

@@ -26,6 +26,9 @@ public:
   // that runs out in that print is thrown as std::bad_alloc, with no box); 8 prints the page
   // shown; 10 copies the page shown to the clipboard.
   void Action(int code);
+  // Action 6 for a document the sheet counted `pages` pages of: a last page begun beyond them
+  // that nothing was drawn on (a page end after the last row) is no page of the document.
+  void EndDoc(int pages);
   // Prints pages first..last (from 1) of the document on the control's device; a print that
   // failed says why in a box. True when the pages were printed. Every print into a PDF
   // printer's file that stands already asks first (MayReplacePdf).

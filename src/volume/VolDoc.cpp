@@ -52,7 +52,7 @@ void VolDoc_End(Long pageCount) {
     MsgBox(*refused, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
     return;
   }
-  vp.Action(PrintControl::ActEndDoc);
+  vp.EndDoc(int(pageCount)); // the print has the pages the preview shows
   vp.SaveDoc(PrevWorkFile());
   CallHook(Hooks().ShowState, QString());
   if (Prog().PrnDest != u"PRN") PrevShow(double(pageCount));

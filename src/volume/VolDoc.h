@@ -29,8 +29,9 @@ void VolDoc_PageState(Long page);
 // discarded and true returned: the sheet returns at once, keeping its status text.
 bool VolDoc_Cancelled();
 
-// Ends the document, saves it as the preview's work file, clears the status text and,
-// unless printing, shows the preview with the page count. A document that drew a figure that
+// Ends the document with the sheet's count of pages (a last page begun beyond the count that
+// holds nothing is dropped), saves it as the preview's work file, clears the status text and,
+// unless printing, shows the preview with that page count. A document that drew a figure that
 // is not a finite number is discarded instead, with a message naming its place (Figures.h).
 void VolDoc_End(Long pageCount);
 

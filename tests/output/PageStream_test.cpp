@@ -39,6 +39,42 @@ TEST(PageStream, TheWorkFileHoldsTheDocumentAsDrawn) {
   }
 }
 
+// A document ended with the count of pages its sheet kept, after a page begun past them (a
+// sheet's page end after its last row): the work file holds the pages counted, as they were
+// drawn. A page left blank between drawn pages stays, a blank page counted stays, and a
+// document with nothing drawn keeps its one page.
+TEST(PageStream, APageBegunPastTheCountedPagesIsNotKept) {
+  const QString path = makeTempDir() + QStringLiteral("/work");
+  PrintControl vp;
+  vp.Preview = true;
+  vp.setWorkFile([path] { return path; });
+  const struct {
+    int drawn;
+    bool blankBetween, counted;
+    int pages;
+  } cases[] = {{1, false, false, 1}, {3, false, false, 3}, {1, true, false, 3}, {3, false, true, 4}, {0, false, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.drawn) + (c.blankBetween ? " with a blank page" : "") +
+                 (c.counted ? ", the page after counted" : ""));
+    draw(vp, c.drawn);
+    if (c.blankBetween) {
+      vp.NewPage();
+      vp.NewPage();
+      vp.Text(QStringLiteral("after the blank page"));
+    }
+    const PageDoc drawn = vp.Doc();
+    vp.NewPage();
+    const PageDoc kept = c.counted ? vp.Doc() : drawn;
+    vp.EndDoc(c.pages);
+    EXPECT_EQ(vp.Doc().PageCount(), c.pages);
+    EXPECT_EQ(vp.Doc(), kept);
+    ASSERT_TRUE(vp.SaveDoc(path));
+    PageDoc back;
+    ASSERT_TRUE(back.load(path));
+    EXPECT_EQ(back, kept);
+  }
+}
+
 // A document given up, or never saved, leaves the work file that was kept before.
 TEST(PageStream, ADocumentNotSavedLeavesTheEarlierFile) {
   const QString path = makeTempDir() + QStringLiteral("/work");

@@ -49,15 +49,23 @@ private:
   const DskColumns& cols;
   const DskStyle& st;
   Long line = 1, pageNo = 1;
+  Long pagesDue = 0; // pages the lines have passed on to, begun by the next text
 
-  void text(double x, const QString& t) const { PrnText(8 + x, 3 + line, t); }
+  void text(double x, const QString& t) {
+    for (; pagesDue > 0; --pagesDue) {
+      PrnTarget().NewPage();
+      ++pageNo;
+      VolDoc_PageState(pageNo);
+      PrevPageInit();
+    }
+    PrnText(8 + x, 3 + line, t);
+  }
+  // A line past the page's last moves on to the next page, which is begun only when a text is
+  // drawn on it: the list ends on its last text.
   void advance() {
     ++line;
     if (line <= st.LCPPAGE) return;
-    PrnTarget().NewPage();
-    ++pageNo;
-    VolDoc_PageState(pageNo);
-    PrevPageInit();
+    ++pagesDue;
     line = 0;
   }
   void items(const QString& name1, const QString& name2, const QString& kind) {

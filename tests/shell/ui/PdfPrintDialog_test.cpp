@@ -5,6 +5,7 @@
 #include "PrintCommand.h"
 #include "PrintDialogScript.h"
 #include "WiredProgram.h"
+#include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -85,17 +87,33 @@ protected:
   }
 
   // The sheet printed from the output dialog's print button to the PDF file typed in the print
-  // dialog, each print dialog's page settings opened before its OK.
-  void printToPdf() {
+  // dialog, each print dialog's page settings opened before its OK; or from the print button of
+  // its preview (button 2), whose page count as it opened is kept in `previewed`.
+  QString previewed;
+  void printToPdf(int button = 0) {
     dialogs.messages.clear();
+    previewed = "<no preview>";
+    bool opened = false;
+    QTimer preview;
+    QObject::connect(&preview, &QTimer::timeout, [&] {
+      auto* p = qobject_cast<frmprev*>(QApplication::activeModalWidget());
+      if (!p || opened) return;
+      opened = true;
+      QTimer::singleShot(0, p, [this, p] {
+        previewed = p->StatusText();
+        p->tb1_ButtonClick("Print");
+        p->p_mnu1_Click(6);
+      });
+    });
+    if (button == 2) preview.start(20);
     script.fill = [this](QPrintDialog* print) { print->findChild<QLineEdit*>("filename")->setText(pdf); };
-    script.during([this] {
+    script.during([this, button] {
       frmPrintOut* d = PrintCommandOn(*w, sheet);
       ASSERT_TRUE(d);
       // What the output dialog's opening left to paint is painted, as before a user's click.
       QCoreApplication::processEvents();
       if (onPrintButton) onPrintButton();
-      d->cmdOkCancel_Click(0);
+      d->cmdOkCancel_Click(button);
       d->close();
     });
   }
@@ -313,4 +331,29 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsF
   }
   EXPECT_GT(stopped, 0);
 #endif
+}
+
+// 土積計算表 whose station rows and 合計 fill exactly one page (29 stations with the installed
+// style; 25 with a top margin of 40 mm) printed into a PDF, from the output dialog and from its
+// preview, which shows one page: the PDF holds that page alone.
+TEST_F(PdfPrintDialog, ATableThatFillsOnePagePrintsThatPageAloneIntoThePdf) {
+  sheet = "土積計算表";
+  script.openSettings = false;
+  for (const FullTable& c : kFullDskTables) {
+    SCOPED_TRACE(std::to_string(c.stations) + " stations, top " + std::to_string(c.top));
+    start(sampleStations(c.stations));
+    Ros().DSK_PRN.TOPMAR = c.top;
+    for (int button : {2, 0}) {
+      QFile::remove(pdf);
+      printToPdf(button);
+      EXPECT_EQ(messageTexts(), button == 2 ? QStringList{"計算表を出力します"} : QStringList());
+      if (button == 2) {
+        EXPECT_EQ(previewed, " 1 / 1 ﾍﾟｰｼﾞ");
+      }
+      ASSERT_TRUE(whole(pdf));
+      const QStringList pages = pagesOf(pdf);
+      if (pages.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+      EXPECT_EQ(pages.filter(QRegularExpression("^Pages:\\s+1$")).size(), 1) << pages.join(' ').toStdString();
+    }
+  }
 }

@@ -156,6 +156,8 @@ protected:
   bool startNow = true;    // the program starts in SetUp; else the test starts it (on r.MOK)
   Restore<PrinterState> printer_{CurrentPrinter()};
   ProgressWatch watch;
+  QString sheet = "土量計算表";      // the sheet print() prints
+  QString shownOpened;             // the preview's status text as it opened
   QString shownBefore, shownAfter; // the preview's status text before and after its print
   int pages = 0;                   // pages of the sheet printed last
 
@@ -188,6 +190,7 @@ protected:
   // or from the print button of its preview, shown on page 2 then.
   void print(bool fromPreview, const QString& sheet = "土量計算表") {
     dialogs.messages.clear();
+    shownOpened.clear();
     shownBefore.clear();
     shownAfter.clear();
     pages = 0;
@@ -199,6 +202,7 @@ protected:
       busy = true; // the preview's print runs after this call, in its own step
       QTimer::singleShot(0, preview, [this, preview] {
         pages = PrevVp().Doc().PageCount();
+        shownOpened = preview->StatusText();
         preview->p_mnu3_Click(2);
         shownBefore = preview->StatusText();
         preview->tb1_ButtonClick("Print");

@@ -69,12 +69,13 @@ class SheetMargins : public WiredProgram {
 protected:
   std::optional<FakePrinters> printers;
   int previews = 0;
-  double shownPages = 0; // the page count the last preview showed
+  double shownPages = -1; // the page count the last preview was given
+  MsgAnswer follow = MsgAnswer::Cancel; // to the offer of a list that follows a sheet
 
   void SetUp() override {
     WiredProgram::SetUp();
     installStyles();
-    start(sixtyStations());
+    start(sampleStations(60));
     printers.emplace();
     printers->names = {"LP1"};
     printers->defaultName = "LP1";
@@ -92,26 +93,8 @@ protected:
     WiredProgram::TearDown();
   }
 
-  // The sample route's items and values on sixty stations NO.0 to NO.59, 20 m apart, each
-  // item with a stroke of five points (the coordinate list and the centroid sheet).
-  QString sixtyStations() {
-    RosData ros;
-    EXPECT_TRUE(ReadRosFile(ros, QXMOK_SOURCE_DIR "/samples/sample.MOK", {}, false));
-    const std::vector<SokRec> sample(ros.SokData.begin() + 2, ros.SokData.end());
-    ros.SokData.resize(1);
-    for (int i = 0; i < 60; ++i) {
-      SokRec s = sample[size_t(i) % sample.size()];
-      s.NAME1 = "NO.";
-      s.NAME2 = QString::number(i);
-      s.TANKYO = i == 0 ? "0" : "20";
-      s.TUIKYO = QString::number(i * 20);
-      ros.SokData.push_back(s);
-    }
-    ros.SOKCNT = 60;
-    const QString path = dat + "r.MOK";
-    EXPECT_TRUE(WriteRosFile(ros, path));
-    return path;
-  }
+  // Each item of each station with a stroke of five points (the coordinate list and the
+  // centroid sheet).
   void addStrokes() {
     RosData& r = Ros();
     for (Long s = 1; s <= r.SOKCNT; ++s)
@@ -172,10 +155,11 @@ protected:
     block(sheet, [&](auto& p) { v = box == 0 ? p.TOPMAR : p.LFTMAR; });
     return v;
   }
-  // Runs a button of the output dialog on the sheet (0 print, 2 preview): a mass curve's plot
-  // settings are confirmed at their first show and closed at the next, and the offers of the
-  // lists that follow some sheets are declined. The messages shown, none before.
-  QStringList run(const Sheet& sheet, int button) {
+  // Runs a button of the output dialog on the sheet (0 print, 2 preview), from the first station
+  // to the last or to station `last`: a mass curve's plot settings are confirmed at their first
+  // show and closed at the next, and the offers of the lists that follow some sheets are
+  // answered with `follow`. The messages shown, none before.
+  QStringList run(const Sheet& sheet, int button, Long last = 0) {
     dialogs.messages.clear();
     previews = 0;
     printers->jobs.clear();
@@ -190,7 +174,8 @@ protected:
         if (auto* p = qobject_cast<frmSetPlot*>(top); p && p->isVisible()) p->cmdSetPlot[plotShows++ == 0 ? 0 : 1]->click();
     });
     plot.start(20);
-    dialogs.answers = {MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Cancel};
+    if (last > 0) d->cmbPout[1]->setCurrentIndex(int(last) - 1);
+    dialogs.answers = {follow, follow, follow};
     d->cmdOkCancel_Click(button);
     d->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -649,6 +634,14 @@ bool hasLine(const QString& text, const QString& line) {
                                           QRegularExpression::MultilineOption));
 }
 
+// The pages of a document that hold nothing.
+std::vector<int> blankPages(const PageDoc& doc) {
+  std::vector<int> blank;
+  for (int p = 1; p <= doc.PageCount(); ++p)
+    if (doc.pages[size_t(p - 1)].empty()) blank.push_back(p);
+  return blank;
+}
+
 } // namespace
 
 // A mass curve is drawn at its scales on the paper its style lays it out for: printed on a
@@ -752,4 +745,81 @@ TEST_F(SheetMargins, ANegativeMarginThatPullsATableOffThePageIsRefused) {
   ASSERT_EQ(run(curve, 2), QStringList());
   EXPECT_EQ(previews, 1);
   EXPECT_EQ(outside(doc()), "");
+}
+
+// Every sheet whose rows break onto pages, with the installed margin and with a top margin of
+// 40 mm that takes rows off each page, run to the station with which its rows fill exactly one
+// page, to those about two pages (where a last page keeps room for its closing rows) and one
+// past either; the sheets whose rows are items, hauls or points, on the whole route. The preview
+// counts the pages the printer gets, and none of them is blank.
+TEST_F(SheetMargins, ThePrinterGetsThePagesThePreviewCountsWhereTheRowsFillTheirPages) {
+  for (const Sheet& sheet : kRowSheets) {
+    const QString name = QString::fromUtf8(sheet.name);
+    const bool stationRows = name != "土量集計表" && name != "移動集計表" && name != "座標ﾘｽﾄ" && name != "重心計算表";
+    for (float top : {1.0f, 40.0f}) {
+      SCOPED_TRACE(testing::PrintToString(sheet) + " top " + std::to_string(top));
+      settings(sheet, top, 1);
+      ASSERT_EQ(run(sheet, 2), QStringList());
+      PageDoc first = doc();
+      first.pages.resize(1);
+      const Long perPage = stationRows ? Long(names(first, false).size()) : 0;
+      std::vector<Long> lasts{0};
+      if (perPage > 0) lasts = {perPage, perPage + 1, 2 * perPage - 1, 2 * perPage, 2 * perPage + 1};
+      for (Long last : lasts) {
+        SCOPED_TRACE(last);
+        ASSERT_EQ(run(sheet, 2, last), QStringList());
+        ASSERT_EQ(previews, 1);
+        const PageDoc shown = doc();
+        EXPECT_EQ(shownPages, shown.PageCount());
+        EXPECT_EQ(blankPages(shown), std::vector<int>());
+        ASSERT_EQ(run(sheet, 0, last), QStringList());
+        ASSERT_EQ(printers->jobs.size(), 1u);
+        EXPECT_EQ(printers->jobs[0].last - printers->jobs[0].first + 1, int(shownPages));
+        EXPECT_TRUE(printers->printed == shown);
+      }
+    }
+  }
+}
+
+// The correction-class list that follows 土積計算表, its last line (a class's item or the empty
+// line after it) falling on the last line of a page or past it, as the lines a page takes
+// shrink: the preview counts the pages the printer gets, none of them blank, and every line of
+// the list is there.
+TEST_F(SheetMargins, TheClassListThatFollowsTheTableEndsOnItsLastLine) {
+  const Sheet sheet{"土積計算表", "dsk01.qxp"};
+  settings(sheet, 1, 1);
+  Ros().DSK_PRN.KUBLISTON = 1;
+  follow = MsgAnswer::Ok;
+  const QString style = prog + "/SCR/DSK_KL01.QXP";
+  const QByteArray installed = contents(style);
+  const auto lines = [](const PageDoc& doc) {
+    QStringList texts;
+    for (int p = 1; p <= doc.PageCount(); ++p)
+      for (const PrintedText& t : PageTexts(doc, p)) texts << t.Text;
+    return texts;
+  };
+  ASSERT_EQ(run(sheet, 2), QStringList{"引き続き、補正区分一覧表を出力します\n"});
+  ASSERT_EQ(previews, 2);
+  ASSERT_EQ(shownPages, 1);
+  const QStringList whole = lines(doc());
+  for (int last = 5; last <= 20; ++last) {
+    SCOPED_TRACE("LCPPAGE " + std::to_string(last));
+    QByteArray lined = installed;
+    lined.replace("LCPPAGE             =55", "LCPPAGE             =" + QByteArray::number(last));
+    ASSERT_NE(lined, installed);
+    QFile file(style);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(lined);
+    file.close();
+    run(sheet, 2);
+    ASSERT_EQ(previews, 2);
+    const PageDoc shown = doc();
+    EXPECT_EQ(shownPages, shown.PageCount());
+    EXPECT_EQ(blankPages(shown), std::vector<int>());
+    EXPECT_EQ(lines(shown), whole);
+    run(sheet, 0);
+    ASSERT_EQ(printers->jobs.size(), 2u);
+    EXPECT_EQ(printers->jobs[1].last - printers->jobs[1].first + 1, int(shownPages));
+    EXPECT_TRUE(printers->printed == shown);
+  }
 }

@@ -32,6 +32,15 @@
 #include <memory>
 #include <optional>
 
+// Station counts of the sample route (WiredProgram::sampleStations) whose 土積計算表, on its
+// installed style, fills exactly one page with its rows and 合計: with the route's margin, and
+// with a top margin of 40 mm.
+struct FullTable {
+  int stations;
+  float top;
+};
+inline constexpr FullTable kFullDskTables[] = {{29, 1}, {25, 40}};
+
 // A table the program's wiring fills, empty as at the program's start and put back when the
 // test ends.
 template <typename T>
@@ -110,6 +119,26 @@ protected:
     RosData ros;
     EXPECT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
     addStations(ros, n);
+    const QString path = dat + "r.MOK";
+    EXPECT_TRUE(WriteRosFile(ros, path));
+    return path;
+  }
+  // The sample route's items and values on n stations NO.0, NO.1, ... 20 m apart, as r.MOK in
+  // the data folder.
+  QString sampleStations(int n) {
+    RosData ros;
+    EXPECT_TRUE(ReadRosFile(ros, QXMOK_SOURCE_DIR "/samples/sample.MOK", {}, false));
+    const std::vector<SokRec> sample(ros.SokData.begin() + 2, ros.SokData.end());
+    ros.SokData.resize(1);
+    for (int i = 0; i < n; ++i) {
+      SokRec s = sample[size_t(i) % sample.size()];
+      s.NAME1 = "NO.";
+      s.NAME2 = QString::number(i);
+      s.TANKYO = i == 0 ? "0" : "20";
+      s.TUIKYO = QString::number(i * 20);
+      ros.SokData.push_back(s);
+    }
+    ros.SOKCNT = n;
     const QString path = dat + "r.MOK";
     EXPECT_TRUE(WriteRosFile(ros, path));
     return path;
