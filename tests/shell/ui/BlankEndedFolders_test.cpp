@@ -4,13 +4,12 @@
 #include "entry/ui/frmSystemSet.h"
 #include "output/ui/frmPrintOut.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -87,13 +86,12 @@ TEST_F(BlankEndedFolders, ATextFolderEndingInABlankIsTheOneTheNextStartUses) {
   const QString txt = prog + "/txt ";
   const QString route = sampleRoute("r.MOK");
   start(route);
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    d->txtPathSet[4]->setText(txt);
-    d->cmdOkcansel[0]->click();
-  });
-  w->entry("mnuOpt_Basic")->trigger();
+  OnceOpen<frmSystemSet>(
+      [&](frmSystemSet* d) {
+        d->txtPathSet[4]->setText(txt);
+        d->cmdOkcansel[0]->click();
+      },
+      [this] { w->entry("mnuOpt_Basic")->trigger(); });
   ASSERT_EQ(Prog().Txtdir, txt);
   EXPECT_TRUE(QFileInfo(txt).isDir());
   EXPECT_TRUE(w->close());

@@ -46,6 +46,7 @@
 #include "support/AddressSpaceLimit.h"
 #include "support/FailingRead.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 #include "../../route/PcFixture.h"
 #include "support/UiKeys.h"
 #include "volume/calc_sheet/DorPrintOut.h"
@@ -853,13 +854,12 @@ TEST_F(FirstUse, ExitKeepsTheSettingsTheUserDidNotChangeAsTheyWere) {
   EXPECT_EQ(Prog().DigiPath[2], QString::fromLatin1(longPath));
   EXPECT_EQ(Prog().DigiCheck.size(), 254);
   EXPECT_EQ(Prog().PlotterName, "HP DesignJet");
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    d->CmbComm[2]->setCurrentText("9600");
-    d->cmdOkcansel[0]->click();
-  });
-  w->entry("mnuOpt_Basic")->trigger();
+  OnceOpen<frmSystemSet>(
+      [](frmSystemSet* d) {
+        d->CmbComm[2]->setCurrentText("9600");
+        d->cmdOkcansel[0]->click();
+      },
+      [this] { w->entry("mnuOpt_Basic")->trigger(); });
   EXPECT_TRUE(w->close());
   const QByteArray after = readBytes(ini);
   for (const QByteArray& line : kept) EXPECT_TRUE(after.contains("\n" + line + "\r\n")) << line.toStdString();
@@ -887,14 +887,13 @@ TEST_F(FirstUse, SystemSettingsKeepAPlotterWhoseQueueIsNotThere) {
     writeBytes(ini, bytes("[Print]\r\nUsePlotter=-1\r\nPlotterName=HP DesignJet\r\n"));
     start(path);
     QString shown = "<no dialog>";
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(d);
-      shown = d->cmbPrns->currentText();
-      d->CmbComm[2]->setCurrentText("9600");
-      d->cmdOkcansel[0]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    OnceOpen<frmSystemSet>(
+        [&](frmSystemSet* d) {
+          shown = d->cmbPrns->currentText();
+          d->CmbComm[2]->setCurrentText("9600");
+          d->cmdOkcansel[0]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
     EXPECT_EQ(shown, c.shown);
     EXPECT_TRUE(w->close());
     EXPECT_EQ(GetIni(ini, "Print", "PlotterName", "<none>"), "HP DesignJet");

@@ -8,12 +8,11 @@
 #include "route/common/Cp932.h"
 #include "route/common/Ini.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <functional>
 
 namespace {
@@ -48,17 +47,16 @@ protected:
   };
   Refused setAndOk(const std::function<QLineEdit*(frmSystemSet&)>& box, const QString& text) {
     Refused refused;
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(d);
-      box(*d)->setText(text);
-      dialogs.messages.clear(); // the dialog's own word on printers
-      d->cmdOkcansel[0]->click();
-      if (!d->isVisible()) return;
-      refused = {d->SSTab1->currentIndex(), box(*d)->selectedText(), d->focusWidget() == box(*d)};
-      d->cmdOkcansel[1]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    OnceOpen<frmSystemSet>(
+        [&](frmSystemSet* d) {
+          box(*d)->setText(text);
+          dialogs.messages.clear(); // the dialog's own word on printers
+          d->cmdOkcansel[0]->click();
+          if (!d->isVisible()) return;
+          refused = {d->SSTab1->currentIndex(), box(*d)->selectedText(), d->focusWidget() == box(*d)};
+          d->cmdOkcansel[1]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
     return refused;
   }
 };

@@ -11,6 +11,7 @@
 #include "route/common/ui/frmDirSel.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 #include "support/ScreenSize.h"
 
 #include <QApplication>
@@ -115,13 +116,12 @@ TEST_F(LongNames, AFolderLongerThanASettingsValueIsReadBackAsSet) {
   ASSERT_EQ(lenB(folder), 309);
   ASSERT_TRUE(QDir().mkpath(folder));
   start(route);
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-    ASSERT_TRUE(d);
-    d->txtPathSet[1]->setText(folder);
-    d->cmdOkcansel[0]->click();
-  });
-  w->entry("mnuOpt_Basic")->trigger();
+  OnceOpen<frmSystemSet>(
+      [&](frmSystemSet* d) {
+        d->txtPathSet[1]->setText(folder);
+        d->cmdOkcansel[0]->click();
+      },
+      [this] { w->entry("mnuOpt_Basic")->trigger(); });
   ASSERT_EQ(Prog().Bakdir, folder);
   EXPECT_TRUE(w->close());
 

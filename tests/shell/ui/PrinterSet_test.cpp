@@ -13,6 +13,7 @@
 #include "route/common/Ini.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -56,17 +57,16 @@ protected:
   };
   Shown onPrinterTab(const std::function<void(QPushButton* change)>& press) {
     Shown shown{"<no dialog>", "<no dialog>"};
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(d);
-      dialogs.messages.clear();
-      d->SSTab1->setCurrentIndex(2);
-      shown.opened = d->lblPrinter->text();
-      press(d->cmdPrinterDEFSET);
-      shown.changed = d->lblPrinter->text();
-      d->cmdOkcansel[0]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    OnceOpen<frmSystemSet>(
+        [&](frmSystemSet* d) {
+          dialogs.messages.clear();
+          d->SSTab1->setCurrentIndex(2);
+          shown.opened = d->lblPrinter->text();
+          press(d->cmdPrinterDEFSET);
+          shown.changed = d->lblPrinter->text();
+          d->cmdOkcansel[0]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
     return shown;
   }
   // The same with the print dialog's choice.

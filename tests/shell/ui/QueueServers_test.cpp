@@ -7,6 +7,7 @@
 #include "route/common/Ini.h"
 #include "support/FileBytes.h"
 #include "support/FreshProcess.h"
+#include "support/OnceOpen.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
 
@@ -343,19 +344,6 @@ protected:
     std::fprintf(stderr, "%s\n", what.toUtf8().constData());
     return code;
   }
-  // act() on ｼｽﾃﾑ条件 once it is open (after the print system answered it), in a step of its own,
-  // while open() runs.
-  static void onSystemSet(const std::function<void(frmSystemSet*)>& act, const std::function<void()>& open) {
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      if (!d || d->property("acted").toBool()) return;
-      d->setProperty("acted", true);
-      QTimer::singleShot(0, d, [&act, d] { act(d); });
-    });
-    watch.start(20);
-    open();
-  }
   // ｼｽﾃﾑ条件 opened from the main window, or from the output dialog's 変更, its printer's 変更
   // pressed and the printer dialog answered with the queue chosen, then OK: the printer ｼｽﾃﾑ条件
   // shows after 変更. The boxes are in dialogs.messages.
@@ -366,7 +354,7 @@ protected:
     script.fill = [queue](QPrintDialog* d) { pick(d->findChild<QComboBox*>("printers"), queue); };
     dialogs.messages.clear();
     script.during([&] {
-      onSystemSet(
+      OnceOpen<frmSystemSet>(
           [&](frmSystemSet* d) {
             d->cmdPrinterDEFSET->click();
             shown = d->lblPrinter->text();
@@ -385,7 +373,7 @@ protected:
   }
   // ｼｽﾃﾑ条件 opened, its printer's 変更 pressed, and the dialog left with ｷｬﾝｾﾙ; the boxes of 変更 on.
   void printerSetUp() {
-    onSystemSet(
+    OnceOpen<frmSystemSet>(
         [](frmSystemSet* d) {
           d->cmdPrinterDEFSET->click();
           d->cmdOkcansel[1]->click();

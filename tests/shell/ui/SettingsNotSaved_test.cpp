@@ -5,11 +5,10 @@
 #include "entry/ui/frmSystemSet.h"
 #include "support/FatFolder.h"
 #include "support/FileBytes.h"
+#include "support/OnceOpen.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 
@@ -33,13 +32,12 @@ protected:
   }
   // The text folder set in ｼｽﾃﾑ条件, and OK.
   void setTextFolder(const QString& folder) {
-    QTimer::singleShot(0, [&] {
-      auto* d = qobject_cast<frmSystemSet*>(QApplication::activeModalWidget());
-      ASSERT_TRUE(d);
-      d->txtPathSet[4]->setText(folder);
-      d->cmdOkcansel[0]->click();
-    });
-    w->entry("mnuOpt_Basic")->trigger();
+    OnceOpen<frmSystemSet>(
+        [&](frmSystemSet* d) {
+          d->txtPathSet[4]->setText(folder);
+          d->cmdOkcansel[0]->click();
+        },
+        [this] { w->entry("mnuOpt_Basic")->trigger(); });
     ASSERT_EQ(Prog().Txtdir, folder);
   }
   QString notSaved(const QString& why) const { return "設定を保存できません。\n" + ini + "\n" + why; }
