@@ -203,6 +203,8 @@ QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
   QList<cups_option_t> options;
   for (const JobOption& option : job.options)
     options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
+  // The job bears the note's mark, by which a note that never heard the job's number names it.
+  options.append(cups_option_t{const_cast<char*>("job-uuid"), const_cast<char*>(note.uuid().constData())});
   // Under the print's own options, those the user keeps for the queue (lpoptions) and the
   // queue's defaults, as lp adds them: a user who holds his jobs has this one held too.
   const QByteArray instance = job.instance.toUtf8();
