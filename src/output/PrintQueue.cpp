@@ -253,6 +253,7 @@ QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
     if (taken || send.givenUp()) return {};
     // No answer once the whole document was handed over: the server may have it all.
     if (!answered && httpGetStatus(http) < HTTP_STATUS_BAD_REQUEST) {
+      if (!RoomForCups()) throw std::bad_alloc(); // the answer could not be read
       send.giveUp(Send::TimedOut);
       return {};
     }
@@ -275,6 +276,7 @@ void run(Send& send) {
     note.emplace(send.server, send.job.queue.toUtf8(), send.job.title.toUtf8());
     bool taken = false;
     const QString told = sendJob(send, *note, pending, taken);
+    if (!told.isEmpty() && !RoomForCups()) throw std::bad_alloc();
     // An answer that came after the send was given up does not count: the job is withdrawn.
     if (send.end(told) && taken) pending = 0;
   } catch (const std::bad_alloc&) {
