@@ -153,7 +153,8 @@ TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
   link.slowDocuments(2000); // the other's document takes its time
   RunningChild other([&] {
     print(false);
-    return told().isEmpty() ? 0 : 1;
+    // It runs on until its send has ended, as a program does (its note goes then).
+    return told().isEmpty() && eventually([] { return ProgramThreadsRunning() == 0; }) ? 0 : 1;
   });
   ASSERT_TRUE(eventually([&] { return lastId() > heldJob; })); // its job created, its number not yet heard
   const int otherJob = lastId();
