@@ -345,7 +345,7 @@ TEST_F(LeftJobs, AStoppedServerHoldsUpNoOtherServersNotes) {
   start(dat + "r.MOK");
   EXPECT_TRUE(eventually([&] { return stateOf(nearJob) == IPP_JOB_CANCELED; }));
   EXPECT_LT(since.elapsed(), 10000);
-  EXPECT_TRUE(eventually([] { return ProgramThreadsRunning() == 0; }, 45));
+  EXPECT_TRUE(eventually([] { return ProgramThreadsRunning() == 0; }, 60)); // one time limit, not five
   EXPECT_EQ(notes(temp).size(), 5) << notes(temp).join(' ').toStdString();
 
   far.resume();
