@@ -8,6 +8,16 @@ namespace {
 
 // What libcups keeps for a thread (some 23 KB in libcups 2.4), with a margin.
 constexpr std::size_t kCupsThreadState = std::size_t(64) << 10;
+// A connection (two buffers of 32 KB) and an answer, with a margin.
+constexpr std::size_t kCupsWork = std::size_t(256) << 10;
+
+// Whether size bytes could be had now; none are kept.
+bool roomFor(std::size_t size) {
+  void* room = std::malloc(size);
+  const bool had = room != nullptr;
+  std::free(room);
+  return had;
+}
 
 thread_local bool passwordAsked = false;
 
@@ -64,14 +74,13 @@ void AskNoPassword() {
 bool PasswordWasAsked() { return std::exchange(passwordAsked, false); }
 
 bool BeginCupsThread() {
-  // The room is taken, then given back for libcups to take at once: this thread does nothing
-  // in between.
-  void* room = std::malloc(kCupsThreadState);
-  if (!room) return false;
-  std::free(room);
+  // The room is given back for libcups to take at once: this thread does nothing in between.
+  if (!roomFor(kCupsThreadState)) return false;
   AskNoPassword();
   return true;
 }
+
+bool RoomForCups() { return roomFor(kCupsWork); }
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {
   const int ms = int(std::chrono::milliseconds(kNoAnswer).count());

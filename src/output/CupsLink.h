@@ -46,6 +46,10 @@ bool PasswordWasAsked();
 // program) and calls AskNoPassword. False, libcups untouched, when memory is too short for it.
 bool BeginCupsThread();
 
+// Whether memory leaves room for libcups's work on the calling thread now (a connection and its
+// answers): a request that failed while it does not failed for memory, whatever libcups said.
+bool RoomForCups();
+
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
 // limit without an answer asks goOn whether to go on waiting (none: it is given up).
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn = {});

@@ -3,16 +3,25 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QList>
 #include <QSaveFile>
-#include <QSet>
+#include <QStringList>
+#include <QUuid>
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <limits>
+#include <new>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr char kPrefix[] = "qxmok-job-";
 constexpr char kNoteName[] = "/job";
+constexpr qsizetype kServersAtOnce = 4; // servers whose notes are withdrawn side by side
 // A job is the note's when the server created it while the note's send ran: from the note's time
 // (allowing the server's clock to be a minute behind) to 15 minutes after it (allowing for the
 // server's clock and a send that waited for the server).
@@ -21,15 +30,11 @@ constexpr qint64 kCreatedWithin = 15 * 60; // seconds
 
 struct Noted {
   CupsServer server;
-  QByteArray queue, title, user;
+  QByteArray queue, title, user, uuid; // a note without a uuid names no job by its mark
   qint64 since = 0;
   int id = 0;
   bool givenUp = false;
 
-  bool onServerOf(const Noted& other) const { return server.host == other.server.host && server.port == other.server.port; }
-  bool sameSend(const Noted& other) const {
-    return onServerOf(other) && queue == other.queue && title == other.title && user == other.user;
-  }
   bool createdInTime(qint64 created) const { return created >= since - kClockBehind && created <= since + kCreatedWithin; }
 };
 
@@ -57,6 +62,7 @@ std::optional<Noted> readNote(const QString& folder) {
   note.queue = values.value("queue");
   note.title = values.value("title");
   note.user = values.value("user");
+  note.uuid = values.value("uuid");
   note.since = since;
   note.id = int(id);
   note.givenUp = givenUp == 1;
@@ -66,30 +72,24 @@ std::optional<Noted> readNote(const QString& folder) {
 
 bool ended(int state) { return state >= IPP_JOB_CANCELED; }
 
-// What the other notes of the note's server tell: the jobs they name, and whether a running
-// program is creating a job by the note's queue, title and user (its note names none yet).
-struct Others {
-  QSet<int> named;
-  bool creating = false;
-};
-Others others(const QString& folder, const Noted& note) {
-  Others found;
-  ForEachPrivateFolder(kPrefix, [&](const QString& path, bool held) {
-    const std::optional<Noted> other = path == folder ? std::nullopt : readNote(path);
-    if (!other || !other->onServerOf(note)) return;
-    if (other->id > 0) found.named.insert(other->id);
-    else if (held && other->sameSend(note)) found.creating = true;
-  });
-  return found;
+// What the withdrawal of a note came to: nothing left to withdraw (the note goes), the note stays
+// (the server refused), or no answer of a print system.
+enum class Withdrawal { Done, Stays, NoAnswer };
+
+Withdrawal cancel(http_t* http, const Noted& note, int id) {
+  switch (CancelJob(http, note.queue, id)) {
+  case JobCancel::Done: return Withdrawal::Done;
+  case JobCancel::NoAnswer: return Withdrawal::NoAnswer;
+  case JobCancel::Refused: break;
+  }
+  return Withdrawal::Stays;
 }
 
-// A note without a job number names the job its send was creating: one of the note's user on its
-// queue, by its title, created while the send ran, still waiting for its document, and named by
-// no other note (another program's, whose print goes on). While a running program is creating a
-// job just so, the note waits for the next time.
-bool withdrawUnnumbered(http_t* http, const QString& folder, const Noted& note) {
-  const Others before = others(folder, note);
-  if (before.creating) return false;
+// A note without a job number names the job its send was creating: the one on its queue that
+// bears its mark. None there: the job ended, was never made, or the server did not keep the mark
+// (and ends the job itself).
+Withdrawal withdrawUnnumbered(http_t* http, const Noted& note) {
+  if (note.uuid.isEmpty()) return Withdrawal::Done;
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
   char uri[1024];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
@@ -98,68 +98,99 @@ bool withdrawUnnumbered(http_t* http, const QString& folder, const Noted& note) 
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, note.user.constData());
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
   ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
-  static const char* const wanted[] = {"job-id", "job-name", "job-originating-user-name", "job-state",
-                                       "job-state-reasons", "time-at-creation"};
-  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 6, nullptr, wanted);
+  static const char* const wanted[] = {"job-id", "job-uuid"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr, wanted);
   ipp_t* response = cupsDoRequest(http, request, "/");
-  if (!response || ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (!response) return Withdrawal::NoAnswer;
+  if (ippGetStatusCode(response) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     ippDelete(response);
-    return false;
+    return Withdrawal::Stays;
   }
   struct Job {
-    int id = 0, state = 0;
-    qint64 created = 0;
-    bool incoming = false, named = false, owned = false;
+    int id = 0;
+    bool marked = false;
   };
-  QList<Job> jobs{Job{}};
+  QList<Job> jobs{Job{}}; // each job's attributes in a group of their own, in no set order
   for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
     const char* name = ippGetName(a);
-    if (!name) { // between two jobs
-      jobs.append(Job{});
-      continue;
-    }
-    Job& job = jobs.back();
-    if (!std::strcmp(name, "job-id")) job.id = ippGetInteger(a, 0);
-    else if (!std::strcmp(name, "job-state")) job.state = ippGetInteger(a, 0);
-    else if (!std::strcmp(name, "time-at-creation")) job.created = ippGetInteger(a, 0);
-    else if (!std::strcmp(name, "job-name")) job.named = note.title == ippGetString(a, 0, nullptr);
-    else if (!std::strcmp(name, "job-originating-user-name")) job.owned = note.user == ippGetString(a, 0, nullptr);
-    else if (!std::strcmp(name, "job-state-reasons"))
-      for (int i = 0; i < ippGetCount(a); ++i) job.incoming = job.incoming || !std::strcmp(ippGetString(a, i, nullptr), "job-incoming");
+    if (!name) jobs.append(Job{});
+    else if (!std::strcmp(name, "job-id")) jobs.back().id = ippGetInteger(a, 0);
+    else if (!std::strcmp(name, "job-uuid")) jobs.back().marked = note.uuid == ippGetString(a, 0, nullptr);
   }
   ippDelete(response);
-  // Read again: a program that began its send while the server answered has its note by now.
-  const Others after = others(folder, note);
-  if (after.creating) return false;
-  bool all = true;
   for (const Job& job : jobs)
-    if (job.id > 0 && job.named && job.owned && job.state == IPP_JOB_HELD && job.incoming &&
-        note.createdInTime(job.created) && !before.named.contains(job.id) && !after.named.contains(job.id))
-      all = CancelJob(http, note.queue, job.id) == JobCancel::Done && all;
-  return all;
+    if (job.id > 0 && job.marked) return cancel(http, note, job.id);
+  return Withdrawal::Done;
 }
 
-// True when nothing the note names is left to withdraw.
-bool withdraw(const QString& folder, const Noted& note) {
-  const CupsConnection connection = ConnectCups(note.server, nullptr);
-  if (!connection) return false;
-  if (note.id <= 0) return withdrawUnnumbered(connection.get(), folder, note);
-  const JobState job = GetJobState(connection.get(), note.id);
-  if (!job.answered) return false;
+Withdrawal withdraw(http_t* http, const Noted& note) {
+  if (note.id <= 0) return withdrawUnnumbered(http, note);
+  const JobState job = GetJobState(http, note.id);
+  if (!job.answered) return Withdrawal::NoAnswer;
   // A job of that number that is not the note's (the server numbering its jobs afresh, a note
   // the user made) is never touched.
   if (!job.known || ended(job.state) || job.queue != note.queue || job.title != note.title || job.user != note.user ||
       !note.createdInTime(job.created))
-    return true;
+    return Withdrawal::Done;
   // A job whose document arrived whole prints, unless its send was told as failed or cancelled.
-  if (!note.givenUp && !(job.state == IPP_JOB_HELD && job.incoming)) return true;
-  return CancelJob(connection.get(), note.queue, note.id) == JobCancel::Done;
+  if (!note.givenUp && !(job.state == IPP_JOB_HELD && job.incoming)) return Withdrawal::Done;
+  return cancel(http, note, note.id);
+}
+
+bool sameServer(const CupsServer& a, const CupsServer& b) {
+  return a.host == b.host && a.port == b.port && a.encryption == b.encryption;
+}
+
+// The notes no running program holds, of one server.
+struct ServerNotes {
+  CupsServer server;
+  QStringList folders;
+};
+
+// The notes left, by server; those that are none are removed (they name nothing to withdraw).
+QList<ServerNotes> leftNotes() {
+  QList<ServerNotes> servers;
+  QStringList none;
+  ForEachPrivateFolder(kPrefix, [&](const QString& folder, bool held) {
+    if (held) return;
+    const std::optional<Noted> note = readNote(folder);
+    if (!note) {
+      none.append(folder);
+      return;
+    }
+    const auto same = [&note](const ServerNotes& notes) { return sameServer(notes.server, note->server); };
+    if (const auto found = std::find_if(servers.begin(), servers.end(), same); found != servers.end())
+      found->folders.append(folder);
+    else
+      servers.append({note->server, {folder}});
+  });
+  for (const QString& folder : none) TakeLeftFolder(kPrefix, folder, [](const QString&) { return true; });
+  return servers;
+}
+
+// Withdraws what the server's notes name, one after another on one connection; once the server
+// gives no answer, its other notes stay for the next time too.
+void withdrawOn(const ServerNotes& notes) {
+  const CupsConnection connection = ConnectCups(notes.server, nullptr);
+  if (!connection) return;
+  for (const QString& folder : notes.folders) {
+    Withdrawal done = Withdrawal::Stays;
+    TakeLeftFolder(kPrefix, folder, [&](const QString&) {
+      const std::optional<Noted> note = readNote(folder);
+      if (!note) return true;
+      if (!sameServer(note->server, notes.server)) return false; // another note made under that name meanwhile
+      done = withdraw(connection.get(), *note);
+      return done == Withdrawal::Done;
+    });
+    if (done == Withdrawal::NoAnswer) return;
+  }
 }
 
 } // namespace
 
 JobNote::JobNote(const CupsServer& server, const QByteArray& queue, const QByteArray& title)
     : folder_(std::in_place, kPrefix), server_(server), queue_(queue), title_(title), user_(cupsUser()),
+      uuid_(QUuid::createUuid().toByteArray(QUuid::WithoutBraces).prepend("urn:uuid:")),
       since_(QDateTime::currentSecsSinceEpoch()) {
   if (!folder_->isValid() || !write()) folder_.reset();
 }
@@ -187,15 +218,39 @@ bool JobNote::write() {
   if (!f.open(QIODevice::WriteOnly)) return false;
   const QByteArray text = "server=" + server_.host + "\nport=" + QByteArray::number(server_.port) +
                           "\nencryption=" + QByteArray::number(int(server_.encryption)) + "\nqueue=" + queue_ +
-                          "\ntitle=" + title_ + "\nuser=" + user_ + "\nsince=" + QByteArray::number(since_) +
+                          "\ntitle=" + title_ + "\nuser=" + user_ + "\nuuid=" + uuid_ + "\nsince=" + QByteArray::number(since_) +
                           "\nid=" + QByteArray::number(id_) + "\ngivenup=" + (givenUp_ ? "1" : "0") + "\n";
   return f.write(text) == text.size() && f.commit();
 }
 
 void WithdrawLeftJobs() {
   if (!BeginCupsThread()) return; // memory too short: the next start or print withdraws them
-  SweepLeftFolders(kPrefix, [](const QString& folder) {
-    const std::optional<Noted> note = readNote(folder);
-    return !note || withdraw(folder, *note); // a note that is none names nothing to withdraw
-  });
+  try {
+    const QList<ServerNotes> servers = leftNotes();
+    std::atomic<qsizetype> next{0};
+    const auto work = [&servers, &next] {
+      for (qsizetype i = next++; i < servers.size(); i = next++) {
+        try {
+          withdrawOn(servers[i]);
+        } catch (const std::bad_alloc&) {
+          // the server's notes stay for the next start or print
+        }
+      }
+    };
+    // A server that does not answer holds up only the thread that asks it. The threads ask only
+    // on connections of their own.
+    std::vector<std::thread> helpers;
+    helpers.reserve(kServersAtOnce - 1);
+    try {
+      while (qsizetype(helpers.size()) + 1 < std::min(servers.size(), kServersAtOnce))
+        helpers.emplace_back([&work] {
+          if (BeginCupsThread()) work();
+        });
+    } catch (const std::exception&) { // std::system_error or std::bad_alloc: no room for another thread
+    }
+    work();
+    for (std::thread& helper : helpers) helper.join();
+  } catch (const std::bad_alloc&) {
+    // the notes stay for the next start or print
+  }
 }

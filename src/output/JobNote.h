@@ -1,8 +1,9 @@
 #pragma once
 // Notes of the jobs a send may leave on a print server. While a job is sent, a note in a private
 // folder of the temporary folder ("qxmok-job-" and six letters) names the server, the queue and
-// the job; it goes once nothing is left there. A run killed or ended while a job waits to be
-// withdrawn leaves its note, and the next start or print withdraws the job it names.
+// the job, by its number and by a mark of its own the job is created with (its job-uuid); it
+// goes once nothing is left there. A run killed or ended while a job waits to be withdrawn
+// leaves its note, and the next start or print withdraws the job it names.
 #include "output/CupsLink.h"
 #include "route/common/PrivateFolder.h"
 
@@ -13,6 +14,8 @@ class JobNote {
 public:
   // Noted before the job is created; a note that cannot be written is done without.
   JobNote(const CupsServer& server, const QByteArray& queue, const QByteArray& title);
+  // The job's mark ("urn:uuid:" and a random UUID), for its job-uuid: no other job has it.
+  const QByteArray& uuid() const { return uuid_; }
   void created(int id);
   // The send was cancelled or failed: the job must not print, whatever the server made of it.
   void givenUp();
@@ -26,7 +29,7 @@ private:
 
   std::optional<PrivateFolder> folder_;
   CupsServer server_;
-  QByteArray queue_, title_, user_;
+  QByteArray queue_, title_, user_, uuid_;
   qint64 since_ = 0;
   int id_ = 0;
   bool givenUp_ = false;
@@ -36,9 +39,11 @@ private:
 // withdrawn or needs nothing more: a job that never got its document, and any job of a send the
 // user was told had failed or was cancelled. Only a job on the note's queue, by its title and user,
 // created while its send ran, is withdrawn: a job the server numbers as the note does but that is
-// another (the user's own, held on purpose) is never touched, nor one another program's note
-// names, and a job whose document arrived whole from a run killed afterwards prints. A note whose
-// server does not answer as a print system within the time limit stays for the next time, and so
-// does one without a job number while another program is creating a job just like it; every note
-// stays when memory is too short for the print system on the calling thread.
+// another (the user's own, held on purpose) is never touched, and a job whose document arrived
+// whole from a run killed afterwards prints. A note without a job number withdraws only the job
+// that bears its mark: a server that did not keep the mark ends that job itself, once it waited
+// long enough for its document. The notes of each server are withdrawn on a connection of their
+// own, up to four servers at once; a server that does not answer as a print system within the time
+// limit keeps its notes for the next time. Every note stays when memory is too short for the print
+// system on the calling thread.
 void WithdrawLeftJobs();

@@ -203,6 +203,8 @@ QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
   QList<cups_option_t> options;
   for (const JobOption& option : job.options)
     options.append(cups_option_t{const_cast<char*>(option.first.constData()), const_cast<char*>(option.second.constData())});
+  // The job bears the note's mark, by which a note that never heard the job's number names it.
+  options.append(cups_option_t{const_cast<char*>("job-uuid"), const_cast<char*>(note.uuid().constData())});
   // Under the print's own options, those the user keeps for the queue (lpoptions) and the
   // queue's defaults, as lp adds them: a user who holds his jobs has this one held too.
   const QByteArray instance = job.instance.toUtf8();
@@ -251,6 +253,7 @@ QString sendJob(Send& send, JobNote& note, int& pending, bool& taken) {
     if (taken || send.givenUp()) return {};
     // No answer once the whole document was handed over: the server may have it all.
     if (!answered && httpGetStatus(http) < HTTP_STATUS_BAD_REQUEST) {
+      if (!RoomForCups()) throw std::bad_alloc(); // the answer could not be read
       send.giveUp(Send::TimedOut);
       return {};
     }
@@ -273,6 +276,7 @@ void run(Send& send) {
     note.emplace(send.server, send.job.queue.toUtf8(), send.job.title.toUtf8());
     bool taken = false;
     const QString told = sendJob(send, *note, pending, taken);
+    if (!told.isEmpty() && !RoomForCups()) throw std::bad_alloc();
     // An answer that came after the send was given up does not count: the job is withdrawn.
     if (send.end(told) && taken) pending = 0;
   } catch (const std::bad_alloc&) {

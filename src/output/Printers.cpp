@@ -27,16 +27,22 @@ QString PrintSystemWhy(PrintSystemAnswer asked) {
   switch (asked) {
   case PrintSystemAnswer::NotAnswering: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
   case PrintSystemAnswer::AsksForPassword: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています");
+  case PrintSystemAnswer::OutOfMemory: return QStringLiteral("メモリが不足しています");
   case PrintSystemAnswer::Answered:
   case PrintSystemAnswer::Cancelled: break;
   }
   return {};
 }
 
-QString CannotPrintText(PrintSystemAnswer asked, const QString& printer) {
+PrintResult OutOfMemoryPrint() {
+  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, true};
+}
+
+PrintResult CannotPrint(PrintSystemAnswer asked, const QString& printer) {
+  if (asked == PrintSystemAnswer::OutOfMemory) return OutOfMemoryPrint();
   const QString why = PrintSystemWhy(asked);
   if (why.isEmpty()) return {};
-  return QStringLiteral("ﾌﾟﾘﾝﾀに出力できません。\n") + (printer.isEmpty() ? QString() : printer + u'\n') + why;
+  return {false, QStringLiteral("ﾌﾟﾘﾝﾀに出力できません。\n") + (printer.isEmpty() ? QString() : printer + u'\n') + why};
 }
 
 // The printer chosen in the program is kept in the program settings file, a PDF file's path

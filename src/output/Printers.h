@@ -27,9 +27,9 @@ struct PrintResult {
 };
 
 // How a question to the print system ended: answered, cancelled by the user, not answered
-// within the time limit, or met by the print system asking for a user name and password (none
-// is ever given).
-enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword };
+// within the time limit, met by the print system asking for a user name and password (none
+// is ever given), or not asked whole for memory that ran short.
+enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword, OutOfMemory };
 
 class PrinterHost {
 public:
@@ -79,13 +79,16 @@ bool PrinterAnswersAreHeld();
 // Whether the print system asked for a user name and password to tell of the printer.
 bool PrinterAsksForPassword(const QString& printer);
 
-// Why the print system cannot be used after the answer: it does not answer, or it asks for a
-// user name and password; empty for an answer or a wait the user cancelled.
+// Why the print system cannot be used after the answer: it does not answer, it asks for a user
+// name and password, or memory ran short; empty for an answer or a wait the user cancelled.
 QString PrintSystemWhy(PrintSystemAnswer asked);
 
-// The box's text for a print that cannot go on after the answer, with the printer's line when
-// known; empty when it can go on or the user cancelled the wait.
-QString CannotPrintText(PrintSystemAnswer asked, const QString& printer);
+// A print stopped for memory that ran out: "メモリが不足しているため出力できません".
+PrintResult OutOfMemoryPrint();
+
+// A print that cannot go on after the answer: its box names the printer when known, or is the
+// memory box; no failure when it can go on or the user cancelled the wait.
+PrintResult CannotPrint(PrintSystemAnswer asked, const QString& printer);
 
 // Duplex modes counted as Windows counts them.
 enum DuplexMode : int { DuplexUnknown = 0, DuplexSimplex = 1, DuplexLongEdge = 2, DuplexShortEdge = 3 };

@@ -51,9 +51,13 @@ public:
   // Runs a tool of the print system (lpadmin, cupsreject, ...) against this server.
   bool run(const QString& tool, const QStringList& args) const {
     QProcess p;
+    start(p, tool, args);
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+  // Starts one that goes on beside the test (lp reading its standard input).
+  void start(QProcess& p, const QString& tool, const QStringList& args) const {
     p.setProcessEnvironment(env());
     p.start(tool, args);
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
 
   // Installs the queue (again), as the server's default printer unless told otherwise.

@@ -10,11 +10,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -30,7 +30,7 @@ constexpr auto kAtOnce = std::chrono::milliseconds(250); // waited for without t
 struct Asking {
   std::function<bool()> question;
   std::atomic<bool> done{false};
-  bool told = false; // written before done: the print system answered
+  PrintSystemAnswer told = PrintSystemAnswer::NotAnswering; // written before done
   std::mutex mutex;
   std::condition_variable answered;
   std::condition_variable begun;
@@ -50,7 +50,7 @@ struct Asking {
     begun.wait(lock, [this] { return talks.has_value(); });
     return *talks;
   }
-  void end(bool answer) {
+  void end(PrintSystemAnswer answer) {
     {
       const std::lock_guard lock(mutex);
       told = answer;
@@ -58,12 +58,19 @@ struct Asking {
     }
     answered.notify_all();
   }
+  // Asks the question on the calling thread; memory that runs out in it is told as such.
+  void ask() {
+    try {
+      end(question() ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword);
+    } catch (const std::bad_alloc&) {
+      end(PrintSystemAnswer::OutOfMemory);
+    }
+  }
   // A prompt answer is taken without turning the event loop: nothing else runs meanwhile.
   bool answeredAtOnce() {
     std::unique_lock lock(mutex);
     return answered.wait_for(lock, kAtOnce, [this] { return done.load(); });
   }
-  PrintSystemAnswer answer() const { return told ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword; }
 };
 
 // The way to the print system, held by one question at a time: the id of the process whose
@@ -101,10 +108,10 @@ private:
   bool held_ = false;
 };
 
-// Starts the question on a detached thread; false when no thread could be started, or its
-// thread had no memory for what libcups keeps for it (it ends at once). A thread that libcups
-// holds on a stalled server is left to the program's end: it touches only what it shares with
-// the asker.
+// Starts the question on a detached thread; false when no thread could be started (no room for
+// it), or its thread had no memory for what libcups keeps for it (it ends at once). A thread
+// that libcups holds on a stalled server is left to the program's end: it touches only what it
+// shares with the asker.
 bool start(const std::shared_ptr<Asking>& asking) {
   // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
   const CupsServer server = CupsServer::Current();
@@ -112,14 +119,10 @@ bool start(const std::shared_ptr<Asking>& asking) {
     std::thread([asking, server] {
       if (!asking->begin(BeginCupsThread())) return;
       server.Use();
-      try {
-        const OnTheWay way(true);
-        asking->end(asking->question());
-      } catch (const std::bad_alloc&) {
-        // no answer: the asker's time runs out
-      }
+      const OnTheWay way(true);
+      asking->ask();
     }).detach();
-  } catch (const std::system_error&) {
+  } catch (const std::exception&) { // std::system_error or std::bad_alloc
     return false;
   }
   return asking->threadTalks();
@@ -131,21 +134,17 @@ PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
   // No room for a thread or for libcups on it: asked here, as the memory left allows, if the way
-  // is free.
+  // is free (else memory is too short to wait for it).
   if (!start(asking)) {
     const OnTheWay way(false);
-    if (!way.held()) return PrintSystemAnswer::NotAnswering;
+    if (!way.held()) return PrintSystemAnswer::OutOfMemory;
     AskNoPassword();
-    try {
-      asking->end(asking->question());
-    } catch (const std::bad_alloc&) {
-      return PrintSystemAnswer::NotAnswering;
-    }
-    return asking->answer();
+    asking->ask();
+    return asking->told;
   }
   QElapsedTimer since;
   since.start();
-  if (asking->answeredAtOnce()) return asking->answer();
+  if (asking->answeredAtOnce()) return asking->told;
   QEventLoop loop;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, &loop, [&] {
@@ -155,7 +154,7 @@ PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
   // A short question is waited for without taking the user's input: nothing he does meanwhile
   // runs before the answer.
   loop.exec(QEventLoop::ExcludeUserInputEvents);
-  if (asking->done) return asking->answer();
+  if (asking->done) return asking->told;
   if (since.elapsed() < kNoAnswerMs) {
     QProgressDialog wait(QStringLiteral("印刷ｼｽﾃﾑ（CUPS）の応答を待っています"), QStringLiteral("ｷｬﾝｾﾙ"), 0, 0,
                          DialogOwner());
@@ -171,7 +170,7 @@ PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
     loop.exec();
     if (wait.wasCanceled() && !asking->done) return PrintSystemAnswer::Cancelled;
   }
-  return asking->done ? asking->answer() : PrintSystemAnswer::NotAnswering;
+  return asking->done ? asking->told : PrintSystemAnswer::NotAnswering;
 }
 
 void AskPrintSystemLater(QObject* context, std::function<void()> question, std::function<void()> answered) {
@@ -186,7 +185,7 @@ void AskPrintSystemLater(QObject* context, std::function<void()> question, std::
     if (!asking->done) return;
     look->stop();
     look->deleteLater();
-    answered();
+    if (asking->told == PrintSystemAnswer::Answered) answered(); // not when memory ran short
   });
   look->start(kLookLaterMs);
 }

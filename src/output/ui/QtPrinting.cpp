@@ -58,32 +58,37 @@ int duplexCode(QPrinter::DuplexMode mode) {
 
 // A printer preset with the program's printer state, made on a thread that may wait for the
 // print system (Qt asks it for the default printer and the named printer's driver); none when
-// the print system did not answer or the user cancelled the wait; made all the same, as Qt could
-// set it up, when the print system asked for a user name and password (asked tells). A PDF
-// printer presets PDF output into its file.
+// the print system did not answer, the user cancelled the wait or memory ran short; made all the
+// same, as Qt could set it up, when the print system asked for a user name and password (asked
+// tells). A PDF printer presets PDF output into its file.
 std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
-  const PrinterState cur = CurrentPrinter();
-  const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
-  asked = AskPrintSystem([made, name, cur] {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    // Qt begins with the default printer: a password it asked for that one says nothing of another.
-    bool told = !PasswordWasAsked();
-    if (IsPdfPrinter(name)) {
-      printer->setOutputFormat(QPrinter::PdfFormat);
-      printer->setOutputFileName(name);
-      told = true;
-    } else if (!name.isEmpty() && printer->printerName() != name) {
-      printer->setPrinterName(name);
-      told = !PasswordWasAsked();
-    }
-    printer->setCopyCount(cur.Copies);
-    if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
-    printer->setPageOrientation(qtOrient(cur.Orientation));
-    *made = std::move(printer);
-    return told;
-  });
-  if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword) return std::move(*made);
-  return nullptr;
+  try {
+    const PrinterState cur = CurrentPrinter();
+    const auto made = std::make_shared<std::unique_ptr<QPrinter>>();
+    asked = AskPrintSystem([made, name, cur] {
+      auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      // Qt begins with the default printer: a password it asked for that one says nothing of another.
+      bool told = !PasswordWasAsked();
+      if (IsPdfPrinter(name)) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(name);
+        told = true;
+      } else if (!name.isEmpty() && printer->printerName() != name) {
+        printer->setPrinterName(name);
+        told = !PasswordWasAsked();
+      }
+      printer->setCopyCount(cur.Copies);
+      if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
+      printer->setPageOrientation(qtOrient(cur.Orientation));
+      *made = std::move(printer);
+      return told;
+    });
+    if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword) return std::move(*made);
+    return nullptr;
+  } catch (const std::bad_alloc&) {
+    asked = PrintSystemAnswer::OutOfMemory;
+    return nullptr;
+  }
 }
 
 // The Qt printer host the program installs.
@@ -178,10 +183,6 @@ QString sheetPaperOnly(const PageDoc& doc) {
       .arg(paper, orient);
 }
 
-PrintResult outOfMemory() {
-  return {false, QStringLiteral("メモリが不足しているため出力できません"), MsgIcon::Exclamation, true};
-}
-
 // The pages drawn whole into the file at path, through a file of our own: Qt's PDF writer
 // does not check its writes, so a file that cannot be written whole (a full disk) is told and
 // leaves the file that stood there as it was. An empty failure and not printed: cancelled.
@@ -191,7 +192,7 @@ PrintResult writePdf(const QString& path, const PageDoc& doc, int first, int las
   if (QString why = file.Start(); !why.isEmpty()) return {false, why};
   switch (drawPdf(file, doc, first, last, progress, name, port)) {
   case Drawn::Cancelled: return {};
-  case Drawn::OutOfMemory: return outOfMemory();
+  case Drawn::OutOfMemory: return OutOfMemoryPrint();
   case Drawn::NotBegun: return {false, WriteFailure(path, WriteProblem(path, 0))};
   case Drawn::Whole: break;
   }
@@ -236,7 +237,7 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   switch (sent.how) {
   case SendEnd::Taken: return {true, sent.told, MsgIcon::Information};
   case SendEnd::Cancelled: return {};
-  case SendEnd::OutOfMemory: return outOfMemory();
+  case SendEnd::OutOfMemory: return OutOfMemoryPrint();
   case SendEnd::Failed: return {false, sent.told};
   case SendEnd::MayPrint: return {false, sent.told, MsgIcon::Exclamation};
   }
@@ -269,25 +270,33 @@ PrintResult PrintPages(QPrinter& printer, const PageDoc& doc, int first, int las
 }
 
 PrintSystemAnswer QtPrinterHost::Ask() {
-  const auto taken = std::make_shared<PrinterAnswers>();
-  const PrintSystemAnswer asked = AskPrintSystem([taken] {
-    *taken = TakePrinterAnswers();
-    return !taken->asksPassword;
-  });
-  if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
-  markFresh();
-  return asked;
+  try {
+    const auto taken = std::make_shared<PrinterAnswers>();
+    const PrintSystemAnswer asked = AskPrintSystem([taken] {
+      *taken = TakePrinterAnswers();
+      return !taken->asksPassword;
+    });
+    if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
+    markFresh();
+    return asked;
+  } catch (const std::bad_alloc&) {
+    return PrintSystemAnswer::OutOfMemory;
+  }
 }
 
 void QtPrinterHost::AskLater(QObject* context, const std::function<void()>& answered) {
-  const auto taken = std::make_shared<PrinterAnswers>();
-  AskPrintSystemLater(context, [taken] { *taken = TakePrinterAnswers(); }, [this, taken, answered] {
-    if (!PrinterAnswersAreHeld() && !taken->asksPassword) {
-      answers_ = std::move(*taken);
-      markFresh();
-    }
-    answered();
-  });
+  try {
+    const auto taken = std::make_shared<PrinterAnswers>();
+    AskPrintSystemLater(context, [taken] { *taken = TakePrinterAnswers(); }, [this, taken, answered] {
+      if (!PrinterAnswersAreHeld() && !taken->asksPassword) {
+        answers_ = std::move(*taken);
+        markFresh();
+      }
+      answered();
+    });
+  } catch (const std::bad_alloc&) {
+    // memory too short to ask now: the next print asks
+  }
 }
 
 // Taken for what the user does now: the queries of one turn of the event loop ask once.
@@ -335,7 +344,7 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   const bool installed = PrinterNames().contains(printer);
   PrintSystemAnswer asked;
   const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
-  if (asked != PrintSystemAnswer::Answered) return {false, CannotPrintText(asked, printer)};
+  if (asked != PrintSystemAnswer::Answered) return CannotPrint(asked, printer);
   QPrinter& qp = *made;
   if (!installed) {
     OfferPdfName(qp);
@@ -343,7 +352,7 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
     for (;;) {
       // Memory that runs out inside Qt's dialog ends the program: it opens only with the room it
       // and the PDF need.
-      if (!AddressRoom(kDialogRoom + kPdfEndRoom).held()) return outOfMemory();
+      if (!AddressRoom(kDialogRoom + kPdfEndRoom).held()) return OutOfMemoryPrint();
       setSheetPaper(qp, doc);
       QPrintDialog dialog(&qp, DialogOwner());
       dialog.setOptions(dialog.options() & ~QAbstractPrintDialog::PrintPageRange);
@@ -409,7 +418,7 @@ bool ShowPrinterDlg(QWidget* owner, int flags) {
   // The print system listed its printers: a printer it asks a password for is told, and the dialog
   // opens for another to be chosen.
   if (preset == PrintSystemAnswer::AsksForPassword)
-    MsgBox(CannotPrintText(preset, current) + QStringLiteral("\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"), MsgIcon::Exclamation,
+    MsgBox(CannotPrint(preset, current).failure + QStringLiteral("\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"), MsgIcon::Exclamation,
            MsgButtons::Ok, Prog().AppTitle);
   QPrinter& printer = *made;
   QPrintDialog dialog(&printer, owner);

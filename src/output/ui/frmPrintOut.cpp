@@ -600,15 +600,15 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   CurSheetNo = sheet;
   // A print or preview asks the print system once, up front, and draws on its answers; a print
   // system that does not answer, or asks for a user name and password (to tell of its printers
-  // or of the printer used), ends it with a box, a wait cancelled ends it quietly. Text output
-  // draws on what it said last.
+  // or of the printer used), ends it with a box, as memory too short to ask does; a wait
+  // cancelled ends it quietly. Text output draws on what it said last.
   if (index != 3) {
     PrintSystemAnswer asked = AskPrinters();
     showPrinter();
     if (asked == PrintSystemAnswer::Answered && PrinterAsksForPassword(printerText(sheet)))
       asked = PrintSystemAnswer::AsksForPassword;
-    if (const QString text = CannotPrintText(asked, printerText(sheet)); !text.isEmpty())
-      MsgBox(text, MsgIcon::Critical, MsgButtons::Ok, Prog().AppTitle);
+    if (const PrintResult cannot = CannotPrint(asked, printerText(sheet)); !cannot.failure.isEmpty())
+      MsgBox(cannot.failure, cannot.icon, MsgButtons::Ok, Prog().AppTitle);
     if (asked != PrintSystemAnswer::Answered) return;
   }
   // A PDF file the print would replace is asked about before the sheet is drawn.

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -71,33 +72,60 @@ void SweepPrivateFolders() {
   SweepLeftFolders(kRunPrefix, [](const QString&) { return true; });
 }
 
+namespace {
+
+// Calls each(fd) for the folder of this user named name in the folder open at temp, if it has the
+// prefix, open at fd meanwhile.
+template <typename Each>
+void withOwnFolder(int temp, const char* name, const char* prefix, Each each) {
+  if (!isPrivateName(name, prefix)) return;
+  const int fd = ::openat(temp, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat folder {};
+  if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid()) each(fd);
+  ::close(fd);
+}
+
+int openFolder(const QString& path) {
+  return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
 // Calls each(temp, name, fd, path) for every folder of this user with the prefix in the temporary
 // folder (open at temp), open at fd meanwhile.
 template <typename Each>
 void forEachOwnFolder(const char* prefix, Each each) {
   const QString tempPath = tempFolder();
-  const int temp = ::open(QFile::encodeName(tempPath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int temp = openFolder(tempPath);
   if (temp < 0) return;
   forEachEntry(temp, [&](const char* name) {
-    if (!isPrivateName(name, prefix)) return;
-    const int fd = ::openat(temp, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat folder {};
-    if (::fstat(fd, &folder) == 0 && folder.st_uid == ::geteuid())
-      each(temp, name, fd, tempPath + u'/' + QFile::decodeName(name));
-    ::close(fd);
+    withOwnFolder(temp, name, prefix, [&](int fd) { each(temp, name, fd, tempPath + u'/' + QFile::decodeName(name)); });
   });
   ::close(temp);
 }
 
+// The folder open at fd, named name in the folder open at temp, taken unless a running program
+// holds it.
+void takeLeft(int temp, const char* name, int fd, const QString& path, const std::function<bool(const QString& path)>& take) {
+  // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temp, name) && take(path)) {
+    emptyFolder(fd);
+    ::unlinkat(temp, name, AT_REMOVEDIR);
+  }
+}
+
+} // namespace
+
 void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take) {
-  forEachOwnFolder(prefix, [&](int temp, const char* name, int fd, const QString& path) {
-    // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temp, name) && take(path)) {
-      emptyFolder(fd);
-      ::unlinkat(temp, name, AT_REMOVEDIR);
-    }
-  });
+  forEachOwnFolder(prefix, [&](int temp, const char* name, int fd, const QString& path) { takeLeft(temp, name, fd, path, take); });
+}
+
+void TakeLeftFolder(const char* prefix, const QString& path, const std::function<bool(const QString& path)>& take) {
+  const QFileInfo info(path);
+  const int temp = openFolder(info.path());
+  if (temp < 0) return;
+  const QByteArray name = QFile::encodeName(info.fileName());
+  withOwnFolder(temp, name.constData(), prefix, [&](int fd) { takeLeft(temp, name.constData(), fd, path, take); });
+  ::close(temp);
 }
 
 void ForEachPrivateFolder(const char* prefix, const std::function<void(const QString& path, bool held)>& each) {

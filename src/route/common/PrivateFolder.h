@@ -46,6 +46,9 @@ void SweepPrivateFolders();
 // holding it meanwhile; the folder is removed when take returns true, else left as it is.
 void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take);
 
+// The same for the one folder at path (as ForEachPrivateFolder names it), if it is such a folder.
+void TakeLeftFolder(const char* prefix, const QString& path, const std::function<bool(const QString& path)>& take);
+
 // Calls each(path, held) for each folder of this user with the prefix, held or not by a running
 // program (this one included); links are never followed.
 void ForEachPrivateFolder(const char* prefix, const std::function<void(const QString& path, bool held)>& each);

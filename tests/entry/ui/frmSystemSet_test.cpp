@@ -129,7 +129,8 @@ TEST_F(SystemSetDialog, WithoutPrintersTheTextOutputOptionsKeepTheSettings) {
 }
 
 // Without a list of queues the dialog says why: none installed, or a print system that does not
-// answer or asks for a password (not "none installed"); a wait the user cancelled says nothing.
+// answer or asks for a password, or memory too short to ask it (not "none installed"); a wait the
+// user cancelled says nothing.
 // A PDF file chosen as the program's printer is a printer: shown, with the fonts, no box.
 TEST_F(SystemSetDialog, WithoutAListOfQueuesTheBoxSaysWhy) {
   const QString none = "ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。";
@@ -143,6 +144,7 @@ TEST_F(SystemSetDialog, WithoutAListOfQueuesTheBoxSaysWhy) {
       {PrintSystemAnswer::Answered, "", {none}, ""},
       {PrintSystemAnswer::NotAnswering, "", {unread + "応答しません"}, ""},
       {PrintSystemAnswer::AsksForPassword, "", {unread + "ﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています"}, ""},
+      {PrintSystemAnswer::OutOfMemory, "", {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\nメモリが不足しています"}, ""},
       {PrintSystemAnswer::Cancelled, "", {}, ""},
       {PrintSystemAnswer::Answered, "/d/out.pdf", {}, "/d/out.pdf"},
   };

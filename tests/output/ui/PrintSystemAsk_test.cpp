@@ -1,6 +1,7 @@
 // Questions to the print system, each on a thread of its own: they are asked one at a time, and
 // a question kept waiting for its turn holds the window no more than one kept waiting by the
-// server. A copy of the program made by fork while a question is asked asks its own at once.
+// server. A copy of the program made by fork while a question is asked asks its own at once. A
+// question that runs out of memory is told so at once.
 #include "output/ui/PrintSystemAsk.h"
 
 #include "support/AddressSpaceLimit.h"
@@ -14,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <gtest/gtest.h>
 
 namespace {
@@ -124,4 +126,15 @@ TEST(PrintSystemAsk, ACopyMadeByForkWhileAQuestionIsAskedAsksAtOnce) {
   questions->letGo();
   EXPECT_EQ(ended, "exit 0");
   EXPECT_TRUE(questions->reach(0));
+}
+
+// A question whose thread runs out of memory (std::bad_alloc) is told at once as memory that ran
+// short, not as a print system that does not answer once the time limit passed; the next question
+// is answered.
+TEST(PrintSystemAsk, AQuestionShortOfMemoryIsToldSoAtOnce) {
+  QElapsedTimer took;
+  took.start();
+  EXPECT_EQ(AskPrintSystem([]() -> bool { throw std::bad_alloc(); }), PrintSystemAnswer::OutOfMemory);
+  EXPECT_LT(took.elapsed(), 5000);
+  EXPECT_EQ(AskPrintSystem([] { return true; }), PrintSystemAnswer::Answered);
 }

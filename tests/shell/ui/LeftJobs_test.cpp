@@ -1,7 +1,8 @@
-// Jobs that killed or ended runs left on the print server, withdrawn by the next start or print:
+// Jobs that killed or ended runs left on print servers, withdrawn by the next start or print:
 // only those of ended or killed runs, only the job each note names (its queue, title and user,
-// made while its send ran), never a job of a program still printing, and only once the server
-// answers as a print system. Compared with jobs lp leaves on the same server.
+// made while its send ran, or the mark it was created with), never a job of a program still
+// printing, and only once the server answers as a print system; a server that does not answer
+// holds up no other server's notes. Compared with jobs lp leaves on the same server.
 #include "QueuePrint.h"
 
 #include <QDateTime>
@@ -11,6 +12,9 @@
 
 namespace {
 
+// The mark of the job a note names when it has no job number (its job-uuid).
+const QString kMark = "urn:uuid:5f0c1a2e-7b3d-4c9e-8a61-2d4f6b8e9c13";
+
 // A policy that lets no one cancel a job: only a user no one is may.
 const QByteArray kNoCancel = "<Policy nocancel>\n<Limit Cancel-Job>\nAuthType Basic\nRequire user nobody-at-all\n"
                              "Order deny,allow\n</Limit>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n";
@@ -19,32 +23,82 @@ class LeftJobs : public QueuePrint {
 protected:
   LeftJobs() { policies = kNoCancel; }
 
-  // A page printed with lp, with its arguments; the job's id (0 when lp failed).
-  int lp(const QStringList& args) const {
+  // A page to print with lp, as a PDF file.
+  QString lpPdf() const {
     const QString file = dat + "lp.pdf";
     {
       QPdfWriter pdf(file);
       QPainter page(&pdf);
       page.drawText(100, 100, "lp");
     }
-    return server->run("lp", args + QStringList{file}) ? lastId() : 0;
+    return file;
   }
-  int lastId() const {
-    const QList<PrintServer::Job> jobs = server->jobs();
+  // The page printed with lp on the server (the test's own unless told), with its arguments; the
+  // job's id (0 when lp failed).
+  int lp(const QStringList& args, const PrintServer* on = nullptr) const {
+    if (!on) on = &*server;
+    return on->run("lp", args + QStringList{lpPdf()}) ? lastId(*on) : 0;
+  }
+  int lastId() const { return lastId(*server); }
+  static int lastId(const PrintServer& on) {
+    const QList<PrintServer::Job> jobs = on.jobs();
     return jobs.isEmpty() ? 0 : jobs.back().id;
   }
-  ipp_jstate_t stateOf(int id) const {
-    for (const PrintServer::Job& job : server->jobs())
+  ipp_jstate_t stateOf(int id) const { return stateOf(*server, id); }
+  static ipp_jstate_t stateOf(const PrintServer& on, int id) {
+    for (const PrintServer::Job& job : on.jobs())
       if (job.id == id) return job.state;
     return ipp_jstate_t(0);
   }
-  // Waits until the condition holds; false after 30 s.
-  static bool eventually(const std::function<bool()>& holds) {
-    for (int i = 0; i < 300; ++i) {
+  // Waits until the condition holds; false after the time given (30 s).
+  static bool eventually(const std::function<bool()>& holds, int seconds = 30) {
+    for (int i = 0; i < seconds * 10; ++i) {
       if (holds()) return true;
       QThread::msleep(100);
     }
     return holds();
+  }
+  // The values of the note a killed run leaves for the job of that number (0: none heard) on the
+  // queue of the server, its send told as cancelled, with values in place of its own.
+  static QStringList noteValues(const QString& socket, const QString& queue, int job, const QStringList& instead = {}) {
+    QStringList values{"server=" + socket,
+                       "port=" + QString::number(ippPort()),
+                       "encryption=0",
+                       "queue=" + queue,
+                       "title=" + Prog().AppTitle,
+                       "user=" + QString::fromUtf8(cupsUser()),
+                       "uuid=" + kMark,
+                       "since=" + QString::number(QDateTime::currentSecsSinceEpoch()),
+                       "id=" + QString::number(job),
+                       "givenup=1"};
+    for (const QString& value : instead)
+      for (QString& own : values)
+        if (own.section('=', 0, 0) == value.section('=', 0, 0)) own = value;
+    return values;
+  }
+  // The note left in a folder of that name ("qxmok-job-" and six letters) in the temporary folder.
+  static void leaveNote(const PrivateTemp& temp, const QString& name, const QStringList& values) {
+    const QString folder = temp.path + '/' + name;
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile note(folder + "/job");
+    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+    note.write((values.join('\n') + '\n').toUtf8());
+  }
+  // A print killed once the server created its job, before the program heard the job's number:
+  // the link holds the answers to Create-Job from now on. The job's id.
+  int killOnceCreated(SlowLink& link) {
+    link.holdAnswersTo(IPP_OP_CREATE_JOB);
+    const int before = server->jobsKnown();
+    StoppedChild killed([&] {
+      QTimer watch;
+      QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (sendingShown() && server->jobsKnown() > before) StoppedChild::Stop();
+      });
+      watch.start(10);
+      print(false);
+    });
+    EXPECT_TRUE(killed.reached());
+    return lastId();
   }
   // The next start of the program, once the withdrawal it begins in the background has ended.
   void startAndWait() {
@@ -84,27 +138,14 @@ protected:
 
 // One user runs several programs at once. One is killed once the server created its job but
 // before it heard the job's number; another prints meanwhile. While the other is creating its own
-// job, the next start leaves the killed run's note for later; once the other's document is on its
-// way, the next start withdraws the killed run's job only: the other's print arrives whole, and a
-// job the user holds under the same title (lp -H indefinite) stays held.
+// job, the next start withdraws the killed run's job only; once the other's document is on its way,
+// the next start touches nothing: the other's print arrives whole, and a job the user holds under
+// the same title (lp -H indefinite) stays held.
 TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
   const PrivateTemp temp;
   SlowLink link(server->socket());
   ASSERT_TRUE(link.running());
-  link.holdAnswersTo(IPP_OP_CREATE_JOB);
-  const int before = server->jobsKnown();
-  {
-    StoppedChild killed([&] {
-      QTimer watch;
-      QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (sendingShown() && server->jobsKnown() > before) StoppedChild::Stop();
-      });
-      watch.start(10);
-      print(false);
-    });
-    ASSERT_TRUE(killed.reached());
-  }
-  const int killedJob = lastId();
+  const int killedJob = killOnceCreated(link);
   ASSERT_EQ(notes(temp).size(), 1);
   const int heldJob = lp({"-d", "qxtest", "-t", Prog().AppTitle, "-H", "indefinite"});
   ASSERT_GT(heldJob, killedJob);
@@ -112,18 +153,19 @@ TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
   link.slowDocuments(2000); // the other's document takes its time
   RunningChild other([&] {
     print(false);
-    return told().isEmpty() ? 0 : 1;
+    // It runs on until its send has ended, as a program does (its note goes then).
+    return told().isEmpty() && eventually([] { return ProgramThreadsRunning() == 0; }) ? 0 : 1;
   });
   ASSERT_TRUE(eventually([&] { return lastId() > heldJob; })); // its job created, its number not yet heard
   const int otherJob = lastId();
   startAndWait();
-  EXPECT_EQ(stateOf(killedJob), IPP_JOB_HELD);
-  EXPECT_EQ(notes(temp).size(), 2) << notes(temp).join(' ').toStdString();
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_CANCELED);
+  EXPECT_EQ(stateOf(otherJob), IPP_JOB_HELD);
+  EXPECT_EQ(notes(temp).size(), 1) << notes(temp).join(' ').toStdString();
 
   link.holdAnswersTo(0);
   ASSERT_TRUE(eventually([&] { return link.documentBytesPassed() > 0; })); // its document on its way
   startAndWait();
-  EXPECT_EQ(stateOf(killedJob), IPP_JOB_CANCELED);
   EXPECT_EQ(stateOf(otherJob), IPP_JOB_HELD); // still waiting for the rest of its document
   EXPECT_EQ(notes(temp).size(), 1) << notes(temp).join(' ').toStdString();
 
@@ -135,16 +177,57 @@ TEST_F(LeftJobs, AStartWithdrawsNoJobOfAProgramStillPrinting) {
   EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
 }
 
+// A run killed once the server created its job, before it heard the job's number; meanwhile the
+// same user streams a PDF with lp from its standard input under the program's title, and lp's job
+// waits for the rest of its document. The next start withdraws the killed run's job only: lp's job
+// prints whole once lp has sent it all, and the next print arrives whole.
+TEST_F(LeftJobs, ANoteWithoutANumberLeavesAJobLpStreamsUnderTheSameTitle) {
+  const PrivateTemp temp;
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  const int killedJob = killOnceCreated(link);
+  link.holdAnswersTo(0);
+  ASSERT_EQ(notes(temp).size(), 1);
+  QFile file(lpPdf());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray document = file.readAll();
+  QProcess lp;
+  server->start(lp, "lp", {"-d", "qxtest", "-t", Prog().AppTitle});
+  ASSERT_TRUE(lp.waitForStarted());
+  lp.write(document.left(document.size() / 2));
+  ASSERT_TRUE(eventually([&] { return lastId() > killedJob; }));
+  const int lpJob = lastId();
+  startAndWait();
+  EXPECT_EQ(stateOf(killedJob), IPP_JOB_CANCELED);
+  EXPECT_EQ(stateOf(lpJob), IPP_JOB_HELD); // still waiting for the rest of its document
+  EXPECT_EQ(notes(temp), QStringList());
+
+  lp.write(document.mid(document.size() / 2));
+  lp.closeWriteChannel();
+  ASSERT_TRUE(lp.waitForFinished(20000));
+  EXPECT_EQ(lp.exitCode(), 0) << lp.readAllStandardError().toStdString();
+  ASSERT_TRUE(server->jobsEnded());
+  EXPECT_EQ(stateOf(lpJob), IPP_JOB_COMPLETED);
+  const QString printed = server->jobsFolder() + QString("/job-%1.pdf").arg(lpJob);
+  EXPECT_EQ(server->jobFiles(), QStringList{QFileInfo(printed).fileName()});
+  QFile arrived(printed);
+  ASSERT_TRUE(arrived.open(QIODevice::ReadOnly));
+  EXPECT_EQ(arrived.readAll(), document);
+  server->clearJobs();
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+}
+
 // Notes in the temporary folder that name a job of the server, as a killed run leaves them or as
 // the user made them, each for a send told as cancelled: the next start withdraws the job only
-// when it is the note's (on its queue, by its title and user, made while its send ran) and the
-// note holds every value whole and in range; any other note is removed and its job, held by lp,
-// stays held.
+// when it is the note's (on its queue, by its title and user, made while its send ran; for a note
+// without a job number, the job that bears its mark) and the note holds every value whole and in
+// range; any other note is removed and its job, held by lp, stays held.
 TEST_F(LeftJobs, ANoteWithdrawsOnlyItsOwnJob) {
   const PrivateTemp temp;
   ASSERT_TRUE(server->addQueue("qxother", PrintServer::Papers::A4A3));
   const QString title = Prog().AppTitle;
-  const QString now = QString::number(QDateTime::currentSecsSinceEpoch());
   const struct {
     const char* what;
     QStringList lp;
@@ -161,29 +244,16 @@ TEST_F(LeftJobs, ANoteWithdrawsOnlyItsOwnJob) {
       {"encryption below its values", {"-d", "qxtest", "-t", title}, {"encryption=-1"}, false},
       {"a port beyond its values", {"-d", "qxtest", "-t", title}, {"port=70000"}, false},
       {"a time that is none", {"-d", "qxtest", "-t", title}, {"since=soon"}, false},
+      {"no number, the job of its mark", {"-d", "qxtest", "-t", "other", "-o", "job-uuid=" + kMark}, {"id=0"}, true},
+      {"no number, a job of another mark", {"-d", "qxtest", "-t", title}, {"id=0"}, false},
+      {"no number, the mark on another queue", {"-d", "qxother", "-t", title, "-o", "job-uuid=" + kMark}, {"id=0"}, false},
+      {"neither number nor mark", {"-d", "qxtest", "-t", title, "-o", "job-uuid=" + kMark}, {"id=0", "uuid="}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const int job = lp(c.lp + QStringList{"-H", "indefinite"});
     ASSERT_GT(job, 0);
-    QStringList values{"server=" + server->socket(),
-                       "port=" + QString::number(ippPort()),
-                       "encryption=0",
-                       "queue=qxtest",
-                       "title=" + title,
-                       "user=" + QString::fromUtf8(cupsUser()),
-                       "since=" + now,
-                       "id=" + QString::number(job),
-                       "givenup=1"};
-    for (const QString& value : c.note)
-      for (QString& own : values)
-        if (own.section('=', 0, 0) == value.section('=', 0, 0)) own = value;
-    const QString folder = temp.path + "/qxmok-job-Ab3xYz";
-    ASSERT_TRUE(QDir().mkpath(folder));
-    QFile note(folder + "/job");
-    ASSERT_TRUE(note.open(QIODevice::WriteOnly));
-    note.write((values.join('\n') + '\n').toUtf8());
-    note.close();
+    leaveNote(temp, "qxmok-job-Ab3xYz", noteValues(server->socket(), "qxtest", job, c.note));
     startAndWait();
     EXPECT_EQ(stateOf(job), c.withdrawn ? IPP_JOB_CANCELED : IPP_JOB_HELD);
     EXPECT_EQ(notes(temp), QStringList());
@@ -246,4 +316,40 @@ TEST_F(LeftJobs, AJobTheServerWillNotLetGoIsLeftToTheNextStart) {
   EXPECT_EQ(stateOf(job), IPP_JOB_CANCELED);
   EXPECT_EQ(notes(temp), QStringList());
   EXPECT_TRUE(server->jobFiles().isEmpty());
+}
+
+// Notes of jobs left on two servers: five on a server that is stopped, one on the test's own. The
+// next start withdraws the job on the server that answers at once, whatever the order of the notes;
+// the stopped server holds up its withdrawal for one time limit, not one for each of its notes, and
+// keeps them. Once it goes on, the next start withdraws its five jobs.
+TEST_F(LeftJobs, AStoppedServerHoldsUpNoOtherServersNotes) {
+  const PrivateTemp temp;
+  PrintServer far("qxfar", false);
+  ASSERT_TRUE(far.failed().isEmpty()) << far.failed().toStdString();
+  qputenv("CUPS_SERVER", QFile::encodeName(server->socket())); // the program's own server stays the test's
+  cupsSetServer(nullptr);
+  const QString title = Prog().AppTitle;
+  QList<int> farJobs;
+  for (int i = 0; i < 5; ++i) {
+    farJobs.append(lp({"-d", "qxfar", "-t", title, "-H", "indefinite"}, &far));
+    ASSERT_GT(farJobs.back(), 0);
+    leaveNote(temp, QString("qxmok-job-far%1xy").arg(i), noteValues(far.socket(), "qxfar", farJobs.back()));
+  }
+  const int nearJob = lp({"-d", "qxtest", "-t", title, "-H", "indefinite"});
+  ASSERT_GT(nearJob, 0);
+  leaveNote(temp, "qxmok-job-nearxy", noteValues(server->socket(), "qxtest", nearJob));
+
+  far.stall();
+  QElapsedTimer since;
+  since.start();
+  start(dat + "r.MOK");
+  EXPECT_TRUE(eventually([&] { return stateOf(nearJob) == IPP_JOB_CANCELED; }));
+  EXPECT_LT(since.elapsed(), 10000);
+  EXPECT_TRUE(eventually([] { return ProgramThreadsRunning() == 0; }, 60)); // one time limit, not five
+  EXPECT_EQ(notes(temp).size(), 5) << notes(temp).join(' ').toStdString();
+
+  far.resume();
+  startAndWait();
+  for (int job : farJobs) EXPECT_EQ(stateOf(far, job), IPP_JOB_CANCELED) << job;
+  EXPECT_EQ(notes(temp), QStringList());
 }

@@ -187,8 +187,10 @@ protected:
   }
 
   // The sheet (土量計算表 unless named) of every station from the output dialog's print button,
-  // or from the print button of its preview, shown on page 2 then.
-  void print(bool fromPreview, const QString& sheet = "土量計算表") {
+  // or from the print button of its preview, shown on page 2 then; around, when given, makes the
+  // click itself.
+  void print(bool fromPreview, const QString& sheet = "土量計算表",
+             const std::function<void(const std::function<void()>& click)>& around = {}) {
     dialogs.messages.clear();
     shownOpened.clear();
     shownBefore.clear();
@@ -213,7 +215,11 @@ protected:
     timer.start(20);
     frmPrintOut* d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
-    d->cmdOkCancel_Click(fromPreview ? 2 : 0);
+    const auto click = [d, fromPreview] { d->cmdOkCancel_Click(fromPreview ? 2 : 0); };
+    if (around)
+      around(click);
+    else
+      click();
     timer.stop();
     if (!fromPreview) pages = PrevVp().Doc().PageCount();
     closeOutputDialog(d);

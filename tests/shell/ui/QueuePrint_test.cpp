@@ -24,6 +24,21 @@ void keepToFileModes() {
   ASSERT_EQ(syscall(SYS_capset, &head, caps), 0);
 }
 
+// How a child's print short of memory ended, followed by a print with memory: stopped with the
+// program's word for it ("exit 10": only the next print's job arrived) or printed ("exit 11":
+// both arrived), each job holding every page of the sheet. The jobs are cleared.
+void expectStoppedOrWhole(const PrintServer& server, const std::string& ended, int pages) {
+  EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+  ASSERT_TRUE(server.jobsEnded());
+  const QStringList files = server.jobFiles();
+  EXPECT_EQ(files.size(), ended == "exit 11" ? 2 : 1);
+  for (const QString& f : files) {
+    const QString info = poppler("pdfinfo", server.jobsFolder() + '/' + f);
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pages)))) << info.toStdString();
+  }
+  server.clearJobs();
+}
+
 } // namespace
 
 // The control: the program sees the server's queue as its printer, and a print arrives as
@@ -154,20 +169,69 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
       print(false);
       return told().isEmpty() && server->jobsKnown() == before + 1 + (outcome == 11) ? outcome : 2;
     });
-    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    expectStoppedOrWhole(*server, ended, sheetPages);
     stopped += ended == "exit 10";
     printed += ended == "exit 11";
-    ASSERT_TRUE(server->jobsEnded());
-    const QStringList files = server->jobFiles();
-    EXPECT_EQ(files.size(), ended == "exit 11" ? 2 : 1);
-    for (const QString& f : files) {
-      const QString info = poppler("pdfinfo", server->jobsFolder() + '/' + f);
-      EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(sheetPages)))) << info.toStdString();
-    }
-    server->clearJobs();
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
+#endif
+}
+
+// Memory that runs short as the print begins (while it asks the print system for the printers and
+// presets its printer) or as its job is sent: address-space limits of a few KB to a few MB, and
+// heaps whose free memory lies only in small blocks (a thread started on a stack an ended one
+// left), each in a child process, the limit lifted once the click returned. Every print either
+// arrives whole or stops with the program's word for memory and prints nothing, never with the
+// print system not answering or another reason; the next print, without the limit, arrives whole.
+TEST_F(QueuePrint, APrintShortOfMemoryIsToldSoWhereverItRunsShort) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const int sheetPages = pagesWithMemory();
+  const struct {
+    bool atSend; // else as the print begins
+    bool inBlocks; // else an address-space limit
+    int kb;
+  } cases[] = {
+      {false, true, 0},   {false, true, 16},  {false, true, 32},  {false, false, 0},
+      {false, false, 1024}, {true, false, 16},  {true, false, 24},  {true, false, 32},
+      {true, true, 0},    {true, true, 16},   {true, true, 96},
+  };
+  int stopped = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.atSend ? "at the send, " : "as the print begins, ") +
+                 (c.inBlocks ? "free heap in blocks of " : "address space of ") + std::to_string(c.kb) + " KB");
+    const std::string ended = InChild([&] {
+      std::optional<AddressSpaceLimit> limit;
+      std::optional<HeapInBlocksLimit> blocks;
+      const auto set = [&] {
+        if (!c.inBlocks) {
+          limit.emplace(std::size_t(c.kb) << 10);
+          return;
+        }
+        KeepAStack();
+        blocks.emplace(std::size_t(c.kb) << 10, 8);
+      };
+      if (c.atSend) watch.onSending = set;
+      const int before = server->jobsKnown();
+      print(false, "土量計算表", [&](const std::function<void()>& click) {
+        if (!c.atSend) set();
+        click();
+        limit.reset();
+        blocks.reset();
+      });
+      watch.onSending = nullptr;
+      const bool memory = told() == QStringList{"メモリが不足しているため出力できません"};
+      if (!memory && !told().isEmpty()) return 1; // another box
+      if (!memory && server->jobsKnown() != before + 1) return 2;
+      print(false);
+      return told().isEmpty() ? (memory ? 10 : 11) : 3;
+    });
+    expectStoppedOrWhole(*server, ended, sheetPages);
+    stopped += ended == "exit 10";
+  }
+  EXPECT_GT(stopped, 0);
 #endif
 }
 
