@@ -9,6 +9,7 @@
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
 #include "route/RosOpen.h"
+#include "route/common/ContentHash.h"
 #include "route/common/Cp932.h"
 #include "shell/FileCmd.h"
 
@@ -158,6 +159,13 @@ void BM_SaveRos(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
 }
 
+// The look a save takes at the route file it replaces: its bytes read and hashed.
+void BM_FileHash(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) benchmark::DoNotOptimize(FileHash(path));
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 // The floor of the route's write and save: the writer's bytes, made in memory, saved by
 // QSaveFile (written apart, synced, put in the file's place).
 void BM_SaveFloor(benchmark::State& state) {
@@ -210,6 +218,7 @@ BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RosFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LoadRos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileHash)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SaveRos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
