@@ -1,16 +1,22 @@
 // Writing and reading a large route data file: 10,000 stations with 30 items, both value
 // sets filled. Reports the file throughput and the peak memory of the process, the first
 // read of a fresh process (what opening a file costs), and as the baseline of both the work
-// of only reading and decoding the file's bytes, and of only encoding and writing them.
+// of only reading and decoding the file's bytes, and of only encoding and writing them. The
+// program's open (LoadRos) and 上書き保存 (SaveRos) of the route beside their floors: the read
+// alone, and the writer's bytes saved whole with no check of the file they replace.
 #include "FreshProcess.h"
 #include "LargeRosRoute.h"
 #include "route/RosFileRead.h"
 #include "route/RosFileWrite.h"
+#include "route/RosOpen.h"
+#include "route/common/ContentHash.h"
 #include "route/common/Cp932.h"
+#include "shell/FileCmd.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -127,6 +133,54 @@ void BM_ReadRosFile(benchmark::State& state) {
   state.counters["peak_rss_MB"] = double(peakRssMB());
 }
 
+// LoadRos as 開く runs it, on the route read into a fresh one; the route it replaces is emptied
+// beforehand, as the floor (BM_ReadRosFile) reads into an empty one.
+void BM_LoadRos(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Ros() = RosData();
+    state.ResumeTiming();
+    if (!LoadRos(path)) return state.SkipWithError("the route was not loaded");
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// 上書き保存 of the large route opened from its own file (no backup copy): the route written
+// beside its file, the file it replaces checked for changes since it was read, then replaced.
+void BM_SaveRos(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/large.MOK");
+  QFile::copy(largeFile(), path);
+  if (!LoadRos(path)) return state.SkipWithError("the route was not loaded");
+  Ros().RosInf.BACKFILE = 0;
+  for (auto _ : state)
+    if (!SaveRos()) return state.SkipWithError("the route was not saved");
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// The look a save takes at the route file it replaces: its bytes read and hashed.
+void BM_FileHash(benchmark::State& state) {
+  const QString& path = largeFile();
+  for (auto _ : state) benchmark::DoNotOptimize(FileHash(path));
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
+// The floor of the route's write and save: the writer's bytes, made in memory, saved by
+// QSaveFile (written apart, synced, put in the file's place).
+void BM_SaveFloor(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/large.MOK");
+  const RosData route = LargeRosRoute();
+  for (auto _ : state) {
+    QSaveFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(RosFileBytes(route));
+    if (!out.commit()) return state.SkipWithError("the file was not saved");
+  }
+  state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+
 // The timed process: argv[2] "read" or "decode", argv[3] the file.
 int process(int argc, char** argv) {
   if (argc < 4) return 1;
@@ -163,5 +217,9 @@ BENCHMARK(BM_EncodeBaseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WriteRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RosFileBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadRosFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadRos)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FileHash)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveRos)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) { return FreshProcessMain(argc, argv, process); }

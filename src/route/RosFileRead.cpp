@@ -8,6 +8,7 @@
 #include "route/RosHooks.h"
 #include "route/RosValue.h"
 #include "route/UiYield.h"
+#include "route/common/ContentHash.h"
 #include "route/common/ControlChars.h"
 #include "route/common/Cp932.h"
 #include "route/common/Files.h"
@@ -364,7 +365,8 @@ QString RosFileProblem(const QString& path) {
 }
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
-                 bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves) {
+                 bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves,
+                 QByteArray* seen) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
@@ -412,12 +414,17 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
   bool ok = false;
   bool memoryShort = false;
   try {
-    ok = ForEachPiece(file, endsInLine, true, [&](QStringView piece, bool controls) {
-      return ForEachLine(piece, [&](QStringView line) {
-        UiYield();
-        return reader.line(line, controls);
-      });
-    });
+    ContentHash hash;
+    ok = ForEachPiece(
+        file, endsInLine, true,
+        [&](QStringView piece, bool controls) {
+          return ForEachLine(piece, [&](QStringView line) {
+            UiYield();
+            return reader.line(line, controls);
+          });
+        },
+        seen ? &hash : nullptr);
+    if (ok && seen) *seen = hash.result();
     if (ok && sectionFilter.isEmpty()) ok = fitArraysToCounts(ros, budget);
   } catch (const std::bad_alloc&) {
     ok = false;

@@ -41,10 +41,11 @@ enum class RosReadFailure {
 // names them: "KEY=value", a station's values after the station, the first ten, then
 // "ほか n 件" for the rest. moves gets the stations whose movement lines hold fewer
 // operations than their count (they keep the operations the lines hold) and those whose
-// lines hold values past it (only the count's operations are read; MoveLines).
+// lines hold values past it (only the count's operations are read; MoveLines). seen gets
+// the hash (FileHash) of the bytes read, taken as they are read.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
                  RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr,
-                 QString* countProblem = nullptr, MoveMismatch* moves = nullptr);
+                 QString* countProblem = nullptr, MoveMismatch* moves = nullptr, QByteArray* seen = nullptr);
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

@@ -169,7 +169,7 @@ struct RouteRead {
   bool strokes = false;     // stroke files were found beside it
   bool strokesRead = false; // strokes of them are in the route
   QStringList strokesHeld;  // those read whole
-  QByteArray seen;          // the hash of the route file, taken before it was read
+  QByteArray seen;          // the hash of the route file's bytes read
 };
 
 // The stroke files of a route read from path, when the route file says they were written
@@ -197,12 +197,10 @@ RouteRead readRoute(const QString& path) {
   RouteRead read;
   read.reading = path;
   try {
-    // Taken first: a file another program replaces meanwhile counts as changed since.
-    read.seen = FileHash(path);
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
     if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
-                     &read.moves)) {
+                     &read.moves, &read.seen)) {
       read.route.reset();
       return read;
     }

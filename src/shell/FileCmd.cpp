@@ -5,6 +5,7 @@
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
 #include "route/RouteSwap.h"
+#include "route/common/ContentHash.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/SaveFile.h"

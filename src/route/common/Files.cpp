@@ -169,13 +169,6 @@ FileCopy CopyWithExt(const QString& path, const QString& newExt, const QString& 
   return copyWithExt(path, newExt, &destDir);
 }
 
-QByteArray FileHash(const QString& path) {
-  QFile file(NativePath(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QCryptographicHash hash(kFileHash);
-  return hash.addData(&file) && file.error() == QFileDevice::NoError ? hash.result() : QByteArray();
-}
-
 FileCopy CopyToNewName(const QString& path, const std::function<QString(int)>& name) {
   const QString first = NativePath(name(1));
   if (const QString problem = FileProblem(path); !problem.isEmpty()) return {first, problem};

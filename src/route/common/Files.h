@@ -3,7 +3,6 @@
 // write and the key lookup in key=value text files. Paths are read with "/" or "\" as the
 // folder mark and given back with "/".
 #include <QChar>
-#include <QCryptographicHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -51,11 +50,6 @@ FileCopy CopyWithExt(const QString& path, const QString& newExt, const QString& 
 // The name stem + tail, the stem cut from its end (never inside a character) where the whole
 // would be longer than a name the folder's file system takes.
 QString NameThatFits(const QString& folder, const QString& stem, const QString& tail);
-
-// The hash of a file's bytes that tells whether the file is still the one a program read or
-// wrote (SaveFile keeps the same of the bytes it writes); empty when it cannot be read.
-inline constexpr QCryptographicHash::Algorithm kFileHash = QCryptographicHash::Sha256;
-QByteArray FileHash(const QString& path);
 
 // Copies the file at path to name(1), or name(2), ... the first name that nothing stands at:
 // a copy made under a name no file had.

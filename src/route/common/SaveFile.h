@@ -15,9 +15,9 @@
 // user may give it (root), as a write in place keeps them: a file of a group a team shares
 // stays the team's whoever saves it. A file of a group this user does not belong to cannot
 // keep it and is not replaced.
+#include "route/common/ContentHash.h"
 #include "route/common/Files.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -72,7 +72,7 @@ private:
   bool failed_ = false; // a write fell short, or writing was given up
   int writeErr_ = 0;    // the system's error number of the write that fell short
   bool synced_ = false;
-  QCryptographicHash hash_{kFileHash};
+  ContentHash hash_;
 };
 
 // Files written apart that take their places together once every one of them is whole, so a

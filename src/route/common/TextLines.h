@@ -2,6 +2,7 @@
 // Walking the lines of a code-page-932 text file in time linear in its size, whatever the
 // length of its lines.
 #include "route/UiYield.h"
+#include "route/common/ContentHash.h"
 #include "route/common/Cp932.h"
 
 #include <QFile>
@@ -42,9 +43,9 @@ bool ForEachLine(QStringView text, F f) {
 // costs no more than short ones; the bytes and the decoded text keep their storage from piece
 // to piece. False when the file is empty or cannot be read, or as soon as f returns false;
 // endsInLine tells whether the file's last line has no ending. With yield the user interface
-// handles its events between blocks.
+// handles its events between blocks. With hash every byte read is added to it.
 template <typename F>
-bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
+bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f, ContentHash* hash = nullptr) {
   constexpr qint64 kBlock = 1 << 16;
   QByteArray bytes; // what the last piece left, then the block read
   QString text;
@@ -60,6 +61,7 @@ bool ForEachPiece(QFile& file, bool& endsInLine, bool yield, F f) {
     if (got < 0 || file.error() != QFileDevice::NoError) return false;
     bytes.resize(kept + qsizetype(got));
     const QByteArrayView block = QByteArrayView(bytes).sliced(kept);
+    if (hash) hash->addData(block);
     const bool end = block.isEmpty();
     if (!end) endsInLine = !block.endsWith('\n') && !block.endsWith('\r');
     any = any || !end;

@@ -6,7 +6,10 @@
 #include "support/FatFolder.h"
 #include "support/FileBytes.h"
 
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
@@ -215,5 +218,84 @@ TEST_F(SaveTogether, EveryNameAndFileSystemTakesTheSaveWholeAndKnowsItsOwnFile) 
     EXPECT_EQ(readBytes(route), theirs);
     EXPECT_EQ(files(folder), names);
     for (const QString& f : names) QFile::remove(folder + f);
+  }
+}
+
+// Another program's change of the route file since it was opened that keeps the file's size and
+// times (a value edited to one of its length within one tick of the clock, or of FAT's two
+// seconds), at its first byte, past the first 64 KB the reader takes at once, at its last byte,
+// or another file of that size and time put in its place: 上書き保存 asks before it replaces
+// the file, いいえ leaves their bytes; はい replaces them, and the next save asks nothing. The
+// same bytes written again are no change: the save asks nothing.
+TEST_F(SaveTogether, AChangeThatKeepsTheFilesSizeAndTimesIsStillAskedAbout) {
+  FatFolder fat;
+  const QString plain = makeTempDir() + "/";
+  enum class Put { InPlace, ByRename };
+  struct Case {
+    const char* what;
+    bool onFat;
+    std::optional<qsizetype> at; // the byte changed, from the end when negative; none for none
+    Put put;
+  };
+  const Case cases[] = {{"its first byte", false, 0, Put::InPlace},
+                        {"a byte past the first 64 KB", false, 70000, Put::InPlace},
+                        {"its last byte", false, -1, Put::InPlace},
+                        {"another file put in its place", false, 70000, Put::ByRename},
+                        {"a byte past the first 64 KB on a FAT stick", true, 70000, Put::InPlace},
+                        {"no byte: the same bytes written again", false, std::nullopt, Put::InPlace}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.onFat && fat.path.isEmpty()) {
+      std::cout << "skipped " << c.what << ": " << fat.why.toStdString() << "\n";
+      continue;
+    }
+    folder = c.onFat ? fat.path : plain;
+    route = folder + "r.MOK";
+    const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                         "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
+    writeRoute(route, 0, 2000);
+    start(route);
+    EXPECT_EQ(said(), "");
+    const QByteArray mine = readBytes(route);
+    ASSERT_GT(mine.size(), 70000);
+    struct stat was {};
+    ASSERT_EQ(stat(QFile::encodeName(route).constData(), &was), 0);
+
+    QByteArray theirs = mine;
+    if (c.at) {
+      char& at = theirs[*c.at < 0 ? theirs.size() + *c.at : *c.at];
+      at = at == '7' ? '8' : '7';
+    }
+    const QString written = c.put == Put::InPlace ? route : folder + "theirs.tmp";
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_EQ(file.write(theirs), theirs.size());
+    file.close();
+    const timespec times[2] = {was.st_atim, was.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(written).constData(), times, 0), 0);
+    if (c.put == Put::ByRename) {
+      ASSERT_EQ(std::rename(QFile::encodeName(written).constData(), QFile::encodeName(route).constData()), 0);
+    }
+    struct stat is {};
+    ASSERT_EQ(stat(QFile::encodeName(route).constData(), &is), 0);
+    ASSERT_EQ(is.st_size, was.st_size);
+    ASSERT_EQ(is.st_mtim.tv_sec, was.st_mtim.tv_sec);
+    ASSERT_EQ(is.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+
+    if (c.at) {
+      answer({MsgAnswer::No});
+      save("一");
+      EXPECT_EQ(said(), changed + " | <modified>");
+      EXPECT_EQ(readBytes(route), theirs);
+      answer({MsgAnswer::Yes});
+    }
+    save("二");
+    EXPECT_EQ(said(), c.at ? changed : "");
+    EXPECT_EQ(routeName(route), "二");
+    save("三");
+    EXPECT_EQ(said(), "");
+    EXPECT_EQ(routeName(route), "三");
+    unload();
+    QFile::remove(route);
   }
 }

@@ -143,11 +143,12 @@ protected:
     EXPECT_TRUE(WriteRosFile(ros, path));
     return path;
   }
-  // A route of three stations at path, its strokes kept beside it when xylog is set.
-  static void writeRoute(const QString& path, Integer xylog) {
+  // A route of three stations (or as many as given) at path, its strokes kept beside it when
+  // xylog is set.
+  static void writeRoute(const QString& path, Integer xylog, Long stations = 3) {
     RosData ros;
     ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
+    addStations(ros, stations);
     ros.XYLOG = xylog;
     ASSERT_TRUE(WriteRosFile(ros, path));
   }
