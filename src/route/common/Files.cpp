@@ -242,6 +242,7 @@ QString WriteProblem(const QString& path, int err) {
     if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
     if (const QString group = err == EPERM ? foreignGroup(path) : QString(); !group.isEmpty())
       return QStringLiteral("ファイルのグループ（%1）に属していないため、グループを保ったまま書き換えられません").arg(group);
+    if (const QString unkept = UnkeptAttributes(path, err); !unkept.isEmpty()) return unkept;
     if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
     // Some file systems refuse a write on a full disk as a forbidden one (FAT through FUSE).
     struct statvfs room {};
