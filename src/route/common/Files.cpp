@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -150,6 +151,12 @@ bool SameFile(const QString& a, const QString& b) {
   // is spelt, or one only.
   const QString ca = QFileInfo(NativePath(a)).canonicalFilePath(), cb = QFileInfo(NativePath(b)).canonicalFilePath();
   return ca.compare(cb, Qt::CaseInsensitive) == 0 && listedPath(ca) == listedPath(cb);
+}
+
+bool StillNamed(int fd, int dir, const char* name) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
 QString NameThatFits(const QString& folder, const QString& stem, const QString& tail) {

@@ -6,14 +6,18 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr char kAccessList[] = "system.posix_acl_access";
 
 // The file a chain of symbolic links at path leads to; path itself for a chain too long.
@@ -26,7 +30,6 @@ QString linkedFile(const QString& path) {
 // A hidden name beside the target for the file written: ".", the target's name, ".", six
 // letters; the target's name cut where the whole would be longer than the folder takes.
 QByteArray hiddenName(const QString& target) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   QString letters = QStringLiteral(".");
   for (int i = 0; i < 6; ++i) letters += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
   const QFileInfo info(target);
@@ -34,15 +37,60 @@ QByteArray hiddenName(const QString& target) {
   return QFile::encodeName(AddBackslash(folder) + NameThatFits(folder, u'.' + info.fileName(), letters));
 }
 
-// Makes a hidden file of a new name beside target: its descriptor and name, or -1 with errno.
+// The system's lock of the file being written, held while it is written, so that no sweep of
+// files left by killed writes takes it. None where the system cannot lock files.
+void lockWritten(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// Makes a hidden file of a new name beside target, locked: its descriptor and name, or -1 with
+// errno.
 int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
   for (int tries = 0; tries < 100; ++tries) {
     made = hiddenName(target);
     const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0 && errno != EEXIST) return fd;
+    if (fd < 0) continue;
+    // A sweep may take the file between its making and this lock: the lock waits for it, and a
+    // file it removed is made anew.
+    lockWritten(fd);
+    if (StillNamed(fd, AT_FDCWD, made.constData())) return fd;
+    ::close(fd);
   }
   made.clear();
+  errno = EEXIST;
   return -1;
+}
+
+// Whether name is the hidden name of a file written for the target whose hidden names begin
+// with prefix.
+bool hiddenOf(const char* name, const QByteArray& prefix) {
+  return std::strlen(name) == std::size_t(prefix.size()) + 6 && std::strncmp(name, prefix.constData(), std::size_t(prefix.size())) == 0 &&
+         std::strspn(name + prefix.size(), kLetters) == 6;
+}
+
+// Removes the hidden files beside target that writes of it killed midway left: those whose lock
+// is free (no running program writes them). Where the system cannot lock files, none is.
+void removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  const QString folder = info.absolutePath();
+  const QByteArray prefix =
+      QFile::encodeName(NameThatFits(folder, u'.' + info.fileName(), QStringLiteral(".XXXXXX")).chopped(6));
+  DIR* list = ::opendir(QFile::encodeName(folder).constData());
+  if (!list) return;
+  const int dir = ::dirfd(list);
+  while (const dirent* entry = ::readdir(list)) {
+    if (!hiddenOf(entry->d_name, prefix)) continue;
+    const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0 &&
+        StillNamed(fd, dir, entry->d_name))
+      ::unlinkat(dir, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(list);
 }
 
 QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
@@ -161,6 +209,7 @@ bool SaveFile::open(OpenMode mode) {
   if (::access("/proc/self/fd", X_OK) == 0) // an unnamed file is named through it
     fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modes);
   unnamed_ = fd >= 0;
+  if (unnamed_) lockWritten(fd);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
   if (fd < 0) return false;
   // The owners first: a change of them takes the set-id bits away. The modes last: with an
@@ -228,6 +277,7 @@ bool SaveFile::commit() {
   const int err = errno;
   if (put) temp_.clear();
   discard();
+  if (put) removeLeftovers(target_);
   errno = err;
   return put;
 }
@@ -252,6 +302,7 @@ bool SaveFile::commitNew(const QString& path) {
   }
   temp_.clear();
   discard();
+  removeLeftovers(target_);
   return true;
 }
 

@@ -9,7 +9,10 @@
 // it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's
 // name cut from its end where the whole would be longer than the folder takes, so a name as
 // long as the file system allows can still be saved. An unnamed file takes such a name just
-// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file.
+// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file;
+// the system locks the file for its writer (flock), so the next write of that target that
+// takes its place removes those whose writer has ended, never one still written (nor any
+// where the system cannot lock files).
 //
 // A file that replaces another keeps that file's group, modes, access list and its user's
 // attributes ("user."), and its owner where this user may give it (root), as a write in place

@@ -1,12 +1,14 @@
 // Saves of a route on a data folder a team shares, through the program wired as main() wires
 // it, each user's program in a process of that user's own: a save keeps the group, modes and
 // access lists of the route and its stroke files, and stroke files it makes take the route
-// file's, so the owner's and the team's next saves work; and a save never replaces without a
-// word a route that another program saved since it was read.
+// file's, so the owner's and the team's next saves work; a save never replaces without a word a
+// route that another program saved since it was read; and what a save killed midway left beside
+// the route goes with the next save, never what another program still writes.
 #include "ProgramSteps.h"
 #include "support/AccessLists.h"
 #include "support/CallFilter.h"
 #include "support/FileBytes.h"
+#include "support/StoppedChild.h"
 
 #include <grp.h>
 #include <ostream>
@@ -84,6 +86,13 @@ protected:
   }
   // The program's start on the route, as the user, with a settings folder of the user's own.
   UserProcess::Step starting(const UserIds& ids) { return ProgramSteps::starting(route, &ids); }
+  // The hidden files beside the route.
+  QStringList hidden() const {
+    QStringList names;
+    for (const QString& name : files(folder))
+      if (name.startsWith(u'.')) names << name;
+    return names;
+  }
 };
 
 // Access lists on the team's files, where the temporary folder's file system takes them.
@@ -350,5 +359,40 @@ TEST_F(SharedFolderWithLists, StrokeFilesASaveMakesTakeTheRouteFilesGroupModesAn
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(routeName(route), "owner");
+  }
+}
+
+// A member's save stopped between its renames (at a stroke file's or at the route file's), as a
+// program caught midway: the owner's save meanwhile works and leaves the hidden file the member's
+// program still writes. Once that program is killed, the owner's next save removes what it left
+// and leaves nothing else beside the route.
+TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
+  const struct {
+    int rename; // of the save, stopped
+    QString left;
+  } cases[] = {{1, ".r.DZ2."}, {2, ".r.DZ1."}, {3, ".r.MOK."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left.toStdString());
+    teamFolder(kTeam, 0775, 0664);
+    const UserProcess::Step memberStarts = starting(kMember);
+    StoppedChild member([&] {
+      if (!BecomeUser(kMember)) return;
+      memberStarts();
+      if (StopAtCall(kRenameCalls, c.rename, StoppedChild::Stop)) save("member");
+    });
+    ASSERT_TRUE(member.reached());
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(c.left) && left[0].size() == c.left.size() + 6) << left[0].toStdString();
+
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner"), saving("owner again")});
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+    EXPECT_EQ(hidden(), left) << "the member's program still writes it";
+    member.kill();
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner again");
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
   }
 }
