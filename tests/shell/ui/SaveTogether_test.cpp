@@ -256,7 +256,7 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
       Ros().RosInf.BACKFILE = 0; // the first rename is the save's own
       if (StopAtCall(kRenameCalls, 1, StoppedChild::Stop)) save("止");
     });
-    ASSERT_TRUE(stopped.reached());
+    ASSERT_TRUE(stopped.reached()) << "the save did not stop at its rename";
     QStringList left = files(folder);
     for (const QString& name : names) left.removeOne(name);
     EXPECT_EQ(left.size(), c.hidden) << left.join(' ').toStdString();

@@ -380,7 +380,7 @@ TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
       memberStarts();
       if (StopAtCall(kRenameCalls, c.rename, StoppedChild::Stop)) save("member");
     });
-    ASSERT_TRUE(member.reached());
+    ASSERT_TRUE(member.reached()) << "the save did not stop at its rename";
     const QStringList left = hidden();
     ASSERT_EQ(left.size(), 1);
     EXPECT_TRUE(left[0].startsWith(c.left) && left[0].size() == c.left.size() + 6) << left[0].toStdString();
