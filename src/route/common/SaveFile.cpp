@@ -66,8 +66,9 @@ int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
 // Whether name is the hidden name of a file written for the target whose hidden names begin
 // with prefix.
 bool hiddenOf(const char* name, const QByteArray& prefix) {
-  return std::strlen(name) == std::size_t(prefix.size()) + 6 && std::strncmp(name, prefix.constData(), std::size_t(prefix.size())) == 0 &&
-         std::strspn(name + prefix.size(), kLetters) == 6;
+  const std::size_t length = std::size_t(prefix.size());
+  return std::strlen(name) == length + 6 && std::strncmp(name, prefix.constData(), length) == 0 &&
+         std::strspn(name + length, kLetters) == 6;
 }
 
 // Removes the hidden files beside target that writes of it killed midway left: those whose lock
@@ -98,9 +99,9 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 // The file system cannot do this (no hard links, no rename that refuses to replace).
 bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
-// The file being written takes the owner and group of the file it replaces: the owner where
-// this user may give it (root), else it becomes this user's; the group always. False (errno
-// EPERM) when the group cannot be kept: this user does not belong to it.
+// The file being written takes the owner and group of the file it replaces (or is made like):
+// the owner where this user may give it (root), else it becomes this user's; the group always.
+// False (errno EPERM) when the group cannot be kept: this user does not belong to it.
 bool keepOwners(int fd, const struct stat& old) {
   struct stat made {};
   if (::fstat(fd, &made) != 0) return false;

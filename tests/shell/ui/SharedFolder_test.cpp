@@ -12,7 +12,6 @@
 
 #include <grp.h>
 #include <ostream>
-#include <cstring>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <utility>
@@ -116,8 +115,13 @@ protected:
   }
 };
 
-// A file manager's comment on the file (the attribute user.xdg.comment); empty without one.
+// A file manager's comment on a file (the attribute user.xdg.comment).
 constexpr char kComment[] = "user.xdg.comment";
+void comment(const QString& path) {
+  const std::string text = "確認済み";
+  ASSERT_EQ(setxattr(QFile::encodeName(path).constData(), kComment, text.data(), text.size(), 0), 0) << path.toStdString();
+}
+// The comment of the file; empty without one.
 std::string commentOf(const QString& path) {
   char value[256];
   const ssize_t size = getxattr(QFile::encodeName(path).constData(), kComment, value, sizeof value);
@@ -258,8 +262,7 @@ TEST_F(SharedFolderWithLists, ASaveKeepsTheAccessListsSoThoseTheyGiveWritingSave
     addList(folder, c.folder);
     addList(folder, c.forNewFiles, true);
     addLists(c.files);
-    for (const QString& file : routeFiles())
-      ASSERT_EQ(setxattr(QFile::encodeName(file).constData(), kComment, "確認済み", strlen("確認済み"), 0), 0);
+    for (const QString& file : routeFiles()) comment(file);
     const std::string lists = AccessList(route);
     for (const auto& [who, ids] : c.saves) {
       SCOPED_TRACE(who);
@@ -276,26 +279,35 @@ TEST_F(SharedFolderWithLists, ASaveKeepsTheAccessListsSoThoseTheyGiveWritingSave
   }
 }
 
-// A member whose system refuses access lists on the files he writes (a file system that takes
-// none, or lists this user may not set): 上書き保存 replaces nothing, and its box names the route
-// file and why; the route stays modified and nothing is left beside the files. The colleague the
-// lists give writing saves next, and the lists stay.
+// A member whose system refuses access lists and attributes on the files he writes (a file
+// system that takes none, or lists this user may not set): 上書き保存 replaces nothing, and its
+// box names the route file and why; the route stays modified and nothing is left beside the
+// files. The next save, by the colleague the lists give writing or by the owner, works and keeps
+// the lists and the comment.
 TEST_F(SharedFolderWithLists, ASaveThatCannotKeepTheAccessListsReplacesNothingAndSaysWhy) {
   const struct {
     const char* what;
+    QString lists;   // entries of the files' lists
     int err;
     QString why;
+    UserIds next;    // who saves next
   } cases[] = {
-      {"a file system that takes no lists", EOPNOTSUPP,
-       "このフォルダではファイルにアクセス制御リスト（ACL）を付けられないため、アクセス制御リストを保ったまま書き換えられません"},
-      {"lists this user may not set", EPERM,
-       "ファイルにアクセス制御リスト（ACL）を付ける権限がないため、アクセス制御リストを保ったまま書き換えられません"},
+      {"a file system that takes no lists", "u:61006:rw,g:61005:r", EOPNOTSUPP,
+       "このフォルダではファイルにアクセス制御リスト（ACL）を付けられないため、アクセス制御リストを保ったまま書き換えられません",
+       kColleague},
+      {"lists this user may not set", "u:61006:rw,g:61005:r", EPERM,
+       "ファイルにアクセス制御リスト（ACL）を付ける権限がないため、アクセス制御リストを保ったまま書き換えられません",
+       kColleague},
+      {"a file system that takes no attributes, files without lists", "", EOPNOTSUPP,
+       "このフォルダではファイルに拡張属性（user.xdg.comment）を付けられないため、拡張属性を保ったまま書き換えられません",
+       kOwner},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     teamFolder(kProject, 02775, 0664, kProject);
     addList(folder, "u:61006:rwx");
-    addLists("u:61006:rw,g:61005:r");
+    addLists(c.lists);
+    for (const QString& file : routeFiles()) comment(file);
     const QList<QByteArray> bytes = routeBytes();
     const std::string lists = AccessList(route);
     UserProcess member(kMember, {starting(kMember), refusingLists(c.err), saving("member", {MsgAnswer::Cancel})});
@@ -309,11 +321,14 @@ TEST_F(SharedFolderWithLists, ASaveThatCannotKeepTheAccessListsReplacesNothingAn
     }
     EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
 
-    UserProcess colleague(kColleague, {starting(kColleague), saving("colleague")});
-    EXPECT_EQ(colleague.next(), "");
-    EXPECT_EQ(colleague.next(), "");
-    EXPECT_EQ(routeName(route), "colleague");
-    for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+    UserProcess next(c.next, {starting(c.next), saving("next")});
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(routeName(route), "next");
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+      EXPECT_EQ(commentOf(file), "確認済み") << file.toStdString();
+    }
   }
 }
 
