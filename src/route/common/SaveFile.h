@@ -16,8 +16,8 @@
 //
 // A file that replaces another keeps that file's group, modes, access list and its user's
 // attributes ("user."), and its owner where this user may give it (root), as a write in place
-// keeps them: a file of a group a team shares stays the team's whoever saves it, and those the
-// access list gives it to keep it. A file of a group this user does not belong to, or whose
+// keeps them: a file of a group a team shares stays the team's whoever saves it, and the users
+// its access list gives it to keep it. A file of a group this user does not belong to, or whose
 // access list or attributes the new file cannot take, is not replaced.
 #include "route/common/Files.h"
 
