@@ -49,7 +49,7 @@ void TextOut::flush() {
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write, FigureMark since,
                  FilesTogether* together) {
   for (;;) {
-    auto file = std::make_unique<SaveFile>(path);
+    auto file = FilesTogether::File(path, together);
     QString error;
     bool textFault = false;
     // Unbuffered: a write that falls short (a full disk) shows at once.

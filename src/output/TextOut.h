@@ -47,7 +47,7 @@ private:
 // mark before it does.
 // An exception from `write` (memory running out) passes through and leaves path untouched.
 // With together, the file written whole is held there, to be put in place with the files that
-// go with it.
+// go with it; made new, it takes their first's group, modes and access list.
 bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write,
                  FigureMark since = FigureWatch(), FilesTogether* together = nullptr);
 

@@ -456,7 +456,7 @@ bool WriteRosFile(RosData& ros, const QString& path, int mode, FilesTogether* to
   for (;;) {
     // Written beside the old file and renamed over it only when complete; unbuffered, so
     // that a write that falls short (a full disk) is seen before the file is put in place.
-    auto file = std::make_unique<SaveFile>(NativePath(path));
+    auto file = FilesTogether::File(NativePath(path), together);
     QString unmappable;
     int err = 0; // the system's error number of the step that failed
     errno = 0;

@@ -22,6 +22,14 @@ struct UserIds {
   std::vector<gid_t> groups; // the groups the user belongs to besides
 };
 
+// Has this process (a child of the test) take the user's ids, as that user's login gives them;
+// false when it could not.
+inline bool BecomeUser(const UserIds& ids) {
+  std::vector<gid_t> groups = ids.groups;
+  groups.push_back(ids.gid);
+  return setgroups(groups.size(), groups.data()) == 0 && setgid(ids.gid) == 0 && setuid(ids.uid) == 0;
+}
+
 class UserProcess {
 public:
   // What a step says back to the test.
@@ -43,9 +51,7 @@ public:
     close(go_[1]);
     close(said_[0]);
     RestartPoolThreads(poolThreads);
-    std::vector<gid_t> groups = ids.groups;
-    groups.push_back(ids.gid);
-    if (setgroups(groups.size(), groups.data()) != 0 || setgid(ids.gid) != 0 || setuid(ids.uid) != 0) _exit(2);
+    if (!BecomeUser(ids)) _exit(2);
     char word = 0;
     for (Step& step : steps) {
       if (read(go_[0], &word, 1) != 1) _exit(0);

@@ -15,7 +15,7 @@ class FilesTogether;
 // is reported in the writer's Retry/Cancel box; after Cancel whatever stood at path is left
 // untouched. Strokes without points are left out. True when the file was written. With
 // together, the file written whole is held there, to be put in place with the route it goes
-// with.
+// with; a stroke file made new takes the route file's group, modes and access list.
 bool SaveZahyo(const RosData& ros, const QString& path, Integer side, FilesTogether* together = nullptr);
 
 // Reads the stroke file at path into value set `side`: 0 when it was read to its end,

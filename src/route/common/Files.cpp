@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -152,6 +153,12 @@ bool SameFile(const QString& a, const QString& b) {
   return ca.compare(cb, Qt::CaseInsensitive) == 0 && listedPath(ca) == listedPath(cb);
 }
 
+bool StillNamed(int fd, int dir, const char* name) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 QString NameThatFits(const QString& folder, const QString& stem, const QString& tail) {
   long longest = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
   if (longest <= 0 || longest > NAME_MAX) longest = NAME_MAX; // FAT tells more than it takes
@@ -235,6 +242,7 @@ QString WriteProblem(const QString& path, int err) {
     if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
     if (const QString group = err == EPERM ? foreignGroup(path) : QString(); !group.isEmpty())
       return QStringLiteral("ファイルのグループ（%1）に属していないため、グループを保ったまま書き換えられません").arg(group);
+    if (const QString unkept = UnkeptAttributes(path, err); !unkept.isEmpty()) return unkept;
     if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
     // Some file systems refuse a write on a full disk as a forbidden one (FAT through FUSE).
     struct statvfs room {};

@@ -30,6 +30,11 @@ QString FileProblem(const QString& path);
 // through FUSE).
 bool SameFile(const QString& a, const QString& b);
 
+// Whether the file or folder open at fd is still the one named name in the folder open at dir
+// (AT_FDCWD: name is a path): a sweep may have removed it, and another been made under that
+// name since.
+bool StillNamed(int fd, int dir, const char* name);
+
 // A copy of a file: where it was made (or was to be made), and why it could not be made
 // (empty when it was).
 struct FileCopy {

@@ -31,14 +31,6 @@ bool isPrivateName(const char* name, const char* prefix) {
   return std::strncmp(name, prefix, length) == 0 && std::strlen(name) == length + 6;
 }
 
-// Whether the folder open at fd is still the one named name in the folder dir (AT_FDCWD: a
-// path): a sweep may have removed it, and a folder of the same name been made since.
-bool stillNamed(int fd, int dir, const char* name) {
-  struct stat open {}, named {};
-  return ::fstat(fd, &open) == 0 && ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         open.st_dev == named.st_dev && open.st_ino == named.st_ino;
-}
-
 // Calls each(name) for every entry of the folder open at fd but "." and "..".
 template <typename Each>
 void forEachEntry(int fd, Each each) {
@@ -107,7 +99,7 @@ void forEachOwnFolder(const char* prefix, Each each) {
 // holds it.
 void takeLeft(int temp, const char* name, int fd, const QString& path, const std::function<bool(const QString& path)>& take) {
   // Its lock free: no running program holds it, and none is making it (see PrivateFolder).
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, temp, name) && take(path)) {
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillNamed(fd, temp, name) && take(path)) {
     emptyFolder(fd);
     ::unlinkat(temp, name, AT_REMOVEDIR);
   }
@@ -149,7 +141,7 @@ PrivateFolder::PrivateFolder(const char* prefix) : prefix_(prefix) {
     // and a folder it removed is made anew. Where the system cannot lock, no sweep takes it.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-    if (stillNamed(fd, AT_FDCWD, name.constData())) {
+    if (StillNamed(fd, AT_FDCWD, name.constData())) {
       fd_ = fd;
       path_ = QFile::decodeName(name);
     } else {
@@ -175,7 +167,7 @@ PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
 }
 
 bool PrivateFolder::stillThere() const {
-  return isValid() && stillNamed(fd_, AT_FDCWD, QFile::encodeName(path_).constData());
+  return isValid() && StillNamed(fd_, AT_FDCWD, QFile::encodeName(path_).constData());
 }
 
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }

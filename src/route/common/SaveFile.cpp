@@ -4,12 +4,21 @@
 
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <optional>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
+
+constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr char kAccessList[] = "system.posix_acl_access";
 
 // The file a chain of symbolic links at path leads to; path itself for a chain too long.
 QString linkedFile(const QString& path) {
@@ -21,7 +30,6 @@ QString linkedFile(const QString& path) {
 // A hidden name beside the target for the file written: ".", the target's name, ".", six
 // letters; the target's name cut where the whole would be longer than the folder takes.
 QByteArray hiddenName(const QString& target) {
-  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   QString letters = QStringLiteral(".");
   for (int i = 0; i < 6; ++i) letters += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
   const QFileInfo info(target);
@@ -29,15 +37,61 @@ QByteArray hiddenName(const QString& target) {
   return QFile::encodeName(AddBackslash(folder) + NameThatFits(folder, u'.' + info.fileName(), letters));
 }
 
-// Makes a hidden file of a new name beside target: its descriptor and name, or -1 with errno.
+// The system's lock of the file being written, held while it is written, so that no sweep of
+// files left by killed writes takes it. None where the system cannot lock files.
+void lockWritten(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// Makes a hidden file of a new name beside target, locked: its descriptor and name, or -1 with
+// errno.
 int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
   for (int tries = 0; tries < 100; ++tries) {
     made = hiddenName(target);
     const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0 && errno != EEXIST) return fd;
+    if (fd < 0) continue;
+    // A sweep may take the file between its making and this lock: the lock waits for it, and a
+    // file it removed is made anew.
+    lockWritten(fd);
+    if (StillNamed(fd, AT_FDCWD, made.constData())) return fd;
+    ::close(fd);
   }
   made.clear();
+  errno = EEXIST;
   return -1;
+}
+
+// Whether name is the hidden name of a file written for the target whose hidden names begin
+// with prefix.
+bool hiddenOf(const char* name, const QByteArray& prefix) {
+  const std::size_t length = std::size_t(prefix.size());
+  return std::strlen(name) == length + 6 && std::strncmp(name, prefix.constData(), length) == 0 &&
+         std::strspn(name + length, kLetters) == 6;
+}
+
+// Removes the hidden files beside target that writes of it killed midway left: those whose lock
+// is free (no running program writes them). Where the system cannot lock files, none is.
+void removeLeftovers(const QString& target) {
+  const QFileInfo info(target);
+  const QString folder = info.absolutePath();
+  const QByteArray prefix =
+      QFile::encodeName(NameThatFits(folder, u'.' + info.fileName(), QStringLiteral(".XXXXXX")).chopped(6));
+  DIR* list = ::opendir(QFile::encodeName(folder).constData());
+  if (!list) return;
+  const int dir = ::dirfd(list);
+  while (const dirent* entry = ::readdir(list)) {
+    if (!hiddenOf(entry->d_name, prefix)) continue;
+    const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0 &&
+        StillNamed(fd, dir, entry->d_name))
+      ::unlinkat(dir, entry->d_name, 0);
+    ::close(fd);
+  }
+  ::closedir(list);
 }
 
 QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
@@ -45,9 +99,9 @@ QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); 
 // The file system cannot do this (no hard links, no rename that refuses to replace).
 bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
-// The file being written takes the owner and group of the file it replaces: the owner where
-// this user may give it (root), else it becomes this user's; the group always. False (errno
-// EPERM) when the group cannot be kept: this user does not belong to it.
+// The file being written takes the owner and group of the file it replaces (or is made like):
+// the owner where this user may give it (root), else it becomes this user's; the group always.
+// False (errno EPERM) when the group cannot be kept: this user does not belong to it.
 bool keepOwners(int fd, const struct stat& old) {
   struct stat made {};
   if (::fstat(fd, &made) != 0) return false;
@@ -56,9 +110,79 @@ bool keepOwners(int fd, const struct stat& old) {
   return ::fchown(fd, uid_t(-1), old.st_gid) == 0;
 }
 
+// The file has no such attribute, or its file system none at all.
+bool noAttribute(int err) { return err == ENODATA || err == EOPNOTSUPP || err == ENOSYS; }
+
+// The value of the attribute name of the file at path; none, with errno, when it has none or
+// it cannot be read.
+std::optional<QByteArray> attribute(const QByteArray& path, const char* name) {
+  for (;;) {
+    const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+    if (size < 0) return std::nullopt;
+    QByteArray value(size, '\0');
+    const ssize_t got = ::getxattr(path.constData(), name, value.data(), std::size_t(size));
+    if (got >= 0) return value.left(got);
+    if (errno != ERANGE) return std::nullopt; // else it grew meanwhile
+  }
+}
+
+// The names of the user's own attributes ("user.") of the file at path: the tags and comments
+// of file managers.
+QList<QByteArray> userAttributes(const QByteArray& path) {
+  for (;;) {
+    const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+    if (size <= 0) return {};
+    QByteArray list(size, '\0');
+    const ssize_t got = ::listxattr(path.constData(), list.data(), std::size_t(size));
+    if (got < 0 && errno == ERANGE) continue;
+    QList<QByteArray> names;
+    for (const QByteArray& name : list.left(std::max<ssize_t>(got, 0)).split('\0'))
+      if (name.startsWith("user.")) names << name;
+    return names;
+  }
+}
+
+// The file being written takes the access list of the file at from, or none as that file has
+// none (not the folder's default one), and, replacing it, its user's attributes, as a write in
+// place keeps them. False, with errno, when one cannot be read or set.
+bool keepAttributes(int fd, const QByteArray& from, bool replacing) {
+  QList<QByteArray> names{kAccessList};
+  if (replacing) names << userAttributes(from);
+  for (const QByteArray& name : names) {
+    if (const std::optional<QByteArray> value = attribute(from, name.constData())) {
+      if (::fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0) return false;
+    } else if (!noAttribute(errno)) {
+      return false;
+    } else if (name == kAccessList && ::fremovexattr(fd, kAccessList) != 0 && !noAttribute(errno)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 } // namespace
 
-SaveFile::SaveFile(const QString& path, Put put) : path_(path), put_(put) {}
+QString UnkeptAttributes(const QString& path, int err) {
+  if (err != EOPNOTSUPP && err != EPERM) return {};
+  const QByteArray file = QFile::encodeName(NativePath(path));
+  QString what, kept;
+  if (attribute(file, kAccessList)) {
+    what = QStringLiteral("アクセス制御リスト（ACL）");
+    kept = QStringLiteral("アクセス制御リスト");
+  } else if (const QList<QByteArray> names = userAttributes(file); !names.isEmpty()) {
+    QStringList named;
+    for (const QByteArray& name : names) named << QString::fromUtf8(name);
+    what = QStringLiteral("拡張属性（%1）").arg(named.join(u'、'));
+    kept = QStringLiteral("拡張属性");
+  } else {
+    return {};
+  }
+  return (err == EPERM ? QStringLiteral("ファイルに%1を付ける権限がないため、%2を保ったまま書き換えられません")
+                       : QStringLiteral("このフォルダではファイルに%1を付けられないため、%2を保ったまま書き換えられません"))
+      .arg(what, kept);
+}
+
+SaveFile::SaveFile(const QString& path, Put put, const QString& like) : path_(path), put_(put), like_(like) {}
 
 SaveFile::~SaveFile() { discard(); }
 
@@ -75,25 +199,31 @@ bool SaveFile::open(OpenMode mode) {
   }
   target_ = target.absoluteFilePath();
   struct stat old {};
-  const bool replaces = replacing && ::stat(QFile::encodeName(target_).constData(), &old) == 0;
-  // Nobody else reads a file that replaces another before it takes that file's modes.
-  const mode_t modes = replaces ? 0600 : 0666;
+  const QByteArray targetName = QFile::encodeName(target_);
+  const bool replaces = replacing && ::stat(targetName.constData(), &old) == 0;
+  const QByteArray likeName = QFile::encodeName(like_);
+  const bool madeLike = replacing && !replaces && !like_.isEmpty() && ::stat(likeName.constData(), &old) == 0;
+  // Nobody else reads a file that takes another's modes before it has them.
+  const mode_t modes = replaces || madeLike ? 0600 : 0666;
   int fd = -1;
   errno = EOPNOTSUPP;
   if (::access("/proc/self/fd", X_OK) == 0) // an unnamed file is named through it
     fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modes);
   unnamed_ = fd >= 0;
+  if (unnamed_) lockWritten(fd);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
   if (fd < 0) return false;
-  // The owners first: a change of them takes the set-id bits away.
-  if (replaces && !keepOwners(fd, old)) {
+  // The owners first: a change of them takes the set-id bits away. The modes last: with an
+  // access list, its mask is the group's modes.
+  if ((replaces || madeLike) &&
+      !(keepOwners(fd, old) && keepAttributes(fd, replaces ? targetName : likeName, replaces))) {
     const int err = errno;
     ::close(fd);
     discard();
     errno = err;
     return false;
   }
-  if (replaces) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
+  if (replaces || madeLike) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
   if (!QFile::open(fd, mode, AutoCloseHandle)) {
     const int err = errno;
     ::close(fd);
@@ -148,6 +278,7 @@ bool SaveFile::commit() {
   const int err = errno;
   if (put) temp_.clear();
   discard();
+  if (put) removeLeftovers(target_);
   errno = err;
   return put;
 }
@@ -172,6 +303,7 @@ bool SaveFile::commitNew(const QString& path) {
   }
   temp_.clear();
   discard();
+  removeLeftovers(target_);
   return true;
 }
 
@@ -179,6 +311,11 @@ void SaveFile::discard() {
   if (isOpen()) QFile::close();
   if (!temp_.isEmpty()) ::unlink(temp_.constData());
   temp_.clear();
+}
+
+std::unique_ptr<SaveFile> FilesTogether::File(const QString& path, const FilesTogether* together) {
+  const bool others = together && !together->files_.empty();
+  return std::make_unique<SaveFile>(path, SaveFile::Put::Replacing, others ? together->files_.front()->fileName() : QString());
 }
 
 bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* together) {

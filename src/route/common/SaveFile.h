@@ -9,12 +9,16 @@
 // it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's
 // name cut from its end where the whole would be longer than the folder takes, so a name as
 // long as the file system allows can still be saved. An unnamed file takes such a name just
-// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file.
+// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file;
+// the system locks the file for its writer (flock), so the next write of that target that
+// takes its place removes those whose writer has ended, never one still written (nor any
+// where the system cannot lock files).
 //
-// A file that replaces another keeps that file's group and modes, and its owner where this
-// user may give it (root), as a write in place keeps them: a file of a group a team shares
-// stays the team's whoever saves it. A file of a group this user does not belong to cannot
-// keep it and is not replaced.
+// A file that replaces another keeps that file's group, modes, access list and its user's
+// attributes ("user."), and its owner where this user may give it (root), as a write in place
+// keeps them: a file of a group a team shares stays the team's whoever saves it, and the users
+// its access list gives it to keep it. A file of a group this user does not belong to, or whose
+// access list or attributes the new file cannot take, is not replaced.
 #include "route/common/ContentHash.h"
 #include "route/common/Files.h"
 
@@ -30,15 +34,17 @@ public:
   // stands at (commitNew) in the target's folder.
   enum class Put { Replacing, New };
   // Replacing, a symbolic link at path is followed: the file it leads to is replaced, the link
-  // kept. New, path only names the folder.
-  explicit SaveFile(const QString& path, Put put = Put::Replacing);
+  // kept; where nothing stands there, the file made takes the group, modes and access list of
+  // the file at like, where there is one. New, path only names the folder.
+  explicit SaveFile(const QString& path, Put put = Put::Replacing, const QString& like = {});
   ~SaveFile() override; // a file not put in place is thrown away
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
 
   // Makes the file to write (WriteOnly, optionally Unbuffered). False, with the system's error
   // number in errno, when it cannot be made, or, replacing, when a folder stands at the target,
-  // the target may not be written or its group cannot be kept (EPERM).
+  // the target may not be written, its group cannot be kept (EPERM) or its access list or
+  // attributes cannot be set (as the system refused them).
   bool open(OpenMode mode) override;
   // The target, as given.
   QString fileName() const override { return path_; }
@@ -66,6 +72,7 @@ private:
 
   QString path_;
   Put put_;
+  QString like_;
   QString target_;     // the file the target leads to
   QByteArray temp_;    // the hidden file written, empty while the file written has no name
   bool unnamed_ = false;
@@ -80,6 +87,9 @@ private:
 // leaves them all as they were.
 class FilesTogether {
 public:
+  // A file to write and hold here: made new, it takes the group, modes and access list of the
+  // first held (the file the others go with), as a stroke file made beside its route.
+  static std::unique_ptr<SaveFile> File(const QString& path, const FilesTogether* together);
   // Puts the file in place now, or, with together, holds it there once written whole. False,
   // with errno set, as SaveFile::commit or SaveFile::finish.
   static bool Commit(std::unique_ptr<SaveFile> file, FilesTogether* together);
@@ -99,3 +109,8 @@ private:
   QStringList placed_;
   QString failed_;
 };
+
+// Why a file written to replace the one at path could not take its access list or its user's
+// attributes, the system having refused one with err (EOPNOTSUPP, EPERM); empty when that file
+// has neither.
+QString UnkeptAttributes(const QString& path, int err);

@@ -1,10 +1,13 @@
 // Saves of a route kept with its stroke files, through the program wired as main() wires it:
 // the route file and its stroke files are each written whole apart and then put in place
 // together, so a save told as failed has replaced none of them, and the next save writes them
-// all.
+// all; what a save killed midway left beside them goes with the next save where the system
+// tells that no program writes it any more.
 #include "ProgramSteps.h"
+#include "support/CallFilter.h"
 #include "support/FatFolder.h"
 #include "support/FileBytes.h"
+#include "support/StoppedChild.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <optional>
 #include <ostream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <utility>
 
 namespace {
@@ -297,5 +301,58 @@ TEST_F(SaveTogether, AChangeThatKeepsTheFilesSizeAndTimesIsStillAskedAbout) {
     EXPECT_EQ(routeName(route), "三");
     unload();
     QFile::remove(route);
+  }
+}
+
+// A save stopped at its first rename, as a program caught midway: on a FAT stick, where its
+// files bear their hidden names while they are written and held, and where the system cannot
+// lock files. Another program's save meanwhile works and leaves every hidden file. Once the
+// stopped program is killed, the next save on FAT removes them; where nothing can be locked it
+// leaves them, as it cannot tell one still written.
+TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
+  if (!UserProcess::Available()) GTEST_SKIP() << "only root can run the programs as users of their own";
+  FatFolder fat;
+  const UserIds root{0, 0, {}};
+  struct Case {
+    const char* what;
+    QString folder, stem;
+    bool locks;       // the system locks files
+    qsizetype hidden; // files left
+  };
+  std::vector<Case> cases{{"where the system cannot lock files", makeTempDir() + "/", "r", false, 1}};
+  if (!fat.path.isEmpty()) cases.push_back({"on a FAT stick", fat.path, "route", true, 3});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder = c.folder;
+    route = folder + c.stem + ".MOK";
+    writeRoute(route, 1);
+    for (const char* set : {".DZ1", ".DZ2"}) writeBytes(folder + c.stem + set, "S1\r\n");
+    const QStringList names = files(folder);
+    const UserProcess::Step noLocks = [&] {
+      return c.locks || RefuseCalls({SYS_flock}, ENOLCK) ? std::string() : std::string("<no filter>");
+    };
+    const UserProcess::Step stoppedStarts = starting(route, &root);
+    StoppedChild stopped([&] {
+      stoppedStarts();
+      noLocks();
+      Ros().RosInf.BACKFILE = 0; // the first rename is the save's own
+      if (StopAtCall(kRenameCalls, 1, StoppedChild::Stop)) save("止");
+    });
+    ASSERT_TRUE(stopped.reached()) << "the save did not stop at its rename";
+    QStringList left = files(folder);
+    for (const QString& name : names) left.removeOne(name);
+    EXPECT_EQ(left.size(), c.hidden) << left.join(' ').toStdString();
+
+    UserProcess other(root, {starting(route, &root), noLocks, saving("一"), saving("二")});
+    EXPECT_EQ(other.next(), "");
+    EXPECT_EQ(other.next(), "");
+    EXPECT_EQ(other.next(), "");
+    EXPECT_EQ(routeName(route), "一");
+    EXPECT_EQ(files(folder), left + names) << "the stopped program still writes them";
+    stopped.kill();
+    EXPECT_EQ(other.next(), "");
+    EXPECT_EQ(routeName(route), "二");
+    EXPECT_EQ(files(folder), c.locks ? names : left + names);
+    for (const QString& f : files(folder)) QFile::remove(folder + f);
   }
 }

@@ -1,20 +1,31 @@
 // Saves of a route on a data folder a team shares, through the program wired as main() wires
-// it, each user's program in a process of that user's own: a save keeps the group and modes of
-// the route and its stroke files, so the owner's and the team's next saves work; and a save
-// never replaces without a word a route that another program saved since it was read.
+// it, each user's program in a process of that user's own: a save keeps the group, modes and
+// access lists of the route and its stroke files, and stroke files it makes take the route
+// file's, so the owner's and the team's next saves work; a save never replaces without a word a
+// route that another program saved since it was read; and what a save killed midway left beside
+// the route goes with the next save, never what another program still writes.
 #include "ProgramSteps.h"
+#include "support/AccessLists.h"
+#include "support/CallFilter.h"
 #include "support/FileBytes.h"
+#include "support/StoppedChild.h"
 
 #include <grp.h>
 #include <ostream>
+#include <sys/syscall.h>
+#include <sys/xattr.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
 constexpr gid_t kTeam = 61000;    // the group the team shares
 constexpr gid_t kProject = 61004; // the group of a folder whose new files take it
+constexpr gid_t kReaders = 61005; // a group the access lists give reading
 const UserIds kOwner{61001, 61001, {kTeam, kProject}};
 const UserIds kMember{61002, 61002, {kTeam, kProject}};
 const UserIds kOutsider{61003, 61003, {}};
+const UserIds kColleague{61006, 61006, {}}; // given writing by access lists alone
 
 // Whose a file is, and its modes.
 struct Owners {
@@ -50,7 +61,7 @@ protected:
 
   // The team's folder (its group and modes) holding the owner's route r.MOK, kept with its
   // stroke files, each of the group and modes given.
-  void teamFolder(gid_t folderGroup, mode_t folderMode, mode_t fileMode) {
+  void teamFolder(gid_t folderGroup, mode_t folderMode, mode_t fileMode, gid_t fileGroup = kTeam) {
     const QString top = makeTempDir();
     own(top, 0, 0, 0755);
     folder = top + "/team/";
@@ -64,7 +75,7 @@ protected:
     ros.RosInf.BACKFILE = 0;
     ASSERT_TRUE(WriteRosFile(ros, route));
     for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, "S1\r\nS2\r\nS3\r\n");
-    for (const QString& file : routeFiles()) own(file, kOwner.uid, kTeam, fileMode);
+    for (const QString& file : routeFiles()) own(file, kOwner.uid, fileGroup, fileMode);
   }
   QStringList routeFiles() const { return {route, folder + "r.DZ1", folder + "r.DZ2"}; }
   QList<QByteArray> routeBytes() const {
@@ -74,6 +85,65 @@ protected:
   }
   // The program's start on the route, as the user, with a settings folder of the user's own.
   UserProcess::Step starting(const UserIds& ids) { return ProgramSteps::starting(route, &ids); }
+  // The hidden files beside the route.
+  QStringList hidden() const {
+    QStringList names;
+    for (const QString& name : files(folder))
+      if (name.startsWith(u'.')) names << name;
+    return names;
+  }
+};
+
+// Access lists on the team's files, where the temporary folder's file system takes them.
+class SharedFolderWithLists : public SharedFolder {
+protected:
+  void SetUp() override {
+    SharedFolder::SetUp();
+    if (IsSkipped()) return;
+    const QString probe = makeTempDir();
+    if (const QString why = SetAccessList(probe, "u:61006:rwx"); !why.isEmpty())
+      GTEST_SKIP() << "no access lists in the temporary folder: " << why.toStdString();
+  }
+  // Adds the entries (none when empty) to the list of path, or to the list the folder's new
+  // files take.
+  static void addList(const QString& path, const QString& entries, bool forNewFiles = false) {
+    ASSERT_EQ(entries.isEmpty() ? QString() : SetAccessList(path, entries, forNewFiles), "") << path.toStdString();
+  }
+  // The same to the lists of the route's files.
+  void addLists(const QString& entries) {
+    for (const QString& file : routeFiles()) addList(file, entries);
+  }
+};
+
+// A file manager's comment on a file (the attribute user.xdg.comment).
+constexpr char kComment[] = "user.xdg.comment";
+void comment(const QString& path) {
+  const std::string text = "確認済み";
+  ASSERT_EQ(setxattr(QFile::encodeName(path).constData(), kComment, text.data(), text.size(), 0), 0) << path.toStdString();
+}
+// The comment of the file; empty without one.
+std::string commentOf(const QString& path) {
+  char value[256];
+  const ssize_t size = getxattr(QFile::encodeName(path).constData(), kComment, value, sizeof value);
+  return size > 0 ? std::string(value, std::size_t(size)) : std::string();
+}
+
+// The system refuses to set access lists and attributes on the files this process writes, with
+// err, as a file system that takes none, or none this user may set.
+UserProcess::Step refusingLists(int err) {
+  return [err] { return RefuseCalls({SYS_fsetxattr}, err) ? std::string() : std::string("<no filter>"); };
+}
+
+// New files of the process take away the group's and others' writing, as a login's umask 022.
+class Umask022 {
+public:
+  Umask022() : old_(umask(022)) {}
+  ~Umask022() { umask(old_); }
+  Umask022(const Umask022&) = delete;
+  Umask022& operator=(const Umask022&) = delete;
+
+private:
+  mode_t old_;
 };
 
 } // namespace
@@ -167,5 +237,177 @@ TEST_F(SharedFolder, ASaveAsksBeforeReplacingARouteAnotherProgramSavedSinceItWas
     EXPECT_EQ(routeName(route), "二の二");
     EXPECT_EQ(first.next(), changed);
     EXPECT_EQ(routeName(route), "一の二");
+  }
+}
+
+// The route and its stroke files given to a colleague outside their group by access lists (the
+// folder's group, which its new files take, and the folder given to him by its own list, as a
+// file server shared with other systems grants access): a member's 上書き保存, then the
+// colleague's, then the owner's each keep the lists, group, modes and a file manager's comment
+// of all three files, and each works. Files without lists in a folder whose new files take a
+// default list stay without.
+TEST_F(SharedFolderWithLists, ASaveKeepsTheAccessListsSoThoseTheyGiveWritingSaveNext) {
+  const struct {
+    const char* what;
+    QString files, folder, forNewFiles; // entries of the lists
+    std::vector<std::pair<const char*, UserIds>> saves;
+  } cases[] = {
+      {"files with lists", "u:61006:rw,g:61005:r", "u:61006:rwx", "",
+       {{"member", kMember}, {"colleague", kColleague}, {"owner", kOwner}}},
+      {"files without, in a folder whose new files take a list", "", "", "u:61006:rw", {{"member", kMember}, {"owner", kOwner}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    teamFolder(kProject, 02775, 0664, kProject);
+    addList(folder, c.folder);
+    addList(folder, c.forNewFiles, true);
+    addLists(c.files);
+    for (const QString& file : routeFiles()) comment(file);
+    const std::string lists = AccessList(route);
+    for (const auto& [who, ids] : c.saves) {
+      SCOPED_TRACE(who);
+      UserProcess user(ids, {starting(ids), saving(who)});
+      EXPECT_EQ(user.next(), "");
+      EXPECT_EQ(user.next(), "");
+      EXPECT_EQ(routeName(route), who);
+      for (const QString& file : routeFiles()) {
+        EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+        EXPECT_EQ(ownersOf(file), (Owners{ids.uid, kProject, 0664})) << file.toStdString();
+        EXPECT_EQ(commentOf(file), "確認済み") << file.toStdString();
+      }
+    }
+  }
+}
+
+// A member whose system refuses access lists and attributes on the files he writes (a file
+// system that takes none, or lists this user may not set): 上書き保存 replaces nothing, and its
+// box names the route file and why; the route stays modified and nothing is left beside the
+// files. The next save, by the colleague the lists give writing or by the owner, works and keeps
+// the lists and the comment.
+TEST_F(SharedFolderWithLists, ASaveThatCannotKeepTheAccessListsReplacesNothingAndSaysWhy) {
+  const struct {
+    const char* what;
+    QString lists;   // entries of the files' lists
+    int err;
+    QString why;
+    UserIds next;    // who saves next
+  } cases[] = {
+      {"a file system that takes no lists", "u:61006:rw,g:61005:r", EOPNOTSUPP,
+       "このフォルダではファイルにアクセス制御リスト（ACL）を付けられないため、アクセス制御リストを保ったまま書き換えられません",
+       kColleague},
+      {"lists this user may not set", "u:61006:rw,g:61005:r", EPERM,
+       "ファイルにアクセス制御リスト（ACL）を付ける権限がないため、アクセス制御リストを保ったまま書き換えられません",
+       kColleague},
+      {"a file system that takes no attributes, files without lists", "", EOPNOTSUPP,
+       "このフォルダではファイルに拡張属性（user.xdg.comment）を付けられないため、拡張属性を保ったまま書き換えられません",
+       kOwner},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    teamFolder(kProject, 02775, 0664, kProject);
+    addList(folder, "u:61006:rwx");
+    addLists(c.lists);
+    for (const QString& file : routeFiles()) comment(file);
+    const QList<QByteArray> bytes = routeBytes();
+    const std::string lists = AccessList(route);
+    UserProcess member(kMember, {starting(kMember), refusingLists(c.err), saving("member", {MsgAnswer::Cancel})});
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(member.next(), ("ファイルに書き込めません。\n" + route + "\n" + c.why + " | <modified>").toStdString());
+    EXPECT_EQ(routeBytes(), bytes);
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+      EXPECT_EQ(ownersOf(file), (Owners{kOwner.uid, kProject, 0664})) << file.toStdString();
+    }
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+
+    UserProcess next(c.next, {starting(c.next), saving("next")});
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(routeName(route), "next");
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+      EXPECT_EQ(commentOf(file), "確認済み") << file.toStdString();
+    }
+  }
+}
+
+// A route of mode 664 whose stroke files do not exist yet: a member's 上書き保存 with strokes
+// kept (umask 022) makes them with the route file's group, modes and access list, so the owner's
+// next save works. 名前を付けて保存 to a new name makes the route and its stroke files alike, as the
+// folder makes new files: the member's umask, the folder's group rule and its default list.
+TEST_F(SharedFolderWithLists, StrokeFilesASaveMakesTakeTheRouteFilesGroupModesAndList) {
+  const struct {
+    const char* what;
+    gid_t folderGroup;
+    mode_t folderMode;
+    QString routeList, forNewFiles; // entries of the lists
+    Owners newFile;                 // a file 名前を付けて保存 makes
+    std::string newList;
+  } cases[] = {
+      {"a folder of the team's", kTeam, 0775, "", "", {kMember.uid, kMember.gid, 0644}, "user::rw-\ngroup::r--\nother::r--\n\n"},
+      {"a folder whose new files take its group and a list", kProject, 02775, "u:61006:rw,g:61005:r", "u:61006:rw",
+       {kMember.uid, kProject, 0664}, "user::rw-\nuser:61006:rw-\ngroup::rwx\nmask::rw-\nother::r--\n\n"},
+  };
+  const Umask022 umask022;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    teamFolder(c.folderGroup, c.folderMode, 0664);
+    for (const char* name : {"r.DZ1", "r.DZ2"}) ASSERT_TRUE(QFile::remove(folder + name));
+    addList(route, c.routeList);
+    addList(folder, c.forNewFiles, true);
+    const std::string lists = AccessList(route);
+    UserProcess member(kMember, {starting(kMember), saving("member"), savingAs(folder + "t.MOK", {})});
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(member.next(), "");
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(ownersOf(file), (Owners{kMember.uid, kTeam, 0664})) << file.toStdString();
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+    }
+    EXPECT_EQ(member.next(), "");
+    for (const char* name : {"t.MOK", "t.DZ1", "t.DZ2"}) {
+      EXPECT_EQ(ownersOf(folder + name), c.newFile) << name;
+      EXPECT_EQ(AccessList(folder + name), c.newList) << name;
+    }
+
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+  }
+}
+
+// A member's save stopped between its renames (at a stroke file's or at the route file's), as a
+// program caught midway: the owner's save meanwhile works and leaves the hidden file the member's
+// program still writes. Once that program is killed, the owner's next save removes what it left
+// and leaves nothing else beside the route.
+TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
+  const struct {
+    int rename; // of the save, stopped
+    QString left;
+  } cases[] = {{1, ".r.DZ2."}, {2, ".r.DZ1."}, {3, ".r.MOK."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left.toStdString());
+    teamFolder(kTeam, 0775, 0664);
+    const UserProcess::Step memberStarts = starting(kMember);
+    StoppedChild member([&] {
+      if (!BecomeUser(kMember)) return;
+      memberStarts();
+      if (StopAtCall(kRenameCalls, c.rename, StoppedChild::Stop)) save("member");
+    });
+    ASSERT_TRUE(member.reached()) << "the save did not stop at its rename";
+    const QStringList left = hidden();
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_TRUE(left[0].startsWith(c.left) && left[0].size() == c.left.size() + 6) << left[0].toStdString();
+
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner"), saving("owner again")});
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+    EXPECT_EQ(hidden(), left) << "the member's program still writes it";
+    member.kill();
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner again");
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
   }
 }
