@@ -225,7 +225,8 @@ double PrintControl::measure(const QString& text, const DocFont& font) const {
   auto entry = std::find_if(advances_.begin(), advances_.end(), [&](const Advances& a) { return a.font == font; });
   if (entry == advances_.end()) {
     const QFontMetricsF metrics = DocFontMetrics(font);
-    Advances a{font};
+    Advances a;
+    a.font = font;
     for (char16_t c = 0; c < 128; ++c) a.advance[c] = metrics.horizontalAdvance(QChar(c));
     const QString pairs = QStringLiteral("AV To WA Ty LT P. F, r. 11 Yo");
     double sum = 0;

@@ -173,11 +173,17 @@ TEST_F(MarginRoomTest, MarginsOutsideTheirLimitsAreThoseRefused) {
 }
 
 TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
-  EXPECT_EQ(MarginRefusalText(30, 1, {12.3, {}}),
+  const auto largest = [](std::optional<double> top, std::optional<double> left) {
+    MarginLimits limits;
+    limits.top = top;
+    limits.left = left;
+    return limits;
+  };
+  EXPECT_EQ(MarginRefusalText(30, 1, largest(12.3, {})),
             "上ﾏｰｼﾞﾝ 30 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 12.3 mm 以下にして下さい。");
-  EXPECT_EQ(MarginRefusalText(1, 17.5, {{}, 0}),
+  EXPECT_EQ(MarginRefusalText(1, 17.5, largest({}, 0)),
             "左ﾏｰｼﾞﾝ 17.5 mm では計算表が用紙の印刷できる範囲に収まりません。\n左ﾏｰｼﾞﾝは 0 mm 以下にして下さい。");
-  EXPECT_EQ(MarginRefusalText(20, 25, {7, 5.5}),
+  EXPECT_EQ(MarginRefusalText(20, 25, largest(7, 5.5)),
             "上ﾏｰｼﾞﾝ 20 mm では計算表が用紙の印刷できる範囲に収まりません。\n上ﾏｰｼﾞﾝは 7 mm 以下にして下さい。\n"
             "左ﾏｰｼﾞﾝ 25 mm では計算表が用紙の印刷できる範囲に収まりません。\n左ﾏｰｼﾞﾝは 5.5 mm 以下にして下さい。");
   MarginLimits least;

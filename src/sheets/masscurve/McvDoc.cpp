@@ -40,6 +40,10 @@ bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName
   }
   vp.FontName = prog.PrnFontName;
   vp.FontSize = fontSize;
+  // The curve of the first page is drawn before its furniture sets a width: a solid line of
+  // width 1, as on every later page, never the pen the sheet before left.
+  SetLineStyle(0);
+  SetLineWidth(1);
   SetScaleMm();
   return true;
 }

@@ -73,7 +73,9 @@ TEST_F(PrintedSheet, LayoutAPagesEndWithSubtotalsAndTheLastWithTheTotal) {
     ASSERT_EQ(shownPages, c.pages) << c.stations;
     EXPECT_EQ(yOf(c.pages, kSub), c.subOnLast) << c.stations;
     EXPECT_EQ(yOf(c.pages, kTotal), c.totalOnLast) << c.stations;
-    if (c.pages > 1) EXPECT_EQ(yOf(1, kSub), 47);
+    if (c.pages > 1) {
+      EXPECT_EQ(yOf(1, kSub), 47);
+    }
     EXPECT_EQ(find(c.pages, u"No.  %1"_qs.arg(c.pages)).size(), 1u);
   }
   // 38 stations: page 2 is full, the total stands alone on page 3.
@@ -205,7 +207,9 @@ TEST_F(PrintedSheet, TheEntryChoosesTheLayoutByCalcNo) {
     run();
     const bool drawn = *c.mark != 0;
     EXPECT_EQ(shownPages, drawn ? 1 : -1) << c.calcNo;
-    if (drawn) EXPECT_EQ(find(1, QString::fromUtf8(c.mark)).size(), 1u) << c.calcNo;
+    if (drawn) {
+      EXPECT_EQ(find(1, QString::fromUtf8(c.mark)).size(), 1u) << c.calcNo;
+    }
     if (drawn) EXPECT_TRUE(dialogs.messages.empty()) << c.calcNo;
     else EXPECT_EQ(messageTexts(), QStringList{"パラメータファイル " + Prog().Scrdir + "/jdor.qxp に誤りがあります"}) << c.calcNo;
     dialogs.messages.clear();

@@ -242,7 +242,9 @@ TEST_F(LongNames, TheOutputDialogKeepsItsSizeWhateverFolderOrNameItShows) {
     EXPECT_TRUE(screen.contains(d->frameGeometry())) << place(d);
     EXPECT_EQ(d->size(), size) << place(d);
     for (QPushButton* b : d->cmdOkCancel)
-      if (b->isVisible()) EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size()))) << b->text().toStdString();
+      if (b->isVisible()) {
+        EXPECT_TRUE(screen.contains(QRect(b->mapToGlobal(QPoint()), b->size()))) << b->text().toStdString();
+      }
   };
   QPointer<frmPrintOut> d = PrintCommandOn(*w, "土量計算表");
   ASSERT_TRUE(d);
@@ -302,7 +304,9 @@ TEST_F(LongNames, TheOutputDialogKeepsItsSizeWhateverFolderOrNameItShows) {
     d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
     expectInPlace(d);
-    if (dxf) EXPECT_TRUE(shortened(d->PrFnTx[0], Prog().PlotterName).endsWith(u'…'));
+    if (dxf) {
+      EXPECT_TRUE(shortened(d->PrFnTx[0], Prog().PlotterName).endsWith(u'…'));
+    }
     EXPECT_TRUE(shortened(d->PrFnTx[1], Prog().PrnFontName).endsWith(u'…'));
     d->txtCnt[0]->setText("4"); // items on a line: the route's four
     d->SSTab1->setCurrentIndex(3);

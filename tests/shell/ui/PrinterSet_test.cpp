@@ -123,10 +123,11 @@ protected:
 
   // The sheet printed (from the output dialog or the preview), the boxes after the preview's own
   // question answered in turn; every answer is taken.
-  void printAnswering(const QString& sheet, bool fromPreview, std::initializer_list<MsgAnswer> answers) {
+  void printAnswering(const QString& name, bool fromPreview, std::initializer_list<MsgAnswer> answers) {
     dialogs.answers.assign(answers);
     if (fromPreview) dialogs.answers.push_front(MsgAnswer::Ok);
-    print(fromPreview, sheet);
+    sheet = name;
+    print(fromPreview);
     EXPECT_TRUE(dialogs.answers.empty());
     dialogs.answers.clear();
   }
@@ -285,17 +286,18 @@ TEST_F(PrinterSet, WhatStandsAtThePathIsAskedAboutBeforeTheFirstPrint) {
 // sheet, はい puts the table in its place.
 TEST_F(PrinterSet, ATableOfferedAfterTheSheetAsksBeforeItReplacesTheSheet) {
   changePrinter(pdfOutput(pdf));
-  print(false, "土積計算表");
+  sheet = "土積計算表";
+  print(false);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-  const QString sheet = pdfText();
-  ASSERT_FALSE(sheet.isEmpty());
+  const QString printedSheet = pdfText();
+  ASSERT_FALSE(printedSheet.isEmpty());
   Ros().DSK_PRN.KUBLISTON = 1;
   for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
     SCOPED_TRACE(answer == MsgAnswer::No ? "いいえ" : "はい");
     QFile::remove(pdf);
     printAnswering("土積計算表", false, {MsgAnswer::Ok, answer});
     EXPECT_EQ(told(), (QStringList{"引き続き、補正区分一覧表を出力します\n", replacing()}));
-    EXPECT_EQ(pdfText() == sheet, answer == MsgAnswer::No);
+    EXPECT_EQ(pdfText() == printedSheet, answer == MsgAnswer::No);
   }
 }
 

@@ -186,11 +186,9 @@ protected:
     server.reset(); // the server stops whatever the test's outcome
   }
 
-  // The sheet (土量計算表 unless named) of every station from the output dialog's print button,
-  // or from the print button of its preview, shown on page 2 then; around, when given, makes the
-  // click itself.
-  void print(bool fromPreview, const QString& sheet = "土量計算表",
-             const std::function<void(const std::function<void()>& click)>& around = {}) {
+  // The sheet of every station from the output dialog's print button, or from the print button
+  // of its preview, shown on page 2 then; around, when given, makes the click itself.
+  void print(bool fromPreview, const std::function<void(const std::function<void()>& click)>& around = {}) {
     dialogs.messages.clear();
     shownOpened.clear();
     shownBefore.clear();

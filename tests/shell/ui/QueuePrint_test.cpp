@@ -215,7 +215,7 @@ TEST_F(QueuePrint, APrintShortOfMemoryIsToldSoWhereverItRunsShort) {
       };
       if (c.atSend) watch.onSending = set;
       const int before = server->jobsKnown();
-      print(false, "土量計算表", [&](const std::function<void()>& click) {
+      print(false, [&](const std::function<void()>& click) {
         if (!c.atSend) set();
         click();
         limit.reset();

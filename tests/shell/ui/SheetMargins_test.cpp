@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -820,6 +821,37 @@ TEST_F(SheetMargins, TheClassListThatFollowsTheTableEndsOnItsLastLine) {
     run(sheet, 0);
     ASSERT_EQ(printers->jobs.size(), 2u);
     EXPECT_EQ(printers->jobs[1].last - printers->jobs[1].first + 1, int(shownPages));
+    EXPECT_TRUE(printers->printed == shown);
+  }
+}
+
+// The mass curve's first page is drawn before its furniture sets a line width: whatever sheet
+// was printed or previewed before it, every line, box and dot of the curve is solid and of width
+// 1 or 2, the same on every run, and the print is the page the preview showed.
+TEST_F(SheetMargins, TheMassCurveIsDrawnWithItsOwnPenWhateverSheetCameBefore) {
+  const Sheet curve{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"};
+  const auto pens = [](const PageDoc& doc) {
+    std::set<std::pair<int, double>> used;
+    for (const Page& page : doc.pages)
+      for (const PageItem& item : page)
+        if (item.kind != PageItem::Text) used.insert({item.penStyle, item.penWidth});
+    return used;
+  };
+  std::optional<PageDoc> first;
+  for (const Sheet& before : kRowSheets) {
+    SCOPED_TRACE(testing::PrintToString(before));
+    settings(before, 1, 1);
+    ASSERT_EQ(run(before, 2), QStringList());
+    settings(curve, 1, 1);
+    ASSERT_EQ(run(curve, 2), QStringList());
+    const PageDoc shown = doc();
+    EXPECT_EQ(pens(shown), (std::set<std::pair<int, double>>{{0, 10}, {0, 20}}));
+    if (!first) first = shown;
+    EXPECT_TRUE(shown == *first);
+    settings(before, 1, 1);
+    ASSERT_EQ(run(before, 0), QStringList());
+    settings(curve, 1, 1);
+    ASSERT_EQ(run(curve, 0), QStringList());
     EXPECT_TRUE(printers->printed == shown);
   }
 }
