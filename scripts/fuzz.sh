@@ -15,17 +15,25 @@ cmake --build "$root/build-fuzz" --target fuzzers -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0
 share=$((budget / ${#targets[@]}))
 ((share > 5)) || share=5
-for t in "${targets[@]}"; do
-  bin="$root/build-fuzz/fuzz/$t"
-  regress="$root/fuzz/regressions/$t"
+# The targets run side by side, each for its whole share.
+run_target() { # target
+  local t=$1 bin="$root/build-fuzz/fuzz/$1" regress="$root/fuzz/regressions/$1" corpus
   if [ -d "$regress" ] && [ -n "$(ls -A "$regress")" ]; then
-    "$bin" "$regress"/* >/dev/null 2>&1 || { echo "$t: regression input fails"; "$bin" "$regress"/*; exit 1; }
+    "$bin" "$regress"/* >/dev/null 2>&1 || { echo "$t: regression input fails"; "$bin" "$regress"/*; return 1; }
   fi
   corpus=$(mktemp -d)
   [ -d "$root/fuzz/corpus/$t" ] && cp -r "$root/fuzz/corpus/$t/." "$corpus/"
   echo "$t: ${share}s"
   (cd "$corpus" && "$bin" -max_total_time="$share" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
      -artifact_prefix="$root/build-fuzz/$t-" "$corpus" 2>"$root/build-fuzz/$t.log") \
-    || { tail -40 "$root/build-fuzz/$t.log"; echo "$t: crash (input kept in build-fuzz/)"; exit 1; }
+    || { tail -40 "$root/build-fuzz/$t.log"; echo "$t: crash (input kept in build-fuzz/)"; rm -rf "$corpus"; return 1; }
   rm -rf "$corpus"
+}
+failed=0
+pids=()
+for t in "${targets[@]}"; do
+  run_target "$t" &
+  pids+=($!)
 done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+exit "$failed"
