@@ -7,6 +7,7 @@
 #include "WiredProgram.h"
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/OnceOpen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTimer>
 
 namespace {
 
@@ -93,19 +93,6 @@ protected:
   void printToPdf(int button = 0) {
     dialogs.messages.clear();
     previewed = "<no preview>";
-    bool opened = false;
-    QTimer preview;
-    QObject::connect(&preview, &QTimer::timeout, [&] {
-      auto* p = qobject_cast<frmprev*>(QApplication::activeModalWidget());
-      if (!p || opened) return;
-      opened = true;
-      QTimer::singleShot(0, p, [this, p] {
-        previewed = p->StatusText();
-        p->tb1_ButtonClick("Print");
-        p->p_mnu1_Click(6);
-      });
-    });
-    if (button == 2) preview.start(20);
     script.fill = [this](QPrintDialog* print) { print->findChild<QLineEdit*>("filename")->setText(pdf); };
     script.during([this, button] {
       frmPrintOut* d = PrintCommandOn(*w, sheet);
@@ -113,7 +100,18 @@ protected:
       // What the output dialog's opening left to paint is painted, as before a user's click.
       QCoreApplication::processEvents();
       if (onPrintButton) onPrintButton();
-      d->cmdOkCancel_Click(button);
+      const auto click = [d, button] { d->cmdOkCancel_Click(button); };
+      if (button == 2) {
+        OnceOpen<frmprev>(
+            [this](frmprev* p) {
+              previewed = p->StatusText();
+              p->tb1_ButtonClick("Print");
+              p->p_mnu1_Click(6);
+            },
+            click);
+      } else {
+        click();
+      }
       d->close();
     });
   }
