@@ -1,14 +1,19 @@
 #include "shell/ProcessSetup.h"
 
 #include <QSemaphore>
+#include <avahi-common/malloc.h>
 #include <QThreadPool>
 #include <csignal>
+#include <cstdlib>
 #include <malloc.h>
 #include <memory>
 #include <system_error>
 #include <thread>
 
 namespace {
+
+// The C library's own allocator: what it cannot give is told to the caller as a null pointer.
+const AvahiAllocator kLibcAllocator{std::malloc, std::free, std::realloc, std::calloc};
 
 constexpr int kGatherMs = 5000; // how long a started thread waits at most for the others
 
@@ -48,5 +53,6 @@ void keepPoolThreads() {
 void SetUpProcess() {
   mallopt(M_ARENA_MAX, 1);
   std::signal(SIGXFSZ, SIG_IGN);
+  avahi_set_allocator(&kLibcAllocator);
   keepPoolThreads();
 }

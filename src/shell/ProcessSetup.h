@@ -6,6 +6,9 @@
 //   memory that runs out would be found again there in one run and not in the next.
 // - A write past the file-size limit fails as on a full disk and its box says so, instead of
 //   the signal that ends the process.
+// - libcups looks for printers on the network through Avahi, whose own allocator ends the process
+//   when memory runs out: it is given the C library's, so that its failure is told to libcups, as
+//   libcups's own are, and the print stops with the program's word for memory.
 // - The painter's helper threads are started now and kept for the whole run: the raster
 //   painting hands its fills to the global thread pool and waits for them, so a pool thread
 //   that could not be started later (memory too short for its stack) would stop the program

@@ -1,6 +1,7 @@
 // The process as the program sets it up (SetUpProcess, which main() runs first and so does
 // every test binary): painting that runs under a limited address space long after the start
-// needs no thread it cannot start, and a child of a test has those threads as the program has
+// needs no thread it cannot start, memory that runs out in the print system's search for printers
+// is told as such, and a child of a test has those threads as the program has
 // and is made while no other thread is midway in work.
 #include "support/AddressSpaceLimit.h"
 
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <atomic>
+#include <avahi-common/malloc.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -73,4 +75,20 @@ TEST(ProcessSetup, AChildIsMadeWhileNoOtherThreadIsMidwayInWork) {
   while (!holding) std::this_thread::yield();
   EXPECT_EQ(InChild([&] { return lock.try_lock() ? 0 : 1; }), "exit 0");
   worker.join();
+}
+
+// libcups looks for printers on the network through Avahi, whose own allocator ends the process
+// when memory runs out ("Out of memory, aborting ..."), as a print begun short of memory once
+// did. Under a limit that leaves nothing to map, what Avahi cannot have is told to its caller
+// (libcups) instead.
+TEST(ProcessSetup, MemoryTheSearchForPrintersCannotHaveIsToldAndTheProgramGoesOn) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  EXPECT_EQ(InChild([] {
+              AddressSpaceLimit limit(0);
+              return avahi_malloc(std::size_t(1) << 30) == nullptr ? 0 : 1;
+            }),
+            "exit 0");
+#endif
 }
