@@ -10,6 +10,7 @@
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
 #include "route/common/Lookups.h"
+#include "route/common/SaveJournal.h"
 
 #include <QFileInfo>
 #include <new>
@@ -255,6 +256,9 @@ bool LoadRos(const QString& path, LoadKind kind) {
     CallHook(hooks.UnloadTitle);
     return false;
   }
+  // A save of this route killed midway is completed first, or the user told what each file holds.
+  if (kind == LoadKind::Route)
+    if (const QString told = CompleteLeftSave(path); !told.isEmpty()) MsgBox(told, MsgIcon::Exclamation);
   RouteRead read = readRoute(path);
   if (!read.route) {
     // The route the user had stays, whole and under its own file name.

@@ -122,7 +122,8 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
   for (const QString& file : files.placed())
     if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
   if (!put) {
-    WriteFailedRetry(WriteFailure(files.failed(), WriteProblem(files.failed(), err)), false);
+    WriteFailedRetry(files.box().isEmpty() ? WriteFailure(files.failed(), WriteProblem(files.failed(), err)) : files.box(),
+                     false);
     return false;
   }
   prog.RosFileSeen = written;

@@ -1,9 +1,12 @@
 #include "route/common/SaveFile.h"
 
 #include "route/common/Files.h"
+#include "route/common/HiddenNames.h"
+#include "route/common/InPlace.h"
+#include "route/common/SaveJournal.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -17,7 +20,6 @@
 
 namespace {
 
-constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr char kAccessList[] = "system.posix_acl_access";
 
 // The file a chain of symbolic links at path leads to; path itself for a chain too long.
@@ -25,16 +27,6 @@ QString linkedFile(const QString& path) {
   QFileInfo info(path);
   for (int depth = 0; depth < 128 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
   return info.isSymLink() ? path : info.filePath();
-}
-
-// A hidden name beside the target for the file written: ".", the target's name, ".", six
-// letters; the target's name cut where the whole would be longer than the folder takes.
-QByteArray hiddenName(const QString& target) {
-  QString letters = QStringLiteral(".");
-  for (int i = 0; i < 6; ++i) letters += QChar(kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)]);
-  const QFileInfo info(target);
-  const QString folder = info.absolutePath();
-  return QFile::encodeName(AddBackslash(folder) + NameThatFits(folder, u'.' + info.fileName(), letters));
 }
 
 // The system's lock of the file being written, held while it is written, so that no sweep of
@@ -48,7 +40,7 @@ void lockWritten(int fd) {
 // errno.
 int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
   for (int tries = 0; tries < 100; ++tries) {
-    made = hiddenName(target);
+    made = HiddenName(target, kWrittenMark);
     const int fd = ::open(made.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd < 0 && errno != EEXIST) return fd;
     if (fd < 0) continue;
@@ -63,35 +55,16 @@ int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
   return -1;
 }
 
-// Whether name is the hidden name of a file written for the target whose hidden names begin
-// with prefix.
-bool hiddenOf(const char* name, const QByteArray& prefix) {
-  const std::size_t length = std::size_t(prefix.size());
-  return std::strlen(name) == length + 6 && std::strncmp(name, prefix.constData(), length) == 0 &&
-         std::strspn(name + length, kLetters) == 6;
-}
-
-// Removes the hidden files beside target that writes of it killed midway left: those whose lock
-// is free (no running program writes them). Where the system cannot lock files, none is.
-void removeLeftovers(const QString& target) {
-  const QFileInfo info(target);
-  const QString folder = info.absolutePath();
-  const QByteArray prefix =
-      QFile::encodeName(NameThatFits(folder, u'.' + info.fileName(), QStringLiteral(".XXXXXX")).chopped(6));
-  DIR* list = ::opendir(QFile::encodeName(folder).constData());
-  if (!list) return;
-  const int dir = ::dirfd(list);
-  while (const dirent* entry = ::readdir(list)) {
-    if (!hiddenOf(entry->d_name, prefix)) continue;
-    const int fd = ::openat(dir, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_SH | LOCK_NB) == 0 &&
-        StillNamed(fd, dir, entry->d_name))
-      ::unlinkat(dir, entry->d_name, 0);
-    ::close(fd);
-  }
-  ::closedir(list);
+// An unnamed file in the user's temporary folder, readable and writable: the bytes of a file
+// that is to be written in place. -1 with errno when none can be made.
+int makeApartFromFolder() {
+  const QByteArray temp = QFile::encodeName(QDir::tempPath());
+  int fd = ::open(temp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  QByteArray name = temp + "/qxmok-bytes-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.constData());
+  return fd;
 }
 
 QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
@@ -212,18 +185,25 @@ bool SaveFile::open(OpenMode mode) {
   unnamed_ = fd >= 0;
   if (unnamed_) lockWritten(fd);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
+  // A file this user may write in a folder he may not (access given file by file): written in
+  // place, as the system lets him, its bytes held apart until then.
+  if (fd < 0 && replaces && (errno == EACCES || errno == EPERM) && S_ISREG(old.st_mode) &&
+      ::access(targetName.constData(), R_OK | W_OK) == 0) {
+    fd = makeApartFromFolder();
+    inPlace_ = fd >= 0;
+  }
   if (fd < 0) return false;
   // The owners first: a change of them takes the set-id bits away. The modes last: with an
-  // access list, its mask is the group's modes.
-  if ((replaces || madeLike) &&
-      !(keepOwners(fd, old) && keepAttributes(fd, replaces ? targetName : likeName, replaces))) {
+  // access list, its mask is the group's modes. A file written in place keeps them all.
+  const bool takes = (replaces || madeLike) && !inPlace_;
+  if (takes && !(keepOwners(fd, old) && keepAttributes(fd, replaces ? targetName : likeName, replaces))) {
     const int err = errno;
     ::close(fd);
     discard();
     errno = err;
     return false;
   }
-  if (replaces || madeLike) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
+  if (takes) ::fchmod(fd, old.st_mode & 07777); // a file system without modes (FAT) keeps its own
   if (!QFile::open(fd, mode, AutoCloseHandle)) {
     const int err = errno;
     ::close(fd);
@@ -264,23 +244,42 @@ bool SaveFile::finish() {
   return !failed_;
 }
 
-bool SaveFile::commit() {
-  bool put = finish();
+bool SaveFile::name() {
+  if (!finish()) return false;
   // An unnamed file takes a hidden name first: a link never replaces a file.
-  for (int tries = 0; put && unnamed_ && temp_.isEmpty() && tries < 100; ++tries) {
-    const QByteArray hidden = hiddenName(target_);
+  for (int tries = 0; unnamed_ && temp_.isEmpty() && tries < 100; ++tries) {
+    const QByteArray hidden = HiddenName(target_, kWrittenMark);
     if (::linkat(AT_FDCWD, procPath(handle()).constData(), AT_FDCWD, hidden.constData(), AT_SYMLINK_FOLLOW) == 0)
       temp_ = hidden;
     else if (errno != EEXIST)
-      put = false;
+      return false;
   }
-  put = put && !temp_.isEmpty() && ::rename(temp_.constData(), QFile::encodeName(target_).constData()) == 0;
+  if (temp_.isEmpty()) errno = EEXIST;
+  return !temp_.isEmpty();
+}
+
+bool SaveFile::place() {
+  const bool put = ::rename(temp_.constData(), QFile::encodeName(target_).constData()) == 0;
   const int err = errno;
   if (put) temp_.clear();
   discard();
-  if (put) removeLeftovers(target_);
+  if (put) RemoveLeftovers(target_, kWrittenMark);
   errno = err;
   return put;
+}
+
+bool SaveFile::commit() {
+  if (inPlace_) {
+    const InPlaceResult result = finish() ? PutInPlace({{target_, handle()}}) : InPlaceResult{false, errno, {}, {}};
+    discard();
+    errno = result.err;
+    return result.ok;
+  }
+  if (name()) return place();
+  const int err = errno;
+  discard();
+  errno = err;
+  return false;
 }
 
 bool SaveFile::commitNew(const QString& path) {
@@ -303,7 +302,7 @@ bool SaveFile::commitNew(const QString& path) {
   }
   temp_.clear();
   discard();
-  removeLeftovers(target_);
+  RemoveLeftovers(target_, kWrittenMark);
   return true;
 }
 
@@ -328,18 +327,44 @@ bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* togeth
 }
 
 bool FilesTogether::put() {
-  while (!files_.empty()) {
-    SaveFile& file = *files_.back();
-    if (!file.commit()) {
-      const int err = errno;
-      failed_ = file.fileName();
-      files_.clear();
-      errno = err;
-      return false;
+  std::vector<SaveFile*> order; // the last held first: the file the others go with takes its place last
+  for (auto file = files_.rbegin(); file != files_.rend(); ++file) order.push_back(file->get());
+  const auto failed = [&](const QString& file, int err, const QString& box = {}) {
+    failed_ = file;
+    box_ = box;
+    files_.clear();
+    errno = err;
+    return false;
+  };
+  // Files written in place first (a folder this user may not write holds them all).
+  std::vector<InPlaceFile> inPlace;
+  for (SaveFile* file : order)
+    if (file->inPlace() && file->finish()) inPlace.push_back({file->target(), file->handle()});
+  if (!inPlace.empty()) {
+    if (const InPlaceResult result = PutInPlace(inPlace); !result.ok) {
+      for (SaveFile* file : order)
+        if (file->target() == result.failed) return failed(file->fileName(), result.err, result.box);
+      return failed(order.back()->fileName(), result.err, result.box);
     }
-    placed_ << file.fileName();
-    files_.pop_back();
+    for (SaveFile* file : order)
+      if (file->inPlace()) placed_ << file->fileName();
   }
+  // Each file written apart takes a hidden name, the journal names them all, and only then are
+  // they renamed into place: a save killed between its renames is completed from the journal by
+  // the next open of the route.
+  std::vector<SaveFile*> apart;
+  for (SaveFile* file : order)
+    if (!file->inPlace()) apart.push_back(file);
+  for (SaveFile* file : apart)
+    if (!file->name()) return failed(file->fileName(), errno);
+  SaveJournal journal;
+  if (apart.size() > 1 && !journal.write(apart)) return failed(apart.back()->fileName(), errno);
+  for (SaveFile* file : apart) {
+    if (!file->place()) return failed(file->fileName(), errno);
+    placed_ << file->fileName();
+  }
+  journal.remove();
+  files_.clear();
   return true;
 }
 

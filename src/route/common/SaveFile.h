@@ -6,13 +6,16 @@
 // it.
 //
 // The file written has no name where the folder's file system makes such files; elsewhere (FAT)
-// it is a hidden one beside the target: ".", the target's name, ".", six letters, the target's
-// name cut from its end where the whole would be longer than the folder takes, so a name as
-// long as the file system allows can still be saved. An unnamed file takes such a name just
-// before it replaces the target. A kill midway (FAT) or at that moment leaves the hidden file;
-// the system locks the file for its writer (flock), so the next write of that target that
-// takes its place removes those whose writer has ended, never one still written (nor any
-// where the system cannot lock files).
+// it is a hidden one beside the target, named as HiddenName gives with the mark of a file
+// written, so a name as long as the file system allows can still be saved. An unnamed file takes
+// such a name just before it replaces the target. A kill midway (FAT) or at that moment leaves
+// the hidden file; the system locks the file for its writer (flock), so the next write of that
+// target that takes its place removes those whose writer has ended, never one still written
+// (nor any where the system cannot lock files), nor any file not so named.
+//
+// A file this user may write in a folder he may not (access given file by file) cannot be
+// written apart: it is written in place, as PutInPlace writes it, once whole apart in the
+// user's temporary folder.
 //
 // A file that replaces another keeps that file's group, modes, access list and its user's
 // attributes ("user."), and its owner where this user may give it (root), as a write in place
@@ -58,6 +61,16 @@ public:
   bool commitNew(const QString& path);
   // Nothing is put in place: commit fails.
   void cancelWriting() { failed_ = true; }
+  // Whether the file is written in place when put there (see above).
+  bool inPlace() const { return inPlace_; }
+  // The file the target leads to, once open.
+  const QString& target() const { return target_; }
+  // The hidden name of the file written beside its target, once named.
+  const QByteArray& hiddenPath() const { return temp_; }
+  // The steps of commit for a file written apart: the file written (whole, on the disk) takes
+  // its hidden name, then replaces the target. False, with errno set, as commit.
+  bool name();
+  bool place();
   // Whether the file was written whole (on the disk), to be put in place later. False, with
   // errno set, after a write that fell short or after cancelWriting.
   bool finish();
@@ -76,6 +89,7 @@ private:
   QString target_;     // the file the target leads to
   QByteArray temp_;    // the hidden file written, empty while the file written has no name
   bool unnamed_ = false;
+  bool inPlace_ = false;
   bool failed_ = false; // a write fell short, or writing was given up
   int writeErr_ = 0;    // the system's error number of the write that fell short
   bool synced_ = false;
@@ -95,12 +109,17 @@ public:
   static bool Commit(std::unique_ptr<SaveFile> file, FilesTogether* together);
 
   // Puts the files held in place, the last held first: the first held (the file the others go
-  // with) takes its place last. False, with errno set, at the first that cannot take its place:
-  // failed() names it; it and those after it are thrown away, those before it stay in place.
+  // with) takes its place last. Those written apart are named first and a journal beside the
+  // first held names them while they are renamed (SaveJournal). False, with errno set, at the
+  // first that cannot take its place: failed() names it; it and those after it are thrown away,
+  // those before it stay in place. Files written in place are put back as they were where they
+  // can be; box() is otherwise the text of the box that says what each holds and where its copies
+  // are.
   bool put();
   // The files put in place, as named when they were written.
   const QStringList& placed() const { return placed_; }
   const QString& failed() const { return failed_; }
+  const QString& box() const { return box_; }
   // The hash of the bytes written for the file held as path; empty when none is.
   QByteArray writtenHash(const QString& path) const;
 
@@ -108,6 +127,7 @@ private:
   std::vector<std::unique_ptr<SaveFile>> files_;
   QStringList placed_;
   QString failed_;
+  QString box_;
 };
 
 // Why a file written to replace the one at path could not take its access list or its user's

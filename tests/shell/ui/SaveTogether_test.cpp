@@ -319,8 +319,9 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
     bool locks;       // the system locks files
     qsizetype hidden; // files left
   };
-  std::vector<Case> cases{{"where the system cannot lock files", makeTempDir() + "/", "r", false, 1}};
-  if (!fat.path.isEmpty()) cases.push_back({"on a FAT stick", fat.path, "route", true, 3});
+  // The three files, named, and the journal that names them.
+  std::vector<Case> cases{{"where the system cannot lock files", makeTempDir() + "/", "r", false, 4}};
+  if (!fat.path.isEmpty()) cases.push_back({"on a FAT stick", fat.path, "route", true, 4});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     folder = c.folder;
@@ -343,7 +344,7 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
     for (const QString& name : names) left.removeOne(name);
     EXPECT_EQ(left.size(), c.hidden) << left.join(' ').toStdString();
 
-    UserProcess other(root, {starting(route, &root), noLocks, saving("一"), saving("二")});
+    UserProcess other(root, {noLocks, starting(route, &root), saving("一"), saving("二")});
     EXPECT_EQ(other.next(), "");
     EXPECT_EQ(other.next(), "");
     EXPECT_EQ(other.next(), "");

@@ -10,7 +10,9 @@
 #include "support/FileBytes.h"
 #include "support/StoppedChild.h"
 
+#include <cstring>
 #include <grp.h>
+#include <sys/mount.h>
 #include <ostream>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
@@ -67,6 +69,11 @@ protected:
     folder = top + "/team/";
     ASSERT_TRUE(QDir().mkdir(folder));
     own(folder, kOwner.uid, folderGroup, folderMode);
+    teamRoute(fileGroup, fileMode);
+  }
+  // The owner's route r.MOK in the folder, kept with its stroke files, each of the group and
+  // modes given.
+  void teamRoute(gid_t fileGroup, mode_t fileMode) {
     route = folder + "r.MOK";
     RosData ros;
     ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
@@ -378,16 +385,17 @@ TEST_F(SharedFolderWithLists, StrokeFilesASaveMakesTakeTheRouteFilesGroupModesAn
 }
 
 // A member's save stopped between its renames (at a stroke file's or at the route file's), as a
-// program caught midway: the owner's save meanwhile works and leaves the hidden file the member's
-// program still writes. Once that program is killed, the owner's next save removes what it left
-// and leaves nothing else beside the route.
+// program caught midway: its files not yet in place bear their hidden names, and its journal
+// names them. The owner's save meanwhile works and leaves what the member's program still holds.
+// Once that program is killed, the owner's next save removes what it left and leaves nothing
+// else beside the route.
 TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
   const struct {
     int rename; // of the save, stopped
-    QString left;
-  } cases[] = {{1, ".r.DZ2."}, {2, ".r.DZ1."}, {3, ".r.MOK."}};
+    QStringList left;
+  } cases[] = {{1, {".r.DZ1.", ".r.DZ2.", ".r.MOK.", ".r.MOK."}}, {2, {".r.DZ1.", ".r.MOK.", ".r.MOK."}}, {3, {".r.MOK.", ".r.MOK."}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.left.toStdString());
+    SCOPED_TRACE(c.rename);
     teamFolder(kTeam, 0775, 0664);
     const UserProcess::Step memberStarts = starting(kMember);
     StoppedChild member([&] {
@@ -397,17 +405,134 @@ TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
     });
     ASSERT_TRUE(member.reached()) << "the save did not stop at its rename";
     const QStringList left = hidden();
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(left[0].startsWith(c.left) && left[0].size() == c.left.size() + 6) << left[0].toStdString();
+    ASSERT_EQ(left.size(), c.left.size()) << left.join(' ').toStdString();
+    for (qsizetype i = 0; i < left.size(); ++i) {
+      const QString mark = left[i].endsWith(".qxmok-journal") ? ".qxmok-journal" : ".qxmok-save";
+      EXPECT_TRUE(left[i].startsWith(c.left[i]) && left[i].size() == c.left[i].size() + 6 + mark.size())
+          << left[i].toStdString();
+    }
 
     UserProcess owner(kOwner, {starting(kOwner), saving("owner"), saving("owner again")});
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(routeName(route), "owner");
-    EXPECT_EQ(hidden(), left) << "the member's program still writes it";
+    EXPECT_EQ(hidden(), left) << "the member's program still writes them";
     member.kill();
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(routeName(route), "owner again");
     EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
   }
+}
+
+// The route and its stroke files given to a colleague by their access lists alone, in a folder
+// he may read but not write (as a file server shared with other systems grants access file by
+// file): his 上書き保存 writes each file in place, which keeps its owner, group, modes, list and
+// comment, and leaves nothing beside them; the owner's next save works. A stroke file that does
+// not exist yet cannot be made there: the box says why, and no file is written.
+TEST_F(SharedFolderWithLists, AColleagueTheListsLetWriteSavesInAFolderHeMayNotWrite) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  for (const QString& file : routeFiles()) comment(file);
+  const std::string lists = AccessList(route);
+  const auto keptAll = [&] {
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+      EXPECT_EQ(ownersOf(file), (Owners{kOwner.uid, kTeam, 0664})) << file.toStdString();
+      EXPECT_EQ(commentOf(file), "確認済み") << file.toStdString();
+    }
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  };
+  UserProcess colleague(kColleague, {starting(kColleague), saving("colleague")});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  keptAll();
+
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(AccessList(route), lists);
+
+  ASSERT_TRUE(QFile::remove(folder + "r.DZ2"));
+  const QList<QByteArray> bytes = routeBytes();
+  UserProcess again(kColleague, {starting(kColleague), saving("again", {MsgAnswer::Cancel})});
+  EXPECT_EQ(again.next(), "");
+  EXPECT_EQ(again.next(),
+            ("ファイルに書き込めません。\n" + folder + "r.DZ2\n保存先のフォルダに書き込む権限がありません | <modified>").toStdString());
+  EXPECT_EQ(routeBytes(), bytes);
+  EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.MOK"}));
+}
+
+// The same colleague's save on a disk with no room left for the longer route: the box says the
+// disk is full, and every file is as it was with its list. Once room is made, his next save
+// works, and so does the owner's.
+TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceOnAFullDiskLeavesEveryFileAsItWas) {
+  const QString top = makeTempDir();
+  own(top, 0, 0, 0755);
+  folder = top + "/team/";
+  ASSERT_TRUE(QDir().mkdir(folder));
+  if (mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no small disk can be mounted: " << strerror(errno);
+  const struct Unmount {
+    QString path;
+    ~Unmount() { umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+  } unmount{folder};
+  own(folder, kOwner.uid, kTeam, 0775);
+  teamRoute(kTeam, 0664);
+  addLists("u:61006:rw");
+  const std::string lists = AccessList(route);
+  const QString filler = folder + "filler";
+  {
+    QFile fill(filler);
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size()) {
+    }
+  }
+  const QList<QByteArray> bytes = routeBytes();
+  const QString longName(3000, u'長'); // the route grows by pages
+  UserProcess colleague(kColleague,
+                        {starting(kColleague), saving(longName, {MsgAnswer::Cancel}), saving(longName)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), ("ファイルに書き込めません。\n" + route + "\nディスクの空き容量が足りません | <modified>").toStdString());
+  EXPECT_EQ(routeBytes(), bytes);
+  for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+
+  ASSERT_TRUE(QFile::remove(filler));
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), longName);
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(routeName(route), "owner");
+  for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+}
+
+// The colleague's save in place killed while it writes the route file, after its stroke files
+// (a shorter route over the longer one, its old end still there): his next start on the route
+// completes the save, says nothing, and leaves none of its copies.
+TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceKilledMidwayIsCompletedByHisNextOpen) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  const std::string lists = AccessList(route);
+  UserProcess longer(kOwner, {starting(kOwner), saving(QString(400, u'長'))});
+  EXPECT_EQ(longer.next(), "");
+  EXPECT_EQ(longer.next(), "");
+  const UserProcess::Step starts = starting(kColleague);
+  {
+    StoppedChild colleague([&] {
+      if (!BecomeUser(kColleague)) return;
+      starts();
+      if (StopAtCall({SYS_ftruncate}, 3, StoppedChild::Stop)) save("colleague");
+    });
+    ASSERT_TRUE(colleague.reached()) << "the save did not stop at the route file";
+  }
+  const qsizetype mixed = readBytes(route).size(); // the new bytes, then the old end
+  UserProcess next(kColleague, {starting(kColleague)});
+  EXPECT_EQ(next.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_LT(readBytes(route).size(), mixed);
+  for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+  EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
 }

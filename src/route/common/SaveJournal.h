@@ -1,0 +1,39 @@
+#pragma once
+// The journal of a save of several files written apart (a route and its stroke files): while
+// they are renamed into place, a hidden file beside the file the others go with (the route
+// file, renamed last) names each file's hidden name and the file it replaces, and the system
+// locks it for the program saving. A save killed between its renames leaves it, and the next
+// open of the route completes that save from it, so the route and its stroke files it reads are
+// those of one save. Journals of killed saves that a later save supersedes go with that save.
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class SaveFile;
+
+class SaveJournal {
+public:
+  SaveJournal() = default;
+  ~SaveJournal() { remove(); }
+  SaveJournal(const SaveJournal&) = delete;
+  SaveJournal& operator=(const SaveJournal&) = delete;
+
+  // Writes the journal of the files, each named (SaveFile::name), in the order they take their
+  // places, beside the last, and holds it; those in another folder (a link's) it does not name.
+  // Then the journals of killed saves of that file go. False, with errno, when it could not be
+  // written whole: nothing has been renamed then.
+  bool write(const std::vector<SaveFile*>& files);
+  // Removes the journal once the files it names are in place.
+  void remove();
+
+private:
+  QByteArray path_;
+  int fd_ = -1;
+  int folder_ = -1;
+};
+
+// Completes the saves of the route file at path that were killed between their renames, as its
+// open reads it, and those written in place (CompleteInPlace): empty when every one was, or
+// none was left; else the text of a box that says the last save was interrupted, what each file
+// holds and where the rest is.
+QString CompleteLeftSave(const QString& path);
