@@ -21,7 +21,9 @@ namespace {
 
 constexpr char kPrefix[] = "qxmok-job-";
 constexpr char kNoteName[] = "/job";
-constexpr qsizetype kServersAtOnce = 4; // servers whose notes are withdrawn side by side
+// Servers whose notes are withdrawn side by side, each on a thread of its own: as many as a user
+// prints on, so that servers that do not answer hold up none that does.
+constexpr qsizetype kServersAtOnce = 16;
 // A job is the note's when the server created it while the note's send ran: from the note's time
 // (allowing the server's clock to be a minute behind) to 15 minutes after it (allowing for the
 // server's clock and a send that waited for the server).
@@ -237,8 +239,8 @@ void WithdrawLeftJobs() {
         }
       }
     };
-    // A server that does not answer holds up only the thread that asks it. The threads ask only
-    // on connections of their own.
+    // A thread for each server (the calling one takes the first): a server that does not answer
+    // holds up only the thread that asks it. The threads ask only on connections of their own.
     std::vector<std::thread> helpers;
     helpers.reserve(kServersAtOnce - 1);
     try {

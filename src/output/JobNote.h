@@ -42,8 +42,8 @@ private:
 // another (the user's own, held on purpose) is never touched, and a job whose document arrived
 // whole from a run killed afterwards prints. A note without a job number withdraws only the job
 // that bears its mark: a server that did not keep the mark ends that job itself, once it waited
-// long enough for its document. The notes of each server are withdrawn on a connection of their
-// own, up to four servers at once; a server that does not answer as a print system within the time
-// limit keeps its notes for the next time. Every note stays when memory is too short for the print
-// system on the calling thread.
+// long enough for its document. The notes of each server are withdrawn on a thread and a
+// connection of their own, up to 16 servers at once; a server that does not answer as a print
+// system within the time limit keeps its notes for the next time and holds up no other server's.
+// Every note stays when memory is too short for the print system on the calling thread.
 void WithdrawLeftJobs();

@@ -6,14 +6,44 @@
 #include "QueuePrint.h"
 
 #include <QDateTime>
+#include <QDirIterator>
 #include <QPainter>
 #include <QPdfWriter>
 #include <atomic>
+#include <cstring>
+#include <memory>
+#include <sys/un.h>
+#include <vector>
 
 namespace {
 
 // The mark of the job a note names when it has no job number (its job-uuid).
 const QString kMark = "urn:uuid:5f0c1a2e-7b3d-4c9e-8a61-2d4f6b8e9c13";
+
+// A print server that hangs, at a socket of its own: it takes connections (into its backlog) and
+// answers nothing, as a stopped server does. When it goes, the connections it took are dropped.
+class HungServer {
+public:
+  explicit HungServer(const QString& socket) : path_(QFile::encodeName(socket)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (fd_ < 0 || path_.size() >= qsizetype(sizeof address.sun_path)) return;
+    std::memcpy(address.sun_path, path_.constData(), path_.size());
+    listening_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd_, 16) == 0;
+  }
+  ~HungServer() {
+    if (fd_ >= 0) ::close(fd_);
+    ::unlink(path_.constData());
+  }
+  HungServer(const HungServer&) = delete;
+  HungServer& operator=(const HungServer&) = delete;
+  bool listening() const { return listening_; }
+
+private:
+  QByteArray path_;
+  int fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  bool listening_ = false;
+};
 
 // A policy that lets no one cancel a job: only a user no one is may.
 const QByteArray kNoCancel = "<Policy nocancel>\n<Limit Cancel-Job>\nAuthType Basic\nRequire user nobody-at-all\n"
@@ -83,6 +113,22 @@ protected:
     QFile note(folder + "/job");
     ASSERT_TRUE(note.open(QIODevice::WriteOnly));
     note.write((values.join('\n') + '\n').toUtf8());
+  }
+  // The notes left as leaveNote leaves them, under names the temporary folder lists the last one's
+  // after all the others': the last note a start comes to.
+  static void leaveNotesLastOneLast(const PrivateTemp& temp, const QList<QStringList>& values) {
+    for (int round = 0; round < 1000; ++round) {
+      QString name;
+      for (qsizetype i = 0; i < values.size(); ++i) {
+        name = QString("qxmok-job-%1%2").arg(round, 4, 10, QChar('0')).arg(i, 2, 10, QChar('0'));
+        leaveNote(temp, name, values[i]);
+      }
+      QString listedLast;
+      for (QDirIterator it(temp.path, {"qxmok-job-*"}, QDir::Dirs); it.hasNext();) listedLast = it.nextFileInfo().fileName();
+      if (listedLast == name) return;
+      for (const QString& left : notes(temp)) ASSERT_TRUE(QDir(temp.path + '/' + left).removeRecursively());
+    }
+    FAIL() << "no names list the last note last";
   }
   // A print killed once the server created its job, before the program heard the job's number:
   // the link holds the answers to Create-Job from now on. The job's id.
@@ -352,4 +398,34 @@ TEST_F(LeftJobs, AStoppedServerHoldsUpNoOtherServersNotes) {
   startAndWait();
   for (int job : farJobs) EXPECT_EQ(stateOf(far, job), IPP_JOB_CANCELED) << job;
   EXPECT_EQ(notes(temp), QStringList());
+}
+
+// Notes of jobs left on seven servers: one on each of six servers that hang (they take connections
+// and answer nothing, as stopped servers do) and one on the test's own, the last the start comes
+// to. The next start withdraws the job on the server that answers at once, however many servers
+// hang beside it; theirs stay for the next time.
+TEST_F(LeftJobs, HungServersHoldUpNoOtherServersNotes) {
+  const PrivateTemp temp;
+  const QTemporaryDir sockets;
+  std::vector<std::unique_ptr<HungServer>> hung;
+  QList<QStringList> left;
+  for (int i = 0; i < 6; ++i) {
+    const QString socket = sockets.path() + QString("/hung%1").arg(i);
+    hung.push_back(std::make_unique<HungServer>(socket));
+    ASSERT_TRUE(hung.back()->listening()) << socket.toStdString();
+    left.append(noteValues(socket, "qxhung", 1));
+  }
+  const int job = lp({"-d", "qxtest", "-t", Prog().AppTitle, "-H", "indefinite"});
+  ASSERT_GT(job, 0);
+  left.append(noteValues(server->socket(), "qxtest", job));
+  ASSERT_NO_FATAL_FAILURE(leaveNotesLastOneLast(temp, left));
+
+  QElapsedTimer since;
+  since.start();
+  start(dat + "r.MOK");
+  EXPECT_TRUE(eventually([&] { return stateOf(job) == IPP_JOB_CANCELED; }, 10));
+  EXPECT_LT(since.elapsed(), 10000);
+  hung.clear(); // the hung servers go: the withdrawals that wait on them end
+  EXPECT_TRUE(eventually([] { return ProgramThreadsRunning() == 0; }, 60));
+  EXPECT_EQ(notes(temp).size(), 6) << notes(temp).join(' ').toStdString();
 }
