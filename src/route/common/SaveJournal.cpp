@@ -105,8 +105,8 @@ bool SaveJournal::write(const std::vector<SaveFile*>& files) {
     if (QFileInfo(file->target()).absolutePath() == folder)
       bytes += baseName(file->hiddenPath()) + '\0' + QFile::encodeName(QFileInfo(file->target()).fileName()) + '\0';
   bytes += QByteArray(kEnd) + '\0';
-  folder_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  for (int tries = 0; folder_ >= 0 && fd_ < 0 && tries < 100; ++tries) {
+  folder_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); // -1: not synced
+  for (int tries = 0; fd_ < 0 && tries < 100; ++tries) {
     path_ = HiddenName(route, kJournalMark);
     fd_ = ::open(path_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd_ < 0 && errno != EEXIST) break;
@@ -120,7 +120,8 @@ bool SaveJournal::write(const std::vector<SaveFile*>& files) {
   }
   while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
   }
-  if (!writeAll(fd_, bytes) || ::fsync(fd_) != 0 || ::fsync(folder_) != 0) {
+  // A folder that cannot be synced at all (some file systems) is let be; one that fails to is not.
+  if (!writeAll(fd_, bytes) || ::fsync(fd_) != 0 || (folder_ >= 0 && ::fsync(folder_) != 0 && errno == EIO)) {
     const int err = errno != 0 ? errno : EIO;
     remove();
     errno = err;
