@@ -36,16 +36,26 @@ MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
   const QRectF page = vp.PrintableRect();
   const QRectF reach = vp.Reach();
   if (reach.isNull()) return {};
-  // A drawing that reaches past the right or bottom edge without margins is as its style lays
-  // it out: only what the margin alone pushes over counts.
-  const auto pushed = [](double past, float margin) {
-    return past > 0 && past <= MmToTwip(margin) ? past : 0.0;
+  const QRectF bare = reach.translated(-MmToTwip(left), -MmToTwip(top));
+  const bool paper = PastPrintablePage(page, QSizeF(vp.PageWidth(), vp.PageHeight()), bare);
+  // Otherwise only what the margin alone pushes over the right or bottom edge counts.
+  const auto pushed = [paper](double past, float margin) {
+    return past > 0 && (paper || past <= MmToTwip(margin)) ? past : 0.0;
   };
-  const auto pulled = [](double past, float margin) {
-    return past > 0 && margin < 0 ? std::min(past, MmToTwip(-margin)) : 0.0;
+  const auto pulled = [paper](double past, float margin) {
+    if (past <= 0) return 0.0;
+    return paper ? past : margin < 0 ? std::min(past, MmToTwip(-margin)) : 0.0;
   };
   return {pushed(reach.right() - page.right(), left), pushed(reach.bottom() - page.bottom(), top),
-          pulled(page.left() - reach.left(), left), pulled(page.top() - reach.top(), top)};
+          pulled(page.left() - reach.left(), left), pulled(page.top() - reach.top(), top), paper};
+}
+
+bool PastPrintablePage(const QRectF& page, const QSizeF& paper, const QRectF& bare) {
+  // Without its margins a drawing spans the printable page, its pens a hair beyond the edges.
+  const double h = kMarginHair;
+  return (page.left() > 0 && bare.left() < page.left() - h) || (page.top() > 0 && bare.top() < page.top() - h) ||
+         (page.right() < paper.width() && bare.right() > page.right() + h) ||
+         (page.bottom() < paper.height() && bare.bottom() > page.bottom() + h);
 }
 
 double LargestMargin(float margin, double over) {
@@ -96,8 +106,9 @@ void MarginRefused(float top, float left, const MarginLimits& refused) {
          MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
 }
 
-void MarginRefused(const MarginOverrun& over, float top, float left) {
+void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float top, float left) {
   MarginLimits largest;
+  if (over.paper) largest.paper = paper;
   if (over.bottom > 0) largest.top = LargestMargin(top, over.bottom);
   if (over.right > 0) largest.left = LargestMargin(left, over.right);
   if (over.top > 0) largest.leastTop = LeastMargin(top, over.top);

@@ -15,13 +15,22 @@
 // Twips by which the margins push a drawing past the printable page's edges: positive margins
 // past the right and bottom edges, negative ones past the left and top. 0 where it stays on the
 // page. On the right and bottom also 0 where it would reach past the edge without the margin
-// too (a style, or a text, wider or longer than the page): that is as the style lays it out. On
-// the left and top a drawing that starts on the edge (its pen a hair beyond) is pushed off by
-// the whole margin.
+// too: that is as the style lays it out. On the left and top a drawing that starts on the edge
+// (its pen a hair beyond) is pushed off by the whole margin. A drawing past the printable page
+// without its margins (PastPrintablePage) fits the paper at no margin: paper, with every side
+// it reaches past.
 struct MarginOverrun {
   double right = 0, bottom = 0, left = 0, top = 0;
-  bool any() const { return right > 0 || bottom > 0 || left > 0 || top > 0; }
+  bool paper = false;
+  bool any() const { return right > 0 || bottom > 0 || left > 0 || top > 0 || paper; }
 };
+// Twips a drawing without margins may reach past the printable page: half a broad pen.
+constexpr double kMarginHair = 20;
+// Whether a drawing reaching `bare` without margins fits the printable page `page` of a paper of
+// `paper` twips at no margin: past it by more than a pen's hair on a side the printer cannot
+// print to the paper's edge. A side printed to the edge (a PDF file, no printer) takes a drawing
+// past it as the style lays it out.
+bool PastPrintablePage(const QRectF& page, const QSizeF& paper, const QRectF& bare);
 
 // The overrun of the document drawn on `vp` (its Reach on its PrintableRect) with the top and
 // left margins (millimetres) it was drawn with.
@@ -68,8 +77,9 @@ QString MarginRefusalText(float top, float left, const MarginLimits& refused);
 // The refusal of a sheet being printed or previewed: the words above and where the margins,
 // or the style and paper, are set, in a box (exclamation, caption "印刷").
 void MarginRefused(float top, float left, const MarginLimits& refused);
-// The refusal of the margins that pushed a drawing over by `over`.
-void MarginRefused(const MarginOverrun& over, float top, float left);
+// The refusal of the margins that pushed a drawing over by `over`, or of the paper it is laid
+// out for when it does not fit the page's paper at all.
+void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float top, float left);
 
 // The page settings of a sheet that decide its room.
 struct SheetPage {

@@ -141,7 +141,11 @@ QRectF PrintControl::PrintableRect() const {
   const QRectF page(QPointF(0, 0), doc_.PageSize);
   const QString device = Device();
   if (!Printers() || device.isEmpty()) return page;
-  const QMarginsF mm = Printers()->UnprintableMargins(device, TwipsPageSize(doc_.PageSize, doc_.Orientation), doc_.Orientation);
+  // A driver knows its papers upright: a page wider than tall is its paper turned to landscape,
+  // whatever way up the paper code defines it (the B6 envelope is defined wider than tall).
+  const PaperOrient turned =
+      doc_.PageSize.width() > doc_.PageSize.height() ? PaperOrient::Landscape : PaperOrient::Portrait;
+  const QMarginsF mm = Printers()->UnprintableMargins(device, TwipsPageSize(doc_.PageSize, turned), turned);
   return page.marginsRemoved(mm * (1440.0 / 25.4));
 }
 

@@ -7,8 +7,10 @@
 #include "output/Printers.h"
 #include "output/PrnLayer.h"
 #include "route/RosHooks.h"
+#include "route/common/Figures.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -20,16 +22,21 @@ bool giveWay(Long& count, Long fewest, double pitch, double over) {
   return true;
 }
 
-void refuse(const MarginOverrun& over, float top, float left) {
+void refuse(const MarginOverrun& over, const LaidOutPaper& paper, float top, float left) {
   PrevVp().KillDoc();
   CallHook(Hooks().ShowState, QString());
-  MarginRefused(over, top, left);
+  MarginRefused(over, paper, top, left);
+}
+
+// The sheet's paper, for a style laid out on its own paper in the sheet's orientation.
+LaidOutPaper laidOut(const VolDocSetup& setup) {
+  return {setup.PAPERSIZE, GetPaperName(setup.ORGPAPERSIZE).trimmed() +
+                               (setup.ORIENT == 2 ? QStringLiteral(" 横") : QStringLiteral(" 縦"))};
 }
 
 } // namespace
 
-bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit,
-                const std::function<std::optional<Long>(const VolFit& fit, float ratio)>& draw) {
+bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit, const VolDraw& draw) {
   if (!VolDoc_WithinLimits(limits, setup.TOPMAR, setup.LFTMAR)) return false;
   for (;;) {
     const std::optional<float> ratio = VolDoc_Start(setup);
@@ -37,16 +44,18 @@ bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit
     const std::optional<Long> pages = draw(fit, *ratio);
     if (!pages) return false;
     MarginOverrun over = MarginOverrunOf(PrevVp(), setup.TOPMAR, setup.LFTMAR);
-    if (!over.any()) {
+    // A figure too long for its cell is refused as such (VolDoc_End), whatever it reaches.
+    if (!over.any() || FigureRefusal(PrevVp().FiguresFrom())) {
       VolDoc_End(*pages);
       return true;
     }
     const bool rows = giveWay(fit.rows, fit.fewestRows, fit.rowPitch * Prn().PrnScaleY, over.bottom);
     const bool cols = giveWay(fit.cols, fit.fewestCols, fit.colPitch * Prn().PrnScaleX, over.right);
-    if (rows && cols && over.left <= 0 && over.top <= 0) continue;
+    const bool givesWay = over.right > 0 || over.bottom > 0;
+    if (givesWay && rows && cols && over.left <= 0 && over.top <= 0) continue;
     if (rows) over.bottom = 0; // only the side that cannot give way is named
     if (cols) over.right = 0;
-    refuse(over, setup.TOPMAR, setup.LFTMAR);
+    refuse(over, laidOut(setup), setup.TOPMAR, setup.LFTMAR);
     return false;
   }
 }
@@ -59,9 +68,9 @@ bool VolDoc_WithinLimits(const MarginLimits& limits, float top, float left) {
   return false;
 }
 
-bool VolDoc_MarginsFit(float top, float left) {
+bool VolDoc_MarginsFit(float top, float left, const LaidOutPaper& paper) {
   const MarginOverrun over = MarginOverrunOf(PrevVp(), top, left);
-  if (over.any()) refuse(over, top, left);
+  if (over.any()) refuse(over, paper, top, left);
   return !over.any();
 }
 
@@ -88,9 +97,52 @@ MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach) {
     return far;
   };
   const QString cell = QStringLiteral("0");
-  if (const auto right = furthest(page.left(), sx, reach.frameRight, reach.textRight, probe.TextWidth(cell)))
-    limits.left = MarginLimit(page.right(), *right);
-  if (const auto bottom = furthest(page.top(), sy, reach.frameBottom, reach.textBottom, probe.TextHeight(cell)))
-    limits.top = MarginLimit(page.bottom(), *bottom);
+  const auto right = furthest(page.left(), sx, reach.frameRight, reach.textRight, probe.TextWidth(cell));
+  const auto bottom = furthest(page.top(), sy, reach.frameBottom, reach.textBottom, probe.TextHeight(cell));
+  // Past the page without margins, the sheet does not fit its paper at all.
+  const QSizeF sheet = PageTwips(PaperPageSize(setup.PAPERSIZE), OrientFromCode(setup.ORIENT - 1));
+  const QRectF bare(page.topLeft(), QPointF(right.value_or(page.left()), bottom.value_or(page.top())));
+  if (PaperPageSize(setup.PAPERSIZE).isValid() && PastPrintablePage(page, sheet, bare)) {
+    limits.paper = laidOut(setup);
+    return limits;
+  }
+  if (right) limits.left = MarginLimit(page.right(), *right);
+  if (bottom) limits.top = MarginLimit(page.bottom(), *bottom);
+  return limits;
+}
+
+MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, const VolDraw& draw) {
+  PrintControl probe;
+  probe.setOrientation(OrientFromCode(setup.ORIENT - 1));
+  probe.setPapersize(setup.PAPERSIZE);
+  probe.FontName = Prog().PrnFontName;
+  Integer& paper = CurrentPrinter().Papersize;
+  const Integer kept = paper;
+  const float ratio = GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
+  paper = kept;
+  if (!(std::abs(setup.x2 - setup.x1) > 0) || !(std::abs(setup.y2 - setup.y1) > 0)) return {}; // refused when drawn
+  VolFit fewest = fit;
+  fewest.rows = fit.fewestRows;
+  fewest.cols = fit.fewestCols;
+  bool drawn = false;
+  // The probe's pages are no page of the print: their states are not shown.
+  const auto shown = std::exchange(Hooks().ShowState, nullptr);
+  const QRectF reach = PrnProbe(probe, [&] {
+    if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &probe)) return;
+    probe.FontSize = setup.FONTNOMALSIZE * ratio;
+    // A figure too long for its cell is the print's to refuse, not the paper.
+    drawn = draw(fewest, ratio).has_value() && !FigureRefusal(probe.FiguresFrom());
+  });
+  Hooks().ShowState = shown;
+  const QRectF page = probe.PrintableRect();
+  if (!drawn || reach.isNull()) return {};
+  MarginLimits limits;
+  if (PastPrintablePage(page, QSizeF(probe.PageWidth(), probe.PageHeight()), reach)) {
+    limits.paper = laidOut(setup);
+    return limits;
+  }
+  limits.leastTop = limits.leastLeft = 0;
+  limits.left = MarginLimit(page.right(), reach.right());
+  limits.top = MarginLimit(page.bottom(), reach.bottom());
   return limits;
 }

@@ -26,8 +26,8 @@ struct VolFit {
 // or columns as that takes; where a page holds no fewer, or a negative margin pushes it off,
 // the margin is refused (MarginRefused) and the document discarded. A drawing that fits is
 // ended (VolDoc_End): true then.
-bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit,
-                const std::function<std::optional<Long>(const VolFit& fit, float ratio)>& draw);
+using VolDraw = std::function<std::optional<Long>(const VolFit& fit, float ratio)>;
+bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit, const VolDraw& draw);
 
 // False, after the refusal in a box (MarginRefused), when the margins lie outside the sheet's
 // limits (MarginsOutside): as the sheet settings check them, before anything is drawn.
@@ -36,7 +36,7 @@ bool VolDoc_WithinLimits(const MarginLimits& limits, float top, float left);
 // For a drawing that cannot give way (the mass curves): true when the document drawn on the
 // preview's control stays on the printable page with its margins; otherwise the margin is
 // refused (MarginRefused) and the document discarded.
-bool VolDoc_MarginsFit(float top, float left);
+bool VolDoc_MarginsFit(float top, float left, const LaidOutPaper& paper);
 
 // What the smallest page of a sheet reaches, in its style's drawing units: the page with the
 // fewest rows and item columns it gives way to, or as its style lays it out where it cannot
@@ -52,3 +52,6 @@ struct VolReach {
 // `setup` (its margins aside): the largest, and the least, 0, as the layout begins at the
 // printable page's corner. The sheet settings and the sheet's print refuse any other.
 MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach);
+// The same found by drawing the sheet as VolDoc_Fit draws it (`draw`), with the fewest rows and
+// item columns of `fit`, on a probe of the page: what its print finds, texts and all.
+MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, const VolDraw& draw);

@@ -99,25 +99,25 @@ TEST_F(MarginRoomTest, ATurnedTextCoversWhereItIsDrawn) {
 }
 
 // What the margins push past the printable page: nothing while the drawing stays on it, the
-// overrun while the margin alone pushes it over, and on the right and bottom nothing when it
-// would reach past without the margin too (as its style lays it out). Negative margins pull it
-// past the left and top, where a drawing that begins on the edge is pulled off by the whole
-// margin.
+// overrun while the margin alone pushes it over. Negative margins pull it past the left and top,
+// where a drawing that begins on the edge is pulled off by the whole margin. A drawing past the
+// page without its margins too does not fit the paper: every side it reaches past, and the paper.
 TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
   const struct {
     double left, top, right, bottom; // mm from the paper's corner the drawing covers, margins included
     float topMargin, leftMargin;
     double overLeft, overTop, overRight, overBottom; // twips
+    bool paper = false; // past the page without margins too: every side it reaches past
   } cases[] = {
       {15, 15, 205, 292, 10, 10, 0, 0, 0, 0},                   // on the edges
       {15, 15, 212, 300, 10, 10, 0, 0, 7 * kMm, 8 * kMm},       // pushed over by less than the margins
       {15, 15, 215, 302, 10, 10, 0, 0, 10 * kMm, 10 * kMm},     // by the whole margins
-      {15, 15, 216, 303, 10, 10, 0, 0, 0, 0},                   // past without margins too
-      {0, 0, 216, 303, 0, 0, 0, 0, 0, 0},
+      {15, 15, 216, 303, 10, 10, 0, 0, 11 * kMm, 11 * kMm, true},
+      {0, 0, 216, 303, 0, 0, 5 * kMm, 5 * kMm, 11 * kMm, 11 * kMm, true},
       {5, 5, 100, 100, -3, -2, 0, 0, 0, 0},                     // on the edges
       {3, 4, 100, 100, -5, -5, 2 * kMm, 1 * kMm, 0, 0},         // pulled over by less than the margins
-      {-1, -2, 100, 100, -5, -5, MmToTwip(5), MmToTwip(5), 0, 0}, // past without margins too: the whole margins
-      {-1, -2, 100, 100, 1, 0, 0, 0, 0, 0},
+      {-1, -2, 100, 100, -5, -5, 6 * kMm, 7 * kMm, 0, 0, true},
+      {-1, -2, 100, 100, 1, 0, 6 * kMm, 7 * kMm, 0, 0, true},
   };
   for (const auto& c : cases) {
     vp.Action(PrintControl::ActStartDoc);
@@ -129,6 +129,7 @@ TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
     EXPECT_NEAR(over.top, c.overTop, 1e-6);
     EXPECT_NEAR(over.right, c.overRight, 1e-6);
     EXPECT_NEAR(over.bottom, c.overBottom, 1e-6);
+    EXPECT_EQ(over.paper, c.paper);
     EXPECT_EQ(over.any(), c.overLeft > 0 || c.overTop > 0 || c.overRight > 0 || c.overBottom > 0);
   }
 }
@@ -200,8 +201,8 @@ TEST_F(MarginRoomTest, TheRefusalNamesEachSideWithItsLargestMargin) {
             "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。");
   ScriptedDialogs dialogs;
   ScriptedDialogsScope scope(dialogs);
-  MarginRefused({0, MmToTwip(3.05)}, 20, 1);
-  MarginRefused({0, 0, 0, MmToTwip(4.96)}, -5, 1);
+  MarginRefused({0, MmToTwip(3.05)}, {}, 20, 1);
+  MarginRefused({0, 0, 0, MmToTwip(4.96)}, {}, -5, 1);
   MarginRefused(20, 1, paper);
   ASSERT_EQ(dialogs.messages.size(), 3u);
   EXPECT_EQ(dialogs.messages[0].text,

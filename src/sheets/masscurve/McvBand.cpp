@@ -178,6 +178,11 @@ void McvDrawFrame(const McvStyle& st, const McvFrame& f) {
   SetLineWidth(1);
 }
 
+LaidOutPaper McvLaidOutPaper(const McvStyle& st, Integer paperSize) {
+  const QString name = GetPaperName(st.ORGPAPERSIZE).trimmed();
+  return {paperSize, (name.isEmpty() || st.ORGPAPERSIZE == 256 ? st.PAPERNAME : name) + QStringLiteral(" 横")};
+}
+
 MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize) {
   PrintControl probe;
   probe.setOrientation(PaperOrient::Landscape);
@@ -192,8 +197,7 @@ MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paper
   MarginLimits limits;
   // Drawn at its scales, a curve cannot shrink to a smaller paper: the paper is refused.
   if (!page.contains(reach)) {
-    const QString name = GetPaperName(st.ORGPAPERSIZE).trimmed();
-    limits.paper = {paperSize, (name.isEmpty() || st.ORGPAPERSIZE == 256 ? st.PAPERNAME : name) + QStringLiteral(" 横")};
+    limits.paper = McvLaidOutPaper(st, paperSize);
     return limits;
   }
   limits.top = MarginLimit(page.bottom(), reach.bottom());

@@ -48,6 +48,8 @@ void McvDrawFrame(const McvStyle& st, const McvFrame& f);
 // band texts lie within it. A page that cannot hold the furniture without margins refuses the
 // paper, naming the style's.
 MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize);
+// The paper `paperSize` refused for a curve laid out on its style's paper.
+LaidOutPaper McvLaidOutPaper(const McvStyle& st, Integer paperSize);
 // Draws the band texts of a page, then empties them.
 void McvDrawLabels(const McvStyle& st, const McvFrame& f, std::vector<McvLabel>& labels);
 

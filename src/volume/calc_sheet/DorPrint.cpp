@@ -166,6 +166,34 @@ void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double 
   PrnTextRaw(x * Prn().PrnScaleX + w, y * Prn().PrnScaleY, digits, &vp);
 }
 
+namespace {
+
+// Rows step two lines and item blocks one block: pages take fewer of either to make room for the
+// margins, down to one station with its closing row and one item.
+VolFit dorFit(const RosData& ros, const DorPara& para, const DorLayout& layout) {
+  const double block = para.DANLENGTH + para.HEILENGTH + para.DORLENGTH -
+                       (layout.ruled || ros.KEIHOU == 1 ? 0 : para.HEILENGTH);
+  return {para.SOKPERPAGE, 2, 2, para.KOUPERPAGE, 1, block};
+}
+
+VolDraw dorDraw(const RosData& ros, const DorPara& para, const DorLayout& layout, Long first, Long last) {
+  return [&ros, para, layout, first, last](const VolFit& f, float ratio) -> std::optional<Long> {
+    DorPara fitted = para;
+    fitted.SOKPERPAGE = Integer(f.rows);
+    fitted.KOUPERPAGE = Integer(f.cols);
+    DorCalc calc(ros, first, last, fitted.KOUPERPAGE);
+    std::unique_ptr<DorPrintPages> pages = layout.make(calc, fitted);
+    pages->ratio = ratio;
+    if (!pages->run()) {
+      PrevVp().KillDoc(); // the status text keeps the page it reached
+      return std::nullopt;
+    }
+    return pages->page - 1;
+  };
+}
+
+} // namespace
+
 Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout& layout, bool statusFirst) {
   const RosData& ros = Ros();
   DorPara& para = DorParams();
@@ -183,25 +211,8 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
   const bool printing = Prog().PrnDest == QStringLiteral("PRN");
   if (printing || statusFirst) VolDoc_PageState(1);
 
-  // Rows step two lines and item blocks one block: pages take fewer of either to make room
-  // for the margins, down to one station with its closing row and one item.
-  const double block = para.DANLENGTH + para.HEILENGTH + para.DORLENGTH -
-                       (layout.ruled || ros.KEIHOU == 1 ? 0 : para.HEILENGTH);
-  const VolFit fit{para.SOKPERPAGE, 2, 2, para.KOUPERPAGE, 1, block};
-  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_MarginLimits(ros, PageOf(prn)), fit,
-             [&](const VolFit& f, float ratio) -> std::optional<Long> {
-               DorPara fitted = para;
-               fitted.SOKPERPAGE = Integer(f.rows);
-               fitted.KOUPERPAGE = Integer(f.cols);
-               DorCalc calc(ros, first, last, fitted.KOUPERPAGE);
-               std::unique_ptr<DorPrintPages> pages = layout.make(calc, fitted);
-               pages->ratio = ratio;
-               if (!pages->run()) {
-                 PrevVp().KillDoc(); // the status text keeps the page it reached
-                 return std::nullopt;
-               }
-               return pages->page - 1;
-             });
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_MarginLimits(ros, PageOf(prn)), dorFit(ros, para, layout),
+             dorDraw(ros, para, layout, first, last));
   return 0;
 }
 
@@ -218,11 +229,6 @@ MarginLimits Dor_MarginLimits(const RosData& ros, const SheetPage& page) {
   if (layout >= 20) return Dor_YosikiLimits(ros, page);
   const std::optional<DorPara> p = Dor_StylePara(ros, path, layout);
   if (!p || p->KOUPERPAGE < 1 || p->SOKPERPAGE < 2) return {};
-  return VolDoc_Limits(Dor_DocSetup(*p, page), layout <= 9 ? Dor_StandardReach(ros, *p) : Dor_RuledReach(ros, *p));
-}
-
-Integer Dor_LowerLine(const DorPrn& prn) {
-  const bool lower = prn.SOKUPDOWN == 2 || prn.SOKUPDOWN == 4 || (prn.KOUPRN[1] != 0 && prn.KOUUPDOWN[1] == 2) ||
-                     (prn.KOUPRN[2] != 0 && prn.KOUUPDOWN[2] == 2);
-  return lower ? 1 : 0;
+  const DorLayout drawn = layout <= 9 ? Dor_StandardLayout() : Dor_RuledLayout();
+  return VolDoc_DrawnLimits(Dor_DocSetup(*p, page), dorFit(ros, *p, drawn), dorDraw(ros, *p, drawn, 1, ros.SOKCNT));
 }

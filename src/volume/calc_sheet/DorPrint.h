@@ -81,11 +81,9 @@ void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double 
 Integer Dor_PrintDoc1(const QString& path, Long first, Long last);
 Integer Dor_PrintDoc2(const QString& path, Long first, Long last);
 
-// What the smallest page of each layout reaches: a station with its closing row, one item block.
-VolReach Dor_StandardReach(const RosData& ros, const DorPara& p);
-VolReach Dor_RuledReach(const RosData& ros, const DorPara& p);
-// 1 when a row writes on its lower line (a station name, or a printed value set, there), else 0.
-Integer Dor_LowerLine(const DorPrn& prn);
+// The standard layout and the ruled layout, as those print them.
+DorLayout Dor_StandardLayout();
+DorLayout Dor_RuledLayout();
 
 // The document of a layout on the page settings.
 VolDocSetup Dor_DocSetup(const DorPara& p, const SheetPage& page);

@@ -114,20 +114,11 @@ private:
 
 } // namespace
 
-Integer Dor_PrintDoc1(const QString& path, Long first, Long last) {
-  return Dor_PrintDoc(
-      path, first, last,
-      {[](DorCalc& calc, const DorPara& para) { return std::make_unique<StandardPages>(calc, para); }, false}, false);
+DorLayout Dor_StandardLayout() {
+  return {[](DorCalc& calc, const DorPara& para) { return std::make_unique<StandardPages>(calc, para); }, false};
 }
 
-VolReach Dor_StandardReach(const RosData& ros, const DorPara& p) {
-  const float station = p.SOKMEILENGTH + p.SOKKYOLENGTH;
-  const float width = ros.KEIHOU == 1 ? station + p.BLANK + p.DANLENGTH + p.HEILENGTH + p.DORLENGTH
-                                      : station + p.HEILENGTH + p.BLANK + p.DANLENGTH + p.DORLENGTH;
-  VolReach reach;
-  // The page number and the volumes end the block; the closing row stands a line below the
-  // second slot.
-  reach.textRight = width - std::min(1.0f, p.SLDRGT);
-  reach.textBottom = p.MIDL1 + p.MIDL2 + p.MIDL3 + p.MIDL4 + p.MIDL5 + 3 + Dor_LowerLine(ros.DOR_PRN) + p.SLDTOP;
-  return reach;
+Integer Dor_PrintDoc1(const QString& path, Long first, Long last) {
+  return Dor_PrintDoc(path, first, last, Dor_StandardLayout(), false);
 }
+

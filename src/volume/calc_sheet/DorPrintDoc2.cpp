@@ -139,19 +139,11 @@ private:
 
 } // namespace
 
-Integer Dor_PrintDoc2(const QString& path, Long first, Long last) {
-  return Dor_PrintDoc(
-      path, first, last,
-      {[](DorCalc& calc, const DorPara& para) { return std::make_unique<RuledPages>(calc, para); }, true}, true);
+DorLayout Dor_RuledLayout() {
+  return {[](DorCalc& calc, const DorPara& para) { return std::make_unique<RuledPages>(calc, para); }, true};
 }
 
-VolReach Dor_RuledReach(const RosData& ros, const DorPara& p) {
-  const float width = p.SOKMEILENGTH + p.SOKKYOLENGTH + p.DANLENGTH + p.HEILENGTH + p.DORLENGTH;
-  const float head = p.MIDL1 + p.MIDL2 + p.MIDL3;
-  VolReach reach;
-  reach.frameRight = width;
-  reach.frameBottom = head + 4;
-  reach.textRight = width - std::min(2.0f, p.SLDRGT); // the page number, the volumes
-  reach.textBottom = head + 2 + Dor_LowerLine(ros.DOR_PRN) + p.SLDTOP; // the closing row
-  return reach;
+Integer Dor_PrintDoc2(const QString& path, Long first, Long last) {
+  return Dor_PrintDoc(path, first, last, Dor_RuledLayout(), true);
 }
+

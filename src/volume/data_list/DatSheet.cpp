@@ -115,21 +115,26 @@ bool DatList::run(Long first, Long last) {
   return true;
 }
 
+// Rows step two lines and item columns one column: pages take fewer of either to make room for
+// the margins.
+VolFit listFit(const DatStyle& st) { return {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH}; }
+
+VolDraw listDraw(const RosData& ros, const DatStyle& st, Long first, Long last) {
+  return [&ros, st, first, last](const VolFit& f, float ratio) -> std::optional<Long> {
+    DatStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.rows);
+    fitted.KOUPERPAGE = Integer(f.cols);
+    DatList list(ros, fitted, ratio);
+    if (!list.run(first, last)) return std::nullopt;
+    return list.pages();
+  };
+}
+
 } // namespace
 
 VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page) {
   return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
           st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
-}
-
-VolReach Dat_ListReach(const RosData& ros, const DatStyle& st) {
-  const DatPrn& prn = ros.DAT_PRN;
-  const double W = st.SOKCNTLENGTH + st.SOKMEILENGTH + st.SOKKYOLENGTH + st.MENLENGTH;
-  const bool lower = (prn.KOUPRN[1] != 0 && prn.KOUUPDOWN[1] == 2) || (prn.KOUPRN[2] != 0 && prn.KOUUPDOWN[2] == 2);
-  VolReach reach;
-  reach.textRight = W - std::min(1.0f, st.SLDRGT); // the page number, the values
-  reach.textBottom = st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6 + (lower ? 1 : 0) + st.SLDTOP;
-  return reach;
 }
 
 MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page) {
@@ -138,7 +143,7 @@ MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page) {
   Integer layout = 0;
   const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
   if (!calcNo || !StyleToInteger(*calcNo, layout) || !Dat_ReadPara(path, st) || !st.SCALE.usable()) return {};
-  if (layout == 1) return VolDoc_Limits(Dat_DocSetup(st, page), Dat_ListReach(ros, st));
+  if (layout == 1) return VolDoc_DrawnLimits(Dat_DocSetup(st, page), listFit(st), listDraw(ros, st, 1, ros.SOKCNT));
   if (layout >= 11 && layout <= 19) return VolDoc_Limits(Dat_DocSetup(st, page), Dat_CardsReach(ros, st));
   return {};
 }
@@ -148,18 +153,8 @@ void Dat_PrintDoc1(const QString& path, Long first, Long last) {
   const bool read = Dat_ReadPara(path, st);
   if (!VolDoc_StyleUsable(path, read, st.KOUPERPAGE >= 1 && st.SOKPERPAGE >= 1 && st.SCALE.usable())) return;
   VolDoc_PageState(1);
-  // Rows step two lines and item columns one column: pages take fewer of either to make room
-  // for the margins.
   const SheetPage page = PageOf(Ros().DAT_PRN);
-  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page),
-             {st.SOKPERPAGE, 1, 2, st.KOUPERPAGE, 1, st.MENLENGTH}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
-               DatStyle fitted = st;
-               fitted.SOKPERPAGE = Integer(f.rows);
-               fitted.KOUPERPAGE = Integer(f.cols);
-               DatList list(Ros(), fitted, ratio);
-               if (!list.run(first, last)) return std::nullopt;
-               return list.pages();
-             });
+  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page), listFit(st), listDraw(Ros(), st, first, last));
 }
 
 Integer Dat_TxtOut(Long first, Long last, const QString& file, Long itemsPerRow, Long rowsPerPage) {

@@ -36,9 +36,9 @@ void Dat_Install();
 // The document of a printed layout on the page settings.
 VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page);
 
-// What the smallest page of each layout reaches: a station row of one item column, or one card.
-VolReach Dat_ListReach(const RosData& ros, const DatStyle& st);
+// What the smallest page of the cards reaches: one card.
 VolReach Dat_CardsReach(const RosData& ros, const DatStyle& st);
 
-// The margins the layout the page settings' style names leaves room for (MarginLimits).
+// The margins the layout the page settings' style names leaves room for (MarginLimits): the
+// list's found by drawing it on a probe.
 MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page);

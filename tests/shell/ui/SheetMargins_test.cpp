@@ -208,6 +208,27 @@ protected:
   }
   static const PageDoc& doc() { return PrevVp().Doc(); }
 
+  // The test's printer with the envelopes alone, each defined upright by its driver, which keeps
+  // other margins at each of its edges.
+  void envelopePrinter() {
+    printers->sizes.clear();
+    for (Integer code : {19, 20, 21, 22, 23, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}) {
+      const QSizeF mm = PaperPageSize(code).size(QPageSize::Millimeter);
+      const QPageSize upright(QSizeF(std::min(mm.width(), mm.height()), std::max(mm.width(), mm.height())),
+                              QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+      printers->sizes << upright;
+      printers->driverPapers.push_back(
+          {upright, QMarginsF(3 + code % 4 * 3, 2 + code % 3 * 4, 4 + code % 5 * 2, 6 + code % 2 * 10)});
+    }
+    ChkPaperSize();
+  }
+  // The page settings of a sheet.
+  static SheetPage pageOf(const Sheet& sheet) {
+    SheetPage page;
+    block(sheet, [&](auto& p) { page = PageOf(p); });
+    return page;
+  }
+
   // The text of the document printed into a PDF, cut out of it at the printable page; none
   // without poppler-utils.
   std::optional<QString> pdfText(const PageDoc& printed) {
@@ -288,6 +309,10 @@ QString limitIn(const QString& refusal) {
   const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("は (-?[0-9.]+) mm 以[下上]")).match(refusal);
   return m.captured(1);
 }
+
+// The tests run for each sheet apart, each well inside its time limit.
+class EachRowSheet : public SheetMargins, public testing::WithParamInterface<Sheet> {};
+class EachFittedSheet : public SheetMargins, public testing::WithParamInterface<Sheet> {};
 
 } // namespace
 
@@ -753,8 +778,9 @@ TEST_F(SheetMargins, ANegativeMarginThatPullsATableOffThePageIsRefused) {
 // page, to those about two pages (where a last page keeps room for its closing rows) and one
 // past either; the sheets whose rows are items, hauls or points, on the whole route. The preview
 // counts the pages the printer gets, and none of them is blank.
-TEST_F(SheetMargins, ThePrinterGetsThePagesThePreviewCountsWhereTheRowsFillTheirPages) {
-  for (const Sheet& sheet : kRowSheets) {
+TEST_P(EachRowSheet, ThePrinterGetsThePagesThePreviewCountsWhereTheRowsFillTheirPages) {
+  {
+    const Sheet& sheet = GetParam();
     const QString name = QString::fromUtf8(sheet.name);
     const bool stationRows = name != "土量集計表" && name != "移動集計表" && name != "座標ﾘｽﾄ" && name != "重心計算表";
     for (float top : {1.0f, 40.0f}) {
@@ -854,4 +880,115 @@ TEST_F(SheetMargins, TheMassCurveIsDrawnWithItsOwnPenWhateverSheetCameBefore) {
     ASSERT_EQ(run(curve, 0), QStringList());
     EXPECT_TRUE(printers->printed == shown);
   }
+}
+
+// On a printer whose envelopes lose other margins at each edge, turned with the paper in
+// landscape (the B6 envelope defined the other way up from the paper list's), every sheet
+// whose rows break onto pages is, at margins 0, either drawn on the printable page (its pens at
+// most a hair beyond) or refused for its paper, printing nothing.
+TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrItsPaperRefused) {
+  start(sampleStations(100));
+  envelopePrinter();
+  int refused = 0, drawn = 0;
+  const Sheet& sheet = GetParam();
+  {
+    for (Integer code : Papers().PaperList)
+      for (Integer orient : {1, 2}) {
+        if (code == 256) continue;
+        SCOPED_TRACE(testing::PrintToString(sheet) + " paper " + std::to_string(code) + " orient " + std::to_string(orient));
+        settings(sheet, 0, 0);
+        block(sheet, [&](auto& p) {
+          p.PAPERSIZE = code;
+          p.ORIENT = orient;
+        });
+        const QStringList said = run(sheet, 2);
+        if (!said.isEmpty()) {
+          ++refused;
+          ASSERT_EQ(said.size(), 1);
+          EXPECT_TRUE(said[0].startsWith("用紙 " + GetPaperName(code).trimmed() + " では計算表が用紙の印刷できる範囲に収まりません。"))
+              << said[0].toStdString();
+          EXPECT_EQ(previews, 0);
+          continue;
+        }
+        ++drawn;
+        const QRectF room = PrevVp().PrintableRect().marginsAdded(QMarginsF(20, 20, 20, 20));
+        for (int p = 1; p <= doc().PageCount(); ++p)
+          ASSERT_EQ(ItemsOutside(doc(), p, room), "") << "page " << p;
+      }
+  }
+  // 土量計算表 reaches left of the DL envelope's printable page: refused for its paper.
+  if (QString::fromUtf8(sheet.style) == "dor01.qxp") EXPECT_GT(refused, 0);
+  EXPECT_GT(drawn, 0);
+}
+
+// On the envelopes, the sheet settings take exactly the margins the print and the preview take:
+// none where the sheet does not fit its paper, and the largest they name on each side, alone
+// or together, where it does.
+TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) {
+  start(sampleStations(100));
+  envelopePrinter();
+  const Sheet& sheet = GetParam();
+  {
+    for (Integer code : Papers().PaperList)
+      for (Integer orient : {1, 2}) {
+        if (code == 256) continue;
+        SCOPED_TRACE(testing::PrintToString(sheet) + " paper " + std::to_string(code) + " orient " + std::to_string(orient));
+        const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+        const auto at = [&](float top, float left) {
+          settings(sheet, top, left);
+          block(sheet, [&](auto& p) {
+            p.PAPERSIZE = code;
+            p.ORIENT = orient;
+          });
+        };
+        at(999, 999);
+        const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
+        std::vector<std::pair<float, float>> margins{{0, 0}};
+        if (named.top || named.left) {
+          const float top = float(named.top.value_or(0)), left = float(named.left.value_or(0));
+          margins.insert(margins.end(), {{top, left}, {top, 0}, {0, left}, {top + 0.1f, 0}, {0, left + 0.1f}});
+        }
+        for (auto [top, left] : margins) {
+          SCOPED_TRACE(std::to_string(top) + "/" + std::to_string(left));
+          at(top, left);
+          const bool taken = !MarginsRefused(mode, Ros(), pageOf(sheet)).any();
+          const QStringList said = run(sheet, 2);
+          EXPECT_EQ(taken, said.isEmpty()) << said.join("|").toStdString();
+        }
+      }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(RowSheets, EachRowSheet, testing::ValuesIn(kRowSheets));
+INSTANTIATE_TEST_SUITE_P(FittedSheets, EachFittedSheet,
+                         testing::Values(Sheet{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, Sheet{"土量計算表", "dor01.qxp"},
+                                         Sheet{"土量計算表", "dor01.qxp", "", 2}, Sheet{"土量計算表", "dor11.qxp"},
+                                         Sheet{"土量計算表", "dor12.qxp"}));
+
+// The data list on the B6 envelope in landscape answers the same at the sheet settings' OK as
+// at the preview.
+TEST_F(SheetMargins, TheDataListOnTheB6EnvelopeAnswersAtOkAsAtThePreview) {
+  start(sampleStations(100));
+  envelopePrinter();
+  const Sheet list{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"};
+  settings(list, 1, 1);
+  block(list, [](auto& p) {
+    p.PAPERSIZE = 35;
+    p.ORIENT = 2;
+  });
+  dialogs.messages.clear();
+  sheetSettings(list, [&](frmHyoJo* h) {
+    h->txtMar[0]->setText("47.2");
+    h->txtMar[1]->setText("81.9");
+    h->cmdOkCancel[0]->click();
+  });
+  const QStringList atOk = messageTexts();
+  settings(list, 47.2f, 81.9f);
+  block(list, [](auto& p) {
+    p.PAPERSIZE = 35;
+    p.ORIENT = 2;
+  });
+  const QStringList atPreview = run(list, 2);
+  ASSERT_EQ(atOk.size(), atPreview.size());
+  for (qsizetype i = 0; i < atOk.size(); ++i) EXPECT_TRUE(atPreview[i].startsWith(atOk[i])) << atPreview[i].toStdString();
 }
