@@ -32,6 +32,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -310,9 +311,9 @@ QString limitIn(const QString& refusal) {
   return m.captured(1);
 }
 
-// The tests run for each sheet apart, each well inside its time limit.
+// The tests run for each sheet (and orientation) apart, each well inside its time limit.
 class EachRowSheet : public SheetMargins, public testing::WithParamInterface<Sheet> {};
-class EachFittedSheet : public SheetMargins, public testing::WithParamInterface<Sheet> {};
+class EachFittedSheet : public SheetMargins, public testing::WithParamInterface<std::tuple<Sheet, Integer>> {};
 
 } // namespace
 
@@ -927,10 +928,9 @@ TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrI
 TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) {
   start(sampleStations(100));
   envelopePrinter();
-  const Sheet& sheet = GetParam();
+  const auto& [sheet, orient] = GetParam();
   {
-    for (Integer code : Papers().PaperList)
-      for (Integer orient : {1, 2}) {
+    for (Integer code : Papers().PaperList) {
         if (code == 256) continue;
         SCOPED_TRACE(testing::PrintToString(sheet) + " paper " + std::to_string(code) + " orient " + std::to_string(orient));
         const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
@@ -961,9 +961,10 @@ TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) 
 
 INSTANTIATE_TEST_SUITE_P(RowSheets, EachRowSheet, testing::ValuesIn(kRowSheets));
 INSTANTIATE_TEST_SUITE_P(FittedSheets, EachFittedSheet,
-                         testing::Values(Sheet{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, Sheet{"土量計算表", "dor01.qxp"},
-                                         Sheet{"土量計算表", "dor01.qxp", "", 2}, Sheet{"土量計算表", "dor11.qxp"},
-                                         Sheet{"土量計算表", "dor12.qxp"}));
+                         testing::Combine(testing::Values(Sheet{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, Sheet{"土量計算表", "dor01.qxp"},
+                                                          Sheet{"土量計算表", "dor01.qxp", "", 2},
+                                                          Sheet{"土量計算表", "dor11.qxp"}, Sheet{"土量計算表", "dor12.qxp"}),
+                                          testing::Values(Integer(1), Integer(2))));
 
 // The data list on the B6 envelope in landscape answers the same at the sheet settings' OK as
 // at the preview.
