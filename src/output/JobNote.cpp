@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QHash>
 #include <QList>
 #include <QSaveFile>
 #include <QStringList>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <map>
 #include <new>
 #include <optional>
 #include <thread>
@@ -45,12 +45,17 @@ struct Noted {
 std::optional<Noted> readNote(const QString& folder) {
   QFile f(folder + QLatin1String(kNoteName));
   if (!f.open(QIODevice::ReadOnly) || f.size() > 4096) return {};
-  QHash<QByteArray, QByteArray> values;
+  // Not a QHash: its insertion may not throw, and ends the program where memory runs out.
+  std::map<QByteArray, QByteArray> values;
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (const qsizetype eq = line.indexOf('='); eq > 0) values.insert(line.left(eq), line.mid(eq + 1));
-  const auto number = [&values](const char* key, qint64 low, qint64 high, qint64& value) {
+    if (const qsizetype eq = line.indexOf('='); eq > 0) values.insert_or_assign(line.left(eq), line.mid(eq + 1));
+  const auto text = [&values](const char* key) {
+    const auto at = values.find(key);
+    return at == values.end() ? QByteArray() : at->second;
+  };
+  const auto number = [&text](const char* key, qint64 low, qint64 high, qint64& value) {
     bool ok = false;
-    value = values.value(key).toLongLong(&ok);
+    value = text(key).toLongLong(&ok);
     return ok && value >= low && value <= high;
   };
   qint64 port = 0, encryption = 0, since = 0, id = 0, givenUp = 0;
@@ -60,11 +65,11 @@ std::optional<Noted> readNote(const QString& folder) {
       !number("id", 0, std::numeric_limits<int>::max(), id) || !number("givenup", 0, 1, givenUp))
     return {};
   Noted note;
-  note.server = {values.value("server"), int(port), http_encryption_t(encryption)};
-  note.queue = values.value("queue");
-  note.title = values.value("title");
-  note.user = values.value("user");
-  note.uuid = values.value("uuid");
+  note.server = {text("server"), int(port), http_encryption_t(encryption)};
+  note.queue = text("queue");
+  note.title = text("title");
+  note.user = text("user");
+  note.uuid = text("uuid");
   note.since = since;
   note.id = int(id);
   note.givenUp = givenUp == 1;

@@ -265,10 +265,10 @@ double PrintControl::measure(const QString& text, const DocFont& font) const {
 
 double PrintControl::shapedWidth(Advances& entry, const QString& text) {
   constexpr qsizetype kMemoTexts = 4096; // station names and free texts come and go
-  if (const auto it = entry.shaped.constFind(text); it != entry.shaped.cend()) return *it;
+  if (const auto it = entry.shaped.find(text); it != entry.shaped.end()) return it->second;
   if (entry.shaped.size() >= kMemoTexts) entry.shaped.clear();
   const double w = DocFontMetrics(entry.font).horizontalAdvance(text);
-  entry.shaped.insert(text, w);
+  entry.shaped.emplace(text, w);
   return w;
 }
 

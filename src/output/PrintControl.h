@@ -7,13 +7,14 @@
 #include "output/PageStream.h"
 #include "route/common/Figures.h"
 
-#include <QHash>
 #include <QPointF>
 #include <QRectF>
+#include <QHashFunctions> // std::hash<QString>
 #include <QString>
 #include <array>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct PrintResult;
@@ -111,7 +112,8 @@ private:
     // Kerning between the characters of figures, pair by pair (kFigureChars order).
     std::array<std::array<double, 16>, 16> figureKern{};
     // Widths of the texts that had to be shaped: captions and headings repeat on every page.
-    QHash<QString, double> shaped;
+    // (QHash would end the program where memory runs out as it grows: its insertion may not throw.)
+    std::unordered_map<QString, double> shaped;
   };
   mutable std::vector<Advances> advances_;
   mutable QString lastText_; // the text measured last, its font and width

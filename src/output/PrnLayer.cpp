@@ -193,17 +193,21 @@ void SetPaper(Integer paperSize, Integer orientation) {
 }
 
 QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
-  const PrnState kept = Prn();
-  QString& dest = Prog().PrnDest;
-  const QString keptDest = std::exchange(dest, QStringLiteral("DSP"));
+  // The print layer is the sheet's again however the drawing ends (memory may run out in it).
+  struct Restore {
+    PrnState kept = Prn();
+    QString keptDest = std::exchange(Prog().PrnDest, QStringLiteral("DSP"));
+    ~Restore() {
+      Prog().PrnDest = keptDest;
+      Prn() = kept;
+    }
+  } restore;
   Prn().PrnTarget = &probe;
   Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
   probe.Action(PrintControl::ActStartDoc);
   draw();
   const QRectF reach = probe.Reach();
   probe.KillDoc();
-  dest = keptDest;
-  Prn() = kept;
   return reach;
 }
 

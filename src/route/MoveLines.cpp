@@ -43,7 +43,7 @@ MoveMismatch MoveLines::mend(RosData& ros) const {
   const Long last = std::min<Long>(ros.SOKCNT, Long(ros.SokData.size()) - 1);
   for (Long s = 1; s <= last; ++s) {
     SokRec& st = ros.SokData[std::size_t(s)];
-    const Counts filled = lines_.value(s).filled;
+    const Counts filled = heldAt(s).filled;
     if (*std::max_element(filled.begin(), filled.end()) > std::max<Long>(st.ACTCNT, 0)) found.longOnes.push_back(s);
     if (st.ACTCNT <= 0) continue;
     const Counts c = counts(s);

@@ -4,9 +4,9 @@
 // count (ACTCNT) once the file is read.
 #include "route/RosData.h"
 
-#include <QHash>
 #include <QStringView>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 // The stations whose movement lines do not agree with their count, each in station order.
@@ -33,6 +33,11 @@ private:
     Counts elements{}; // operations the line gives
     Counts filled{};   // operations up to the last that is not blank
   };
-  Counts counts(Long station) const { return lines_.value(station).elements; }
-  QHash<Long, Held> lines_;
+  Held heldAt(Long station) const {
+    const auto at = lines_.find(station);
+    return at == lines_.end() ? Held{} : at->second;
+  }
+  Counts counts(Long station) const { return heldAt(station).elements; }
+  // Not a QHash: its insertion may not throw, and ends the program where memory runs out.
+  std::unordered_map<Long, Held> lines_;
 };

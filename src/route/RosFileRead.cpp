@@ -16,10 +16,11 @@
 #include "route/common/TextLines.h"
 
 #include <QFile>
-#include <QHash>
+#include <QHashFunctions> // std::hash<QString>
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 
 namespace {
 
@@ -44,26 +45,28 @@ constexpr Rename kIidokeiRenames[] = {{u"I_KEI01.QXP", u"I_KEI11.QXP"}};
 constexpr Rename kImacvRenames[] = {
     {u"I_MCV11.QXP", u"I_MCV21.QXP"}, {u"I_MCV12.QXP", u"I_MCV22.QXP"}, {u"I_MCV13.QXP", u"I_MCV23.QXP"}};
 
+// Not QHash tables: a QHash insertion may not throw, and would end the program where memory runs
+// out as the first read builds them.
 struct SectionInfo {
   Sec kind = Sec::Unknown;
-  QHash<QString, const KeyDef*> keys; // upper-cased key
-  QHash<QString, ListDef> lists;      // upper-cased key
+  std::unordered_map<QString, const KeyDef*> keys; // upper-cased key
+  std::unordered_map<QString, ListDef> lists;      // upper-cased key
   std::span<const Rename> pfile;
 };
 
-const QHash<QString, SectionInfo>& sections() {
-  static const QHash<QString, SectionInfo> all = [] {
-    QHash<QString, SectionInfo> m;
+const std::unordered_map<QString, SectionInfo>& sections() {
+  static const std::unordered_map<QString, SectionInfo> all = [] {
+    std::unordered_map<QString, SectionInfo> m;
     auto add = [&](std::initializer_list<const char*> names, Sec kind, std::initializer_list<Keys> tables,
                    const char16_t* code = nullptr, std::initializer_list<const char*> lists = {},
                    std::span<const Rename> pfile = {}) {
       SectionInfo info;
       info.kind = kind;
       for (Keys t : tables)
-        for (const KeyDef& d : t) info.keys.insert(QString::fromLatin1(d.key).toUpper(), &d);
-      for (const char* l : lists) info.lists.insert(QString::fromLatin1(l), ListDef{QString::fromUtf16(code), QString::fromLatin1(l)});
+        for (const KeyDef& d : t) info.keys.insert_or_assign(QString::fromLatin1(d.key).toUpper(), &d);
+      for (const char* l : lists) info.lists.insert_or_assign(QString::fromLatin1(l), ListDef{QString::fromUtf16(code), QString::fromLatin1(l)});
       info.pfile = pfile;
-      for (const char* n : names) m.insert(QString::fromLatin1(n), info);
+      for (const char* n : names) m.insert_or_assign(QString::fromLatin1(n), info);
     };
     add({"[USER]"}, Sec::User, {});
     add({"[CALCSET]", "[DORYO]"}, Sec::Keys, {kCalcSet});
@@ -96,11 +99,13 @@ const QHash<QString, SectionInfo>& sections() {
     add({"[JUSINDATA_Y]"}, Sec::JusinY, {});
     add({"[KOUJOTBL]"}, Sec::Keys, {kKiriCount, kMoriCount});
     SectionInfo& table = m["[KOUJOTBL]"];
-    table.lists.insert(QStringLiteral("KIRIKJTBL"), ListDef{QStringLiteral("KJTBL"), QStringLiteral("KIRIKJ")});
-    table.lists.insert(QStringLiteral("MORIKJTBL"), ListDef{QStringLiteral("KJTBL"), QStringLiteral("MORIKJ")});
+    table.lists.insert_or_assign(QStringLiteral("KIRIKJTBL"), ListDef{QStringLiteral("KJTBL"), QStringLiteral("KIRIKJ")});
+    table.lists.insert_or_assign(QStringLiteral("MORIKJTBL"), ListDef{QStringLiteral("KJTBL"), QStringLiteral("MORIKJ")});
     // Older key names.
-    m["[MENSET]"].keys.insert(QStringLiteral("MEMBA"), m["[MENSET]"].keys.value(QStringLiteral("MENBA")));
-    m["[JUDOR_PRN]"].keys.insert(QStringLiteral("HYODAI"), m["[JUDOR_PRN]"].keys.value(QStringLiteral("HYODAI(1)")));
+    auto& menset = m["[MENSET]"].keys;
+    menset.insert_or_assign(QStringLiteral("MEMBA"), menset.at(QStringLiteral("MENBA")));
+    auto& judor = m["[JUDOR_PRN]"].keys;
+    judor.insert_or_assign(QStringLiteral("HYODAI"), judor.at(QStringLiteral("HYODAI(1)")));
     return m;
   }();
   return all;
@@ -240,8 +245,8 @@ private:
   static const SectionInfo& sectionInfo(const QString& name) {
     static const SectionInfo unknown;
     const auto& all = sections();
-    const auto it = all.constFind(name);
-    return it == all.cend() ? unknown : *it;
+    const auto it = all.find(name);
+    return it == all.end() ? unknown : it->second;
   }
 
   bool keyLine(QStringView key, QStringView value) {
@@ -257,14 +262,15 @@ private:
     case Sec::Keys: break;
     }
     const QString k = key.toString().toUpper();
-    if (const KeyDef* d = info_->keys.value(k)) {
-      if (!applyKey(ros_, *d, value, info_->pfile)) refused_.note(k, value);
+    if (const auto d = info_->keys.find(k); d != info_->keys.end()) {
+      if (!applyKey(ros_, *d->second, value, info_->pfile)) refused_.note(k, value);
       return true;
     }
-    const auto list = info_->lists.constFind(k);
-    if (list == info_->lists.cend()) return true;
-    noteList(*list, value);
-    return DatList_Set(ros_, list->code, list->name, value, &budget_, &refused_);
+    const auto at = info_->lists.find(k);
+    if (at == info_->lists.end()) return true;
+    const ListDef& list = at->second;
+    noteList(list, value);
+    return DatList_Set(ros_, list.code, list.name, value, &budget_, &refused_);
   }
 
 public:
@@ -364,12 +370,11 @@ QString RosFileProblem(const QString& path) {
   return IsRosFile(path) ? QString() : QStringLiteral("QX-MOKのデータファイルの見出し行がありません");
 }
 
-bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
+namespace {
+
+bool readRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
                  bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves,
                  QByteArray* seen) {
-  RosReadFailure failure = RosReadFailure::None;
-  if (!why) why = &failure;
-  *why = RosReadFailure::None;
   const bool din = path.right(4).toUpper() == u".DIN";
   const QString sectionFilter = VTrim(filter).toUpper();
 
@@ -464,6 +469,25 @@ bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool 
     if (&ros == &Ros()) RosReadCommitted();
   }
   return true;
+}
+
+} // namespace
+
+bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
+                 bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves,
+                 QByteArray* seen) {
+  RosReadFailure failure = RosReadFailure::None;
+  if (!why) why = &failure;
+  *why = RosReadFailure::None;
+  try {
+    return readRosFile(ros, path, filter, commit, why, incomplete, refused, countProblem, moves, seen);
+  } catch (const std::bad_alloc&) {
+    // Memory that ran short outside the reading of the lines: the windows are as before the read.
+    CallHook(Hooks().StationGridVisible, true);
+    CallHook(Hooks().BusyCursor, false);
+    *why = RosReadFailure::OutOfMemory;
+    return false;
+  }
 }
 
 void RosReadCommitted() {

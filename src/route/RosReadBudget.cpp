@@ -1,8 +1,7 @@
 #include "route/RosReadBudget.h"
 
 void RosReadBudget::hold(const QString& list, std::int64_t length) {
-  if (length <= 0 || lists_.contains(list)) return;
-  lists_.insert(list);
+  if (length <= 0 || !lists_.insert(list).second) return;
   held_ += length;
 }
 

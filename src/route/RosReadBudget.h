@@ -13,11 +13,12 @@
 // claim beyond what the lines filled (a file cut short) is made at the end, and only while
 // the route stays within 64 bytes for each character of the elements the file holds, each
 // line counted once however often it comes.
-#include <QSet>
+#include <QHashFunctions> // std::hash<QString>
 #include <QString>
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 class RosReadBudget {
@@ -60,6 +61,6 @@ private:
   std::int64_t growthLeft_;
   std::int64_t spent_ = 0;
   std::int64_t held_ = 0; // characters
-  QSet<QString> lists_;
+  std::unordered_set<QString> lists_; // not a QSet: memory that runs out as it grows must throw
   std::vector<std::uint16_t> stationKinds_; // a bit for each kind of line a station had
 };

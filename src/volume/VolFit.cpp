@@ -125,15 +125,22 @@ MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, con
   fewest.rows = fit.fewestRows;
   fewest.cols = fit.fewestCols;
   bool drawn = false;
-  // The probe's pages are no page of the print: their states are not shown.
-  const auto shown = std::exchange(Hooks().ShowState, nullptr);
-  const QRectF reach = PrnProbe(probe, [&] {
-    if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &probe)) return;
-    probe.FontSize = setup.FONTNOMALSIZE * ratio;
-    // A figure too long for its cell is the print's to refuse, not the paper.
-    drawn = draw(fewest, ratio).has_value() && !FigureRefusal(probe.FiguresFrom());
-  });
-  Hooks().ShowState = shown;
+  // The probe's pages are no page of the print: their states are not shown, until the probe
+  // ends however it ends (memory may run out in it).
+  struct Unshown {
+    decltype(Hooks().ShowState) shown = std::exchange(Hooks().ShowState, nullptr);
+    ~Unshown() { Hooks().ShowState = std::move(shown); }
+  };
+  QRectF reach;
+  {
+    Unshown unshown;
+    reach = PrnProbe(probe, [&] {
+      if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &probe)) return;
+      probe.FontSize = setup.FONTNOMALSIZE * ratio;
+      // A figure too long for its cell is the print's to refuse, not the paper.
+      drawn = draw(fewest, ratio).has_value() && !FigureRefusal(probe.FiguresFrom());
+    });
+  }
   const QRectF page = probe.PrintableRect();
   if (!drawn || reach.isNull()) return {};
   MarginLimits limits;

@@ -289,4 +289,29 @@ TEST_F(PrnLayerTest, DrawingWithoutATargetGoesToThePreviewControl) {
   EXPECT_EQ(&PrnTarget(), &PrevVp());
 }
 
+// A probe of what a drawing covers gives the print layer back to the sheet being printed, also
+// when memory runs out in the drawing: the sheet draws on its own control again, not on the
+// probe that is gone.
+TEST_F(PrnLayerTest, AProbeGivesThePrintLayerBackAlsoWhenItsDrawingRunsOutOfMemory) {
+  Prog().PrnDest = QStringLiteral("PRN");
+  Prn().PrnOffsetX = 12;
+  for (bool runsOut : {false, true}) {
+    SCOPED_TRACE(runsOut);
+    PrintControl probe;
+    const auto draw = [&] {
+      EXPECT_EQ(&PrnTarget(), &probe);
+      PrnLine(0, 0, 100, 100);
+      if (runsOut) throw std::bad_alloc();
+    };
+    if (runsOut) {
+      EXPECT_THROW(PrnProbe(probe, draw), std::bad_alloc);
+    } else {
+      EXPECT_FALSE(PrnProbe(probe, draw).isNull());
+    }
+    EXPECT_EQ(&PrnTarget(), &vp);
+    EXPECT_EQ(Prog().PrnDest, QStringLiteral("PRN"));
+    EXPECT_EQ(Prn().PrnOffsetX, 12);
+  }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "output/PageRender.h"
 #include "output/PrintControl.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,38 @@ TEST(PrintControlTextWidth, MatchesTheShapedText) {
       for (const QString& t : texts) EXPECT_NEAR(vp.TextWidth(t), metrics.horizontalAdvance(t), 1e-6) << t.toStdString();
     }
   }
+}
+
+// Memory that runs out while the widths of shaped texts are kept (thousands of station names,
+// the heap's free memory only in blocks of 2 KB) is thrown to the sheet, which stops and tells
+// it: the process goes on, and the next measure, with memory, is the shaped text's width.
+TEST(PrintControlTextWidth, MemoryThatRunsOutAsTheWidthsAreKeptIsThrownToTheSheet) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const QString font = QStringLiteral("ＭＳ 明朝");
+  const auto name = [](int i) { return QStringLiteral("測点 No.%1").arg(i); };
+  EXPECT_EQ(InChild([&] {
+              PrintControl vp;
+              vp.FontName = font;
+              vp.FontSize = 9;
+              vp.TextWidth(name(0));
+              int outcome = 11;
+              {
+                HeapInBlocksLimit limit(std::size_t(2) << 10, 64);
+                try {
+                  for (int i = 1; i < 4000; ++i) vp.TextWidth(name(i));
+                } catch (const std::bad_alloc&) {
+                  outcome = 10;
+                }
+              }
+              const QFontMetricsF metrics = DocFontMetrics({font, 9, false});
+              for (int i : {1, 3999, 5000})
+                if (std::abs(vp.TextWidth(name(i)) - metrics.horizontalAdvance(name(i))) > 1e-6) return 1;
+              return outcome;
+            }),
+            "exit 10");
+#endif
 }
 
 } // namespace

@@ -515,3 +515,47 @@ TEST(ReadRosFile, CorrectionSwitchesOtherThan0CountAs1) {
   EXPECT_EQ(off.KIRIHOSE, 0);
   EXPECT_EQ(off.MORIHOSE, 0);
 }
+// Reads of a route with movement operations at 3000 stations, the address space limited from
+// nothing to 2 MB above what the process holds, in 64 KB steps, each in a fresh child: each read
+// either reads the route or is refused as out of memory, whatever it was doing when memory ran
+// out, and leaves the pointer and the station grid as they were; the next read, with the limit
+// lifted, reads every operation.
+TEST(ReadRosFile, AReadShortOfMemoryWhileItNotesTheMovementLinesIsToldSo) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  constexpr int n = 3000;
+  QByteArray bytes = "/*MOK FOR WINDOWS DATA FILE*/\r\n[SOKUDATA]\r\nSOKCNT=" + QByteArray::number(n) +
+                     "\r\nNAME1=" + QByteArray("NO.,").repeated(n) + "\r\nACTCNT=" + QByteArray("1,").repeated(n) +
+                     "\r\n[KOUMOKU]\r\nKOUCNT=2\r\nKNAME=a,b,\r\n[MENDATA]\r\n";
+  for (int s = 1; s <= n; ++s) bytes += QByteArray::number(s) + "=1,1.5,2.5,\r\n";
+  bytes += "[SOK_ACTION]\r\n";
+  for (const char* list : {"MAN", "ACT", "SOK", "KOU", "RYO", "ETC"})
+    for (int s = 1; s <= n; ++s) bytes += QByteArray(list) + '=' + QByteArray::number(s) + ",1,\r\n";
+  const QString path = writeTempFile("moves.MOK", bytes);
+  int told = 0;
+  for (int kb = 0; kb <= 2048; kb += 64) {
+    SCOPED_TRACE(std::to_string(kb) + " KB");
+    const std::string ended = InChild([&] {
+      bool busy = false, gridShown = true;
+      Hooks().BusyCursor = [&](bool on) { busy = on; };
+      Hooks().StationGridVisible = [&](bool shown) { gridShown = shown; };
+      int outcome = 10;
+      {
+        RosData r;
+        RosReadFailure why{};
+        TakeFreeHeap(); // what earlier reads left free
+        AddressSpaceLimit limit(std::size_t(kb) << 10);
+        if (!ReadRosFile(r, path, {}, true, &why)) outcome = why == RosReadFailure::OutOfMemory ? 11 : 1;
+      }
+      if (busy || !gridShown) return 4;
+      RosData r;
+      if (!ReadRosFile(r, path)) return 2;
+      return r.SokData[n].ACTCNT == 1 && r.SokData[n].ACTION.size() == 2 ? outcome : 3;
+    });
+    EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
+    told += ended == "exit 11";
+  }
+  EXPECT_GT(told, 0);
+#endif
+}

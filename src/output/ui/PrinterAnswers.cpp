@@ -36,7 +36,7 @@ PrinterAnswers TakePrinterAnswers() {
       facts.layout->setPageSize(QPageSize(QPageSize::A4)); // reads the driver's papers and margins now
     }
     facts.asksPassword = PasswordWasAsked();
-    if (!info.isNull() || facts.asksPassword) answers.printers.insert(name, std::move(facts));
+    if (!info.isNull() || facts.asksPassword) answers.printers.insert_or_assign(name, std::move(facts));
   }
   return answers;
 }

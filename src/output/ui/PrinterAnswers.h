@@ -3,12 +3,12 @@
 // and kept for the printer queries that follow.
 #include "output/PaperSize.h"
 
-#include <QHash>
 #include <QList>
 #include <QMarginsF>
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 
 class QPrinter;
@@ -26,7 +26,12 @@ struct PrinterFacts {
 struct PrinterAnswers {
   QStringList names; // in the platform's order
   QString defaultName;
-  QHash<QString, PrinterFacts> printers;
+  std::map<QString, PrinterFacts> printers; // not a QHash: memory that runs out as it grows must throw
+  // What is known of a printer; nothing for one not listed.
+  PrinterFacts of(const QString& printer) const {
+    const auto at = printers.find(printer);
+    return at == printers.end() ? PrinterFacts{} : at->second;
+  }
   bool asksPassword = false; // the print system asked for a user name and password to list them
 };
 

@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
+#include <QAccessible>
 #include <QApplication>
 #include <QPrinter>
 #include <QProgressDialog>
@@ -244,12 +245,26 @@ PrintResult printOnQueue(QPrinter& printer, const PageDoc& doc, int first, int l
   return {};
 }
 
+// Qt keeps the accessibility of each window and part in a table whose growth ends the program
+// where memory runs out. A window hidden before it goes needs no new entry as it goes; one that
+// goes visible gets one (for the dialog that it still is).
+struct HiddenFirst {
+  void operator()(QProgressDialog* progress) const {
+    progress->hide();
+    delete progress;
+  }
+};
+
 // The print-progress window, with its ｷｬﾝｾﾙ.
-std::unique_ptr<QProgressDialog> progressWindow() {
-  auto progress = std::make_unique<QProgressDialog>(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner());
+std::unique_ptr<QProgressDialog, HiddenFirst> progressWindow() {
+  std::unique_ptr<QProgressDialog, HiddenFirst> progress(
+      new QProgressDialog(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner()));
   progress->setWindowTitle(QStringLiteral("印刷中..."));
   progress->setWindowModality(Qt::WindowModal);
   progress->setMinimumDuration(0);
+  // Their entries are made now, with memory at hand, not as the window shows while the job is sent.
+  QAccessible::queryAccessibleInterface(progress.get());
+  for (QWidget* part : progress->findChildren<QWidget*>()) QAccessible::queryAccessibleInterface(part);
   return progress;
 }
 
@@ -316,21 +331,21 @@ QStringList QtPrinterHost::PrinterNames() const { return answers().names; }
 QString QtPrinterHost::DefaultPrinter() const { return answers().defaultName; }
 
 QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
-  return answers().printers.value(printer).sizes;
+  return answers().of(printer).sizes;
 }
 
 QString QtPrinterHost::MakeAndModel(const QString& printer) const {
-  return answers().printers.value(printer).makeAndModel;
+  return answers().of(printer).makeAndModel;
 }
 
 bool QtPrinterHost::AsksForPassword(const QString& printer) const {
-  return answers().printers.value(printer).asksPassword;
+  return answers().of(printer).asksPassword;
 }
 
-QString QtPrinterHost::Location(const QString& printer) const { return answers().printers.value(printer).location; }
+QString QtPrinterHost::Location(const QString& printer) const { return answers().of(printer).location; }
 
 QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const {
-  return ::UnprintableMargins(answers().printers.value(printer), size, orient);
+  return ::UnprintableMargins(answers().of(printer), size, orient);
 }
 
 PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {

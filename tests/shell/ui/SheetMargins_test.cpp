@@ -918,7 +918,9 @@ TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrI
       }
   }
   // 土量計算表 reaches left of the DL envelope's printable page: refused for its paper.
-  if (QString::fromUtf8(sheet.style) == "dor01.qxp") EXPECT_GT(refused, 0);
+  if (QString::fromUtf8(sheet.style) == "dor01.qxp") {
+    EXPECT_GT(refused, 0);
+  }
   EXPECT_GT(drawn, 0);
 }
 
