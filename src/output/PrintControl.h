@@ -7,9 +7,9 @@
 #include "output/PageStream.h"
 #include "route/common/Figures.h"
 
+#include <QHashFunctions> // std::hash<QString>
 #include <QPointF>
 #include <QRectF>
-#include <QHashFunctions> // std::hash<QString>
 #include <QString>
 #include <array>
 #include <functional>
