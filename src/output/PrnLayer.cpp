@@ -8,6 +8,7 @@
 #include "route/common/Figures.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -193,15 +194,13 @@ void SetPaper(Integer paperSize, Integer orientation) {
 }
 
 QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
+  const PrnState kept = Prn();
+  const QString keptDest = std::exchange(Prog().PrnDest, QStringLiteral("DSP"));
   // The print layer is the sheet's again however the drawing ends (memory may run out in it).
-  struct Restore {
-    PrnState kept = Prn();
-    QString keptDest = std::exchange(Prog().PrnDest, QStringLiteral("DSP"));
-    ~Restore() {
-      Prog().PrnDest = keptDest;
-      Prn() = kept;
-    }
-  } restore;
+  const auto giveBack = qScopeGuard([&] {
+    Prog().PrnDest = keptDest;
+    Prn() = kept;
+  });
   Prn().PrnTarget = &probe;
   Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
   probe.Action(PrintControl::ActStartDoc);

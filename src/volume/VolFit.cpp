@@ -9,6 +9,7 @@
 #include "route/RosHooks.h"
 #include "route/common/Figures.h"
 
+#include <QScopeGuard>
 #include <cmath>
 #include <utility>
 
@@ -127,20 +128,14 @@ MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, con
   bool drawn = false;
   // The probe's pages are no page of the print: their states are not shown, until the probe
   // ends however it ends (memory may run out in it).
-  struct Unshown {
-    decltype(Hooks().ShowState) shown = std::exchange(Hooks().ShowState, nullptr);
-    ~Unshown() { Hooks().ShowState = std::move(shown); }
-  };
-  QRectF reach;
-  {
-    Unshown unshown;
-    reach = PrnProbe(probe, [&] {
-      if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &probe)) return;
-      probe.FontSize = setup.FONTNOMALSIZE * ratio;
-      // A figure too long for its cell is the print's to refuse, not the paper.
-      drawn = draw(fewest, ratio).has_value() && !FigureRefusal(probe.FiguresFrom());
-    });
-  }
+  auto shown = std::exchange(Hooks().ShowState, nullptr);
+  const auto showAgain = qScopeGuard([&] { Hooks().ShowState = std::move(shown); });
+  const QRectF reach = PrnProbe(probe, [&] {
+    if (!SetScaleFit(setup.x1, setup.y1, setup.x2, setup.y2, &probe)) return;
+    probe.FontSize = setup.FONTNOMALSIZE * ratio;
+    // A figure too long for its cell is the print's to refuse, not the paper.
+    drawn = draw(fewest, ratio).has_value() && !FigureRefusal(probe.FiguresFrom());
+  });
   const QRectF page = probe.PrintableRect();
   if (!drawn || reach.isNull()) return {};
   MarginLimits limits;
