@@ -108,26 +108,28 @@ bool replaceChanged(const QString& path) {
 // changes elsewhere are asked about, its stroke files not held are kept first).
 // backupExt: the extension of the backup of the file replaced, none when empty. The route file
 // takes its place last: one that cannot leaves the route file as it was, with the stroke files
-// put before it.
+// put before it; its box offers 再試行, which saves them all again, and キャンセル.
 bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
   ProgState& prog = Prog();
-  FilesTogether files;
-  if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
-  if (ownFile && !replaceChanged(path)) return false;
-  if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
-  if (ownFile && !keepStrokes(path)) return false;
-  const QByteArray written = files.writtenHash(NativePath(path));
-  const bool put = files.put();
-  const int err = errno;
-  for (const QString& file : files.placed())
-    if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
-  if (!put) {
-    WriteFailedRetry(files.box().isEmpty() ? WriteFailure(files.failed(), WriteProblem(files.failed(), err)) : files.box(),
-                     false);
-    return false;
+  for (;;) {
+    FilesTogether files;
+    if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
+    if (ownFile && !replaceChanged(path)) return false;
+    if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
+    if (ownFile && !keepStrokes(path)) return false;
+    const QByteArray written = files.writtenHash(NativePath(path));
+    const bool put = files.put();
+    const int err = errno;
+    for (const QString& file : files.placed())
+      if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
+    if (put) {
+      prog.RosFileSeen = written;
+      return true;
+    }
+    if (!WriteFailedRetry(files.box().isEmpty() ? WriteFailure(files.failed(), WriteProblem(files.failed(), err)) : files.box(),
+                          true))
+      return false;
   }
-  prog.RosFileSeen = written;
-  return true;
 }
 
 // Steps of Save once the route has a file name.

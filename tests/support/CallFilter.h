@@ -2,7 +2,8 @@
 // System calls of this process (a child of the test) that fail or wait, through the system's
 // filter of calls (seccomp): RefuseCalls has every later call of those numbers fail with err, as
 // a file system or a system that lacks the call fails it; StopAtCall has the nth call wait and
-// never end, as a program caught between two steps, until the process is killed.
+// never end, as a program caught between two steps, until the process is killed; PauseAtCall
+// has it wait a while.
 #include <cerrno>
 #include <cstddef>
 #include <functional>
@@ -46,13 +47,14 @@ inline bool RefuseCalls(std::initializer_list<long> calls, int err) {
   return callfilter::Install(calls, SECCOMP_RET_ERRNO | (unsigned(err) & SECCOMP_RET_DATA), 0) >= 0;
 }
 
-// The nth of the calls from now on (from 1) waits and never ends; once it waits, reached() runs
-// on a thread of its own (StoppedChild::Stop tells the test). False when the filter could not
-// be set.
-inline bool StopAtCall(std::initializer_list<long> calls, int n, std::function<void()> reached) {
-  const int listener = callfilter::Install(calls, SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+namespace callfilter {
+
+// Has the nth of the calls wait while reached() runs on a thread of its own, then never end
+// (end: false) or run as it would.
+inline bool Watch(std::initializer_list<long> calls, int n, std::function<void()> reached, bool end) {
+  const int listener = Install(calls, SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
   if (listener < 0) return false;
-  std::thread([listener, n, reached = std::move(reached)] {
+  std::thread([listener, n, end, reached = std::move(reached)] {
     for (int call = 1;;) {
       seccomp_notif request{};
       if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
@@ -61,7 +63,7 @@ inline bool StopAtCall(std::initializer_list<long> calls, int n, std::function<v
       }
       if (call++ == n) {
         reached();
-        for (;;) pause();
+        while (end) pause();
       }
       seccomp_notif_resp answer{};
       answer.id = request.id;
@@ -70,4 +72,19 @@ inline bool StopAtCall(std::initializer_list<long> calls, int n, std::function<v
     }
   }).detach();
   return true;
+}
+
+} // namespace callfilter
+
+// The nth of the calls from now on (from 1) waits and never ends; once it waits, reached() runs
+// on a thread of its own (StoppedChild::Stop tells the test). False when the filter could not
+// be set.
+inline bool StopAtCall(std::initializer_list<long> calls, int n, std::function<void()> reached) {
+  return callfilter::Watch(calls, n, std::move(reached), true);
+}
+
+// The nth of the calls from now on waits while paused() runs on a thread of its own (a process
+// that stops itself there, as on a slow disk, until the test lets it go on), then runs.
+inline bool PauseAtCall(std::initializer_list<long> calls, int n, std::function<void()> paused) {
+  return callfilter::Watch(calls, n, std::move(paused), false);
 }

@@ -4,20 +4,28 @@
 #include "route/common/Files.h"
 #include "route/common/PrivateFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <linux/falloc.h>
+#include <map>
+#include <optional>
+#include <pwd.h>
 #include <utility>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kPrefix[] = "qxmok-save-";
+constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
-constexpr char kHeader[] = "qxmok-in-place 1";
+constexpr char kHeader[] = "qxmok-in-place 2";
+constexpr char kMarkHeader[] = "qxmok-save-mark 1";
 
 // One file of the save: what it held and what it is to hold.
 struct Written {
@@ -72,15 +80,45 @@ bool readFile(const QString& path, QByteArray& bytes) {
   return read;
 }
 
-// A new file of the folder holding the bytes, on the disk; false with errno.
+// A new file of the folder holding the bytes, on the disk; false with errno. Written as a stream,
+// so that the only positioned writes of a save are those of its files.
 bool writeCopy(const QString& path, const QByteArray& bytes) {
   const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = writeAt(fd, bytes) && ::fsync(fd) == 0;
+  bool written = true;
+  for (qsizetype done = 0; written && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    written = n > 0;
+    done += std::max<ssize_t>(n, 0);
+  }
+  written = written && ::fsync(fd) == 0;
   const int err = errno;
   ::close(fd);
   errno = err;
   return written;
+}
+
+// Syncs the entries of the folder at path; false with errno where it fails to (a folder that
+// cannot be synced at all is let be).
+bool syncFolder(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return synced;
+}
+
+// Makes the folder at path and those above it that are missing, each only the user may enter;
+// false with errno.
+bool makeFolders(const QString& path) {
+  if (QFileInfo(path).isDir()) return true;
+  const QString above = QFileInfo(path).path();
+  if (above != path && !makeFolders(above)) return false;
+  return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
 }
 
 // The file holds the bytes, whole and on the disk; false with errno.
@@ -101,45 +139,149 @@ const Written* reserve(const std::vector<Written>& files) {
   return nullptr;
 }
 
-// What each file holds, and where the copies of what it held and what it was to hold are.
-QString holdings(const std::vector<Written>& files, const PrivateFolder& copies) {
-  QStringList lines;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    QByteArray bytes;
-    const QString held = !readFile(files[i].path, bytes) ? QStringLiteral("読み込めません")
-                         : bytes == files[i].now   ? QStringLiteral("この保存の内容")
-                         : bytes == files[i].old   ? QStringLiteral("前の保存の内容")
-                                                   : QStringLiteral("途中まで書き換えられています");
-    lines << files[i].path + u'：' + held + QStringLiteral("（前の保存の内容は ") + copies.filePath(copyName(int(i), "old")) +
-                 QStringLiteral("、この保存の内容は ") + copies.filePath(copyName(int(i), "new")) + QStringLiteral(" にあります）");
-  }
-  return lines.join(u'\n');
-}
-
-// Writes the files in turn; where one cannot be written, puts back what each held. The box when
-// one cannot be put back, and the copies are left.
-InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
-  if (const Written* full = reserve(files)) return {false, errno, full->path, {}};
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (rewrite(files[i].fd, files[i].now)) continue;
-    const InPlaceResult failed{false, errno != 0 ? errno : EIO, files[i].path, {}};
-    bool back = true;
-    for (std::size_t j = 0; j < files.size(); ++j) back = rewrite(files[j].fd, files[j].old) && back;
-    if (back) return failed;
-    const QString box = WriteFailure(failed.failed, WriteProblem(failed.failed, failed.err)) +
-                        QStringLiteral("\n\n書き換えたファイルを元に戻せませんでした。\n") + holdings(files, copies);
-    copies.leave();
-    return {false, failed.err, failed.failed, box};
-  }
-  return {true, 0, {}, {}};
-}
-
 void closeAll(std::vector<Written>& files) {
   for (Written& f : files)
     if (f.fd >= 0) ::close(std::exchange(f.fd, -1));
 }
 
+// The mark a file written in place bears while its save is unfinished.
+struct Mark {
+  uid_t uid = 0;
+  QString user, host; // who saves, on which computer
+  QString save;       // the folder of the save's copies, on that computer
+  int place = 0;      // the file's place in the save
+  QByteArray old, now; // the hashes of what it held and is to hold
+};
+
+QString userName(uid_t uid) {
+  const passwd* user = ::getpwuid(uid);
+  return user ? QString::fromLocal8Bit(user->pw_name) : QString::number(uid);
+}
+
+QString hostName() {
+  char name[256] = {};
+  return ::gethostname(name, sizeof name - 1) == 0 ? QString::fromLocal8Bit(name) : QString();
+}
+
+QByteArray markBytes(const Mark& mark) {
+  const QList<QByteArray> fields{kMarkHeader,         QByteArray::number(mark.uid), mark.user.toUtf8(),
+                                 mark.host.toUtf8(),  QFile::encodeName(mark.save), QByteArray::number(mark.place),
+                                 mark.old,            mark.now};
+  return fields.join('\0');
+}
+
+// The mark the file at path bears; none where it bears none of this program's.
+std::optional<Mark> markOf(const QString& path) {
+  char value[8192];
+  const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kSaveMark, value, sizeof value);
+  if (size <= 0) return std::nullopt;
+  const QList<QByteArray> fields = QByteArray(value, size).split('\0');
+  if (fields.size() != 8 || fields[0] != kMarkHeader) return std::nullopt;
+  return Mark{uid_t(fields[1].toUInt()), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3]),
+              QFile::decodeName(fields[4]),  fields[5].toInt(),           fields[6], fields[7]};
+}
+
+// Marks the file open at fd, on the disk; false with errno.
+bool mark(int fd, const Mark& mark) {
+  const QByteArray value = markBytes(mark);
+  return ::fsetxattr(fd, kSaveMark, value.constData(), std::size_t(value.size()), 0) == 0 && ::fsync(fd) == 0;
+}
+
+// The file open at fd bears no mark, on the disk.
+void unmark(int fd) {
+  if (::fremovexattr(fd, kSaveMark) == 0) ::fsync(fd);
+}
+
+void unmarkAll(const std::vector<Written>& files) {
+  for (const Written& f : files)
+    if (f.fd >= 0) unmark(f.fd);
+}
+
+// What the file at path holds of the save whose hashes are given.
+QString held(const QString& path, const QByteArray& old, const QByteArray& now) {
+  QByteArray bytes;
+  if (!readFile(path, bytes)) return QStringLiteral("読み込めません");
+  const QByteArray hash = hashOf(bytes);
+  return hash == now   ? QStringLiteral("この保存の内容")
+         : hash == old ? QStringLiteral("前の保存の内容")
+                       : QStringLiteral("途中まで書き換えられています");
+}
+
+// Where the copies of file n of the save in the folder are.
+QString copiesOf(const QString& folder, int n) {
+  return QStringLiteral("（前の保存の内容は ") + folder + u'/' + copyName(n, "old") + QStringLiteral("、この保存の内容は ") +
+         folder + u'/' + copyName(n, "new") + QStringLiteral(" にあります）");
+}
+
+// What each file holds, and where the copies of what it held and what it was to hold are.
+QString holdings(const std::vector<Written>& files, const QString& folder) {
+  QStringList lines;
+  for (std::size_t i = 0; i < files.size(); ++i)
+    lines << files[i].path + u'：' + held(files[i].path, hashOf(files[i].old), hashOf(files[i].now)) + copiesOf(folder, int(i));
+  return lines.join(u'\n');
+}
+
+// The files another save replaced while these were written (their names now lead to other
+// files): the failure that names them, or ok.
+InPlaceResult unreached(const std::vector<Written>& files) {
+  QStringList gone;
+  for (const Written& f : files) {
+    struct stat written {}, named {};
+    if (::fstat(f.fd, &written) != 0 || written.st_nlink == 0 || ::stat(QFile::encodeName(f.path).constData(), &named) != 0 ||
+        named.st_dev != written.st_dev || named.st_ino != written.st_ino)
+      gone << f.path;
+  }
+  if (gone.isEmpty()) return {true, 0, {}, {}};
+  return {false, ESTALE, gone.front(),
+          QStringLiteral("ファイルに書き込めません。\n") + gone.join(u'\n') +
+              QStringLiteral("\nこの保存の途中で他の保存がファイルを置き換えたため、この保存の内容はファイルに書き込まれていません")};
+}
+
+// Writes the files in turn; where one cannot be written, or another save replaced one meanwhile,
+// puts back what each held. The marks go once the files are whole, or put back; where one cannot
+// be put back, the box says so, and the copies and marks are left.
+InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
+  InPlaceResult result{true, 0, {}, {}};
+  if (const Written* full = reserve(files)) result = {false, errno, full->path, {}};
+  bool written = false; // a byte of the files may have changed
+  for (std::size_t i = 0; result.ok && i < files.size(); ++i) {
+    written = true;
+    if (!rewrite(files[i].fd, files[i].now)) result = {false, errno != 0 ? errno : EIO, files[i].path, {}};
+  }
+  if (result.ok) result = unreached(files);
+  bool back = true;
+  for (std::size_t j = 0; !result.ok && written && j < files.size(); ++j) back = rewrite(files[j].fd, files[j].old) && back;
+  if (!back) {
+    result.box = (result.box.isEmpty() ? WriteFailure(result.failed, WriteProblem(result.failed, result.err)) : result.box) +
+                 QStringLiteral("\n\n書き換えたファイルを元に戻せませんでした。\n") + holdings(files, copies.path());
+    copies.leave();
+    return result;
+  }
+  unmarkAll(files);
+  return result;
+}
+
+// The box of a save in place refused because the copies could not be kept in the folder.
+QString copiesRefused(const QString& route, const QString& folder, int err) {
+  const QString why = err == EACCES || err == EPERM ? QStringLiteral("書き込む権限がありません") : WriteProblem({}, err);
+  return WriteFailure(route, QStringLiteral("書き換える前に写しを置くフォルダ ") + folder + QStringLiteral(" に写しを置けません：") + why);
+}
+
+// The box of a save in place refused because a file can bear no mark.
+QString markRefused(const QString& path, int err) {
+  return WriteFailure(path, err == EOPNOTSUPP || err == ENOTSUP || err == ENOSYS
+                                ? QStringLiteral("このフォルダではファイルに書き換え中の印（拡張属性）を付けられないため、"
+                                                 "ファイルをその場で書き換えられません")
+                                : WriteProblem(path, err));
+}
+
 } // namespace
+
+QString CopiesFolder() {
+  QString state = qEnvironmentVariable("XDG_STATE_HOME");
+  if (!QDir::isAbsolutePath(state)) state = QDir::homePath() + QStringLiteral("/.local/state");
+  return QDir::cleanPath(state + QStringLiteral("/qxmok"));
+}
 
 InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
   std::vector<Written> files;
@@ -148,23 +290,41 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
     if (!readAll(file.fd, w.now) || !readFile(file.target, w.old)) return {false, errno, file.target, {}};
     files.push_back(std::move(w));
   }
-  PrivateFolder copies(kPrefix);
-  if (!copies.isValid()) return {false, 0, files.front().path, copies.failure()};
+  const QString route = files.back().path;
+  // The copies, and the note that names them, on the disk before any file bears a mark.
+  const QString base = CopiesFolder();
+  if (!makeFolders(base)) return {false, errno, route, copiesRefused(route, base, errno)};
+  PrivateFolder copies(kPrefix, base);
+  if (!copies.isValid()) return {false, copies.error(), route, copiesRefused(route, base, copies.error())};
   QByteArray note = QByteArray(kHeader) + '\0';
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const QString old = copies.filePath(copyName(int(i), "old")), now = copies.filePath(copyName(int(i), "new"));
-    if (!writeCopy(old, files[i].old)) return {false, 0, files[i].path, WriteFailure(old, WriteProblem(old, errno))};
-    if (!writeCopy(now, files[i].now)) return {false, 0, files[i].path, WriteFailure(now, WriteProblem(now, errno))};
+    if (!writeCopy(copies.filePath(copyName(int(i), "old")), files[i].old) ||
+        !writeCopy(copies.filePath(copyName(int(i), "new")), files[i].now))
+      return {false, errno, route, copiesRefused(route, base, errno)};
     note += QFile::encodeName(files[i].path) + '\0' + hashOf(files[i].old) + '\0' + hashOf(files[i].now) + '\0';
   }
-  const QString notePath = copies.filePath(QLatin1String(kNote));
-  if (!writeCopy(notePath, note)) return {false, 0, files.front().path, WriteFailure(notePath, WriteProblem(notePath, errno))};
+  if (!writeCopy(copies.filePath(QLatin1String(kNote)), note) || !syncFolder(copies.path()) || !syncFolder(base))
+    return {false, errno, route, copiesRefused(route, base, errno)};
   for (Written& f : files) {
     f.fd = ::open(QFile::encodeName(f.path).constData(), O_WRONLY | O_CLOEXEC);
     if (f.fd < 0) {
       const InPlaceResult failed{false, errno, f.path, {}};
       closeAll(files);
       return failed;
+    }
+  }
+  // Every file bears the mark before any byte is written, the last (the route file) first.
+  const Mark who{::geteuid(), userName(::geteuid()), hostName(), copies.path(), 0, {}, {}};
+  for (int i = int(files.size()) - 1; i >= 0; --i) {
+    Mark m = who;
+    m.place = i;
+    m.old = hashOf(files[i].old);
+    m.now = hashOf(files[i].now);
+    if (!mark(files[i].fd, m)) {
+      const InPlaceResult refused{false, errno, files[i].path, markRefused(files[i].path, errno)};
+      unmarkAll(files);
+      closeAll(files);
+      return refused;
     }
   }
   InPlaceResult result = writeInTurn(files, copies);
@@ -174,45 +334,29 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
 
 namespace {
 
-// The files a save in place left in the folder at dir names, with their copies; none when the
-// folder holds no note of this program's.
+// The files a save in place left in the folder at dir names, with the hashes of what each held
+// and was to hold; none when the folder holds no note of this program's.
 std::vector<Written> noted(const QString& dir) {
   QByteArray note;
   if (!readFile(dir + u'/' + QLatin1String(kNote), note)) return {};
   const QList<QByteArray> parts = note.split('\0');
   if (parts.size() < 2 || parts.front() != kHeader || !parts.back().isEmpty() || (parts.size() - 2) % 3 != 0) return {};
   std::vector<Written> files;
-  for (qsizetype i = 1; i + 2 < parts.size(); i += 3) {
-    Written w{QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1}; // hashes, for now
-    files.push_back(std::move(w));
-  }
+  for (qsizetype i = 1; i + 2 < parts.size(); i += 3) files.push_back({QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1});
   return files;
 }
 
-// The save left in the folder at dir, completed where it is the route's: false to leave the
-// folder (another route's, or the save could not be completed: told then says so).
-bool completeNoted(const QString& dir, const QString& route, QString& told) {
-  std::vector<Written> files = noted(dir);
-  if (files.empty()) return true; // killed before its note: no file was written
-  // The files were written in turn: those before the one being written hold the new bytes, those
-  // after it the old. Otherwise a later save has written them since; all new, the save was done.
-  std::vector<QByteArray> hashes;
-  for (const Written& f : files) {
-    QByteArray bytes;
-    hashes.push_back(readFile(f.path, bytes) ? hashOf(bytes) : QByteArray());
-  }
-  std::size_t next = 0;
-  while (next < files.size() && hashes[next] == files[next].now) ++next;
-  for (std::size_t i = next + 1; i < files.size(); ++i)
-    if (hashes[i] != files[i].old) return true;
-  if (next == files.size()) return true;
-  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
+// Writes the new bytes into the files from the one the save was writing on (first), once the
+// copies are read back whole; the marks then go. The box when it could not.
+QString writeRest(std::vector<Written>& files, std::size_t first, const QString& dir) {
   for (std::size_t i = 0; i < files.size(); ++i) {
-    QByteArray oldHash = files[i].old, newHash = files[i].now;
-    if (!readFile(dir + u'/' + copyName(int(i), "old"), files[i].old) ||
-        !readFile(dir + u'/' + copyName(int(i), "new"), files[i].now) || hashOf(files[i].old) != oldHash ||
-        hashOf(files[i].now) != newHash)
-      return false;
+    QByteArray old, now;
+    if (!readFile(dir + u'/' + copyName(int(i), "old"), old) || !readFile(dir + u'/' + copyName(int(i), "new"), now) ||
+        hashOf(old) != files[i].old || hashOf(now) != files[i].now)
+      return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。\n") +
+             holdings(files, dir);
+    files[i].old = std::move(old);
+    files[i].now = std::move(now);
   }
   InPlaceResult result{true, 0, {}, {}};
   for (Written& f : files) {
@@ -220,28 +364,114 @@ bool completeNoted(const QString& dir, const QString& route, QString& told) {
     if (f.fd < 0) result = {false, errno, f.path, {}};
   }
   if (const Written* full = result.ok ? reserve(files) : nullptr) result = {false, errno, full->path, {}};
-  for (std::size_t i = 0; result.ok && i < files.size(); ++i)
-    if (hashes[i] != hashOf(files[i].now) && !rewrite(files[i].fd, files[i].now)) result = {false, errno, files[i].path, {}};
+  for (std::size_t i = first; result.ok && i < files.size(); ++i)
+    if (!rewrite(files[i].fd, files[i].now)) result = {false, errno, files[i].path, {}};
+  if (result.ok) unmarkAll(files);
   closeAll(files);
-  if (result.ok) return true;
-  QStringList lines;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    lines << files[i].path + QStringLiteral("（前の保存の内容は ") + dir + u'/' + copyName(int(i), "old") +
-                 QStringLiteral("、この保存の内容は ") + dir + u'/' + copyName(int(i), "new") + QStringLiteral(" にあります）");
-  told = QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。保存を完了できません。\n") +
-         WriteProblem(result.failed, result.err) + u'\n' + lines.join(u'\n');
+  if (result.ok) return {};
+  return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。保存を完了できません。\n") +
+         WriteProblem(result.failed, result.err) + u'\n' + holdings(files, dir);
+}
+
+// The save left in the folder at dir, completed where it is the route's: false to leave the
+// folder (another route's, or the save could not be completed: told then says so).
+bool completeNoted(const QString& dir, const QString& route, QString& told) {
+  std::vector<Written> files = noted(dir);
+  if (files.empty()) return true; // killed before its note: no file was marked
+  std::vector<QByteArray> hashes;
+  std::vector<bool> ours;
+  for (const Written& f : files) {
+    QByteArray bytes;
+    hashes.push_back(readFile(f.path, bytes) ? hashOf(bytes) : QByteArray());
+    const std::optional<Mark> m = markOf(f.path);
+    ours.push_back(m && m->save == dir);
+  }
+  // None bears its mark: killed before the first, or later saves replaced them all.
+  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return true;
+  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
+  const auto all = [&](auto holds) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (!holds(i)) return false;
+    return true;
+  };
+  // The files of one save, whole: all this save's (killed as its marks went), or all the save's
+  // before where not each bears its mark (killed as they were set). The marks left go.
+  if (all([&](std::size_t i) { return hashes[i] == files[i].now; }) ||
+      (all([&](std::size_t i) { return hashes[i] == files[i].old; }) && !all([&](std::size_t i) { return ours[i]; }))) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const int fd = ours[i] ? ::open(QFile::encodeName(files[i].path).constData(), O_WRONLY | O_CLOEXEC) : -1;
+      if (fd < 0) continue;
+      unmark(fd);
+      ::close(fd);
+    }
+    return true;
+  }
+  // The files were written in turn: those before the one being written hold the new bytes, those
+  // after it the old, and each still bears the save's mark.
+  std::size_t next = 0;
+  while (next < files.size() && hashes[next] == files[next].now) ++next;
+  bool inTurn = all([&](std::size_t i) { return ours[i]; });
+  for (std::size_t i = next + 1; i < files.size(); ++i) inTurn = inTurn && hashes[i] == files[i].old;
+  if (inTurn) {
+    told = writeRest(files, next, dir);
+    return told.isEmpty();
+  }
+  told = QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
+         holdings(files, dir);
   return false;
+}
+
+// The route's own files: the route file and its stroke files.
+QStringList routeFiles(const QString& route) {
+  const QString stem = AddBackslash(GetDirName(route)) + GetFileName(route, 1);
+  return {route, stem + QStringLiteral(".DZ1"), stem + QStringLiteral(".DZ2")};
+}
+
+// Tells of the saves in place whose marks the route's files still bear and that left them holding
+// different saves: another user's (or another computer's), or this user's whose copies are lost.
+QString toldByMarks(const QString& route) {
+  std::map<QString, std::vector<std::pair<QString, Mark>>> saves; // by who and where the copies are
+  for (const QString& file : routeFiles(route))
+    if (const std::optional<Mark> m = markOf(file))
+      saves[QString::number(m->uid) + u'@' + m->host + u':' + m->save].emplace_back(file, *m);
+  const QString host = hostName();
+  QStringList told;
+  for (auto& [key, files] : saves) {
+    const Mark& who = files.front().second;
+    const bool mine = who.uid == ::geteuid() && who.host == host;
+    if (mine && QFileInfo(who.save).isDir()) continue; // a save of this user's under way
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
+    QStringList lines, states;
+    for (const auto& [file, m] : files) {
+      states << held(file, m.old, m.now);
+      lines << file + u'：' + states.back();
+    }
+    if (states.count(states.front()) == states.size() && states.front() != QStringLiteral("途中まで書き換えられています")) continue;
+    const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
+    told << (mine ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
+                        lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
+                        QStringLiteral("）が見つからないため、保存を完了できません。")
+                  : whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
+                        lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
+                        QStringLiteral(" がこの路線を開くと完了します（写しは ") + who.save + QStringLiteral(" にあります）。"));
+  }
+  return told.join(QStringLiteral("\n\n"));
 }
 
 } // namespace
 
 QString CompleteInPlace(const QString& path) {
   QStringList told;
-  SweepLeftFolders(kPrefix, [&](const QString& dir) {
-    QString text;
-    const bool done = completeNoted(dir, path, text);
-    if (!text.isEmpty()) told << text;
-    return done;
-  });
+  SweepLeftFolders(
+      kPrefix,
+      [&](const QString& dir) {
+        QString text;
+        const bool done = completeNoted(dir, path, text);
+        if (!text.isEmpty()) told << text;
+        return done;
+      },
+      CopiesFolder());
+  if (told.isEmpty())
+    if (const QString marked = toldByMarks(path); !marked.isEmpty()) told << marked;
   return told.join(QStringLiteral("\n\n"));
 }

@@ -4,14 +4,26 @@
 // systems grant access file by file), cannot write it apart and rename it.
 //
 // The bytes each file holds and the bytes to write are first copied whole into a folder of the
-// user's own (PrivateFolder, "qxmok-save-"), with a note naming the files; room on the disk for
-// the longer files is then taken before any byte of them is written, so a full disk leaves every
-// file as it was. The files are then written in turn, the last given last. A write that fails
-// midway writes back what the files held; a file that cannot be put back is named with what each
-// file holds and where the copies are, which then stay. A save killed midway leaves the folder:
-// the next open of the route completes that save from it (CompleteInPlace).
+// user's own on storage that outlasts a restart (CopiesFolder, a "save-" folder in it for each
+// save), with a note naming the files, all synced to the disk. Each file then bears a mark
+// (kSaveMark, synced with it) naming the save: who saves, on which computer, where the copies
+// are, its place in the save and the hashes of what it holds and is to hold, so that any open
+// that meets the files before the save ends can tell what each holds. Room on the disk for the
+// longer files is then taken before any byte of them is written, so a full disk leaves every
+// file as it was. The files are then written in turn, the last given last, and once each is
+// whole on the disk and still the file at its name (no other save replaced it meanwhile), the
+// marks go, and then the copies. A write that fails midway, or a save another replaced
+// meanwhile, writes back what the files held; a file that cannot be put back is named with what
+// each file holds and where the copies are, which then stay with the marks. A save killed midway
+// leaves them: the saver's next open of the route completes that save from them, and anyone
+// else's open is told what each file holds (CompleteInPlace). Files that can bear no mark are
+// not written in place.
 #include <QString>
 #include <vector>
+
+// The attribute a file written in place bears while the save is unfinished. A file that
+// replaces it never takes it.
+inline constexpr char kSaveMark[] = "user.qxmok.save";
 
 struct InPlaceFile {
   QString target; // the file written in place
@@ -27,7 +39,13 @@ struct InPlaceResult {
 
 InPlaceResult PutInPlace(const std::vector<InPlaceFile>& files);
 
+// The folder of this user's own that keeps the copies of his saves in place: XDG_STATE_HOME's
+// "qxmok", else ~/.local/state/qxmok.
+QString CopiesFolder();
+
 // Completes the saves written in place of the route file at path that this user's killed
-// programs left: empty when each was completed, was superseded by a later save, or none was
-// left; else the text of a box that says what each file holds and where the copies are.
+// programs left, and tells of those of others (or whose copies are lost) that left the route's
+// files holding different saves: empty when each was completed, was superseded by a later save,
+// or none was left; else the text of a box that says what each file holds and whose the save is
+// or where its copies are.
 QString CompleteInPlace(const QString& path);

@@ -24,7 +24,12 @@ QString tempFolder() {
   return QDir::cleanPath(set.isEmpty() ? QStringLiteral("/tmp") : set);
 }
 
-QString pattern(const char* prefix) { return tempFolder() + u'/' + QLatin1String(prefix) + QStringLiteral("XXXXXX"); }
+// The folder given, else the temporary folder.
+QString baseOr(const QString& base) { return base.isEmpty() ? tempFolder() : base; }
+
+QString pattern(const char* prefix, const QString& base) {
+  return baseOr(base) + u'/' + QLatin1String(prefix) + QStringLiteral("XXXXXX");
+}
 
 bool isPrivateName(const char* name, const char* prefix) {
   const std::size_t length = std::strlen(prefix);
@@ -83,10 +88,10 @@ int openFolder(const QString& path) {
 }
 
 // Calls each(temp, name, fd, path) for every folder of this user with the prefix in the temporary
-// folder (open at temp), open at fd meanwhile.
+// folder, or in base where given (open at temp), open at fd meanwhile.
 template <typename Each>
-void forEachOwnFolder(const char* prefix, Each each) {
-  const QString tempPath = tempFolder();
+void forEachOwnFolder(const char* prefix, Each each, const QString& base = {}) {
+  const QString tempPath = baseOr(base);
   const int temp = openFolder(tempPath);
   if (temp < 0) return;
   forEachEntry(temp, [&](const char* name) {
@@ -107,8 +112,9 @@ void takeLeft(int temp, const char* name, int fd, const QString& path, const std
 
 } // namespace
 
-void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take) {
-  forEachOwnFolder(prefix, [&](int temp, const char* name, int fd, const QString& path) { takeLeft(temp, name, fd, path, take); });
+void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take, const QString& base) {
+  forEachOwnFolder(
+      prefix, [&](int temp, const char* name, int fd, const QString& path) { takeLeft(temp, name, fd, path, take); }, base);
 }
 
 void TakeLeftFolder(const char* prefix, const QString& path, const std::function<bool(const QString& path)>& take) {
@@ -127,10 +133,10 @@ void ForEachPrivateFolder(const char* prefix, const std::function<void(const QSt
   });
 }
 
-PrivateFolder::PrivateFolder(const char* prefix) : prefix_(prefix) {
+PrivateFolder::PrivateFolder(const char* prefix, const QString& base) : prefix_(prefix), base_(base) {
   SweepPrivateFolders();
   for (int tries = 0; tries < 100 && fd_ < 0; ++tries) {
-    QByteArray name = QFile::encodeName(pattern(prefix));
+    QByteArray name = QFile::encodeName(pattern(prefix, base));
     if (!::mkdtemp(name.data())) {
       err_ = errno;
       return;
@@ -153,12 +159,14 @@ PrivateFolder::PrivateFolder(const char* prefix) : prefix_(prefix) {
 PrivateFolder::~PrivateFolder() { remove(); }
 
 PrivateFolder::PrivateFolder(PrivateFolder&& other) noexcept
-    : prefix_(other.prefix_), path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)), err_(other.err_) {}
+    : prefix_(other.prefix_), base_(other.base_), path_(std::exchange(other.path_, {})), fd_(std::exchange(other.fd_, -1)),
+      err_(other.err_) {}
 
 PrivateFolder& PrivateFolder::operator=(PrivateFolder&& other) noexcept {
   if (this != &other) {
     remove();
     prefix_ = other.prefix_;
+    base_ = other.base_;
     path_ = std::exchange(other.path_, {});
     fd_ = std::exchange(other.fd_, -1);
     err_ = other.err_;
@@ -172,7 +180,7 @@ bool PrivateFolder::stillThere() const {
 
 QString PrivateFolder::filePath(const QString& name) const { return isValid() ? path_ + u'/' + name : QString(); }
 
-QString PrivateFolder::failure() const { return WriteFailure(tempFolder(), WriteProblem(pattern(prefix_), err_)); }
+QString PrivateFolder::failure() const { return WriteFailure(baseOr(base_), WriteProblem(pattern(prefix_, base_), err_)); }
 
 void PrivateFolder::leave() {
   if (fd_ < 0) return;

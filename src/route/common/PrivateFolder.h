@@ -1,6 +1,7 @@
 #pragma once
-// A private folder of this program in the user's temporary folder (TMPDIR, else /tmp): a
-// prefix ("qxmok-run-" for a run's files) and six letters, only the user may enter it. It is
+// A private folder of this program in the user's temporary folder (TMPDIR, else /tmp), or in
+// another folder of his own given as its base: a prefix ("qxmok-run-" for a run's files) and six
+// letters, only the user may enter it. It is
 // held while the object lives: the system locks it for the program (flock), so a folder whose
 // program was killed is known by its lock being free. Making one first removes the run folders
 // of this user that no running program holds, as the start does; the folder and what it holds
@@ -10,7 +11,7 @@
 
 class PrivateFolder {
 public:
-  explicit PrivateFolder(const char* prefix = "qxmok-run-");
+  explicit PrivateFolder(const char* prefix = "qxmok-run-", const QString& base = {});
   ~PrivateFolder();
   PrivateFolder(PrivateFolder&& other) noexcept;
   PrivateFolder& operator=(PrivateFolder&& other) noexcept;
@@ -24,8 +25,11 @@ public:
   QString path() const { return path_; }
   // The path of a file in the folder; empty when the folder could not be made.
   QString filePath(const QString& name) const;
-  // The box of a folder that could not be made: WriteFailure of the temporary folder, and why.
+  // The box of a folder that could not be made: WriteFailure of the folder it was to be made in
+  // (the temporary folder, or the base), and why.
   QString failure() const;
+  // The system's error number of a folder that could not be made.
+  int error() const { return err_; }
   // Lets the folder go as it is, for a later sweep to take: this run no longer holds it.
   void leave();
 
@@ -33,6 +37,7 @@ private:
   void remove();
 
   const char* prefix_;
+  QString base_;
   QString path_;
   int fd_ = -1;
   int err_ = 0;
@@ -43,8 +48,9 @@ private:
 void SweepPrivateFolders();
 
 // Calls take(path) for each folder of this user with the prefix that no running program holds,
-// holding it meanwhile; the folder is removed when take returns true, else left as it is.
-void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take);
+// holding it meanwhile; the folder is removed when take returns true, else left as it is. Those
+// in the temporary folder, or in base where given.
+void SweepLeftFolders(const char* prefix, const std::function<bool(const QString& path)>& take, const QString& base = {});
 
 // The same for the one folder at path (as ForEachPrivateFolder names it), if it is such a folder.
 void TakeLeftFolder(const char* prefix, const QString& path, const std::function<bool(const QString& path)>& take);

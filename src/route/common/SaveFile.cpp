@@ -5,13 +5,13 @@
 #include "route/common/InPlace.h"
 #include "route/common/SaveJournal.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -53,17 +53,9 @@ int makeHidden(const QString& target, mode_t mode, QByteArray& made) {
   return -1;
 }
 
-// An unnamed file in the user's temporary folder, readable and writable: the bytes of a file
-// that is to be written in place. -1 with errno when none can be made.
-int makeApartFromFolder() {
-  const QByteArray temp = QFile::encodeName(QDir::tempPath());
-  int fd = ::open(temp.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  QByteArray name = temp + "/qxmok-bytes-XXXXXX";
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.constData());
-  return fd;
-}
+// An unnamed file in memory, readable and writable: the bytes of a file that is to be written in
+// place, which need no folder of their own. -1 with errno when none can be made.
+int makeApart() { return ::memfd_create("qxmok-save", MFD_CLOEXEC); }
 
 QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
@@ -98,7 +90,7 @@ std::optional<QByteArray> attribute(const QByteArray& path, const char* name) {
 }
 
 // The names of the user's own attributes ("user.") of the file at path: the tags and comments
-// of file managers.
+// of file managers; never the mark of a save in place, which belongs to the file it marks.
 QList<QByteArray> userAttributes(const QByteArray& path) {
   for (;;) {
     const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
@@ -108,7 +100,7 @@ QList<QByteArray> userAttributes(const QByteArray& path) {
     if (got < 0 && errno == ERANGE) continue;
     QList<QByteArray> names;
     for (const QByteArray& name : list.left(std::max<ssize_t>(got, 0)).split('\0'))
-      if (name.startsWith("user.")) names << name;
+      if (name.startsWith("user.") && name != kSaveMark) names << name;
     return names;
   }
 }
@@ -187,7 +179,7 @@ bool SaveFile::open(OpenMode mode) {
   // place, as the system lets him, its bytes held apart until then.
   if (fd < 0 && replaces && (errno == EACCES || errno == EPERM) && S_ISREG(old.st_mode) &&
       ::access(targetName.constData(), R_OK | W_OK) == 0) {
-    fd = makeApartFromFolder();
+    fd = makeApart();
     inPlace_ = fd >= 0;
   }
   if (fd < 0) return false;

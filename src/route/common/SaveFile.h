@@ -14,8 +14,7 @@
 // (nor any where the system cannot lock files), nor any file not so named.
 //
 // A file this user may write in a folder he may not (access given file by file) cannot be
-// written apart: it is written in place, as PutInPlace writes it, once whole apart in the
-// user's temporary folder.
+// written apart: it is written in place, as PutInPlace writes it, once whole apart in memory.
 //
 // A file that replaces another keeps that file's group, modes, access list and its user's
 // attributes ("user."), and its owner where this user may give it (root), as a write in place

@@ -11,6 +11,10 @@
 #include "support/StoppedChild.h"
 
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <thread>
 #include <grp.h>
 #include <sys/mount.h>
 #include <ostream>
@@ -51,6 +55,43 @@ QString groupName(gid_t gid) {
   return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
 }
 
+// The folders of a user's own that his login gives his program: his temporary folder, and the
+// folder that keeps his programs' state (XDG_STATE_HOME).
+struct OwnFolders {
+  QString temp, state;
+};
+
+// What the folder holds, folders too.
+QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+
+// Whether the file bears the mark of an unfinished save in place.
+bool marked(const QString& path) { return getxattr(QFile::encodeName(path).constData(), "user.qxmok.save", nullptr, 0) >= 0; }
+
+// A small disk mounted at path while the object lives, filled (as root) to its last block.
+class FullDisk {
+public:
+  explicit FullDisk(const QString& path, uid_t uid) : path_(path) {
+    const QByteArray options = "size=64k,mode=0700,uid=" + QByteArray::number(uid) + ",gid=" + QByteArray::number(uid);
+    mounted_ = mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, options.constData()) == 0;
+    if (!mounted_) return;
+    QFile fill(path + "/filler");
+    if (!fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+    const QByteArray block(4096, 'x');
+    while (fill.write(block) == block.size()) {
+    }
+  }
+  ~FullDisk() {
+    if (mounted_) umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+private:
+  QString path_;
+  bool mounted_ = false;
+};
+
 class SharedFolder : public ProgramSteps {
 protected:
   QString folder, route;
@@ -59,7 +100,14 @@ protected:
     ProgramSteps::SetUp();
     if (!UserProcess::Available()) GTEST_SKIP() << "only root can run the program as the users of a team";
     openProgramFolder();
+    // Each user's program keeps its state under the home his start gives it.
+    qunsetenv("XDG_STATE_HOME");
   }
+  void TearDown() override {
+    if (!savedState.isNull()) qputenv("XDG_STATE_HOME", savedState);
+    ProgramSteps::TearDown();
+  }
+  const QByteArray savedState = qgetenv("XDG_STATE_HOME");
 
   // The team's folder (its group and modes) holding the owner's route r.MOK, kept with its
   // stroke files, each of the group and modes given.
@@ -119,6 +167,43 @@ protected:
   // The same to the lists of the route's files.
   void addLists(const QString& entries) {
     for (const QString& file : routeFiles()) addList(file, entries);
+  }
+  // A temporary folder and a state folder of the user's own, each only he may enter.
+  OwnFolders ownFolders(const UserIds& ids) {
+    const OwnFolders f{makeTempDir(), makeTempDir()};
+    own(f.temp, ids.uid, ids.gid, 0700);
+    own(f.state, ids.uid, ids.gid, 0700);
+    return f;
+  }
+  // Has the user's program use them, as his login sets them.
+  static UserProcess::Step inFolders(const OwnFolders& f) {
+    return [f] {
+      qputenv("TMPDIR", QFile::encodeName(f.temp));
+      qputenv("XDG_STATE_HOME", QFile::encodeName(f.state));
+      return std::string();
+    };
+  }
+  // Whether the colleague's save, his program started in his folders, stopped at the nth of the
+  // calls: it is killed there.
+  bool killedSave(const UserProcess::Step& folders, const UserProcess::Step& starts, long call, int n) {
+    StoppedChild colleague([&] {
+      if (!BecomeUser(kColleague)) return;
+      folders();
+      starts();
+      if (StopAtCall({call}, n, StoppedChild::Stop)) save("colleague");
+    });
+    return colleague.reached();
+  }
+  // Makes the route file longer by the owner's save of a long name, and each stroke file by blank
+  // lines a save leaves out, so that the colleague's save makes each shorter: the stroke files'
+  // bytes as a save writes them.
+  QByteArray longerFiles() {
+    UserProcess longer(kOwner, {starting(kOwner), saving(QString(400, u'長'))});
+    EXPECT_EQ(longer.next(), "");
+    EXPECT_EQ(longer.next(), "");
+    const QByteArray strokes = readBytes(folder + "r.DZ1");
+    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, strokes + QByteArray(300, ' ') + "\r\n");
+    return strokes;
   }
 };
 
@@ -465,8 +550,8 @@ TEST_F(SharedFolderWithLists, AColleagueTheListsLetWriteSavesInAFolderHeMayNotWr
 }
 
 // The same colleague's save on a disk with no room left for the longer route: the box says the
-// disk is full, and every file is as it was with its list. Once room is made, his next save
-// works, and so does the owner's.
+// disk is full and offers 再試行, which tries again, and キャンセル; every file is as it was with
+// its list. Once room is made, his next save works, and so does the owner's.
 TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceOnAFullDiskLeavesEveryFileAsItWas) {
   const QString top = makeTempDir();
   own(top, 0, 0, 0755);
@@ -492,10 +577,11 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceOnAFullDiskLeavesEveryFileAs
   }
   const QList<QByteArray> bytes = routeBytes();
   const QString longName(3000, u'長'); // the route grows by pages
-  UserProcess colleague(kColleague,
-                        {starting(kColleague), saving(longName, {MsgAnswer::Cancel}), saving(longName)});
+  UserProcess colleague(kColleague, {starting(kColleague), saving(longName, {MsgAnswer::Retry, MsgAnswer::Cancel}),
+                                     saving(longName)});
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(colleague.next(), ("ファイルに書き込めません。\n" + route + "\nディスクの空き容量が足りません | <modified>").toStdString());
+  const std::string full = ("ファイルに書き込めません。\n" + route + "\nディスクの空き容量が足りません").toStdString();
+  EXPECT_EQ(colleague.next(), full + " | " + full + " | <modified>");
   EXPECT_EQ(routeBytes(), bytes);
   for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
 
@@ -509,30 +595,193 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceOnAFullDiskLeavesEveryFileAs
   for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
 }
 
-// The colleague's save in place killed while it writes the route file, after its stroke files
-// (a shorter route over the longer one, its old end still there): his next start on the route
-// completes the save, says nothing, and leaves none of its copies.
+// The colleague's save in place killed while it writes each file in turn (a shorter file over a
+// longer one, its old end still there), and his temporary folder emptied before his next start,
+// as a restart after a power cut empties it: his next start on the route completes the save,
+// says nothing, and leaves neither its copies nor the files' marks.
 TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceKilledMidwayIsCompletedByHisNextOpen) {
+  const struct {
+    const char* file;
+    int truncate; // the call that ends its write, stopped
+  } cases[] = {{"r.DZ2", 1}, {"r.DZ1", 2}, {"r.MOK", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw");
+    const std::string lists = AccessList(route);
+    const QByteArray strokes = longerFiles();
+    const OwnFolders mine = ownFolders(kColleague);
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    ASSERT_TRUE(killedSave(folders, starts, SYS_ftruncate, c.truncate)) << "the save did not stop at the file";
+    const qsizetype mixed = readBytes(folder + c.file).size(); // the new bytes, then the old end
+    ASSERT_TRUE(QDir(mine.temp).removeRecursively() && QDir().mkdir(mine.temp));
+    own(mine.temp, kColleague.uid, kColleague.gid, 0700);
+
+    UserProcess next(kColleague, {folders, starts});
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(next.next(), "");
+    EXPECT_EQ(routeName(route), "colleague");
+    EXPECT_LT(readBytes(folder + c.file).size(), mixed);
+    for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(AccessList(file), lists) << file.toStdString();
+      EXPECT_FALSE(marked(file)) << file.toStdString();
+    }
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  }
+}
+
+// The colleague's save in place killed after its stroke files, before the route file's first
+// byte: the owner's open of the route, and the colleague's own once his copies are lost, say
+// which file holds which save, and whose the save is; the route opens as the folder holds it.
+// The opener's save then writes them all whole, without the mark, and the next open says
+// nothing; the colleague's next start leaves the files as that save wrote them.
+TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
+  const struct {
+    const char* who;
+    UserIds opener;
+    bool copiesLost;
+  } cases[] = {{"the owner", kOwner, false}, {"the colleague, his copies lost", kColleague, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw");
+    longerFiles();
+    const QList<QByteArray> before = routeBytes();
+    const OwnFolders mine = ownFolders(kColleague);
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    ASSERT_TRUE(killedSave(folders, starts, SYS_pwrite64, 3)) << "the save did not stop at the route file";
+    const QList<QByteArray> mixed = routeBytes();
+    ASSERT_EQ(mixed[0], before[0]);
+    ASSERT_NE(mixed[1], before[1]);
+    const QStringList saves = entries(mine.state + "/qxmok");
+    ASSERT_EQ(saves.size(), 1);
+    const QString copies = mine.state + "/qxmok/" + saves.front();
+    if (c.copiesLost) {
+      ASSERT_TRUE(QDir(copies).removeRecursively());
+    }
+
+    const QString lines = folder + "r.DZ2：この保存の内容\n" + folder + "r.DZ1：この保存の内容\n" + route + "：前の保存の内容\n";
+    const QString whose = "61006（" + QSysInfo::machineHostName() + "）";
+    const QString told = c.copiesLost ? "前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines +
+                                            "この保存の写し（" + copies + "）が見つからないため、保存を完了できません。"
+                                      : whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines +
+                                            "この保存は " + whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。";
+    const UserProcess::Step opens = c.copiesLost ? starts : starting(c.opener);
+    UserProcess opener(c.opener, {[&, opens] { return (c.copiesLost ? folders() : std::string()) + opens(); }, saving("opener")});
+    EXPECT_EQ(opener.next(), told.toStdString());
+    EXPECT_EQ(opener.next(), "");
+    EXPECT_EQ(routeName(route), "opener");
+    for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+
+    const QList<QByteArray> saved = routeBytes();
+    UserProcess member(kMember, {starting(kMember)});
+    EXPECT_EQ(member.next(), "");
+    UserProcess colleague(kColleague, {folders, starts});
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(routeBytes(), saved);
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  }
+}
+
+// The colleague's save in place held (a slow disk) after his stroke files, before the route
+// file; the owner's save meanwhile, asked nothing, replaces the files. The colleague's save then
+// goes on: he is told it did not reach the files, the route stays modified and the files hold the
+// owner's save; his next save asks before replacing what the owner saved, and はい saves his.
+TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceThatAnotherSaveOvertookIsNotTakenForSaved) {
   teamFolder(kTeam, 0775, 0664);
   addLists("u:61006:rw");
-  const std::string lists = AccessList(route);
-  UserProcess longer(kOwner, {starting(kOwner), saving(QString(400, u'長'))});
-  EXPECT_EQ(longer.next(), "");
-  EXPECT_EQ(longer.next(), "");
-  const UserProcess::Step starts = starting(kColleague);
-  {
-    StoppedChild colleague([&] {
-      if (!BecomeUser(kColleague)) return;
-      starts();
-      if (StopAtCall({SYS_ftruncate}, 3, StoppedChild::Stop)) save("colleague");
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+  EXPECT_EQ(owner.next(), "");
+  int paused[2];
+  ASSERT_EQ(pipe(paused), 0);
+  const auto holdsAtRoute = [w = paused[1]] {
+    const bool set = PauseAtCall({SYS_pwrite64}, 3, [w] {
+      const pid_t self = getpid();
+      (void)!write(w, &self, sizeof self);
+      raise(SIGSTOP);
     });
-    ASSERT_TRUE(colleague.reached()) << "the save did not stop at the route file";
+    return set ? std::string() : std::string("<no filter>");
+  };
+  const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                       "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
+  const OwnFolders mine = ownFolders(kColleague);
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), holdsAtRoute,
+                                     saving("colleague", {MsgAnswer::Cancel}), saving("colleague", {MsgAnswer::Yes})});
+  close(paused[1]);
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  std::string said;
+  std::thread saves([&] { said = colleague.next(); });
+  pollfd held{paused[0], POLLIN, 0};
+  pid_t pid = -1;
+  const bool stopped = poll(&held, 1, 30000) == 1 && read(paused[0], &pid, sizeof pid) == sizeof pid;
+  close(paused[0]);
+  if (stopped) {
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+    kill(pid, SIGCONT);
   }
-  const qsizetype mixed = readBytes(route).size(); // the new bytes, then the old end
-  UserProcess next(kColleague, {starting(kColleague)});
-  EXPECT_EQ(next.next(), "");
+  saves.join();
+  ASSERT_TRUE(stopped) << "the save was not held at the route file";
+  EXPECT_EQ(said, ("ファイルに書き込めません。\n" + folder + "r.DZ2\n" + folder + "r.DZ1\n" + route +
+                   "\nこの保存の途中で他の保存がファイルを置き換えたため、この保存の内容はファイルに書き込まれていません | <modified>")
+                      .toStdString());
+  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(colleague.next(), changed);
   EXPECT_EQ(routeName(route), "colleague");
-  EXPECT_LT(readBytes(route).size(), mixed);
-  for (const QString& file : routeFiles()) EXPECT_EQ(AccessList(file), lists) << file.toStdString();
-  EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
+
+// The colleague's save in place takes nothing from his temporary folder: one he may not write, or
+// on a full disk, saves. Where the folder that keeps the copies refuses them (he may not write it,
+// its disk is full), or the files can bear no mark, the save is refused before any file is
+// written: the box names the route file, the folder or the mark, and why; the route stays
+// modified, and no copy or mark is left.
+TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkThatRefusedIt) {
+  using Refuse = std::function<UserProcess::Step(const OwnFolders&, std::optional<FullDisk>&)>;
+  const UserProcess::Step none = [] { return std::string(); };
+  const QString copiesFolder = "書き換える前に写しを置くフォルダ %1/qxmok に写しを置けません：";
+  const struct {
+    const char* what;
+    Refuse refuse; // sets the folders up: the step the colleague's program takes before it saves
+    QString why;   // empty: saved
+  } cases[] = {
+      {"a temporary folder he may not write", [&](const OwnFolders& f, auto&) { own(f.temp, kColleague.uid, kColleague.gid, 0500); return none; }, ""},
+      {"a temporary folder on a full disk", [&](const OwnFolders& f, auto& disk) { disk.emplace(f.temp, kColleague.uid); return none; }, ""},
+      {"a state folder he may not write", [&](const OwnFolders& f, auto&) { own(f.state, kColleague.uid, kColleague.gid, 0500); return none; },
+       copiesFolder + "書き込む権限がありません"},
+      {"a state folder on a full disk", [&](const OwnFolders& f, auto& disk) { disk.emplace(f.state, kColleague.uid); return none; },
+       copiesFolder + "ディスクの空き容量が足りません"},
+      {"files that can bear no mark", [&](const OwnFolders&, auto&) { return refusingLists(EOPNOTSUPP); },
+       "このフォルダではファイルに書き換え中の印（拡張属性）を付けられないため、ファイルをその場で書き換えられません"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw");
+    const QList<QByteArray> before = routeBytes();
+    const OwnFolders mine = ownFolders(kColleague);
+    std::optional<FullDisk> disk;
+    const UserProcess::Step refusing = c.refuse(mine, disk);
+    if (disk && !disk->mounted()) GTEST_SKIP() << "no small disk can be mounted: " << strerror(errno);
+    UserProcess colleague(kColleague, {starting(kColleague), inFolders(mine), refusing, saving("colleague")});
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(colleague.next(), "");
+    if (c.why.isEmpty()) {
+      EXPECT_EQ(colleague.next(), "");
+      EXPECT_EQ(routeName(route), "colleague");
+    } else {
+      EXPECT_EQ(colleague.next(), ("ファイルに書き込めません。\n" + route + "\n" + QString(c.why).replace("%1", mine.state) + " | <modified>").toStdString());
+      EXPECT_EQ(routeBytes(), before);
+    }
+    for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+    EXPECT_EQ(QDir(mine.state + "/qxmok").entryList(QStringList{"save-*"}, QDir::Dirs), QStringList());
+  }
 }
