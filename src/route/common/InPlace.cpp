@@ -197,15 +197,28 @@ void unmarkAll(const std::vector<Written>& files) {
     if (f.fd >= 0) unmark(f.fd);
 }
 
-// What the file at path holds of the save whose hashes are given.
-QString held(const QString& path, const QByteArray& old, const QByteArray& now) {
+// What a file holds of a save.
+enum class Held { Now, Old, Part, Unread };
+
+Held heldIn(const QString& path, const QByteArray& old, const QByteArray& now) {
   QByteArray bytes;
-  if (!readFile(path, bytes)) return QStringLiteral("読み込めません");
+  if (!readFile(path, bytes)) return Held::Unread;
   const QByteArray hash = hashOf(bytes);
-  return hash == now   ? QStringLiteral("この保存の内容")
-         : hash == old ? QStringLiteral("前の保存の内容")
-                       : QStringLiteral("途中まで書き換えられています");
+  return hash == now ? Held::Now : hash == old ? Held::Old : Held::Part;
 }
+
+QString heldText(Held held) {
+  switch (held) {
+  case Held::Now: return QStringLiteral("この保存の内容");
+  case Held::Old: return QStringLiteral("前の保存の内容");
+  case Held::Part: return QStringLiteral("途中まで書き換えられています");
+  case Held::Unread: break;
+  }
+  return QStringLiteral("読み込めません");
+}
+
+// What the file at path holds of the save whose hashes are given, in words.
+QString held(const QString& path, const QByteArray& old, const QByteArray& now) { return heldText(heldIn(path, old, now)); }
 
 // Where the copies of file n of the save in the folder are.
 QString copiesOf(const QString& folder, int n) {
@@ -441,12 +454,14 @@ QString toldByMarks(const QString& route) {
     const bool mine = who.uid == ::geteuid() && who.host == host;
     if (mine && QFileInfo(who.save).isDir()) continue; // a save of this user's under way
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
-    QStringList lines, states;
+    QStringList lines;
+    std::vector<Held> states;
     for (const auto& [file, m] : files) {
-      states << held(file, m.old, m.now);
-      lines << file + u'：' + states.back();
+      states.push_back(heldIn(file, m.old, m.now));
+      lines << file + u'：' + heldText(states.back());
     }
-    if (states.count(states.front()) == states.size() && states.front() != QStringLiteral("途中まで書き換えられています")) continue;
+    // Files of one save, whole, say nothing.
+    if (states.front() != Held::Part && std::count(states.begin(), states.end(), states.front()) == qsizetype(states.size())) continue;
     const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
     told << (mine ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
                         lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
