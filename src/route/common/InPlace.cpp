@@ -112,13 +112,14 @@ bool syncFolder(const QString& path) {
   return synced;
 }
 
-// Makes the folder at path and those above it that are missing, each only the user may enter;
-// false with errno.
+// Makes the folder at path and those above it that are missing, each only the user may enter
+// and each on the disk; false with errno.
 bool makeFolders(const QString& path) {
   if (QFileInfo(path).isDir()) return true;
   const QString above = QFileInfo(path).path();
   if (above != path && !makeFolders(above)) return false;
-  return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST;
+  if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0) return errno == EEXIST;
+  return syncFolder(above);
 }
 
 // The file holds the bytes, whole and on the disk; false with errno.
