@@ -27,6 +27,7 @@ void PrintControl::Action(int code) {
     doc_.pages.assign(1, Page());
     doc_.fonts.clear();
     open_ = true;
+    reachOnly_ = false;
     figures_ = FigureWatch();
     reach_ = {};
     reachFont_ = -1;
@@ -89,9 +90,15 @@ bool PrintControl::PrintDoc(int first, int last) {
 }
 
 void PrintControl::NewPage() {
-  if (!open_) return;
+  if (!open_ || reachOnly_) return;
   if (stream_) stream_->add(doc_.pages.back());
   doc_.pages.emplace_back();
+}
+
+void PrintControl::StartReach() {
+  Action(ActStartDoc);
+  stream_.reset();
+  reachOnly_ = true;
 }
 
 void PrintControl::KillDoc() {
@@ -99,6 +106,7 @@ void PrintControl::KillDoc() {
   doc_.pages.clear();
   doc_.fonts.clear();
   open_ = false;
+  reachOnly_ = false;
   reach_ = {};
   reachFont_ = -1;
 }
@@ -168,7 +176,7 @@ QString PrintControl::Devices(int index) const { return InstalledPrinters().valu
 void PrintControl::add(PageItem item) {
   if (!open_) return;
   if (item.kind != PageItem::Text) reach(PageItemBounds(doc_, item));
-  doc_.pages.back().push_back(std::move(item));
+  if (!reachOnly_) doc_.pages.back().push_back(std::move(item));
 }
 
 void PrintControl::reach(const QRectF& covered) {

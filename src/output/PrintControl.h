@@ -36,6 +36,12 @@ public:
   bool PrintDoc(int first, int last);
   void NewPage();
   void KillDoc(); // discards the document in progress
+  // Starts a document that keeps nothing of its drawing but what it covers (Reach), on one
+  // page: a probe's, whose pages all lie on the same paper, at the cost of no memory per page.
+  void StartReach();
+  // Whether the document keeps only what it covers: a page drawing again what an earlier page
+  // drew at the same place adds nothing to it.
+  bool ReachOnly() const { return reachOnly_; }
   // Saving to the work file waits for the pages written while the document was drawn.
   bool SaveDoc(const QString& path);
   bool LoadDoc(const QString& path);
@@ -125,6 +131,7 @@ private:
   static void tell(const PrintResult& result); // a failure in its box
   static double shapedWidth(Advances& entry, const QString& text);
   bool open_ = false;
+  bool reachOnly_ = false;
   std::function<QString()> workFile_;
   std::unique_ptr<PageStream> stream_;
   FigureMark figures_ = 0;

@@ -203,7 +203,7 @@ QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
   });
   Prn().PrnTarget = &probe;
   Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
-  probe.Action(PrintControl::ActStartDoc);
+  probe.StartReach();
   draw();
   const QRectF reach = probe.Reach();
   probe.KillDoc();

@@ -34,7 +34,7 @@ std::optional<float> VolDoc_Start(const VolDocSetup& setup) {
 }
 
 void VolDoc_PageState(Long page) {
-  CallHook(Hooks().ShowState, QStringLiteral("%1Page").arg(page, 3, 10, QChar(u'0')));
+  if (Hooks().ShowState) Hooks().ShowState(QStringLiteral("%1Page").arg(page, 3, 10, QChar(u'0')));
 }
 
 bool VolDoc_Cancelled() {

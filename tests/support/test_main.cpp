@@ -12,8 +12,13 @@ int main(int argc, char** argv) {
   if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("QXMOK_WINDIR", makeTempDir().toUtf8());
   // libcups reads its settings (the instances of queues among them) from a folder of the test
-  // binary's own, never the machine's; it takes the folder at its first use.
+  // binary's own, never the machine's; it takes the folder at its first use. The user's own
+  // print settings (~/.cups/lpoptions and client.conf, a default printer named by LPDEST or
+  // PRINTER) are none of the tests': a home of the binary's own holds none.
   qputenv("CUPS_SERVERROOT", makeTempDir().toUtf8());
+  qputenv("HOME", makeTempDir().toUtf8());
+  qunsetenv("LPDEST");
+  qunsetenv("PRINTER");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   freshWinDirForEachTest();

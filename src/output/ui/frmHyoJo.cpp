@@ -1,5 +1,6 @@
 #include "output/ui/frmHyoJo.h"
 
+#include "output/PageRender.h"
 #include "output/PaperSize.h"
 #include "output/Printers.h"
 #include "output/StyleList.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -666,8 +668,17 @@ void frmHyoJo::cmdOkCancel_Click(int index) {
 bool frmHyoJo::marginsFit() {
   const HyoForm now = form();
   if (!HyoPageEdited(loadedForm_, now)) return true;
-  const SheetPage page = HyoSavedPage(Hyomode, loadedForm_, now, StyleFileList, Papers().PaperList, Ros());
-  const MarginLimits refused = MarginsRefused(Hyomode, Ros(), page);
+  SheetPage page;
+  MarginLimits refused;
+  try {
+    page = HyoSavedPage(Hyomode, loadedForm_, now, StyleFileList, Papers().PaperList, Ros());
+    refused = MarginsRefused(Hyomode, Ros(), page);
+  } catch (const std::bad_alloc&) {
+    // What the check drew went as it unwound; nothing is stored, and the user may try again.
+    ForgetResolvedFonts();
+    MsgBox(QStringLiteral("メモリが不足しています"), MsgIcon::Exclamation, MsgButtons::Ok, Prog().AppTitle);
+    return false;
+  }
   if (!refused.any()) return true;
   MsgBox(MarginRefusalText(page.TOPMAR, page.LFTMAR, refused), MsgIcon::Exclamation, MsgButtons::Ok,
          Prog().AppTitle);

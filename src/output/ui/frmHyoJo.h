@@ -127,7 +127,8 @@ private:
   const QString& storedStyle() const;
   void applyForm(const HyoForm& f);
   // False, after a box naming the margins that fit, or the paper the sheet is laid out for, when
-  // the margins, style, paper or orientation edited leave the sheet no room on the paper.
+  // the margins, style, paper or orientation edited leave the sheet no room on the paper; false
+  // too, after "メモリが不足しています", when memory runs out in the check.
   bool marginsFit();
 
   QButtonGroup* grpSokUD;

@@ -28,7 +28,14 @@ void styleError(const QString& text) { MsgBox(text, MsgIcon::Exclamation, MsgBut
 } // namespace
 
 DorPrintPages::DorPrintPages(DorCalc& c, const DorPara& p)
-    : DorPages(c, p.SOKPERPAGE), ros(c.ros), prn(c.ros.DOR_PRN), para(p), method1(c.ros.KEIHOU == 1) {}
+    : DorPages(c, p.SOKPERPAGE), ros(c.ros), prn(c.ros.DOR_PRN), para(p), method1(c.ros.KEIHOU == 1),
+      reachOnly(PrnTarget().ReachOnly()) {}
+
+bool DorPrintPages::wholeHead() {
+  if (reachOnly && headGroup_ == calc.groupStart) return false;
+  headGroup_ = calc.groupStart;
+  return true;
+}
 
 bool DorPrintPages::next() {
   UiYield();
@@ -37,7 +44,8 @@ bool DorPrintPages::next() {
 }
 
 void DorPrintPages::pageEnd(bool, bool more) {
-  pageRules();
+  if (!reachOnly || !ruled_) pageRules();
+  ruled_ = true;
   if (!more) return;
   PrnTarget().NewPage();
   PrevPageInit();

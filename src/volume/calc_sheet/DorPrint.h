@@ -26,10 +26,21 @@ protected:
   const DorPara& para;
   const bool method1;
 
+  // Drawn only for what it covers (PrintControl::ReachOnly): what a page draws where an earlier
+  // page drew it is left out. The head after a group's first page (but the page number), the
+  // rules after the first page, a station's own columns and the sums' labels and distances
+  // after the first group.
+  const bool reachOnly;
+  // Whether the page head is drawn whole, the rules, and the station's own columns.
+  bool wholeHead();
+  bool stationColumns() const { return !reachOnly || calc.groupStart == 1; }
+
   // Yields once per station and reads the print-abort flag.
   bool next() override;
   // The rules of a page, drawn before it ends (ruled layout).
   virtual void pageRules() {}
+  bool ruled_ = false;     // rules drawn
+  Long headGroup_ = 0;     // the group whose head was drawn whole
   void pageEnd(bool full, bool more) override;
   void fontSize(float size) const;
 

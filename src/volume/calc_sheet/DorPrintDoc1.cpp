@@ -34,15 +34,17 @@ private:
   float base() const { return rowsStart + 2 * para.SOKPERPAGE; }
 
   void pageHead() override {
-    const QString head = title();
+    const bool whole = wholeHead();
+    const QString head = whole ? title() : QString();
     fontSize(para.FONTLARGESIZE);
     if (!head.isEmpty()) PrnTextCenter(0, 0, RTrim(head), width);
     fontSize(para.FONTNOMALSIZE);
-    if (prn.ROSNAMEPRN == 1)
+    if (prn.ROSNAMEPRN == 1 && whole)
       PrnText(0, para.MIDL1, QStringLiteral("路線名 : ") + ros.RosInf.ROSNAME + QStringLiteral(" ( ") +
                                  rangeName(calc.first) + QStringLiteral("～ ") + rangeName(calc.last) + u')');
     right(width - 1, para.MIDL1 + para.MIDL2, QStringLiteral("No.") + FmtNumR(page, 3, 0));
     ++page;
+    if (!whole) return;
 
     const Integer n = calc.columns();
     const float names = para.MIDL1 + para.MIDL2 + para.MIDL3 + para.SLDTOP0;
@@ -74,9 +76,9 @@ private:
 
   void row(Long slot) override {
     const float upper = rowsStart + 2 * slot;
-    stationName(para.SLDLFT, upper, para.SLDTOP1);
+    if (stationColumns()) stationName(para.SLDLFT, upper, para.SLDTOP1);
     float line = 0;
-    if (nameLine(upper, line)) {
+    if (stationColumns() && nameLine(upper, line)) {
       right(distanceRight, line + para.SLDTOP, distanceText());
       if (!method1) right(distanceRight + para.HEILENGTH, line + para.SLDTOP, averageDistanceText());
     }
@@ -99,8 +101,10 @@ private:
   void sumRow(const QString& label, float upper, double distance, bool pageSums) {
     FigurePlace(label);
     const float labelY = (prn.SOKUPDOWN == 1 || prn.SOKUPDOWN == 3 ? upper : upper + 1) + para.SLDTOP;
-    PrnTextCenter(para.SLDLFT0, labelY, label, para.SOKMEILENGTH);
-    right(distanceRight, labelY, FmtNum(distance, ros.SOKKETA));
+    if (stationColumns()) {
+      PrnTextCenter(para.SLDLFT0, labelY, label, para.SOKMEILENGTH);
+      right(distanceRight, labelY, FmtNum(distance, ros.SOKKETA));
+    }
     forValues(upper, [&](Integer col, const DorCell&, Integer j, float y) {
       right(volumeRight(col), y, FmtNum(pageSums ? calc.pageVolume(col, j) : calc.groupVolume(col, j), ros.DORKETA));
     });

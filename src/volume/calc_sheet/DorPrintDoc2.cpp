@@ -29,15 +29,17 @@ private:
   float x(Integer col) const { return para.SOKMEILENGTH + para.SOKKYOLENGTH + (col - 1) * block; }
 
   void pageHead() override {
-    const QString text = RTrim(title());
+    const bool whole = wholeHead();
+    const QString text = whole ? RTrim(title()) : QString();
     fontSize(para.FONTLARGESIZE);
     if (!text.isEmpty()) PrnTextCenter(0, (para.MIDL1 - 1) / 2, text, width);
     fontSize(para.FONTNOMALSIZE);
-    if (prn.ROSNAMEPRN == 1)
+    if (prn.ROSNAMEPRN == 1 && whole)
       PrnText(1, para.MIDL1 - 1, QStringLiteral("路線名:") + ros.RosInf.ROSNAME + QStringLiteral(" ( ") +
                                      rangeName(calc.first) + QStringLiteral("～ ") + rangeName(calc.last) + u')');
     right(width - 2, para.MIDL1 - 1, QStringLiteral("No. ") + FormatNum(page, 2, 0));
     ++page;
+    if (!whole) return;
     const Integer n = calc.columns();
     const float names = (para.MIDL2 - 1) / 2 + para.MIDL1 + para.SLDTOP0;
     const float captions = (para.MIDL3 - 1) / 2 + para.MIDL1 + para.MIDL2 + para.SLDTOP0;
@@ -56,9 +58,9 @@ private:
 
   void row(Long slot) override {
     const float upper = head + 2 * slot;
-    stationName(para.SLDLFT, upper, para.SLDTOP1);
+    if (stationColumns()) stationName(para.SLDLFT, upper, para.SLDTOP1);
     float line = 0;
-    if (nameLine(upper, line)) right(para.SOKMEILENGTH + para.SOKKYOLENGTH - para.SLDRGT, line + para.SLDTOP, distanceText());
+    if (stationColumns() && nameLine(upper, line)) right(para.SOKMEILENGTH + para.SOKKYOLENGTH - para.SLDRGT, line + para.SLDTOP, distanceText());
     if (!method1 && calc.excluded) return;
     forValues(upper, [&](Integer col, const DorCell& c, Integer j, float y) {
       const float left = x(col) - para.SLDRGT;
@@ -77,7 +79,7 @@ private:
   void sumRow(const QString& label, float upper, double distance, bool pageSums) {
     FigurePlace(label);
     float line = 0;
-    if (nameLine(upper, line)) {
+    if (stationColumns() && nameLine(upper, line)) {
       PrnTextCenter(para.SLDLFT0, line + para.SLDTOP, label, para.SOKMEILENGTH);
       right(para.SOKMEILENGTH + para.SOKKYOLENGTH - para.SLDRGT, line + para.SLDTOP, FmtNum(distance, ros.SOKKETA));
     }

@@ -9,7 +9,6 @@
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
-#include "route/common/WaitSec.h"
 #include "volume/VolDoc.h"
 #include "volume/VolFit.h"
 #include "volume/data_list/DatStyle.h"
@@ -26,7 +25,7 @@ public:
       : ros(ros), st(st), ratio(ratio),
         head(st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6),
         base(st.SOKCNTLENGTH + st.SOKMEILENGTH + st.SOKKYOLENGTH), W(base + st.KOUPERPAGE * st.MENLENGTH),
-        n(GetMaxPjun(ros, 1)) {}
+        n(GetMaxPjun(ros, 1)), reachOnly(PrnTarget().ReachOnly()) {}
 
   // Draws every page; false when cancelled.
   bool run(Long first, Long last);
@@ -38,13 +37,17 @@ private:
   const float ratio;
   const double head, base, W;
   const Long n;
+  // Drawn only for what it covers: what a page draws where an earlier page drew it is left out,
+  // the frame after a group's first page (but its number) and a station's own columns after
+  // the first group.
+  const bool reachOnly;
   Long g = 1;    // first item position of the group
   Long page = 1; // the page whose head is drawn next
   Long left = 0; // rows left on the page
 
   Long groupLast() const { return std::min<Long>(g + st.KOUPERPAGE - 1, n); }
   void newPage();
-  void Dat_PageFrame() const;
+  void Dat_PageFrame(bool whole) const;
 };
 
 void DatList::newPage() {
@@ -54,13 +57,16 @@ void DatList::newPage() {
   left = st.SOKPERPAGE;
 }
 
-void DatList::Dat_PageFrame() const {
+void DatList::Dat_PageFrame(bool whole) const {
   PrintControl& vp = PrnTarget();
-  vp.FontSize = st.FONTLARGESIZE * ratio;
-  PrnTextCenter(0, 0, ros.DAT_PRN.HYODAI, W);
+  if (whole) {
+    vp.FontSize = st.FONTLARGESIZE * ratio;
+    PrnTextCenter(0, 0, ros.DAT_PRN.HYODAI, W);
+  }
   vp.FontSize = st.FONTNOMALSIZE * ratio;
-  PrnText(0, st.MIDL1, VolDoc_RouteLine(ros, Prog().PrnSokSt, Prog().PrnSokEd));
+  if (whole) PrnText(0, st.MIDL1, VolDoc_RouteLine(ros, Prog().PrnSokSt, Prog().PrnSokEd));
   PrnTextRight(float(W - 1), st.MIDL1 + st.MIDL2, QStringLiteral("No.") + FmtNumR(page, 3, 0));
+  if (!whole) return;
   const double yNumber = st.MIDL1 + st.MIDL2 + st.MIDL3;
   for (Long k = g; k <= groupLast(); ++k) {
     const Long item = GetKouByPjun(ros, 1, k);
@@ -87,20 +93,21 @@ bool DatList::run(Long first, Long last) {
       if (VolDoc_Cancelled()) return false;
       if (left == 0) newPage();
       if (left == st.SOKPERPAGE) {
-        Dat_PageFrame();
+        Dat_PageFrame(!reachOnly || s == first);
         ++page;
       }
       const double y = head + 2.0 * (st.SOKPERPAGE - left);
       const SokRec& rec = ros.SokData[s];
-      PrnTextRight(float(st.SOKCNTLENGTH - st.SLDRGT), y + st.SLDTOP, QString::number(s));
-      PrnText(st.SOKCNTLENGTH + st.SLDLFT, y + st.SLDTOP, SokName_Make(ros, rec.NAME1, rec.NAME2));
-      PrnTextRight(float(base - st.SLDRGT), y + st.SLDTOP,
-                   FmtNumR(RoundByMode(Val(rec.TANKYO), Integer(40 + ros.SOKKETA)), 7, ros.SOKKETA));
+      if (!reachOnly || g == 1) {
+        PrnTextRight(float(st.SOKCNTLENGTH - st.SLDRGT), y + st.SLDTOP, QString::number(s));
+        PrnText(st.SOKCNTLENGTH + st.SLDLFT, y + st.SLDTOP, SokName_Make(ros, rec.NAME1, rec.NAME2));
+        PrnTextRight(float(base - st.SLDRGT), y + st.SLDTOP,
+                     FmtNumR(RoundByMode(Val(rec.TANKYO), Integer(40 + ros.SOKKETA)), 7, ros.SOKKETA));
+      }
       if (rec.JOGAI == 0) {
         for (Long k = g; k <= groupLast(); ++k) {
           const Long item = GetKouByPjun(ros, 1, k);
           for (Integer v = 1; v <= 2; ++v) {
-            DoEvents();
             const Integer line = prn.KOUUPDOWN[v];
             if (prn.KOUPRN[v] == 0 || item < 0 || (line != 1 && line != 2)) continue;
             PrnTextRight(float(base + (k - g + 1) * st.MENLENGTH - st.SLDRGT), y + (line - 1) + st.SLDTOP,
