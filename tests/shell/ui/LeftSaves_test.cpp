@@ -201,7 +201,8 @@ TEST_F(LeftSaves, AnOpenCompletesNoSaveWhoseFilesChangedAfterItWasKilled) {
 // Journals beside the route that its killed save did not leave as they stand: one that names
 // another file in the route file's place (another route, a text; each holding the route file's
 // bytes, so that only its name tells), one whose hidden file is a link to the save's bytes, one
-// that leaves out the second stroke file. The open replaces no file and says what each holds.
+// that leaves out the second stroke file, and one of the version before, which holds nothing to
+// check the files by. The open replaces no file and says what each holds.
 TEST_F(LeftSaves, AnOpenCompletesOnlyTheRoutesOwnFilesFromFilesItsSaveWrote) {
   const auto otherFile = [this](const QString& other) {
     return [this, other] {
@@ -227,12 +228,21 @@ TEST_F(LeftSaves, AnOpenCompletesOnlyTheRoutesOwnFilesFromFilesItsSaveWrote) {
          EXPECT_TRUE(QFile::link(elsewhere, hidden));
          return folder + "r.DZ1：前の保存の内容（" + hidden + " はこの保存が書いたファイルではありません）";
        }},
-      {"the second stroke file left out", [this] {
+      {"the second stroke file left out",
+       [this] {
          QList<QByteArray> fields = journalFields();
          const qsizetype each = (fields.size() - 3) / 3; // the fields of one file
          fields.remove(fields.indexOf("r.DZ2") - 1, each);
          writeBytes(journal(), fields.join('\0'));
          return folder + "r.DZ2：保存の記録にありません";
+       }},
+      {"a journal of the version before, which tells nothing of what the files held", [this] {
+         QList<QByteArray> before{"qxmok-journal 1"};
+         for (const QString& f : QStringList{"r.DZ2", "r.DZ1", "r.MOK"})
+           before << QFileInfo(hiddenOf(f)).fileName().toUtf8() << f.toUtf8();
+         writeBytes(journal(), before.join('\0') + QByteArray("\0end\0", 5));
+         return "以前の版の記録のため内容を確かめられず、保存を完了していません（どのファイルも置き換えていません）。\n" + folder +
+                "r.DZ2：内容を確かめられません（中断された保存のファイル " + hiddenOf("r.DZ2") + " があります）";
        }}};
   for (const auto& [what, craft] : crafts) {
     SCOPED_TRACE(what);
@@ -245,8 +255,7 @@ TEST_F(LeftSaves, AnOpenCompletesOnlyTheRoutesOwnFilesFromFilesItsSaveWrote) {
       if (QFile::exists(folder + f)) others[f] = readBytes(folder + f);
     UserProcess next(kRoot, {starting(route, &kRoot)});
     const QString box = QString::fromStdString(next.next());
-    EXPECT_TRUE(box.startsWith("前回の保存はファイルを置き換える途中で中断されましたが、その記録とファイルの内容が合わないため"))
-        << box.toStdString();
+    EXPECT_TRUE(box.startsWith("前回の保存はファイルを置き換える途中で中断されましたが、")) << box.toStdString();
     EXPECT_TRUE(box.contains(line)) << box.toStdString();
     EXPECT_EQ(routeBytes(), held);
     for (const auto& [f, bytes] : others) EXPECT_EQ(readBytes(folder + f), bytes) << f.toStdString();
