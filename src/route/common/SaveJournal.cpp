@@ -21,7 +21,8 @@ namespace {
 
 // A journal names, for each file, its hidden name, its target, what the target held when the save
 // began and what the hidden file holds (the hashes of their bytes, in hex; none where the target
-// did not exist). Journals of the first version name only the files.
+// did not exist, kUnreadable where it could not be read). Journals of the first version name only
+// the files.
 constexpr char kHeader[] = "qxmok-journal 2";
 constexpr char kFirstHeader[] = "qxmok-journal 1";
 constexpr char kEnd[] = "end"; // a journal cut short (a power failure) names no save
@@ -106,8 +107,9 @@ bool readJournal(LeftJournal& journal, const QString& folder) {
         !IsHiddenOf(entry.hidden.constData(), AddBackslash(folder) + QFile::decodeName(entry.target), kWrittenMark))
       return false;
     if (journal.hashed) {
-      if ((!parts[i + 2].isEmpty() && !isHash(parts[i + 2])) || !isHash(parts[i + 3])) return false;
-      entry.before = QByteArray::fromHex(parts[i + 2]);
+      const QByteArray& before = parts[i + 2];
+      if ((!before.isEmpty() && before != kUnreadable && !isHash(before)) || !isHash(parts[i + 3])) return false;
+      entry.before = before == kUnreadable ? before : QByteArray::fromHex(before);
       entry.after = QByteArray::fromHex(parts[i + 3]);
     }
     journal.entries.push_back(std::move(entry));
@@ -171,8 +173,9 @@ public:
     for (const Entry& entry : journal.entries) {
       looks.push_back(look(journal, entry));
       const Look& seen = looks.back();
-      whole = whole && ((seen.hidden == Hidden::ThisSave && (seen.target == Holds::SaveBefore || seen.target == Holds::ThisSave)) ||
-                        (seen.hidden == Hidden::Gone && seen.target == Holds::ThisSave));
+      // Each file is to be renamed and holds the save before (or this one), or was renamed.
+      const bool toRename = seen.hidden == Hidden::ThisSave && (seen.target == Holds::SaveBefore || seen.target == Holds::ThisSave);
+      whole = whole && (toRename || (seen.hidden == Hidden::Gone && seen.target == Holds::ThisSave));
       noneRenamed = noneRenamed && seen.hidden == Hidden::ThisSave;
     }
     QStringList lines;
@@ -213,11 +216,13 @@ public:
     }
     // Files that all hold the save before are one save: the route opens as it was.
     if (done == 0 && noneRenamed) return {};
+    const auto renamedNow = [&](const Entry* entry) {
+      return std::find(pending.begin(), pending.begin() + std::ptrdiff_t(done), entry) != pending.begin() + std::ptrdiff_t(done);
+    };
     lines.clear();
     for (std::size_t i = 0; i < looks.size(); ++i) {
       const Entry& entry = journal.entries[i];
-      const bool put = looks[i].hidden == Hidden::Gone ||
-                       std::find(pending.begin(), pending.begin() + std::ptrdiff_t(done), &entry) != pending.begin() + std::ptrdiff_t(done);
+      const bool put = looks[i].hidden == Hidden::Gone || renamedNow(&entry);
       lines << line(folder_, entry, put ? Look{Holds::ThisSave, Hidden::Gone} : Look{Holds::SaveBefore, Hidden::ThisSave});
     }
     const QString why = !whyNot.isEmpty() ? whyNot
@@ -240,8 +245,9 @@ private:
     if (!journal.hashed) return {Holds::Unchecked, hiddenLook(journal, entry)};
     if (!held_.contains(entry.target)) held_[entry.target] = contentOf(dir_, entry.target.constData());
     const QByteArray& now = held_[entry.target];
-    const Holds holds = now == entry.after    ? Holds::ThisSave
-                        : now == entry.before ? Holds::SaveBefore
+    // A file that could not be read when the save began is not known to hold it still.
+    const Holds holds = now == entry.after                               ? Holds::ThisSave
+                        : now == entry.before && now != kUnreadable ? Holds::SaveBefore
                         : now.isEmpty()       ? Holds::Missing
                                               : Holds::Changed;
     return {holds, hiddenLook(journal, entry)};
@@ -275,8 +281,9 @@ bool SaveJournal::write(const std::vector<SaveFile*>& files) {
   for (const SaveFile* file : files)
     if (QFileInfo(file->target()).absolutePath() == folder) {
       const QByteArray target = QFile::encodeName(file->target());
-      bytes += baseName(file->hiddenPath()) + '\0' + baseName(target) + '\0' +
-               contentOf(AT_FDCWD, target.constData()).toHex() + '\0' + file->writtenHash().toHex() + '\0';
+      const QByteArray held = contentOf(AT_FDCWD, target.constData());
+      bytes += baseName(file->hiddenPath()) + '\0' + baseName(target) + '\0' + (held == kUnreadable ? held : held.toHex()) +
+               '\0' + file->writtenHash().toHex() + '\0';
     }
   bytes += QByteArray(kEnd) + '\0';
   folder_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); // -1: not synced
