@@ -40,6 +40,6 @@ private:
 // only where its journal names the route file, last, and its own stroke files, every file still
 // holds what it held when the save began or what the save wrote, and each hidden file is a file
 // (no link) of the saver's holding what the save wrote; nothing is renamed otherwise, nor by
-// another user in a folder where users may not replace each other's files. Renames nothing and
-// throws std::bad_alloc when memory runs short before the renames.
+// another user in a folder where users may not replace each other's files. Memory that runs
+// short throws std::bad_alloc, never between the renames of one save.
 QString CompleteLeftSave(const QString& path);
