@@ -1,6 +1,7 @@
 // The journal a save killed between its renames leaves beside the route, which any user who may
 // write that folder can put there: whatever it holds, the next open renames only hidden files of
-// the route's files into their places in the route's own folder, and nothing else is touched.
+// the route's own files, holding the bytes the journal names, into their places in the route's
+// own folder, and nothing else is touched.
 #include "route/common/SaveJournal.h"
 
 #include <QDir>
@@ -34,7 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put(beside, "kept");
   put(folder + "/r.MOK", "route");
   put(folder + "/r.DZ1", "strokes");
+  put(folder + "/r.DZ2", "strokes");
   put(folder + "/.r.DZ1.abcdef.qxmok-save", "new strokes");
+  put(folder + "/.r.DZ2.abcdef.qxmok-save", "new strokes");
   put(folder + "/.r.MOK.ABCDEF.qxmok-save", "new route");
   put(folder + "/.r.MOK.x0x0x0.qxmok-journal", QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
   (void)CompleteLeftSave(folder + "/r.MOK");

@@ -179,9 +179,8 @@ struct RouteRead {
 void readStrokes(RouteRead& read, const QString& path) {
   if (read.route->XYLOG == 0) return;
   const RosHooks& hooks = Hooks();
-  const QString base = AddBackslash(GetDirName(path)) + GetFileName(path, 1);
   for (int side : {1, 2}) {
-    const QString file = base + (side == 1 ? QStringLiteral(".DZ1") : QStringLiteral(".DZ2"));
+    const QString file = StrokeFile(path, side);
     if (!isFile(file)) continue;
     read.strokes = true;
     CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
@@ -257,8 +256,17 @@ bool LoadRos(const QString& path, LoadKind kind) {
     return false;
   }
   // A save of this route killed midway is completed first, or the user told what each file holds.
-  if (kind == LoadKind::Route)
-    if (const QString told = CompleteLeftSave(path); !told.isEmpty()) MsgBox(told, MsgIcon::Exclamation);
+  // Memory that runs short there renames nothing, and the route is not read.
+  if (kind == LoadKind::Route) {
+    QString told;
+    try {
+      told = CompleteLeftSave(path);
+    } catch (const std::bad_alloc&) {
+      OutOfMemoryBox(path);
+      return false;
+    }
+    if (!told.isEmpty()) MsgBox(told, MsgIcon::Exclamation);
+  }
   RouteRead read = readRoute(path);
   if (!read.route) {
     // The route the user had stays, whole and under its own file name.

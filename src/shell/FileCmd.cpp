@@ -156,11 +156,6 @@ QString BackupExt(const QString& datdir, const QString& bakdir) {
   return datdir != bakdir ? QStringLiteral("Mok") : QStringLiteral("Bok");
 }
 
-QString StrokeFile(const QString& rosPath, int set) {
-  return AddBackslash(GetDirName(rosPath)) + GetFileName(rosPath, 1) +
-         (set == 1 ? QStringLiteral(".DZ1") : QStringLiteral(".DZ2"));
-}
-
 QString InitFile(const QString& name) {
   const ProgState& prog = Prog();
   if (!prog.UserInitdir.isEmpty() && FileExists(prog.UserInitdir + name)) return prog.UserInitdir + name;

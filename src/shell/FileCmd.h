@@ -2,6 +2,8 @@
 // The route file commands of the main window, apart from its widgets: new route, open, save,
 // save as and the new route from a basic-condition file. They work on Ros() and Prog() and
 // reach the windows through the route hooks and the shell hooks.
+#include "route/common/Files.h" // StrokeFile
+
 #include <QString>
 
 // The caption of the main window for a route file; "" is a new route.
@@ -9,8 +11,6 @@ QString RosCaption(const QString& path);
 // Extension of the backup copy that Save makes: "Mok" into a folder of its own, "Bok" when
 // the backup folder is the data folder.
 QString BackupExt(const QString& datdir, const QString& bakdir);
-// Stroke file of value set 1 or 2 beside the route file.
-QString StrokeFile(const QString& rosPath, int set);
 // A basic-condition file: the user's own folder first, then the installed one.
 QString InitFile(const QString& name);
 

@@ -3,9 +3,11 @@
 // filter of calls (seccomp): RefuseCalls has every later call of those numbers fail with err, as
 // a file system or a system that lacks the call fails it; StopAtCall has the nth call wait and
 // never end, as a program caught between two steps, until the process is killed; PauseAtCall
-// has it wait a while.
+// has it wait a while; BeforeOpening runs a step of the test's just before the program opens a
+// file.
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <linux/filter.h>
@@ -13,6 +15,7 @@
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -87,4 +90,39 @@ inline bool StopAtCall(std::initializer_list<long> calls, int n, std::function<v
 // that stops itself there, as on a slow disk, until the test lets it go on), then runs.
 inline bool PauseAtCall(std::initializer_list<long> calls, int n, std::function<void()> paused) {
   return callfilter::Watch(calls, n, std::move(paused), false);
+}
+
+// The calls that open a file.
+inline const std::initializer_list<long> kOpenCalls{
+#ifdef SYS_open
+    SYS_open,
+#endif
+    SYS_openat};
+
+// Runs before() once, on a thread of its own, when the first call of the calls that opens a path
+// ending in `end` is made (its path read in this process's own memory), and only then lets that
+// call go on; every call goes on as it would. False when the filter could not be set.
+inline bool BeforeOpening(const char* end, std::function<void()> before) {
+  const int listener = callfilter::Install(kOpenCalls, SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
+  if (listener < 0) return false;
+  std::thread([listener, end = std::string(end), before = std::move(before)] {
+    for (bool done = false;;) {
+      seccomp_notif request{};
+      if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
+        if (errno == EINTR) continue;
+        return;
+      }
+      const auto* path = reinterpret_cast<const char*>(request.data.args[request.data.nr == SYS_openat ? 1 : 0]);
+      const std::size_t length = path ? std::strlen(path) : 0;
+      if (!done && length >= end.size() && end.compare(0, end.size(), path + length - end.size()) == 0) {
+        done = true;
+        before();
+      }
+      seccomp_notif_resp answer{};
+      answer.id = request.id;
+      answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;
+      ioctl(listener, SECCOMP_IOCTL_NOTIF_SEND, &answer);
+    }
+  }).detach();
+  return true;
 }

@@ -3,7 +3,9 @@
 #include "route/common/Files.h"
 
 #include <QFile>
+#include <cerrno>
 #include <new>
+#include <unistd.h>
 #include <xxhash.h>
 
 ContentHash::ContentHash() : state_(XXH3_createState()) {
@@ -30,4 +32,17 @@ QByteArray FileHash(const QString& path) {
   QByteArray piece(1 << 18, Qt::Uninitialized);
   for (qint64 n; (n = file.read(piece.data(), piece.size())) > 0;) hash.addData(QByteArrayView(piece.constData(), n));
   return file.error() == QFileDevice::NoError ? hash.result() : QByteArray();
+}
+
+QByteArray DescriptorHash(int fd) {
+  ContentHash hash;
+  QByteArray piece(1 << 18, Qt::Uninitialized);
+  for (off_t at = 0;;) {
+    const ssize_t n = ::pread(fd, piece.data(), std::size_t(piece.size()), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {};
+    if (n == 0) return hash.result();
+    hash.addData(QByteArrayView(piece.constData(), n));
+    at += n;
+  }
 }

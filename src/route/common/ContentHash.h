@@ -25,3 +25,5 @@ private:
 
 // The hash of a file's bytes; empty when it cannot be read.
 QByteArray FileHash(const QString& path);
+// The hash of the bytes of the file open at fd, from its start; empty when it cannot be read.
+QByteArray DescriptorHash(int fd);

@@ -65,6 +65,11 @@ QString GetFileName(const QString& path, int noExt) {
   return name;
 }
 
+QString StrokeFile(const QString& rosPath, int set) {
+  return AddBackslash(GetDirName(rosPath)) + GetFileName(rosPath, 1) +
+         (set == 1 ? QStringLiteral(".DZ1") : QStringLiteral(".DZ2"));
+}
+
 bool FileExists(const QString& path) {
   return FileProblem(path).isEmpty();
 }

@@ -25,6 +25,8 @@ QString GetFileName(const QString& path, int noExt = 0);
 bool FileExists(const QString& path);
 // Why the path is not such a file, as a line for the user; empty when it is one.
 QString FileProblem(const QString& path);
+// The stroke file of value set 1 or 2 beside the route file ("r.MOK": "r.DZ1", "r.DZ2").
+QString StrokeFile(const QString& rosPath, int set);
 // Whether both paths reach one existing file (or folder): the same file of the system, also
 // where the file system ignores case and numbers a file by the name it is looked up by (FAT
 // through FUSE).

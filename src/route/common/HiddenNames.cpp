@@ -1,5 +1,6 @@
 #include "route/common/HiddenNames.h"
 
+#include "route/common/ContentHash.h"
 #include "route/common/Files.h"
 
 #include <QRandomGenerator>
@@ -16,11 +17,19 @@ constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxy
 constexpr int kRandom = 6;
 
 // ".", the target's name cut to fit, "." (the part before the six letters), in the file
-// system's encoding.
+// system's encoding. A name cut ends with "~" and a short hash of the whole name, so that two
+// long names that begin alike never share hidden files.
 QByteArray prefixOf(const QString& target, const char* mark) {
   const QFileInfo info(target);
+  const QString folder = info.absolutePath(), stem = u'.' + info.fileName();
   const QString tail = u'.' + QString(kRandom, u'X') + QLatin1String(mark);
-  return QFile::encodeName(NameThatFits(info.absolutePath(), u'.' + info.fileName(), tail).chopped(tail.size() - 1));
+  QString name = NameThatFits(folder, stem, tail);
+  if (name != stem + tail) {
+    ContentHash whole;
+    whole.addData(QFile::encodeName(info.fileName()));
+    name = NameThatFits(folder, stem, u'~' + QString::fromLatin1(whole.result().toHex().left(8)) + tail);
+  }
+  return QFile::encodeName(name.chopped(tail.size() - 1));
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 // The hidden files a save keeps beside the file it replaces: the file written, under a name of
 // its own until it takes the target's, and the journal of a save of several files. Their names
 // are ".", the target's name (cut from its end where the whole would be longer than the folder
-// takes), ".", six letters, and the program's mark (".qxmok-save", ".qxmok-journal"), which no
-// user gives a file of his own: a sweep of what killed saves left takes only files so named,
-// and only those no running program holds (the system's lock, flock), so never a file a user
-// keeps beside the route, such as ".r.MOK.backup".
+// takes, and then ending with "~" and eight letters of a hash of the whole name, so that long
+// names alike but for their ends never share them), ".", six letters, and the program's mark
+// (".qxmok-save", ".qxmok-journal"), which no user gives a file of his own: a sweep of what
+// killed saves left takes only files so named, and only those no running program holds (the
+// system's lock, flock), so never a file a user keeps beside the route, such as ".r.MOK.backup".
 #include <QByteArray>
 #include <QString>
 
