@@ -896,8 +896,8 @@ TEST_F(SheetMargins, TheMassCurveIsDrawnWithItsOwnPenWhateverSheetCameBefore) {
   }
 }
 
-// On a printer whose envelopes lose other margins at each edge, turned with the paper in
-// landscape (the B6 envelope defined the other way up from the paper list's), every sheet
+// On a printer whose envelopes lose other margins at each edge, each defined upright (the B6
+// envelope the other way up from the paper list's), every sheet
 // whose rows break onto pages is, at margins 0, either drawn on the printable page (its pens at
 // most a hair beyond) or refused for its paper, printing nothing.
 TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrItsPaperRefused) {
@@ -1109,7 +1109,10 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
   return out;
 }
 
-class EachEnvelopeSheet : public SheetMargins, public testing::WithParamInterface<std::tuple<Sheet, Integer>> {};
+// A sheet, its orientation and the printer: a PDF file ("pdf"), or a queue whose driver defines
+// the envelopes wider than tall ("qxwide") or taller than wide ("qxupright").
+class EachEnvelopeSheet : public SheetMargins,
+                          public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*>> {};
 
 } // namespace
 
@@ -1122,36 +1125,36 @@ class EachEnvelopeSheet : public SheetMargins, public testing::WithParamInterfac
 // the sheet to find them.
 TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
-  PrintServer server("qxtest");
-  if (!server.missing().isEmpty()) GTEST_SKIP() << server.missing().toStdString();
-  ASSERT_TRUE(server.failed().isEmpty()) << server.failed().toStdString();
+  const auto& [sheet, orient, queue] = GetParam();
+  const bool pdf = QString(queue) == "pdf";
+  const std::vector<QueuePaper> papers = pdf ? std::vector<QueuePaper>() : driverEnvelopes(QString(queue) == "qxwide");
   const QString folder = makeTempDir();
-  const std::map<QString, std::vector<QueuePaper>> drivers{
-      {folder + "/sheet.pdf", {}}, {"qxwide", driverEnvelopes(true)}, {"qxupright", driverEnvelopes(false)}};
-  for (const auto& [queue, papers] : drivers) {
-    if (papers.empty()) continue;
-    QFile ppd(folder + '/' + queue + ".ppd");
+  std::optional<PrintServer> server;
+  if (!pdf) {
+    server.emplace("qxtest");
+    if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
+    ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
+    QFile ppd(folder + "/envelopes.ppd");
     ASSERT_TRUE(ppd.open(QIODevice::WriteOnly));
     ppd.write(envelopePpd(papers));
     ppd.close();
-    ASSERT_TRUE(server.run("lpadmin", {"-p", queue, "-E", "-v", "qxjobs:" + server.jobsFolder(), "-P", ppd.fileName()}));
+    ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-E", "-v", "qxjobs:" + server->jobsFolder(), "-P", ppd.fileName()}));
   }
   start(sampleStations(100));
   printers.reset();
   SetPrinterHost(wired);
   Restore<PrinterState> kept{CurrentPrinter()};
-  const auto& [sheet, orient] = GetParam();
+  const QString printer = pdf ? folder + "/sheet.pdf" : QString(queue);
+  CurrentPrinter().DeviceName = printer;
   const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
   const QString style = prog + "/SCR/" + sheet.style;
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
   // The sheets whose margins the sheet settings' OK finds by drawing them as the print does.
   const bool drawnAtOk = QString(sheet.style).startsWith("dor") || QString(sheet.style) == "dat01.qxp";
-  for (const auto& [printer, papers] : drivers) {
-    CurrentPrinter().DeviceName = printer;
-    const bool pdf = papers.empty();
+  {
     for (Integer code : {27, 35}) {
-      SCOPED_TRACE(printer.toStdString() + " paper " + std::to_string(code));
+      SCOPED_TRACE("paper " + std::to_string(code));
       const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
       at(999, 999);
       const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
@@ -1161,7 +1164,7 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
         SCOPED_TRACE(std::to_string(top) + "/" + std::to_string(left));
         at(top, left);
         const bool taken = !MarginsRefused(mode, Ros(), pageOf(sheet)).any();
-        server.clearJobs();
+        if (server) server->clearJobs();
         const QStringList said = run(sheet, pdf ? 2 : 0);
         if (drawnAtOk) {
           EXPECT_EQ(taken, said.isEmpty()) << said.join("|").toStdString();
@@ -1174,10 +1177,12 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
                 << said[0].toStdString();
           }
           EXPECT_EQ(previews, 0);
-          EXPECT_TRUE(server.jobFiles().isEmpty());
+          if (server) {
+            EXPECT_TRUE(server->jobFiles().isEmpty());
+          }
           continue;
         }
-        QString file = papers.empty() ? printer : QString();
+        QString file = printer;
         if (pdf) {
           ASSERT_EQ(previews, 1);
           QPrinter into(QPrinter::HighResolution);
@@ -1185,10 +1190,10 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
           into.setOutputFileName(file);
           ASSERT_TRUE(PrintPages(into, doc(), 1, doc().PageCount()).printed);
         } else {
-          ASSERT_TRUE(server.jobsEnded());
-          const QStringList jobs = server.jobFiles();
+          ASSERT_TRUE(server->jobsEnded());
+          const QStringList jobs = server->jobFiles();
           ASSERT_EQ(jobs.size(), 1);
-          file = server.jobsFolder() + '/' + jobs[0];
+          file = server->jobsFolder() + '/' + jobs[0];
         }
         EXPECT_EQ(wordsOutside(file, papers), QString());
       }
@@ -1197,4 +1202,5 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
-                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2))));
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
+                                          testing::Values("pdf", "qxwide", "qxupright")));
