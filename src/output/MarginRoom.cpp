@@ -1,6 +1,7 @@
 #include "output/MarginRoom.h"
 
 #include "output/PaperSize.h"
+#include "output/Printers.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
 
@@ -51,6 +52,8 @@ MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
 }
 
 bool PastPrintablePage(const QRectF& page, const QRectF& bare) {
+  // A sheet drawn with no print system at all (on its own, as its tests draw it) knows no paper.
+  if (!Printers()) return false;
   // Without its margins a drawing spans the printable page, its pens a hair beyond the edges.
   const double h = kMarginHair;
   return bare.left() < page.left() - h || bare.top() < page.top() - h || bare.right() > page.right() + h ||

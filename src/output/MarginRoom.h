@@ -29,7 +29,8 @@ constexpr double kMarginHair = 20;
 // Whether a drawing reaching `bare` without margins lies past the printable page `page` by more
 // than a pen's hair on any side: the printer cannot print it, or where the printable page reaches
 // the paper's edge (a PDF file, a printer that prints to the edge, no printer) the paper has no
-// room for it. Nothing beyond is printed, on any printer.
+// room for it. Nothing beyond is printed, on any printer. With no print system at all (a sheet
+// drawn on its own) no paper is known, and nothing is past it.
 bool PastPrintablePage(const QRectF& page, const QRectF& bare);
 
 // The overrun of the document drawn on `vp` (its Reach on its PrintableRect) with the top and
