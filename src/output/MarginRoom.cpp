@@ -1,6 +1,7 @@
 #include "output/MarginRoom.h"
 
 #include "output/PaperSize.h"
+#include "output/Printers.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
 
@@ -37,7 +38,7 @@ MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
   const QRectF reach = vp.Reach();
   if (reach.isNull()) return {};
   const QRectF bare = reach.translated(-MmToTwip(left), -MmToTwip(top));
-  const bool paper = PastPrintablePage(page, QSizeF(vp.PageWidth(), vp.PageHeight()), bare);
+  const bool paper = PastPrintablePage(page, bare);
   // Otherwise only what the margin alone pushes over the right or bottom edge counts.
   const auto pushed = [paper](double past, float margin) {
     return past > 0 && (paper || past <= MmToTwip(margin)) ? past : 0.0;
@@ -50,12 +51,13 @@ MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
           pulled(page.left() - reach.left(), left), pulled(page.top() - reach.top(), top), paper};
 }
 
-bool PastPrintablePage(const QRectF& page, const QSizeF& paper, const QRectF& bare) {
+bool PastPrintablePage(const QRectF& page, const QRectF& bare) {
+  // A sheet drawn with no print system at all (on its own, as its tests draw it) knows no paper.
+  if (!Printers()) return false;
   // Without its margins a drawing spans the printable page, its pens a hair beyond the edges.
   const double h = kMarginHair;
-  return (page.left() > 0 && bare.left() < page.left() - h) || (page.top() > 0 && bare.top() < page.top() - h) ||
-         (page.right() < paper.width() && bare.right() > page.right() + h) ||
-         (page.bottom() < paper.height() && bare.bottom() > page.bottom() + h);
+  return bare.left() < page.left() - h || bare.top() < page.top() - h || bare.right() > page.right() + h ||
+         bare.bottom() > page.bottom() + h;
 }
 
 double LargestMargin(float margin, double over) {

@@ -26,11 +26,12 @@ struct MarginOverrun {
 };
 // Twips a drawing without margins may reach past the printable page: half a broad pen.
 constexpr double kMarginHair = 20;
-// Whether a drawing reaching `bare` without margins fits the printable page `page` of a paper of
-// `paper` twips at no margin: past it by more than a pen's hair on a side the printer cannot
-// print to the paper's edge. A side printed to the edge (a PDF file, no printer) takes a drawing
-// past it as the style lays it out.
-bool PastPrintablePage(const QRectF& page, const QSizeF& paper, const QRectF& bare);
+// Whether a drawing reaching `bare` without margins lies past the printable page `page` by more
+// than a pen's hair on any side: the printer cannot print it, or where the printable page reaches
+// the paper's edge (a PDF file, a printer that prints to the edge, no printer) the paper has no
+// room for it. Nothing beyond is printed, on any printer. With no print system at all (a sheet
+// drawn on its own) no paper is known, and nothing is past it.
+bool PastPrintablePage(const QRectF& page, const QRectF& bare);
 
 // The overrun of the document drawn on `vp` (its Reach on its PrintableRect) with the top and
 // left margins (millimetres) it was drawn with.

@@ -148,13 +148,8 @@ void PrintControl::setOrientation(PaperOrient orient) {
 QRectF PrintControl::PrintableRect() const {
   const QRectF page(QPointF(0, 0), doc_.PageSize);
   const QString device = Device();
-  if (!Printers() || device.isEmpty()) return page;
-  // A driver knows its papers upright: a page wider than tall is its paper turned to landscape,
-  // whatever way up the paper code defines it (the B6 envelope is defined wider than tall).
-  const PaperOrient turned =
-      doc_.PageSize.width() > doc_.PageSize.height() ? PaperOrient::Landscape : PaperOrient::Portrait;
-  const QMarginsF mm = Printers()->UnprintableMargins(device, TwipsPageSize(doc_.PageSize, turned), turned);
-  return page.marginsRemoved(mm * (1440.0 / 25.4));
+  if (device.isEmpty()) return page;
+  return page.marginsRemoved(UnprintableEdges(device, doc_.PageSize) * (1440.0 / 25.4));
 }
 
 QString PrintControl::Device() const { return device_.isEmpty() ? CurrentPrinterName() : device_; }

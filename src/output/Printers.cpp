@@ -5,6 +5,8 @@
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
 
+#include <algorithm>
+
 namespace {
 PrinterHost* host = nullptr;
 int holds = 0;
@@ -14,6 +16,18 @@ void SetPrinterHost(PrinterHost* h) { host = h; }
 PrinterHost* Printers() { return host; }
 
 QStringList InstalledPrinters() { return host ? host->PrinterNames() : QStringList(); }
+
+QMarginsF UnprintableEdges(const QString& printer, const QSizeF& twips) {
+  if (!host || IsPdfPrinter(printer)) return {};
+  const QSizeF mm = twips * (25.4 / 1440.0);
+  const std::optional<DriverPaper> paper = host->PaperOfDriver(printer, mm);
+  if (!paper) return {};
+  const QMarginsF& m = paper->margins;
+  const bool turned = (paper->size.width() > paper->size.height()) != (mm.width() > mm.height());
+  if (!turned) return m;
+  const double across = std::max(m.top(), m.bottom()), along = std::max(m.left(), m.right());
+  return {across, along, across, along};
+}
 
 PrintSystemAnswer AskPrinters() { return host ? host->Ask() : PrintSystemAnswer::Answered; }
 

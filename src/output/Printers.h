@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 struct PageDoc;
@@ -31,6 +32,13 @@ struct PrintResult {
 // is ever given), or not asked whole for memory that ran short.
 enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword, OutOfMemory };
 
+// A paper the way up a printer's driver defines it: width and height in millimetres, and the
+// millimetres the printer cannot print on at each edge.
+struct DriverPaper {
+  QSizeF size;
+  QMarginsF margins;
+};
+
 class PrinterHost {
 public:
   virtual ~PrinterHost() = default;
@@ -47,11 +55,12 @@ public:
   virtual QString MakeAndModel(const QString& /*printer*/) const { return {}; }
   // Whether the print system asked for a user name and password to tell of the printer.
   virtual bool AsksForPassword(const QString& /*printer*/) const { return false; }
-  // The margins, in millimetres of the page turned to the orientation, that the printer
-  // cannot print on with that paper; none when unknown.
-  virtual QMarginsF UnprintableMargins(const QString& /*printer*/, const QPageSize& /*size*/,
-                                       PaperOrient /*orient*/) const {
-    return {};
+  // The printer's paper of `mm` millimetres, wide and high either way up, as its driver defines
+  // it: its size the way up the driver defines it and the millimetres the printer cannot print on
+  // at each of those edges. A size the driver does not define answers `mm` with the edges it keeps
+  // for a size of the user's; none when nothing is known.
+  virtual std::optional<DriverPaper> PaperOfDriver(const QString& /*printer*/, const QSizeF& /*mm*/) const {
+    return std::nullopt;
   }
   // Prints pages first..last (from 1) of the document on the printer.
   virtual PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) = 0;
@@ -61,6 +70,13 @@ public:
 void SetPrinterHost(PrinterHost* host);
 PrinterHost* Printers();
 QStringList InstalledPrinters();
+
+// The margins, in millimetres of a page of `twips` as it is drawn, that the printer cannot print
+// on. Asked of the driver for its paper the way up it defines it: where it defines the paper the
+// other way up, the page is turned onto the paper a quarter, either way, and each side of the
+// page keeps the broader of the two edges that may come to lie there. Nothing without a printer
+// or for a PDF file.
+QMarginsF UnprintableEdges(const QString& printer, const QSizeF& twips);
 
 // Asks the print system afresh (answered at once without a host).
 PrintSystemAnswer AskPrinters();

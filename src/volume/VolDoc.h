@@ -11,6 +11,7 @@
 struct VolDocSetup {
   Integer PAPERSIZE = 9, ORIENT = 2; // of the sheet's print settings (ORIENT 1 portrait, 2 landscape)
   Integer ORGPAPERSIZE = 9;          // paper the style was drawn for
+  Integer ORGORIENT = 0;             // and its orientation (0 where the style names none)
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0; // the style's SCALE extent
   float FONTNOMALSIZE = 10;
   float TOPMAR = 0, LFTMAR = 0;

@@ -29,10 +29,12 @@ void refuse(const MarginOverrun& over, const LaidOutPaper& paper, float top, flo
   MarginRefused(over, paper, top, left);
 }
 
-// The sheet's paper, for a style laid out on its own paper in the sheet's orientation.
+// The sheet's paper, for a style laid out on its own paper and orientation (the sheet's where the
+// style names none).
 LaidOutPaper laidOut(const VolDocSetup& setup) {
-  return {setup.PAPERSIZE, GetPaperName(setup.ORGPAPERSIZE).trimmed() +
-                               (setup.ORIENT == 2 ? QStringLiteral(" 横") : QStringLiteral(" 縦"))};
+  const Integer orient = setup.ORGORIENT == 1 || setup.ORGORIENT == 2 ? setup.ORGORIENT : setup.ORIENT;
+  return {setup.PAPERSIZE,
+          GetPaperName(setup.ORGPAPERSIZE).trimmed() + (orient == 2 ? QStringLiteral(" 横") : QStringLiteral(" 縦"))};
 }
 
 } // namespace
@@ -101,9 +103,8 @@ MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach) {
   const auto right = furthest(page.left(), sx, reach.frameRight, reach.textRight, probe.TextWidth(cell));
   const auto bottom = furthest(page.top(), sy, reach.frameBottom, reach.textBottom, probe.TextHeight(cell));
   // Past the page without margins, the sheet does not fit its paper at all.
-  const QSizeF sheet = PageTwips(PaperPageSize(setup.PAPERSIZE), OrientFromCode(setup.ORIENT - 1));
   const QRectF bare(page.topLeft(), QPointF(right.value_or(page.left()), bottom.value_or(page.top())));
-  if (PaperPageSize(setup.PAPERSIZE).isValid() && PastPrintablePage(page, sheet, bare)) {
+  if (PaperPageSize(setup.PAPERSIZE).isValid() && PastPrintablePage(page, bare)) {
     limits.paper = laidOut(setup);
     return limits;
   }
@@ -139,7 +140,7 @@ MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, con
   const QRectF page = probe.PrintableRect();
   if (!drawn || reach.isNull()) return {};
   MarginLimits limits;
-  if (PastPrintablePage(page, QSizeF(probe.PageWidth(), probe.PageHeight()), reach)) {
+  if (PastPrintablePage(page, reach)) {
     limits.paper = laidOut(setup);
     return limits;
   }

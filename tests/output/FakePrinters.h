@@ -20,17 +20,17 @@ struct FakePrinters : PrinterHost {
   QStringList PrinterNames() const override { return names; }
   QString DefaultPrinter() const override { return defaultName; }
   QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
-  // A paper the driver defines answers its own margins, turned a quarter to the left in landscape
-  // (its top edge to the left); any other size, a paper of its own turned too, the custom ones.
-  QMarginsF UnprintableMargins(const QString&, const QPageSize& size, PaperOrient orient) const override {
-    const QSizeF asked = size.size(QPageSize::Millimeter);
-    for (const DriverPaper& p : driverPapers) {
+  // A paper the driver defines answers its own size and margins, either way up it is asked; any
+  // other size, as asked, the margins of all others.
+  std::optional<DriverPaper> PaperOfDriver(const QString&, const QSizeF& mm) const override {
+    const auto same = [](const QSizeF& a, const QSizeF& b) {
+      return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+    };
+    for (const OwnPaper& p : driverPapers) {
       const QSizeF own = p.size.size(QPageSize::Millimeter);
-      if (std::abs(own.width() - asked.width()) > 1 || std::abs(own.height() - asked.height()) > 1) continue;
-      const QMarginsF m = p.margins;
-      return orient == PaperOrient::Landscape ? QMarginsF(m.top(), m.right(), m.bottom(), m.left()) : m;
+      if (same(own, mm) || same(own, mm.transposed())) return ::DriverPaper{own, p.margins};
     }
-    return margins;
+    return ::DriverPaper{mm, margins};
   }
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     jobs.push_back({printer, first, last, doc.PageCount()});
@@ -42,12 +42,12 @@ struct FakePrinters : PrinterHost {
   QString defaultName;
   QList<QPageSize> sizes;
   QMarginsF margins; // millimetres every paper loses at its edges
-  // Papers the driver defines, upright, with the millimetres each loses at its edges in portrait.
-  struct DriverPaper {
+  // Papers the driver defines, the way up it defines them, with the millimetres each loses at its edges.
+  struct OwnPaper {
     QPageSize size;
     QMarginsF margins;
   };
-  std::vector<DriverPaper> driverPapers;
+  std::vector<OwnPaper> driverPapers;
   std::vector<Job> jobs;
   PageDoc printed; // the document of the last job
   PrintResult result{true, {}}; // what every print gives

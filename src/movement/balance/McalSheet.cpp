@@ -229,7 +229,7 @@ void Mcal_PrintDoc(const RosData& ros, const HeikouData& d) {
   const QString path = StylePath(QStringLiteral("I_MCAL01.QXP"));
   const bool read = Mcal_ReadPara(path, st);
   if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return;
-  if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                      st.SCALE.y2, st.FONTNORMALSIZE, 0, 0}))
     return;
   VolDoc_End(McalTable(ros, d, st, true).draw());

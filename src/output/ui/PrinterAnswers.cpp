@@ -5,11 +5,38 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <cmath>
+#include <cups/ppd.h>
+#include <unistd.h>
+
+// The PPD interface is deprecated, but it alone tells the way up a driver defines its papers.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
 namespace {
-QPageLayout::Orientation qtOrient(PaperOrient o) {
-  return o == PaperOrient::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+
+std::map<QString, QSizeF> driverSizes(const QString& printer) {
+  std::map<QString, QSizeF> sizes;
+  const char* file = cupsGetPPD(printer.section(u'/', 0, 0).toLocal8Bit().constData());
+  if (!file) return sizes;
+  const QByteArray path(file);
+  const std::unique_ptr<ppd_file_t, void (*)(ppd_file_t*)> ppd(ppdOpenFile(path.constData()), ppdClose);
+  ::unlink(path.constData());
+  if (!ppd) return sizes;
+  for (int i = 0; i < ppd->num_sizes; ++i)
+    sizes.insert_or_assign(QString::fromLatin1(ppd->sizes[i].name), QSizeF(ppd->sizes[i].width, ppd->sizes[i].length));
+  return sizes;
 }
+
+// The millimetres the printer cannot print on at each edge of that paper, as its driver defines it.
+QMarginsF unprintable(const PrinterFacts& facts, const QPageSize& size) {
+  QPrinter& qp = *facts.layout;
+  qp.setPageOrientation(QPageLayout::Portrait);
+  qp.setPageSize(size);
+  QPageLayout layout = qp.pageLayout();
+  layout.setUnits(QPageLayout::Millimeter);
+  return layout.minimumMargins();
+}
+
 } // namespace
 
 void MakePrintSupport() {
@@ -32,7 +59,7 @@ PrinterAnswers TakePrinterAnswers() {
     PrinterFacts facts;
     if (!info.isNull()) {
       facts = {info.supportedPageSizes(), info.makeAndModel(), info.location(),
-               std::make_shared<QPrinter>(info, QPrinter::HighResolution)};
+               std::make_shared<QPrinter>(info, QPrinter::HighResolution), driverSizes(name)};
       facts.layout->setPageSize(QPageSize(QPageSize::A4)); // reads the driver's papers and margins now
     }
     facts.asksPassword = PasswordWasAsked();
@@ -41,13 +68,17 @@ PrinterAnswers TakePrinterAnswers() {
   return answers;
 }
 
-QMarginsF UnprintableMargins(const PrinterFacts& facts, const QPageSize& size, PaperOrient orient) {
-  if (!facts.layout) return {};
-  QPrinter& qp = *facts.layout;
-  qp.setPageOrientation(QPageLayout::Portrait);
-  qp.setPageSize(size);
-  qp.setPageOrientation(qtOrient(orient));
-  QPageLayout layout = qp.pageLayout();
-  layout.setUnits(QPageLayout::Millimeter);
-  return layout.minimumMargins();
+std::optional<DriverPaper> PaperOfDriver(const PrinterFacts& facts, const QSizeF& mm) {
+  if (!facts.layout) return std::nullopt;
+  const auto defined = [&facts](const QPageSize& size) {
+    const auto own = facts.driverSizes.find(size.key());
+    return own == facts.driverSizes.end() ? size.size(QPageSize::Millimeter) : own->second * (25.4 / 72);
+  };
+  const auto same = [](const QSizeF& a, const QSizeF& b) {
+    return std::abs(a.width() - b.width()) <= 1 && std::abs(a.height() - b.height()) <= 1;
+  };
+  for (const QSizeF& way : {mm, mm.transposed()})
+    for (const QPageSize& size : facts.sizes)
+      if (same(defined(size), way)) return DriverPaper{defined(size), unprintable(facts, size)};
+  return DriverPaper{mm, unprintable(facts, QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch))};
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the print system says of its printers, taken at once on a thread that may wait for it,
 // and kept for the printer queries that follow.
-#include "output/PaperSize.h"
+#include "output/Printers.h"
 
 #include <QList>
 #include <QMarginsF>
@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <map>
 #include <memory>
+#include <optional>
 
 class QPrinter;
 
@@ -20,6 +21,9 @@ struct PrinterFacts {
   // Set up for the printer, its driver's papers read: its margins are worked out without asking
   // the print system again.
   std::shared_ptr<QPrinter> layout;
+  // Width and height in points of each paper its driver defines, by name, the way up it defines
+  // them: Qt answers a paper of a name it knows in its own size, upright.
+  std::map<QString, QSizeF> driverSizes;
   bool asksPassword = false; // the print system asked for a user name and password to tell of it
 };
 
@@ -46,6 +50,6 @@ void MakePrintSupport();
 // its printers, nothing more is asked.
 PrinterAnswers TakePrinterAnswers();
 
-// The margins, in millimetres of the page turned to the orientation, that the printer cannot
-// print on with that paper.
-QMarginsF UnprintableMargins(const PrinterFacts& facts, const QPageSize& size, PaperOrient orient);
+// The printer's paper of `mm` millimetres either way up, the way up its driver defines it, with the
+// millimetres it cannot print on at each edge (Printers.h).
+std::optional<DriverPaper> PaperOfDriver(const PrinterFacts& facts, const QSizeF& mm);

@@ -344,8 +344,8 @@ bool QtPrinterHost::AsksForPassword(const QString& printer) const {
 
 QString QtPrinterHost::Location(const QString& printer) const { return answers().of(printer).location; }
 
-QMarginsF QtPrinterHost::UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const {
-  return ::UnprintableMargins(answers().of(printer), size, orient);
+std::optional<DriverPaper> QtPrinterHost::PaperOfDriver(const QString& printer, const QSizeF& mm) const {
+  return ::PaperOfDriver(answers().of(printer), mm);
 }
 
 PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const QString& printer) {

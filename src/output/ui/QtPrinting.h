@@ -25,7 +25,7 @@ public:
   QList<QPageSize> PageSizes(const QString& printer) const override;
   QString MakeAndModel(const QString& printer) const override;
   bool AsksForPassword(const QString& printer) const override;
-  QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override;
+  std::optional<DriverPaper> PaperOfDriver(const QString& printer, const QSizeF& mm) const override;
   // Prints on the named printer, or into the file a PDF printer names; when it is not
   // installed (no printer at all), Qt's print dialog lets the user choose a printer or a PDF file.
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override;

@@ -100,7 +100,7 @@ void DosekiKubList(const RosData& ros, const DskColumns& cols) {
   const QString path = StylePath(QStringLiteral("DSK_KL01.QXP"));
   const bool read = DosekiReadParam(path, st);
   if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return;
-  if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  if (!VolDoc_Start({st.ORGPAPERSIZE, st.ORGORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                      st.SCALE.y2, st.FONTNOMALSIZE, 0, 0}))
     return;
   const Long pageNo = KubListPrinter(ros, cols, st).run();

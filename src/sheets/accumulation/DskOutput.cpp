@@ -151,7 +151,7 @@ MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page) {
   }
   reach.textRight = lay.W - 1;
   reach.textBottom = body + 2 * st.KETAY + 1 + st.SLDTOP;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);
 }

@@ -134,7 +134,7 @@ Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle
   const DskPrn& prn = ros.DSK_PRN;
   // Rows step two lines: pages take fewer to make room for the top margin, down to a station
   // and its closing row; the columns stay.
-  const VolDocSetup doc{prn.PAPERSIZE,  prn.ORIENT,  st.ORGPAPERSIZE,  st.SCALE.x1, st.SCALE.y1,
+  const VolDocSetup doc{prn.PAPERSIZE,  prn.ORIENT,  st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1,
                         st.SCALE.x2,    st.SCALE.y2, st.FONTNOMALSIZE, prn.TOPMAR,  prn.LFTMAR};
   const MarginLimits limits = Dsk_MarginLimits(ros, PageOf(prn));
   const bool shown =

@@ -251,7 +251,7 @@ Integer printDoc(const QString& path, Long first, Long last) {
   const JudorPrn& prn = ros.JUDOR_PRN;
   // Rows step two lines and item blocks one block: pages take fewer of either to make room
   // for the margins, down to a station with its closing row and one item.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
              Jdor_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)},
              [&](const VolFit& f, float ratio) -> std::optional<Long> {
@@ -296,7 +296,7 @@ MarginLimits Jdor_MarginLimits(const SheetPage& page) {
   const double W = calcNo <= 29 ? st.SOKMEILENGTH + JdorDocA::blockWidth(st)
                                 : st.SOKMEILENGTH + st.KYOLENGTH + JdorDocB::blockWidth(st);
   const double H = double(st.MIDL1) + st.MIDL2 + st.MIDL3 + st.MIDL4;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        {W, H + 2 * 2, st.PAGETP == 1 ? W - 3 : W, H + 3 + st.SLDTOP});
 }

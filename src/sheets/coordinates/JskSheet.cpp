@@ -109,7 +109,7 @@ Integer Jsk_PrintDoc(const QString& path, float, float) {
   const ZltPrn& prn = ros.JSK_PRN;
   const std::vector<Long> rows = ZltJsk_Rows();
   // Rows step one unit: pages take fewer to make room for the top margin.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
              Jsk_MarginLimits(ros, PageOf(prn)), {std::max<Long>(st.DANPERPAGE, 1), 1, 1},
              [&](const VolFit& f, float) -> std::optional<Long> { return jskPages(ros, st, rows, f.rows); });

@@ -35,7 +35,7 @@ MarginLimits limits(const SheetPage& page, const std::function<double(const ZltJ
   VolReach reach;
   reach.textRight = right(st);
   reach.textBottom = 1; // the first line of a page, below the heading row
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);
 }

@@ -98,7 +98,7 @@ Integer Zlt_PrintDoc(const QString& path, float, float) {
   if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
   const ZltPrn& prn = ros.ZLT_PRN;
   // Lines step one unit: pages take fewer to make room for the top margin.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
              Zlt_MarginLimits(PageOf(prn)), {std::max<Long>(st.TENPERPAGE, 1), 1, 1},
              [&](const VolFit& f, float) -> std::optional<Long> { return zltPages(ros, st, rows, f.rows); });

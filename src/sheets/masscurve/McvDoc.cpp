@@ -29,7 +29,7 @@ bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName
   if (prog.UsePlotter != 0) {
     MsgBox(QStringLiteral("プロッタドライバの用紙サイズが、出力様式と同じかを確認して下さい\n\n出力様式: ") + styleName,
            MsgIcon::Information, MsgButtons::Ok, prog.AppTitle);
-    doc.plotterDevice = PlotterSetup(vp, paperName);
+    doc.plotterDevice = PlotterSetup(vp, paperName, doc.paperKnown);
     if (!doc.plotterDevice) {
       CallHook(Hooks().ShowState, QString());
       return false;

@@ -9,6 +9,8 @@
 struct McvDoc {
   QString file;                         // the DXF file of page 1 ("" off DXF)
   std::optional<QString> plotterDevice; // the device to give back after a plotter run
+  // The page is the paper the curve is drawn on: not where a plotter's paper is the user's to set.
+  bool paperKnown = true;
   // Gives the plotter back the device the control had before a plotter run, however the
   // drawing ends; a drawing cut short by an exception (memory running out) is abandoned.
   ~McvDoc();

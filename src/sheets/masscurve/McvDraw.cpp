@@ -140,7 +140,8 @@ bool McvDraw(Long first, Long last, const QString& file) {
     McvDxfFinish(doc);
     return true;
   }
-  if (!VolDoc_MarginsFit(ros.MCV_PRN.TOPMAR, ros.MCV_PRN.LFTMAR, McvLaidOutPaper(st, ros.MCV_PRN.PAPERSIZE))) return true;
+  if (doc.paperKnown && !VolDoc_MarginsFit(ros.MCV_PRN.TOPMAR, ros.MCV_PRN.LFTMAR, McvLaidOutPaper(st, ros.MCV_PRN.PAPERSIZE)))
+    return true;
   VolDoc_End(page - 1);
   return true;
 }

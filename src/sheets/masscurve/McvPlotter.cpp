@@ -41,7 +41,8 @@ QPageSize PlotterPageSize(const QString& paperName) {
   return kNames.contains(paperName) ? *McvPrevPaper(paperName) : QPageSize();
 }
 
-std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName) {
+std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName, bool& paperSet) {
+  paperSet = false;
   const QString plotter = Prog().PlotterName;
   const QString remembered = vp.Device();
   bool found = false;
@@ -60,9 +61,10 @@ std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName) 
   }
   const QPageSize size = PlotterPageSize(paperName);
   if (size.isValid()) {
-    if (queueTakes(plotter, size))
+    if (queueTakes(plotter, size)) {
       vp.setPageSize(size);
-    else
+      paperSet = true;
+    } else
       paperNotSet();
   }
   vp.setOrientation(PaperOrient::Landscape);

@@ -17,9 +17,9 @@ QPageSize PlotterPageSize(const QString& paperName);
 
 // Makes the queue named PlotterName the control's device and starts the document. With a
 // known maker, a paper the queue takes becomes the document's paper, landscape; otherwise
-// the user is told to set the paper on the plotter. Returns the device the control had
-// before; empty (after saying so, nothing started) when no queue has that name.
-std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName);
+// the user is told to set the paper on the plotter, and paperSet is false. Returns the device
+// the control had before; empty (after saying so, nothing started) when no queue has that name.
+std::optional<QString> PlotterSetup(PrintControl& vp, const QString& paperName, bool& paperSet);
 
 // Makes the remembered device the control's device again: the program's printer (a PDF file
 // too), or an installed printer.

@@ -212,7 +212,7 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
   const IdoSheetPrn& prn = Ros().IIDOKEI_PRN;
   // Station blocks step a block: pages take fewer to make room for the top margin; the
   // columns stay.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
              IKei_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
              [&](const VolFit& f, float ratio) -> std::optional<Long> {
@@ -233,7 +233,7 @@ MarginLimits IKei_MarginLimits(const SheetPage& page) {
   const double T1 = st.MID3TOP + st.MIDLENGTH + st.SKBLKPERPAGE * st.ONESKBLK;
   reach.frameBottom = T1 + st.SKBLKPERPAGE * st.ONESKBLK + std::max(0.0f, st.SLDTOP);
   reach.textBottom = T1 + 2 * st.ONESKBLK + st.SLDTOP;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, float(st.FONTNORMALSIZE), 0, 0},
                        reach);
 }

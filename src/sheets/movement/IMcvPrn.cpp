@@ -190,7 +190,8 @@ Integer IMcv_Prn(Long first, Long last, const QString& file) {
   const Long pageCount = pages.page() - 1;
   if (dxfMode() || cancelled)
     CallHook(Hooks().ShowState, QString());
-  else if (VolDoc_MarginsFit(ros.IMACV_PRN.TOPMAR, ros.IMACV_PRN.LFTMAR, McvLaidOutPaper(s, ros.IMACV_PRN.PAPERSIZE)))
+  else if (!doc.paperKnown ||
+           VolDoc_MarginsFit(ros.IMACV_PRN.TOPMAR, ros.IMACV_PRN.LFTMAR, McvLaidOutPaper(s, ros.IMACV_PRN.PAPERSIZE)))
     VolDoc_End(pageCount);
   else
     return -1;

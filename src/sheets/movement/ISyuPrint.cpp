@@ -106,7 +106,7 @@ private:
 
 // The summary's font sizes are not scaled by the paper: the style counts as drawn for it.
 VolDocSetup docSetup(const ISyuStyle& st, const SheetPage& page) {
-  return {page.PAPERSIZE, page.ORIENT, page.PAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  return {page.PAPERSIZE, page.ORIENT, page.PAPERSIZE, page.ORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
           float(st.FONTNORMALSIZE), page.TOPMAR, page.LFTMAR};
 }
 

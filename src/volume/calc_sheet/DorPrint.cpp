@@ -225,7 +225,7 @@ Integer Dor_PrintDoc(const QString& path, Long first, Long last, const DorLayout
 }
 
 VolDocSetup Dor_DocSetup(const DorPara& p, const SheetPage& page) {
-  return {page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
+  return {page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.ORGORIENT, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
           p.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
 }
 

@@ -38,7 +38,7 @@ MarginLimits Dor_YosikiLimits(const RosData& ros, const SheetPage& page) {
   const double right = p.SOKMEILENGTH + p.SOKKYOLENGTH + p.KOUPERPAGE * G + p.BIKOLENGTH;
   const double bottom = (p.SCALE[3] - p.SCALE[1]) / 2 + p.MIDL1 + p.MIDL2 + p.MIDL3 + p.MIDL4 + p.MIDL5 +
                         p.SOKPERPAGE * p.KETAY;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.ORGORIENT, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
                         p.FONTNOMALSIZE, 0, 0},
                        {right, bottom});
 }

@@ -140,7 +140,7 @@ VolDraw listDraw(const RosData& ros, const DatStyle& st, Long first, Long last) 
 } // namespace
 
 VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page) {
-  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
           st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
 }
 

@@ -238,7 +238,7 @@ Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   const DrsPrn& prn = ros.DRS_PRN;
   // Rows of items step two lines: pages take fewer to make room for the top margin; the
   // columns stay.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
               st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
              Drs_MarginLimits(PageOf(prn)), {st.KOUPERPAGE, 1, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
                DrsStyle fitted = st;
@@ -273,7 +273,7 @@ MarginLimits Drs_MarginLimits(const SheetPage& page) {
   const double T = st.MIDL1 + st.MIDL2 + st.MIDL3;
   reach.frameBottom = T + 2 * st.KETAY * 2;
   reach.textBottom = T + 2 * st.KETAY + 2 * st.SLDTOP + 1;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
+  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
                         st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
                        reach);
 }

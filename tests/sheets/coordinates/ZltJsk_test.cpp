@@ -452,7 +452,7 @@ TEST_F(CoordinateSheets, AnOutputWhoseDocumentRunsOutOfMemorySaysSoAndTheNextOne
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
-  constexpr Long stations = 100, items = 20, points = 100, perPage = 50;
+  constexpr Long stations = 100, items = 20, points = 100, perPage = 16; // rows that fit the page
   addStations(Ros(), stations);
   for (Long k = 1; k <= items; ++k) Figures::item(Ros(), Integer(k), QString::number(k));
   for (Long st = 1; st <= stations; ++st)

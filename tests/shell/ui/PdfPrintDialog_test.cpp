@@ -29,8 +29,8 @@ struct PrintersWatched : PrinterHost {
   QString DefaultPrinter() const override { return host.DefaultPrinter(); }
   QList<QPageSize> PageSizes(const QString& printer) const override { return host.PageSizes(printer); }
   QString MakeAndModel(const QString& printer) const override { return host.MakeAndModel(printer); }
-  QMarginsF UnprintableMargins(const QString& printer, const QPageSize& size, PaperOrient orient) const override {
-    return host.UnprintableMargins(printer, size, orient);
+  std::optional<DriverPaper> PaperOfDriver(const QString& printer, const QSizeF& mm) const override {
+    return host.PaperOfDriver(printer, mm);
   }
   PrintResult Print(const PageDoc& doc, int first, int last, const QString& printer) override {
     if (onPrint) onPrint();

@@ -15,10 +15,12 @@
 #include "output/ui/QtPrinting.h"
 #include "output/ui/frmHyoJo.h"
 #include "route/RosFileWrite.h"
+#include "route/common/Files.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
 #include "route/common/Rounding.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
+#include "support/PrintServer.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
 #include <functional>
@@ -70,6 +73,7 @@ struct Seen {
 class SheetMargins : public WiredProgram {
 protected:
   std::optional<FakePrinters> printers;
+  PrinterHost* wired = nullptr; // the print system's printers, as main() wires them
   int previews = 0;
   double shownPages = -1; // the page count the last preview was given
   MsgAnswer follow = MsgAnswer::Cancel; // to the offer of a list that follows a sheet
@@ -78,6 +82,7 @@ protected:
     WiredProgram::SetUp();
     installStyles();
     start(sampleStations(60));
+    wired = Printers();
     printers.emplace();
     printers->names = {"LP1"};
     printers->defaultName = "LP1";
@@ -147,6 +152,14 @@ protected:
     if (!m.startsWith("I_") && Prog().ModeCode == "IDO") w->mnuDor_Click();
     if (m == "ZLT" || m == "JSK") addStrokes();
   }
+  // The same on a paper and orientation (ORIENT 1 portrait, 2 landscape).
+  void settings(const Sheet& sheet, float top, float left, Integer code, Integer orient) {
+    settings(sheet, top, left);
+    block(sheet, [&](auto& p) {
+      p.PAPERSIZE = code;
+      p.ORIENT = orient;
+    });
+  }
   // The paper code in the print settings of a sheet.
   static void paper(const Sheet& sheet, Integer code) {
     block(sheet, [&](auto& p) { p.PAPERSIZE = code; });
@@ -164,7 +177,7 @@ protected:
   QStringList run(const Sheet& sheet, int button, Long last = 0) {
     dialogs.messages.clear();
     previews = 0;
-    printers->jobs.clear();
+    if (printers) printers->jobs.clear();
     PrevVp().KillDoc();
     frmPrintOut* d = PrintCommandOn(*w, QString::fromUtf8(sheet.name));
     EXPECT_TRUE(d);
@@ -883,8 +896,8 @@ TEST_F(SheetMargins, TheMassCurveIsDrawnWithItsOwnPenWhateverSheetCameBefore) {
   }
 }
 
-// On a printer whose envelopes lose other margins at each edge, turned with the paper in
-// landscape (the B6 envelope defined the other way up from the paper list's), every sheet
+// On a printer whose envelopes lose other margins at each edge, each defined upright (the B6
+// envelope the other way up from the paper list's), every sheet
 // whose rows break onto pages is, at margins 0, either drawn on the printable page (its pens at
 // most a hair beyond) or refused for its paper, printing nothing.
 TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrItsPaperRefused) {
@@ -936,13 +949,7 @@ TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) 
         if (code == 256) continue;
         SCOPED_TRACE(testing::PrintToString(sheet) + " paper " + std::to_string(code) + " orient " + std::to_string(orient));
         const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
-        const auto at = [&](float top, float left) {
-          settings(sheet, top, left);
-          block(sheet, [&](auto& p) {
-            p.PAPERSIZE = code;
-            p.ORIENT = orient;
-          });
-        };
+        const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
         at(999, 999);
         const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
         std::vector<std::pair<float, float>> margins{{0, 0}};
@@ -995,3 +1002,205 @@ TEST_F(SheetMargins, TheDataListOnTheB6EnvelopeAnswersAtOkAsAtThePreview) {
   ASSERT_EQ(atOk.size(), atPreview.size());
   for (qsizetype i = 0; i < atOk.size(); ++i) EXPECT_TRUE(atPreview[i].startsWith(atOk[i])) << atPreview[i].toStdString();
 }
+
+namespace {
+
+constexpr double kPt = 72 / 25.4; // points to a millimetre
+
+// A paper as a driver defines it: its name, its width and height in points and the points it
+// cannot print on at its left, top, right and bottom edges, the paper the way up it is defined.
+struct QueuePaper {
+  QByteArray key;
+  QSizeF size;
+  QMarginsF edge;
+};
+
+// The envelopes of the test's drivers, DL (110 x 220 mm) and B6 (176 x 125 mm), all defined wider
+// than tall or all taller than wide: each driver defines one of them the way up the paper list
+// does and the other the other way up. Each keeps broad edges, and other ones at each side.
+std::vector<QueuePaper> driverEnvelopes(bool wide) {
+  const QMarginsF edge(12 * kPt, 8 * kPt, 5 * kPt, 3 * kPt);
+  const auto way = [wide](QSizeF s) { return (s.width() > s.height()) == wide ? s : s.transposed(); };
+  return {{"EnvDL", way({110 * kPt, 220 * kPt}), edge}, {"EnvB6", way({176 * kPt, 125 * kPt}), edge}};
+}
+
+// A driver of A4 paper (its default) and those papers, that takes PDF as it is.
+QByteArray envelopePpd(const std::vector<QueuePaper>& papers) {
+  const auto n = [](double v) { return QByteArray::number(v, 'f', 2); };
+  QByteArray sizes = "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
+  QByteArray regions = "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
+  QByteArray areas = "*ImageableArea A4/A4: \"0 0 595 842\"\n", dimensions = "*PaperDimension A4/A4: \"595 842\"\n";
+  for (const QueuePaper& p : papers) {
+    const QByteArray size = n(p.size.width()) + ' ' + n(p.size.height());
+    const QByteArray code = "\"<</PageSize[" + size + "]/ImagingBBox null>>setpagedevice\"\n";
+    sizes += "*PageSize " + p.key + ": " + code;
+    regions += "*PageRegion " + p.key + ": " + code;
+    areas += "*ImageableArea " + p.key + ": \"" + n(p.edge.left()) + ' ' + n(p.edge.bottom()) + ' ' +
+             n(p.size.width() - p.edge.right()) + ' ' + n(p.size.height() - p.edge.top()) + "\"\n";
+    dimensions += "*PaperDimension " + p.key + ": \"" + size + "\"\n";
+  }
+  return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+         "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXENV.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
+         "*Product: \"(Envelope Queue)\"\n*ModelName: \"QX-MOK Envelope Queue\"\n"
+         "*ShortNickName: \"QX-MOK Envelope Queue\"\n*NickName: \"QX-MOK Envelope Queue\"\n"
+         "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+         "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
+         "*cupsFilter: \"application/pdf 0 -\"\n"
+         "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n" +
+         sizes + "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+                 "*DefaultPageRegion: A4\n" +
+         regions + "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n" + areas + "*DefaultPaperDimension: A4\n" +
+         dimensions + "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
+}
+
+// Where a page of `page` points may hold ink on a driver's paper: within the edges the driver
+// keeps, the page turned a quarter, either way, onto a paper defined the other way up. The
+// whole page where the driver does not define the paper (a PDF file).
+QRectF inkRoom(const QSizeF& page, const std::vector<QueuePaper>& papers) {
+  const auto same = [](QSizeF a, QSizeF b) { return std::abs(a.width() - b.width()) < 3 && std::abs(a.height() - b.height()) < 3; };
+  const QRectF whole(QPointF(0, 0), page);
+  for (const QueuePaper& p : papers) {
+    if (same(p.size, page)) return whole.marginsRemoved(p.edge);
+    if (same(p.size, page.transposed())) {
+      const double across = std::max(p.edge.top(), p.edge.bottom()), along = std::max(p.edge.left(), p.edge.right());
+      return whole.marginsRemoved(QMarginsF(across, along, across, along));
+    }
+  }
+  return whole;
+}
+
+// The words of a PDF (pdftotext -bbox) that reach out of the ink room of their page by more
+// than a point; empty for none. Every page's size is read from the PDF.
+std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueuePaper>& papers) {
+  QProcess p;
+  p.start("pdftotext", {"-bbox", pdf, "-"});
+  if (!p.waitForStarted()) return std::nullopt;
+  EXPECT_TRUE(p.waitForFinished(60000));
+  const QString html = QString::fromUtf8(p.readAllStandardOutput());
+  static const QRegularExpression tag("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"|<word xMin=\"([-0-9.]+)\" "
+                                      "yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
+  QString out;
+  QRectF room;
+  int page = 0, words = 0;
+  for (QRegularExpressionMatchIterator it = tag.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!m.captured(1).isEmpty()) {
+      ++page;
+      room = inkRoom({m.captured(1).toDouble(), m.captured(2).toDouble()}, papers).marginsAdded({1, 1, 1, 1});
+      continue;
+    }
+    ++words;
+    const QRectF box(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                     QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
+    if (!room.contains(box))
+      out += QString("page %1 \"%2\" at %3,%4-%5,%6 past %7,%8-%9,%10\n")
+                 .arg(page)
+                 .arg(m.captured(7))
+                 .arg(box.left())
+                 .arg(box.top())
+                 .arg(box.right())
+                 .arg(box.bottom())
+                 .arg(room.left())
+                 .arg(room.top())
+                 .arg(room.right())
+                 .arg(room.bottom());
+  }
+  EXPECT_GT(words, 0) << pdf.toStdString();
+  return out;
+}
+
+// A sheet, its orientation and the printer: a PDF file ("pdf"), or a queue whose driver defines
+// the envelopes wider than tall ("qxwide") or taller than wide ("qxupright").
+class EachEnvelopeSheet : public SheetMargins,
+                          public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*>> {};
+
+} // namespace
+
+// A sheet on the envelopes at margins 0 and at the limits the sheet settings' OK names, printed
+// into a PDF file (the printable page reaches the paper's edge) and on the queues of a print
+// server whose drivers keep broad edges and define the envelopes each way up: no word is printed
+// past the paper's edge or in the edge the driver cannot print on, or else the sheet is refused,
+// naming its paper and the paper and orientation its style is laid out for, and nothing reaches
+// the printer. The sheet settings' OK takes exactly the margins the print takes, where it draws
+// the sheet to find them.
+TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  const auto& [sheet, orient, queue] = GetParam();
+  const bool pdf = QString(queue) == "pdf";
+  const std::vector<QueuePaper> papers = pdf ? std::vector<QueuePaper>() : driverEnvelopes(QString(queue) == "qxwide");
+  const QString folder = makeTempDir();
+  std::optional<PrintServer> server;
+  if (!pdf) {
+    server.emplace("qxtest");
+    if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
+    ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
+    QFile ppd(folder + "/envelopes.ppd");
+    ASSERT_TRUE(ppd.open(QIODevice::WriteOnly));
+    ppd.write(envelopePpd(papers));
+    ppd.close();
+    ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-E", "-v", "qxjobs:" + server->jobsFolder(), "-P", ppd.fileName()}));
+  }
+  start(sampleStations(100));
+  printers.reset();
+  SetPrinterHost(wired);
+  Restore<PrinterState> kept{CurrentPrinter()};
+  const QString printer = pdf ? folder + "/sheet.pdf" : QString(queue);
+  CurrentPrinter().DeviceName = printer;
+  const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+  const QString style = prog + "/SCR/" + sheet.style;
+  const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
+                          (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
+  // The sheets whose margins the sheet settings' OK finds by drawing them as the print does.
+  const bool drawnAtOk = QString(sheet.style).startsWith("dor") || QString(sheet.style) == "dat01.qxp";
+  {
+    for (Integer code : {27, 35}) {
+      SCOPED_TRACE("paper " + std::to_string(code));
+      const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
+      at(999, 999);
+      const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
+      std::vector<std::pair<float, float>> margins{{0, 0}};
+      if (named.top || named.left) margins.push_back({float(named.top.value_or(0)), float(named.left.value_or(0))});
+      for (auto [top, left] : margins) {
+        SCOPED_TRACE(std::to_string(top) + "/" + std::to_string(left));
+        at(top, left);
+        const bool taken = !MarginsRefused(mode, Ros(), pageOf(sheet)).any();
+        if (server) server->clearJobs();
+        const QStringList said = run(sheet, pdf ? 2 : 0);
+        if (drawnAtOk) {
+          EXPECT_EQ(taken, said.isEmpty()) << said.join("|").toStdString();
+        }
+        if (!said.isEmpty()) {
+          ASSERT_EQ(said.size(), 1);
+          if (said[0].startsWith("用紙 ")) {
+            EXPECT_TRUE(said[0].startsWith("用紙 " + GetPaperName(code).trimmed() + " では計算表が用紙の印刷できる範囲に収まりません。\n"
+                                           "この計算表は " + laidOut + " の用紙にﾚｲｱｳﾄされています。"))
+                << said[0].toStdString();
+          }
+          EXPECT_EQ(previews, 0);
+          if (server) {
+            EXPECT_TRUE(server->jobFiles().isEmpty());
+          }
+          continue;
+        }
+        QString file = printer;
+        if (pdf) {
+          ASSERT_EQ(previews, 1);
+          QPrinter into(QPrinter::HighResolution);
+          into.setOutputFormat(QPrinter::PdfFormat);
+          into.setOutputFileName(file);
+          ASSERT_TRUE(PrintPages(into, doc(), 1, doc().PageCount()).printed);
+        } else {
+          ASSERT_TRUE(server->jobsEnded());
+          const QStringList jobs = server->jobFiles();
+          ASSERT_EQ(jobs.size(), 1);
+          file = server->jobsFolder() + '/' + jobs[0];
+        }
+        EXPECT_EQ(wordsOutside(file, papers), QString());
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
+                                          testing::Values("pdf", "qxwide", "qxupright")));
