@@ -1109,10 +1109,10 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
   return out;
 }
 
-// A sheet, its orientation and the printer: a PDF file ("pdf"), or a queue whose driver defines
-// the envelopes wider than tall ("qxwide") or taller than wide ("qxupright").
+// A sheet, its orientation, the printer: a PDF file ("pdf"), or a queue whose driver defines the
+// envelopes wider than tall ("qxwide") or taller than wide ("qxupright"), and the envelope.
 class EachEnvelopeSheet : public SheetMargins,
-                          public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*>> {};
+                          public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
 } // namespace
 
@@ -1125,7 +1125,7 @@ class EachEnvelopeSheet : public SheetMargins,
 // the sheet to find them.
 TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
-  const auto& [sheet, orient, queue] = GetParam();
+  const auto& [sheet, orient, queue, code] = GetParam();
   const bool pdf = QString(queue) == "pdf";
   const std::vector<QueuePaper> papers = pdf ? std::vector<QueuePaper>() : driverEnvelopes(QString(queue) == "qxwide");
   const QString folder = makeTempDir();
@@ -1140,21 +1140,21 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
     ppd.close();
     ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-E", "-v", "qxjobs:" + server->jobsFolder(), "-P", ppd.fileName()}));
   }
-  start(sampleStations(100));
+  // The coordinate sheets list every point of every stroke: fewer stations fill their pages.
+  const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+  start(sampleStations(mode == "ZLT" || mode == "JSK" ? 20 : 60));
   printers.reset();
   SetPrinterHost(wired);
   Restore<PrinterState> kept{CurrentPrinter()};
   const QString printer = pdf ? folder + "/sheet.pdf" : QString(queue);
   CurrentPrinter().DeviceName = printer;
-  const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
   const QString style = prog + "/SCR/" + sheet.style;
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
   // The sheets whose margins the sheet settings' OK finds by drawing them as the print does.
   const bool drawnAtOk = QString(sheet.style).startsWith("dor") || QString(sheet.style) == "dat01.qxp";
   {
-    for (Integer code : {27, 35}) {
-      SCOPED_TRACE("paper " + std::to_string(code));
+    {
       const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
       at(999, 999);
       const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
@@ -1203,4 +1203,5 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
 
 INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
                          testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
-                                          testing::Values("pdf", "qxwide", "qxupright")));
+                                          testing::Values("pdf", "qxwide", "qxupright"),
+                                          testing::Values(Integer(27), Integer(35))));
