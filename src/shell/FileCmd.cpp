@@ -8,6 +8,7 @@
 #include "route/common/ContentHash.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/RouteLock.h"
 #include "route/common/SaveFile.h"
 #include "hooks/ShellHooks.h"
 
@@ -90,36 +91,51 @@ bool keepStrokes(const QString& rosPath) {
   return true;
 }
 
-// Before a save replaces the route file the program read or last wrote, a file that another
-// program (another user's save) changed since is named and the user asked whether to replace
-// it: false for いいえ.
-bool replaceChanged(const QString& path) {
-  const QByteArray seen = Prog().RosFileSeen;
-  if (seen.isEmpty() || !QFileInfo(NativePath(path)).isFile() || FileHash(path) == seen) return true;
-  return MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
-                                      "上書きすると、他での変更は失われます。上書きしますか？"),
-                MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) == MsgAnswer::Yes;
+// Takes the lock of the route file at path for its save and, where it is the route's own
+// file (ownFile), looks under the lock at whether another program (another user's save)
+// changed it since the program read or last wrote it: such a file is named and the user asked
+// whether to replace it, the lock let go while he answers, so another save may end meanwhile;
+// one that did is asked about again. False for いいえ, or when the lock was not taken.
+bool holdRoute(RouteLock& lock, const QString& path, bool ownFile) {
+  QByteArray asked;
+  for (;;) {
+    if (!TakeRouteLock(lock, path)) return false;
+    const QByteArray seen = Prog().RosFileSeen;
+    if (!ownFile || seen.isEmpty() || !QFileInfo(NativePath(path)).isFile()) return true;
+    const QByteArray now = FileHash(path);
+    if (now == seen || (!asked.isNull() && now == asked)) return true;
+    lock.release();
+    if (MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                     "上書きすると、他での変更は失われます。上書きしますか？"),
+               MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) != MsgAnswer::Yes)
+      return false;
+    asked = now.isNull() ? QByteArray("") : now;
+  }
 }
 
 // Writes the route to path with its stroke files, each apart from its target, and puts them in
-// place together once all are whole: a save that stops before (a file that cannot be written,
-// いいえ to replacing a file changed elsewhere or to saving without a backup, a stroke file that
-// cannot be kept) leaves every one as it was. ownFile: path is the route's own file (its
-// changes elsewhere are asked about, its stroke files not held are kept first).
-// backupExt: the extension of the backup of the file replaced, none when empty. The route file
-// takes its place last: one that cannot leaves the route file as it was, with the stroke files
-// put before it; its box offers 再試行, which saves them all again, and キャンセル.
+// place together once all are whole, holding the route's lock from the look at changes made
+// elsewhere to the last file in place: a save that stops before (a file that cannot be
+// written, いいえ to replacing a file changed elsewhere or to saving without a backup, a stroke
+// file that cannot be kept, another program's save the user would not wait for) leaves every
+// one as it was. ownFile: path is the route's own file (its changes elsewhere are asked about,
+// its stroke files not held are kept first). backupExt: the extension of the backup of the
+// file replaced, none when empty. The route file takes its place last: one that cannot leaves
+// the route file as it was, with the stroke files put before it; its box offers 再試行, which
+// saves them all again, and キャンセル.
 bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
   ProgState& prog = Prog();
   for (;;) {
     FilesTogether files;
     if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
-    if (ownFile && !replaceChanged(path)) return false;
+    RouteLock lock;
+    if (!holdRoute(lock, path, ownFile)) return false;
     if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
     if (ownFile && !keepStrokes(path)) return false;
     const QByteArray written = files.writtenHash(NativePath(path));
     const bool put = files.put();
     const int err = errno;
+    lock.release();
     for (const QString& file : files.placed())
       if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
     if (put) {

@@ -99,14 +99,14 @@ inline const std::initializer_list<long> kOpenCalls{
 #endif
     SYS_openat};
 
-// Runs before() once, on a thread of its own, when the first call of the calls that opens a path
-// ending in `end` is made (its path read in this process's own memory), and only then lets that
-// call go on; every call goes on as it would. False when the filter could not be set.
-inline bool BeforeOpening(const char* end, std::function<void()> before) {
+// Runs before() once, on a thread of its own, when the nth call (from 1) of the calls that opens a
+// path ending in `end` is made (its path read in this process's own memory), and only then lets
+// that call go on; every call goes on as it would. False when the filter could not be set.
+inline bool BeforeOpening(const char* end, std::function<void()> before, int n = 1) {
   const int listener = callfilter::Install(kOpenCalls, SECCOMP_RET_USER_NOTIF, SECCOMP_FILTER_FLAG_NEW_LISTENER);
   if (listener < 0) return false;
-  std::thread([listener, end = std::string(end), before = std::move(before)] {
-    for (bool done = false;;) {
+  std::thread([listener, end = std::string(end), before = std::move(before), n] {
+    for (int seen = 0;;) {
       seccomp_notif request{};
       if (ioctl(listener, SECCOMP_IOCTL_NOTIF_RECV, &request) != 0) {
         if (errno == EINTR) continue;
@@ -114,10 +114,8 @@ inline bool BeforeOpening(const char* end, std::function<void()> before) {
       }
       const auto* path = reinterpret_cast<const char*>(request.data.args[request.data.nr == SYS_openat ? 1 : 0]);
       const std::size_t length = path ? std::strlen(path) : 0;
-      if (!done && length >= end.size() && end.compare(0, end.size(), path + length - end.size()) == 0) {
-        done = true;
+      if (seen < n && length >= end.size() && end.compare(0, end.size(), path + length - end.size()) == 0 && ++seen == n)
         before();
-      }
       seccomp_notif_resp answer{};
       answer.id = request.id;
       answer.flags = SECCOMP_USER_NOTIF_FLAG_CONTINUE;

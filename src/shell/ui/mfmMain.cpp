@@ -33,6 +33,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -89,7 +90,7 @@ mfmMain::~mfmMain() {
 void mfmMain::fillHooks() {
   RosHooks& r = Hooks();
   r.ShowState = [this](const QString& text) { ShowState(text); };
-  r.EnableMainWindow = [this](bool on) { setEnabled(on); };
+  r.EnableMainWindow = [this](bool on) { enableWhileWorking(on); };
   r.SetCaption = [this](const QString& caption) { setWindowTitle(caption); };
   r.MonitorMenuChecked = [this] { return mnuWin_Monitor->isChecked(); };
   r.SaveCommand = [this] { return mnuFile_Save_Click(); };
@@ -102,6 +103,17 @@ void mfmMain::fillHooks() {
   PrintOutHooks().QuickMenuShown = [this] { return mnuView_QMenu->isChecked(); };
   r.LoadDefFile = [this](const QString& din) { return LoadDefFile(din); };
   r.ShowRoute = ::ShowRoute;
+}
+
+void mfmMain::enableWhileWorking(bool on) {
+  if (!on && isEnabled()) keysAt_ = QApplication::focusWidget();
+  const bool wasEnabled = isEnabled();
+  setEnabled(on);
+  // A disabled window lets go of the keyboard and does not take it back by itself.
+  const QPointer<QWidget> keys = on ? std::exchange(keysAt_, nullptr) : nullptr;
+  if (wasEnabled || !keys || !keys->isVisible() || !keys->isEnabled() || QApplication::focusWidget()) return;
+  keys->window()->activateWindow();
+  keys->setFocus(Qt::OtherFocusReason);
 }
 
 void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }

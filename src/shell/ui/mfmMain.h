@@ -137,6 +137,9 @@ private:
   void buildToolBars();
   void buildDigiKey();
   void fillHooks();
+  // Disables the window while a command works (on false) and enables it again, the keyboard
+  // back where the user left it.
+  void enableWhileWorking(bool on);
   void fillMenuHooks();
   void clearMenuHooks();
   MenuState menuState() const;
@@ -161,4 +164,5 @@ private:
   std::array<std::vector<QAction*>, 2> tbButtons_;
   QActionGroup* winList_ = nullptr;      // the child windows listed in 処理(&W)
   bool qmenuAtStart_ = false;            // the settings show the quick menu at start
+  QPointer<QWidget> keysAt_;             // where the keys went when a command disabled the window
 };

@@ -56,6 +56,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -138,6 +139,35 @@ TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
   EXPECT_TRUE(w->close());
   EXPECT_TRUE(dialogs.messages.empty());
   EXPECT_EQ(storedArea(dat + "test2.MOK", 1, 1, 1), "7.00");
+}
+
+// A cell of the area window holds the keyboard; a command that disables the main window while it
+// works (上書き保存 by Ctrl+S, by the tool bar, 開く whose file dialog is cancelled) gives the
+// keyboard back where the user left it: 2.25 typed next goes into that cell.
+TEST_F(FirstUse, AfterACommandThatDisablesTheWindowTheKeysGoWhereTheUserLeftThem) {
+  struct Way { const char* name; std::function<void()> run; } ways[] = {
+      {"Ctrl+S", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
+      {"tool bar", [this] { w->tbToolBar_ButtonClick("上書き保存"); }},
+      {"開く, cancelled", [this] { w->entry("mnuFile_Open")->trigger(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    start(path);
+    frmMencho* m = MenchoLoaded();
+    ASSERT_TRUE(m);
+    w->activateWindow();
+    w->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m->frame()));
+    m->ss->setActiveCell(1, 1);
+    m->ss->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), m->ss);
+    Prog().RosChanged = -1;
+    way.run();
+    ASSERT_TRUE(w->isEnabled());
+    ASSERT_EQ(QApplication::focusWidget(), m->ss) << "the keys go nowhere";
+    for (const QChar c : QStringLiteral("2.25")) QTest::keyClicks(QApplication::focusWidget(), c); // where the keys go now
+    key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(m->ss->text(1, 1), "2.25");
+  }
 }
 
 TEST_F(FirstUse, TheSheetRunPrintsTheValueStillInTheAreaEditorAndEscGivesTheWindowBack) {

@@ -10,7 +10,9 @@
 #include "support/FileBytes.h"
 #include "support/StoppedChild.h"
 
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <poll.h>
@@ -471,9 +473,10 @@ TEST_F(SharedFolderWithLists, StrokeFilesASaveMakesTakeTheRouteFilesGroupModesAn
 
 // A member's save stopped between its renames (at a stroke file's or at the route file's), as a
 // program caught midway: its files not yet in place bear their hidden names, and its journal
-// names them. The owner's save meanwhile works and leaves what the member's program still holds.
-// Once that program is killed, the owner's next save removes what it left and leaves nothing
-// else beside the route.
+// names them. The owner's save meanwhile waits for it, and after a while says another program
+// saves the route: キャンセル leaves what the member's program still holds. Once that program is
+// killed, the route is no longer held: the owner's next save removes what it left and leaves
+// nothing else beside the route.
 TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
   const struct {
     int rename; // of the save, stopped
@@ -497,10 +500,13 @@ TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
           << left[i].toStdString();
     }
 
-    UserProcess owner(kOwner, {starting(kOwner), saving("owner"), saving("owner again")});
+    const QList<QByteArray> held = routeBytes();
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Cancel}), saving("owner again")});
     EXPECT_EQ(owner.next(), "");
-    EXPECT_EQ(owner.next(), "");
-    EXPECT_EQ(routeName(route), "owner");
+    EXPECT_EQ(owner.next(), (route + " は、他のプログラムが保存しています。\n"
+                                     "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。 | <modified>")
+                                .toStdString());
+    EXPECT_EQ(routeBytes(), held);
     EXPECT_EQ(hidden(), left) << "the member's program still writes them";
     member.kill();
     EXPECT_EQ(owner.next(), "");
@@ -687,14 +693,15 @@ TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
 }
 
 // The colleague's save in place held (a slow disk) after his stroke files, before the route
-// file; the owner's save meanwhile, asked nothing, replaces the files. The colleague's save then
-// goes on: he is told it did not reach the files, the route stays modified and the files hold the
-// owner's save; his next save asks before replacing what the owner saved, and はい saves his.
-TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceThatAnotherSaveOvertookIsNotTakenForSaved) {
+// file: the owner's save meanwhile waits for it, and after a while says another program saves
+// the route; キャンセル leaves the files to the colleague's save and the owner's route modified.
+// Once the colleague's save goes on it writes every file whole, told nothing. The owner's next
+// save finds the route changed since he read it and asks; はい saves his. Killed while it holds
+// the route, the colleague's program lets the route go with it: the owner's next save waits for
+// nothing.
+TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceHoldsTheRouteWhileTheOwnersSaveWaits) {
   teamFolder(kTeam, 0775, 0664);
   addLists("u:61006:rw");
-  UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
-  EXPECT_EQ(owner.next(), "");
   int paused[2];
   ASSERT_EQ(pipe(paused), 0);
   const auto holdsAtRoute = [w = paused[1]] {
@@ -707,10 +714,15 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceThatAnotherSaveOvertookIsNot
   };
   const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
                                        "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
+  const std::string waits = (route + " は、他のプログラムが保存しています。\n"
+                                     "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。").toStdString();
   const OwnFolders mine = ownFolders(kColleague);
-  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), holdsAtRoute,
-                                     saving("colleague", {MsgAnswer::Cancel}), saving("colleague", {MsgAnswer::Yes})});
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Cancel}), saving("owner", {MsgAnswer::Yes}),
+                             saving("owner again")});
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), holdsAtRoute, saving("colleague")});
+  const QByteArray before = readBytes(route);
   close(paused[1]);
+  EXPECT_EQ(owner.next(), "");
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(colleague.next(), "");
@@ -721,20 +733,24 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceThatAnotherSaveOvertookIsNot
   const bool stopped = poll(&held, 1, 30000) == 1 && read(paused[0], &pid, sizeof pid) == sizeof pid;
   close(paused[0]);
   if (stopped) {
-    EXPECT_EQ(owner.next(), "");
-    EXPECT_EQ(routeName(route), "owner");
+    EXPECT_EQ(owner.next(), waits + " | <modified>");
+    EXPECT_EQ(readBytes(route), before);
     kill(pid, SIGCONT);
   }
   saves.join();
   ASSERT_TRUE(stopped) << "the save was not held at the route file";
-  EXPECT_EQ(said, ("ファイルに書き込めません。\n" + folder + "r.DZ2\n" + folder + "r.DZ1\n" + route +
-                   "\nこの保存の途中で他の保存がファイルを置き換えたため、この保存の内容はファイルに書き込まれていません | <modified>")
-                      .toStdString());
-  EXPECT_EQ(routeName(route), "owner");
-  EXPECT_EQ(colleague.next(), changed);
+  EXPECT_EQ(said, "");
   EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(owner.next(), changed);
+  EXPECT_EQ(routeName(route), "owner");
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
   EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+
+  const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+  ASSERT_TRUE(killedSave(folders, starts, SYS_pwrite64, 3)) << "the save did not stop at the route file";
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(routeName(route), "owner again");
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
 }
 
 // The colleague's save in place takes nothing from his temporary folder: one he may not write, or
@@ -785,3 +801,139 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkT
     EXPECT_EQ(QDir(mine.state + "/qxmok").entryList(QStringList{"save-*"}, QDir::Dirs), QStringList());
   }
 }
+
+namespace {
+
+// Where a save is held, as on a slow file server, while another user saves the same route.
+enum class At { WriteApart, Lock, OpenRoute, Copies, Mark, WriteInPlace, Truncate, Rename };
+
+struct HeldSave {
+  const char* name;
+  bool ownerHeld;  // the owner's save (its files renamed into place) is held, else the colleague's (in place)
+  At at;
+  int n;           // the nth such call of the save
+  bool heldLater;  // the held save is the later of the two: it finds the route changed, and is asked
+};
+
+void PrintTo(const HeldSave& c, std::ostream* os) { *os << c.name; }
+
+// The owner's save renames its files into place; the colleague, whom the files' access lists
+// alone let write them, writes them in place. Each saves an edit of his own: the owner the route
+// of three stations, the colleague four, so that each stroke file tells whose save it holds.
+class TwoSavesOfOneRoute : public SharedFolderWithLists, public testing::WithParamInterface<HeldSave> {
+protected:
+  // The step that has the save that follows stop itself at the call, as a busy file server
+  // holds it there; its process number is written to the pipe, and SIGCONT lets it go on.
+  static UserProcess::Step holdingAt(At at, int n, int pipe) {
+    return [at, n, pipe] {
+      const auto stop = [pipe] {
+        const pid_t self = getpid();
+        (void)!write(pipe, &self, sizeof self);
+        raise(SIGSTOP);
+      };
+      bool set = false;
+      switch (at) {
+      case At::WriteApart: set = PauseAtCall({SYS_memfd_create}, n, stop); break;
+      case At::Lock: set = PauseAtCall({SYS_flock}, n, stop); break;
+      case At::OpenRoute: set = BeforeOpening("/r.MOK", stop, n); break;
+      case At::Copies: set = PauseAtCall({SYS_mkdir, SYS_mkdirat}, n, stop); break;
+      case At::Mark: set = PauseAtCall({SYS_fsetxattr}, n, stop); break;
+      case At::WriteInPlace: set = PauseAtCall({SYS_pwrite64}, n, stop); break;
+      case At::Truncate: set = PauseAtCall({SYS_ftruncate}, n, stop); break;
+      case At::Rename: set = PauseAtCall(kRenameCalls, n, stop); break;
+      }
+      return set ? std::string() : std::string("<no filter>");
+    };
+  }
+  // 上書き保存 of the route as name with the stations given, the boxes answered in turn.
+  UserProcess::Step savingStations(const QString& name, Long stations, std::deque<MsgAnswer> answers) {
+    return [this, name, stations, answers] {
+      answer(answers);
+      addStations(Ros(), stations);
+      save(name);
+      return said();
+    };
+  }
+  // How many stations the stroke file lists.
+  static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }
+};
+
+} // namespace
+
+// The owner's and the colleague's 上書き保存 of one route at once, each held at each of its steps
+// while the other saves, both ways round: the saves follow one another. The save that holds the
+// route (from its look at changes made elsewhere to its last file in place) ends first, told
+// nothing; the later finds the route changed since it was read and asks before it replaces it,
+// and はい replaces all three files with its own. No file is left holding the other's save, no
+// mark, hidden file or copy stays.
+TEST_P(TwoSavesOfOneRoute, OneSaveFollowsTheOtherAndTheLaterIsAsked) {
+  const HeldSave& c = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  const OwnFolders mine = ownFolders(kColleague);
+  int paused[2];
+  ASSERT_EQ(pipe(paused), 0);
+  const UserProcess::Step hold = holdingAt(c.at, c.n, paused[1]);
+  const UserProcess::Step none = [] { return std::string(); };
+  UserProcess owner(kOwner, {starting(kOwner), c.ownerHeld ? hold : none, savingStations("owner", 3, {MsgAnswer::Yes})});
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), c.ownerHeld ? none : hold,
+                                     savingStations("colleague", 4, {MsgAnswer::Yes})});
+  close(paused[1]);
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  UserProcess& held = c.ownerHeld ? owner : colleague;
+  UserProcess& other = c.ownerHeld ? colleague : owner;
+
+  std::string heldSaid, otherSaid;
+  std::thread heldSaves([&] { heldSaid = held.next(); });
+  pollfd stopped{paused[0], POLLIN, 0};
+  pid_t pid = -1;
+  const bool reached = poll(&stopped, 1, 30000) == 1 && read(paused[0], &pid, sizeof pid) == sizeof pid;
+  close(paused[0]);
+  if (reached) {
+    std::thread otherSaves([&] { otherSaid = other.next(); });
+    // A save held before it holds the route lets the other end; one that holds it has the other
+    // wait until it is let go.
+    if (c.heldLater)
+      otherSaves.join();
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGCONT);
+    if (otherSaves.joinable()) otherSaves.join();
+  }
+  heldSaves.join();
+  ASSERT_TRUE(reached) << "the save was not held there";
+
+  const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                       "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
+  EXPECT_EQ(heldSaid, c.heldLater ? changed : "");
+  EXPECT_EQ(otherSaid, c.heldLater ? "" : changed);
+  const bool ownerLater = c.heldLater == c.ownerHeld;
+  EXPECT_EQ(routeName(route), ownerLater ? "owner" : "colleague");
+  for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(strokeStations(folder + name), ownerLater ? 3 : 4) << name;
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+  EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(QDir(mine.state + "/qxmok").entryList(QStringList{"save-*"}, QDir::Dirs), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HeldAtEachStep, TwoSavesOfOneRoute,
+    testing::Values(HeldSave{"OwnerWritingApart", true, At::Lock, 1, true},
+                    HeldSave{"OwnerTakingTheLock", true, At::Lock, 4, true},
+                    HeldSave{"OwnerLookingAtChanges", true, At::OpenRoute, 2, false},
+                    HeldSave{"OwnerRenamingTheFirstStrokeFile", true, At::Rename, 1, false},
+                    HeldSave{"OwnerRenamingTheSecondStrokeFile", true, At::Rename, 2, false},
+                    HeldSave{"OwnerRenamingTheRouteFile", true, At::Rename, 3, false},
+                    HeldSave{"ColleagueWritingApart", false, At::WriteApart, 1, true},
+                    HeldSave{"ColleagueTakingTheLock", false, At::Lock, 1, true},
+                    HeldSave{"ColleagueLookingAtChanges", false, At::OpenRoute, 2, false},
+                    HeldSave{"ColleagueCopying", false, At::Copies, 1, false},
+                    HeldSave{"ColleagueMarkingTheFirstFile", false, At::Mark, 1, false},
+                    HeldSave{"ColleagueMarkingTheRouteFile", false, At::Mark, 3, false},
+                    HeldSave{"ColleagueWritingTheFirstStrokeFile", false, At::WriteInPlace, 1, false},
+                    HeldSave{"ColleagueWritingTheRouteFile", false, At::WriteInPlace, 3, false},
+                    HeldSave{"ColleagueEndingTheRouteFile", false, At::Truncate, 3, false}),
+    [](const testing::TestParamInfo<HeldSave>& info) { return std::string(info.param.name); });
