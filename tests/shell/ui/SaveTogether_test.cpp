@@ -306,9 +306,11 @@ TEST_F(SaveTogether, AChangeThatKeepsTheFilesSizeAndTimesIsStillAskedAbout) {
 
 // A save stopped at its first rename, as a program caught midway: on a FAT stick, where its
 // files bear their hidden names while they are written and held, and where the system cannot
-// lock files. Another program's save meanwhile works and leaves every hidden file. Once the
-// stopped program is killed, the next save on FAT removes them; where nothing can be locked it
-// leaves them, as it cannot tell one still written.
+// lock files. Another program's save meanwhile waits for it on FAT, and after a while says
+// another program saves the route (キャンセル writes nothing); where nothing can be locked it
+// works. Either leaves every hidden file. Once the stopped program is killed, the next save on
+// FAT removes them; where nothing can be locked it leaves them, as it cannot tell one still
+// written.
 TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
   if (!UserProcess::Available()) GTEST_SKIP() << "only root can run the programs as users of their own";
   FatFolder fat;
@@ -345,10 +347,14 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
     EXPECT_EQ(left.size(), c.hidden) << left.join(' ').toStdString();
 
     UserProcess other(root, {noLocks, starting(route, &root), saving("一"), saving("二")});
+    const QString name = routeName(route);
     EXPECT_EQ(other.next(), "");
     EXPECT_EQ(other.next(), "");
-    EXPECT_EQ(other.next(), "");
-    EXPECT_EQ(routeName(route), "一");
+    EXPECT_EQ(other.next(), c.locks ? (route + " は、他のプログラムが保存しています。\n"
+                                                "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。 | <modified>")
+                                           .toStdString()
+                                     : "");
+    EXPECT_EQ(routeName(route), c.locks ? name : "一");
     EXPECT_EQ(files(folder), left + names) << "the stopped program still writes them";
     stopped.kill();
     EXPECT_EQ(other.next(), "");
