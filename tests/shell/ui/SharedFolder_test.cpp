@@ -785,3 +785,28 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkT
     EXPECT_EQ(QDir(mine.state + "/qxmok").entryList(QStringList{"save-*"}, QDir::Dirs), QStringList());
   }
 }
+
+// The owner's route in a folder of the team's where users may not replace each other's files
+// (sticky): a team member, whom the group lets write the files, saves it in place; the files stay
+// the owner's with their group and modes, nothing is left beside them, and the owner's next save
+// works.
+TEST_F(SharedFolder, AMemberSavesTheOwnersRouteInAStickyFolderInPlace) {
+  for (const mode_t mode : {01775, 03775}) {
+    SCOPED_TRACE(mode);
+    teamFolder(kTeam, mode, 0664);
+    UserProcess member(kMember, {starting(kMember), saving("member")});
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(routeName(route), "member");
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(ownersOf(file), (Owners{kOwner.uid, kTeam, 0664})) << file.toStdString();
+      EXPECT_FALSE(marked(file)) << file.toStdString();
+    }
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+  }
+}
