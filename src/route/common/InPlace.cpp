@@ -171,10 +171,13 @@ QByteArray markBytes(const Mark& mark) {
   return fields.join('\0');
 }
 
-// The mark the file at path bears; none where it bears none of this program's.
-std::optional<Mark> markOf(const QString& path) {
+// The mark the file at path bears; none where it bears none of this program's, or where it cannot
+// be looked at (seen, where given, false then: its folder out of reach, as a share not mounted
+// yet or a folder above it this user may not enter).
+std::optional<Mark> markOf(const QString& path, bool* seen = nullptr) {
   char value[8192];
   const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kSaveMark, value, sizeof value);
+  if (seen) *seen = size >= 0 || errno == ENODATA || errno == ENOTSUP || errno == ERANGE;
   if (size <= 0) return std::nullopt;
   const QList<QByteArray> fields = QByteArray(value, size).split('\0');
   if (fields.size() != 8 || fields[0] != kMarkHeader) return std::nullopt;
@@ -388,20 +391,26 @@ QString writeRest(std::vector<Written>& files, std::size_t first, const QString&
 }
 
 // The save left in the folder at dir, completed where it is the route's: false to leave the
-// folder (another route's, or the save could not be completed: told then says so).
+// folder (another route's, files of it that cannot be looked at now, or the save could not be
+// completed: told then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told) {
   std::vector<Written> files = noted(dir);
   if (files.empty()) return true; // killed before its note: no file was marked
   std::vector<QByteArray> hashes;
   std::vector<bool> ours;
+  bool allSeen = true; // each file read whole and its mark looked at
   for (const Written& f : files) {
     QByteArray bytes;
-    hashes.push_back(readFile(f.path, bytes) ? hashOf(bytes) : QByteArray());
-    const std::optional<Mark> m = markOf(f.path);
+    const bool read = readFile(f.path, bytes);
+    hashes.push_back(read ? hashOf(bytes) : QByteArray());
+    bool seen = false;
+    const std::optional<Mark> m = markOf(f.path, &seen);
+    allSeen = allSeen && read && seen;
     ours.push_back(m && m->save == dir);
   }
-  // None bears its mark: killed before the first, or later saves replaced them all.
-  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return true;
+  // None bears its mark: killed before the first, or later saves replaced them all. Kept while a
+  // file cannot be looked at: it may bear the mark still.
+  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return allSeen;
   if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)

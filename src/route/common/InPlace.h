@@ -16,8 +16,9 @@
 // meanwhile, writes back what the files held; a file that cannot be put back is named with what
 // each file holds and where the copies are, which then stay with the marks. A save killed midway
 // leaves them: the saver's next open of the route completes that save from them, and anyone
-// else's open is told what each file holds (CompleteInPlace). Files that can bear no mark are
-// not written in place.
+// else's open is told what each file holds (CompleteInPlace). The copies go only once every file
+// is seen whole without the save's mark, never while one cannot be looked at (a share not
+// mounted yet). Files that can bear no mark are not written in place.
 #include <QString>
 #include <vector>
 

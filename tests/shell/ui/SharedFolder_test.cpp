@@ -194,6 +194,13 @@ protected:
     });
     return colleague.reached();
   }
+  // The colleague's save in place, his program started in his folders, killed as it writes the
+  // route file (its new bytes, then the old end): the folder of the save's copies.
+  QString killedAtRouteFile(const OwnFolders& mine, const UserProcess::Step& starts) {
+    if (!killedSave(inFolders(mine), starts, SYS_ftruncate, 3)) return "<the save did not stop at the route file>";
+    const QStringList saves = entries(mine.state + "/qxmok");
+    return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
+  }
   // Makes the route file longer by the owner's save of a long name, and each stroke file by blank
   // lines a save leaves out, so that the colleague's save makes each shorter: the stroke files'
   // bytes as a save writes them.
@@ -784,6 +791,41 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkT
     EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
     EXPECT_EQ(QDir(mine.state + "/qxmok").entryList(QStringList{"save-*"}, QDir::Dirs), QStringList());
   }
+}
+
+// The colleague's save in place killed as it writes the route file; at his next start the team's
+// folder is out of his reach (a folder above it he may not enter, as a share not mounted yet) and
+// he opens another route: his copies stay as they are. Once the folder is back, his next start on
+// the route completes the save, says nothing, and leaves neither copies nor marks.
+TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  const QByteArray strokes = longerFiles();
+  const OwnFolders mine = ownFolders(kColleague);
+  const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+  const QString copies = killedAtRouteFile(mine, starts);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QStringList kept = entries(copies);
+  ASSERT_FALSE(kept.isEmpty());
+
+  const QString top = QFileInfo(QDir::cleanPath(folder)).path();
+  own(top, 0, 0, 0700);
+  const QString elsewhere = makeTempDir();
+  own(elsewhere, kColleague.uid, kColleague.gid, 0755);
+  writeRoute(elsewhere + "/o.MOK", 1);
+  UserProcess away(kColleague, {folders, ProgramSteps::starting(elsewhere + "/o.MOK", &kColleague)});
+  EXPECT_EQ(away.next(), "");
+  EXPECT_EQ(away.next(), "");
+  EXPECT_EQ(entries(copies), kept);
+
+  own(top, 0, 0, 0755);
+  UserProcess back(kColleague, {folders, starts});
+  EXPECT_EQ(back.next(), "");
+  EXPECT_EQ(back.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
 }
 
 // The owner's route in a folder of the team's where users may not replace each other's files
