@@ -451,7 +451,8 @@ QStringList routeFiles(const QString& route) {
 }
 
 // Tells of the saves in place whose marks the route's files still bear and that left them holding
-// different saves: another user's (or another computer's), or this user's whose copies are lost.
+// different saves: another user's (or another computer's), or this user's whose copies are lost or
+// are of other files (these are copies of the files it wrote, their marks with them).
 QString toldByMarks(const QString& route) {
   std::map<QString, std::vector<std::pair<QString, Mark>>> saves; // by who and where the copies are
   for (const QString& file : routeFiles(route))
@@ -462,7 +463,10 @@ QString toldByMarks(const QString& route) {
   for (auto& [key, files] : saves) {
     const Mark& who = files.front().second;
     const bool mine = who.uid == ::geteuid() && who.host == host;
-    if (mine && QFileInfo(who.save).isDir()) continue; // a save of this user's under way
+    // The route its copies are of: another where the files are copies of the files it wrote.
+    const std::vector<Written> itsFiles = mine ? noted(who.save) : std::vector<Written>();
+    const QString itsRoute = itsFiles.empty() ? QString() : itsFiles.back().path;
+    if (!itsRoute.isEmpty() && SameFile(itsRoute, route)) continue; // a save of this user's under way
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
     QStringList lines;
     std::vector<Held> states;
@@ -475,7 +479,9 @@ QString toldByMarks(const QString& route) {
     const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
     told << (mine ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
                         lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
-                        QStringLiteral("）が見つからないため、保存を完了できません。")
+                        (itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
+                                            : QStringLiteral("）は ") + itsRoute +
+                                                  QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"))
                   : whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
                         lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
                         QStringLiteral(" がこの路線を開くと完了します（写しは ") + who.save + QStringLiteral(" にあります）。"));

@@ -45,8 +45,8 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& files);
 QString CopiesFolder();
 
 // Completes the saves written in place of the route file at path that this user's killed
-// programs left, and tells of those of others (or whose copies are lost) that left the route's
-// files holding different saves: empty when each was completed, was superseded by a later save,
-// or none was left; else the text of a box that says what each file holds and whose the save is
-// or where its copies are.
+// programs left, and tells of those of others (or whose copies are lost, or are of other files)
+// that left the route's files holding different saves: empty when each was completed, was
+// superseded by a later save, or none was left; else the text of a box that says what each file
+// holds and whose the save is or where its copies are.
 QString CompleteInPlace(const QString& path);

@@ -10,6 +10,8 @@
 #include "support/FileBytes.h"
 #include "support/StoppedChild.h"
 
+#include <QProcess>
+
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -851,4 +853,50 @@ TEST_F(SharedFolder, AMemberSavesTheOwnersRouteInAStickyFolderInPlace) {
     EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(routeName(route), "owner");
   }
+}
+
+// The colleague's save in place killed as it writes the route file, and the team's folder then
+// copied with the files' attributes (the save's marks with them): the colleague's open of the
+// copy, as the owner's, says what each file holds, and that his copies are of the other files.
+// His next start on the route itself completes the save.
+TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHolds) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  longerFiles();
+  const OwnFolders mine = ownFolders(kColleague);
+  const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+  const QString copies = killedAtRouteFile(mine, starts);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QString copy = makeTempDir() + "/copy/";
+  ASSERT_EQ(QProcess::execute("cp", {"-a", folder, copy}), 0);
+  own(QFileInfo(QDir::cleanPath(copy)).path(), 0, 0, 0755);
+  const QString copied = copy + "r.MOK";
+  ASSERT_TRUE(marked(copied));
+
+  const QString lines = copy + "r.DZ2：この保存の内容\n" + copy + "r.DZ1：この保存の内容\n" + copied + "：途中まで書き換えられています\n";
+  const QString whose = "61006（" + QSysInfo::machineHostName() + "）";
+  const UserProcess::Step none = [] { return std::string(); };
+  const struct {
+    const char* who;
+    UserIds opener;
+    UserProcess::Step folders;
+    QString told;
+  } cases[] = {{"the owner", kOwner, none,
+                whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines + "この保存は " +
+                    whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。"},
+               {"the colleague", kColleague, folders,
+                "前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines + "この保存の写し（" +
+                    copies + "）は " + route + " を書き換えた保存のものであるため、保存を完了できません。"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    UserProcess opener(c.opener, {c.folders, ProgramSteps::starting(copied, &c.opener)});
+    EXPECT_EQ(opener.next(), "");
+    EXPECT_EQ(QString::fromStdString(opener.next()).split(" | ").front().toStdString(), c.told.toStdString());
+  }
+
+  UserProcess colleague(kColleague, {folders, starts});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
 }
