@@ -798,36 +798,51 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkT
 // The colleague's save in place killed as it writes the route file; at his next start the team's
 // folder is out of his reach (a folder above it he may not enter, as a share not mounted yet) and
 // he opens another route: his copies stay as they are. Once the folder is back, his next start on
-// the route completes the save, says nothing, and leaves neither copies nor marks.
+// the route completes the save and says nothing; or, where the owner's save has replaced the files
+// meanwhile, his next start on another route lets the copies go. Neither copies nor marks are left.
 TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach) {
-  teamFolder(kTeam, 0775, 0664);
-  addLists("u:61006:rw");
-  const QByteArray strokes = longerFiles();
-  const OwnFolders mine = ownFolders(kColleague);
-  const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
-  const QString copies = killedAtRouteFile(mine, starts);
-  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
-  const QStringList kept = entries(copies);
-  ASSERT_FALSE(kept.isEmpty());
-
-  const QString top = QFileInfo(QDir::cleanPath(folder)).path();
-  own(top, 0, 0, 0700);
   const QString elsewhere = makeTempDir();
   own(elsewhere, kColleague.uid, kColleague.gid, 0755);
-  writeRoute(elsewhere + "/o.MOK", 1);
-  UserProcess away(kColleague, {folders, ProgramSteps::starting(elsewhere + "/o.MOK", &kColleague)});
-  EXPECT_EQ(away.next(), "");
-  EXPECT_EQ(away.next(), "");
-  EXPECT_EQ(entries(copies), kept);
+  const QString other = elsewhere + "/o.MOK";
+  writeRoute(other, 1);
+  for (const bool ownerSaves : {false, true}) {
+    SCOPED_TRACE(ownerSaves ? "the owner saves once the folder is back" : "the folder back");
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw");
+    const QByteArray strokes = longerFiles();
+    const OwnFolders mine = ownFolders(kColleague);
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    const QString copies = killedAtRouteFile(mine, starts);
+    ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+    const QStringList kept = entries(copies);
+    ASSERT_FALSE(kept.isEmpty());
 
-  own(top, 0, 0, 0755);
-  UserProcess back(kColleague, {folders, starts});
-  EXPECT_EQ(back.next(), "");
-  EXPECT_EQ(back.next(), "");
-  EXPECT_EQ(routeName(route), "colleague");
-  for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
-  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
-  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+    const QString top = QFileInfo(QDir::cleanPath(folder)).path();
+    own(top, 0, 0, 0700);
+    UserProcess away(kColleague, {folders, ProgramSteps::starting(other, &kColleague)});
+    EXPECT_EQ(away.next(), "");
+    EXPECT_EQ(away.next(), "");
+    EXPECT_EQ(entries(copies), kept);
+
+    own(top, 0, 0, 0755);
+    if (ownerSaves) {
+      UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+      EXPECT_NE(owner.next(), ""); // told of the colleague's unfinished save
+      EXPECT_EQ(owner.next(), "");
+      UserProcess next(kColleague, {folders, ProgramSteps::starting(other, &kColleague)});
+      EXPECT_EQ(next.next(), "");
+      EXPECT_EQ(next.next(), "");
+      EXPECT_EQ(routeName(route), "owner");
+    } else {
+      UserProcess back(kColleague, {folders, starts});
+      EXPECT_EQ(back.next(), "");
+      EXPECT_EQ(back.next(), "");
+      EXPECT_EQ(routeName(route), "colleague");
+      for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+    }
+    for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  }
 }
 
 // The owner's route in a folder of the team's where users may not replace each other's files
