@@ -171,10 +171,13 @@ QByteArray markBytes(const Mark& mark) {
   return fields.join('\0');
 }
 
-// The mark the file at path bears; none where it bears none of this program's.
-std::optional<Mark> markOf(const QString& path) {
+// The mark the file at path bears; none where it bears none of this program's, or where it cannot
+// be looked at (seen, where given, false then: its folder out of reach, as a share not mounted
+// yet or a folder above it this user may not enter).
+std::optional<Mark> markOf(const QString& path, bool* seen = nullptr) {
   char value[8192];
   const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kSaveMark, value, sizeof value);
+  if (seen) *seen = size >= 0 || errno == ENODATA || errno == ENOTSUP || errno == ERANGE;
   if (size <= 0) return std::nullopt;
   const QList<QByteArray> fields = QByteArray(value, size).split('\0');
   if (fields.size() != 8 || fields[0] != kMarkHeader) return std::nullopt;
@@ -388,20 +391,26 @@ QString writeRest(std::vector<Written>& files, std::size_t first, const QString&
 }
 
 // The save left in the folder at dir, completed where it is the route's: false to leave the
-// folder (another route's, or the save could not be completed: told then says so).
+// folder (another route's, files of it that cannot be looked at now, or the save could not be
+// completed: told then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told) {
   std::vector<Written> files = noted(dir);
   if (files.empty()) return true; // killed before its note: no file was marked
   std::vector<QByteArray> hashes;
   std::vector<bool> ours;
+  bool allSeen = true; // each file read whole and its mark looked at
   for (const Written& f : files) {
     QByteArray bytes;
-    hashes.push_back(readFile(f.path, bytes) ? hashOf(bytes) : QByteArray());
-    const std::optional<Mark> m = markOf(f.path);
+    const bool read = readFile(f.path, bytes);
+    hashes.push_back(read ? hashOf(bytes) : QByteArray());
+    bool seen = false;
+    const std::optional<Mark> m = markOf(f.path, &seen);
+    allSeen = allSeen && read && seen;
     ours.push_back(m && m->save == dir);
   }
-  // None bears its mark: killed before the first, or later saves replaced them all.
-  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return true;
+  // None bears its mark: killed before the first, or later saves replaced them all. Kept while a
+  // file cannot be looked at: it may bear the mark still.
+  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return allSeen;
   if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -442,7 +451,8 @@ QStringList routeFiles(const QString& route) {
 }
 
 // Tells of the saves in place whose marks the route's files still bear and that left them holding
-// different saves: another user's (or another computer's), or this user's whose copies are lost.
+// different saves: another user's (or another computer's), or this user's whose copies are lost or
+// are of other files (these are copies of the files it wrote, their marks with them).
 QString toldByMarks(const QString& route) {
   std::map<QString, std::vector<std::pair<QString, Mark>>> saves; // by who and where the copies are
   for (const QString& file : routeFiles(route))
@@ -453,7 +463,10 @@ QString toldByMarks(const QString& route) {
   for (auto& [key, files] : saves) {
     const Mark& who = files.front().second;
     const bool mine = who.uid == ::geteuid() && who.host == host;
-    if (mine && QFileInfo(who.save).isDir()) continue; // a save of this user's under way
+    // The route its copies are of: another where the files are copies of the files it wrote.
+    const std::vector<Written> itsFiles = mine ? noted(who.save) : std::vector<Written>();
+    const QString itsRoute = itsFiles.empty() ? QString() : itsFiles.back().path;
+    if (!itsRoute.isEmpty() && SameFile(itsRoute, route)) continue; // a save of this user's under way
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
     QStringList lines;
     std::vector<Held> states;
@@ -466,7 +479,9 @@ QString toldByMarks(const QString& route) {
     const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
     told << (mine ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
                         lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
-                        QStringLiteral("）が見つからないため、保存を完了できません。")
+                        (itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
+                                            : QStringLiteral("）は ") + itsRoute +
+                                                  QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"))
                   : whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
                         lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
                         QStringLiteral(" がこの路線を開くと完了します（写しは ") + who.save + QStringLiteral(" にあります）。"));

@@ -16,8 +16,9 @@
 // meanwhile, writes back what the files held; a file that cannot be put back is named with what
 // each file holds and where the copies are, which then stay with the marks. A save killed midway
 // leaves them: the saver's next open of the route completes that save from them, and anyone
-// else's open is told what each file holds (CompleteInPlace). Files that can bear no mark are
-// not written in place.
+// else's open is told what each file holds (CompleteInPlace). The copies go only once every file
+// is seen whole without the save's mark, never while one cannot be looked at (a share not
+// mounted yet). Files that can bear no mark are not written in place.
 #include <QString>
 #include <vector>
 
@@ -44,8 +45,8 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& files);
 QString CopiesFolder();
 
 // Completes the saves written in place of the route file at path that this user's killed
-// programs left, and tells of those of others (or whose copies are lost) that left the route's
-// files holding different saves: empty when each was completed, was superseded by a later save,
-// or none was left; else the text of a box that says what each file holds and whose the save is
-// or where its copies are.
+// programs left, and tells of those of others (or whose copies are lost, or are of other files)
+// that left the route's files holding different saves: empty when each was completed, was
+// superseded by a later save, or none was left; else the text of a box that says what each file
+// holds and whose the save is or where its copies are.
 QString CompleteInPlace(const QString& path);

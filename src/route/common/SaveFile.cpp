@@ -59,6 +59,15 @@ int makeApart() { return ::memfd_create("qxmok-save", MFD_CLOEXEC); }
 
 QByteArray procPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
+// The folder at path forbids this user to replace the file: users may not replace each other's
+// files there (sticky), and the file is neither his nor the folder's owner's.
+bool mayNotReplace(const QString& folder, const struct stat& file) {
+  struct stat dir {};
+  const uid_t user = ::geteuid();
+  return user != 0 && ::stat(QFile::encodeName(folder).constData(), &dir) == 0 && (dir.st_mode & S_ISVTX) &&
+         file.st_uid != user && dir.st_uid != user;
+}
+
 // The file system cannot do this (no hard links, no rename that refuses to replace).
 bool unsupported(int err) { return err == EPERM || err == EOPNOTSUPP || err == ENOSYS || err == EINVAL; }
 
@@ -170,13 +179,16 @@ bool SaveFile::open(OpenMode mode) {
   const mode_t modes = replaces || madeLike ? 0600 : 0666;
   int fd = -1;
   errno = EOPNOTSUPP;
-  if (::access("/proc/self/fd", X_OK) == 0) // an unnamed file is named through it
+  if (replaces && mayNotReplace(target.absolutePath(), old))
+    errno = EPERM;
+  else if (::access("/proc/self/fd", X_OK) == 0) // an unnamed file is named through it
     fd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, modes);
   unnamed_ = fd >= 0;
   if (unnamed_) lockWritten(fd);
   if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) fd = makeHidden(target_, modes, temp_);
-  // A file this user may write in a folder he may not (access given file by file): written in
-  // place, as the system lets him, its bytes held apart until then.
+  // A file this user may write in a folder he may not write, or not replace it in (access given
+  // file by file, a folder shared sticky): written in place, as the system lets him, its bytes
+  // held apart until then.
   if (fd < 0 && replaces && (errno == EACCES || errno == EPERM) && S_ISREG(old.st_mode) &&
       ::access(targetName.constData(), R_OK | W_OK) == 0) {
     fd = makeApart();

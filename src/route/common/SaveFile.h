@@ -13,8 +13,9 @@
 // target that takes its place removes those whose writer has ended, never one still written
 // (nor any where the system cannot lock files), nor any file not so named.
 //
-// A file this user may write in a folder he may not (access given file by file) cannot be
-// written apart: it is written in place, as PutInPlace writes it, once whole apart in memory.
+// A file this user may write in a folder he may not (access given file by file), or where users
+// may not replace each other's files (sticky) and it is another's, cannot be written apart: it is
+// written in place, as PutInPlace writes it, once whole apart in memory.
 //
 // A file that replaces another keeps that file's group, modes, access list and its user's
 // attributes ("user."), and its owner where this user may give it (root), as a write in place

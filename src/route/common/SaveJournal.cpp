@@ -252,13 +252,15 @@ private:
                                               : Holds::Changed;
     return {holds, hiddenLook(journal, entry)};
   }
-  // The hidden file is the save's: a regular file (never a link), of the saver or of the owner of
-  // the file it replaces (a save by root), holding the bytes the save wrote.
+  // The hidden file is the save's: a regular file (never a link, nor another name of a file that
+  // has more), of the saver or of the owner of the file it replaces (a save by root), holding the
+  // bytes the save wrote.
   Hidden hiddenLook(const LeftJournal& journal, const Entry& entry) const {
     struct stat st {};
     const QByteArray holds = contentOf(dir_, entry.hidden.constData(), false, &st);
     if (holds.isEmpty()) return Hidden::Gone;
-    if (holds == kUnreadable || (st.st_uid != journal.st.st_uid && st.st_uid != ownerOf(dir_, entry.target)))
+    if (holds == kUnreadable || st.st_nlink > 1 ||
+        (st.st_uid != journal.st.st_uid && st.st_uid != ownerOf(dir_, entry.target)))
       return Hidden::Other;
     if (!journal.hashed) return Hidden::Unchecked;
     return holds == entry.after ? Hidden::ThisSave : Hidden::Other;

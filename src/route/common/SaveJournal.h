@@ -39,7 +39,8 @@ private:
 // last save was interrupted, what each file holds and where the rest is. A save is completed
 // only where its journal names the route file, last, and its own stroke files, every file still
 // holds what it held when the save began or what the save wrote, and each hidden file is a file
-// (no link) of the saver's holding what the save wrote; nothing is renamed otherwise, nor by
-// another user in a folder where users may not replace each other's files. Memory that runs
-// short throws std::bad_alloc, never between the renames of one save.
+// (no link, nor one name of a file that has others) of the saver's holding what the save wrote;
+// nothing is renamed otherwise, nor by another user in a folder where users may not replace each
+// other's files. Memory that runs short throws std::bad_alloc, never between the renames of one
+// save.
 QString CompleteLeftSave(const QString& path);

@@ -201,7 +201,8 @@ TEST_F(LeftSaves, AnOpenCompletesNoSaveWhoseFilesChangedAfterItWasKilled) {
 // Journals beside the route that its killed save did not leave as they stand: one that names
 // another file in the route file's place (another route, a text; each holding the route file's
 // bytes, so that only its name tells), one whose hidden file is a link to the save's bytes, one
-// that leaves out the second stroke file, and one of the version before, which holds nothing to
+// whose hidden file is another name of the route file (its bytes named as the save's), one that
+// leaves out the second stroke file, and one of the version before, which holds nothing to
 // check the files by. The open replaces no file and says what each holds.
 TEST_F(LeftSaves, AnOpenCompletesOnlyTheRoutesOwnFilesFromFilesItsSaveWrote) {
   const auto otherFile = [this](const QString& other) {
@@ -226,6 +227,16 @@ TEST_F(LeftSaves, AnOpenCompletesOnlyTheRoutesOwnFilesFromFilesItsSaveWrote) {
          EXPECT_TRUE(QFile::copy(hidden, elsewhere));
          EXPECT_TRUE(QFile::remove(hidden));
          EXPECT_TRUE(QFile::link(elsewhere, hidden));
+         return folder + "r.DZ1：前の保存の内容（" + hidden + " はこの保存が書いたファイルではありません）";
+       }},
+      {"a second link of the route file for a stroke file's hidden file, the journal naming its bytes",
+       [this] {
+         const QString hidden = hiddenOf("r.DZ1");
+         QList<QByteArray> fields = journalFields();
+         fields[fields.indexOf("r.DZ1") + 2] = fields[fields.indexOf("r.MOK") + 1];
+         writeBytes(journal(), fields.join('\0'));
+         EXPECT_TRUE(QFile::remove(hidden));
+         EXPECT_EQ(link(QFile::encodeName(route).constData(), QFile::encodeName(hidden).constData()), 0);
          return folder + "r.DZ1：前の保存の内容（" + hidden + " はこの保存が書いたファイルではありません）";
        }},
       {"the second stroke file left out",

@@ -10,6 +10,8 @@
 #include "support/FileBytes.h"
 #include "support/StoppedChild.h"
 
+#include <QProcess>
+
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -195,6 +197,13 @@ protected:
       if (StopAtCall({call}, n, StoppedChild::Stop)) save("colleague");
     });
     return colleague.reached();
+  }
+  // The colleague's save in place, his program started in his folders, killed as it writes the
+  // route file (its new bytes, then the old end): the folder of the save's copies.
+  QString killedAtRouteFile(const OwnFolders& mine, const UserProcess::Step& starts) {
+    if (!killedSave(inFolders(mine), starts, SYS_ftruncate, 3)) return "<the save did not stop at the route file>";
+    const QStringList saves = entries(mine.state + "/qxmok");
+    return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
   }
   // Makes the route file longer by the owner's save of a long name, and each stroke file by blank
   // lines a save leaves out, so that the colleague's save makes each shorter: the stroke files'
@@ -937,3 +946,124 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldSave{"ColleagueWritingTheRouteFile", false, At::WriteInPlace, 3, false},
                     HeldSave{"ColleagueEndingTheRouteFile", false, At::Truncate, 3, false}),
     [](const testing::TestParamInfo<HeldSave>& info) { return std::string(info.param.name); });
+
+// The colleague's save in place killed as it writes the route file; at his next start the team's
+// folder is out of his reach (a folder above it he may not enter, as a share not mounted yet) and
+// he opens another route: his copies stay as they are. Once the folder is back, his next start on
+// the route completes the save and says nothing; or, where the owner's save has replaced the files
+// meanwhile, his next start on another route lets the copies go. Neither copies nor marks are left.
+TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach) {
+  const QString elsewhere = makeTempDir();
+  own(elsewhere, kColleague.uid, kColleague.gid, 0755);
+  const QString other = elsewhere + "/o.MOK";
+  writeRoute(other, 1);
+  for (const bool ownerSaves : {false, true}) {
+    SCOPED_TRACE(ownerSaves ? "the owner saves once the folder is back" : "the folder back");
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw");
+    const QByteArray strokes = longerFiles();
+    const OwnFolders mine = ownFolders(kColleague);
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    const QString copies = killedAtRouteFile(mine, starts);
+    ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+    const QStringList kept = entries(copies);
+    ASSERT_FALSE(kept.isEmpty());
+
+    const QString top = QFileInfo(QDir::cleanPath(folder)).path();
+    own(top, 0, 0, 0700);
+    UserProcess away(kColleague, {folders, ProgramSteps::starting(other, &kColleague)});
+    EXPECT_EQ(away.next(), "");
+    EXPECT_EQ(away.next(), "");
+    EXPECT_EQ(entries(copies), kept);
+
+    own(top, 0, 0, 0755);
+    if (ownerSaves) {
+      UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+      EXPECT_NE(owner.next(), ""); // told of the colleague's unfinished save
+      EXPECT_EQ(owner.next(), "");
+      UserProcess next(kColleague, {folders, ProgramSteps::starting(other, &kColleague)});
+      EXPECT_EQ(next.next(), "");
+      EXPECT_EQ(next.next(), "");
+      EXPECT_EQ(routeName(route), "owner");
+    } else {
+      UserProcess back(kColleague, {folders, starts});
+      EXPECT_EQ(back.next(), "");
+      EXPECT_EQ(back.next(), "");
+      EXPECT_EQ(routeName(route), "colleague");
+      for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+    }
+    for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  }
+}
+
+// The owner's route in a folder of the team's where users may not replace each other's files
+// (sticky): a team member, whom the group lets write the files, saves it in place; the files stay
+// the owner's with their group and modes, nothing is left beside them, and the owner's next save
+// works.
+TEST_F(SharedFolder, AMemberSavesTheOwnersRouteInAStickyFolderInPlace) {
+  for (const mode_t mode : {01775, 03775}) {
+    SCOPED_TRACE(mode);
+    teamFolder(kTeam, mode, 0664);
+    UserProcess member(kMember, {starting(kMember), saving("member")});
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(member.next(), "");
+    EXPECT_EQ(routeName(route), "member");
+    for (const QString& file : routeFiles()) {
+      EXPECT_EQ(ownersOf(file), (Owners{kOwner.uid, kTeam, 0664})) << file.toStdString();
+      EXPECT_FALSE(marked(file)) << file.toStdString();
+    }
+    EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(owner.next(), "");
+    EXPECT_EQ(routeName(route), "owner");
+  }
+}
+
+// The colleague's save in place killed as it writes the route file, and the team's folder then
+// copied with the files' attributes (the save's marks with them): the colleague's open of the
+// copy, as the owner's, says what each file holds, and that his copies are of the other files.
+// His next start on the route itself completes the save.
+TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHolds) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  longerFiles();
+  const OwnFolders mine = ownFolders(kColleague);
+  const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+  const QString copies = killedAtRouteFile(mine, starts);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QString copy = makeTempDir() + "/copy/";
+  ASSERT_EQ(QProcess::execute("cp", {"-a", folder, copy}), 0);
+  own(QFileInfo(QDir::cleanPath(copy)).path(), 0, 0, 0755);
+  const QString copied = copy + "r.MOK";
+  ASSERT_TRUE(marked(copied));
+
+  const QString lines = copy + "r.DZ2：この保存の内容\n" + copy + "r.DZ1：この保存の内容\n" + copied + "：途中まで書き換えられています\n";
+  const QString whose = "61006（" + QSysInfo::machineHostName() + "）";
+  const UserProcess::Step none = [] { return std::string(); };
+  const struct {
+    const char* who;
+    UserIds opener;
+    UserProcess::Step folders;
+    QString told;
+  } cases[] = {{"the owner", kOwner, none,
+                whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines + "この保存は " +
+                    whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。"},
+               {"the colleague", kColleague, folders,
+                "前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines + "この保存の写し（" +
+                    copies + "）は " + route + " を書き換えた保存のものであるため、保存を完了できません。"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    UserProcess opener(c.opener, {c.folders, ProgramSteps::starting(copied, &c.opener)});
+    EXPECT_EQ(opener.next(), "");
+    EXPECT_EQ(QString::fromStdString(opener.next()).split(" | ").front().toStdString(), c.told.toStdString());
+  }
+
+  UserProcess colleague(kColleague, {folders, starts});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
