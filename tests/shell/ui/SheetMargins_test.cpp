@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -656,6 +657,30 @@ TEST_F(SheetMargins, AValueTooWideForItsCellIsDrawnAndItsPaperNotBlamed) {
   }
 }
 
+// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ while the paper in effect is
+// 長形3号 (120 x 235 mm), margins 0: 計算表設定's OK refuses it as the preview does, both naming
+// the paper by its size.
+TEST_F(SheetMargins, APaperOfTheUsersSizeIsRefusedAtOkAsAtThePreviewNamedByItsSize) {
+  const Sheet sheet{"土量計算表", "dor01.qxp"};
+  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
+  PrevVp().setPageSize(QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+  settings(sheet, 1, 1, 256, 1);
+  const QString refused = "用紙 120 x 235 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
+                          "この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。";
+  dialogs.messages.clear();
+  sheetSettings(sheet, [](frmHyoJo* h) {
+    for (QLineEdit* m : h->txtMar) m->setText("0");
+    h->cmdOkCancel[0]->click();
+  });
+  EXPECT_EQ(messageTexts(), QStringList{refused});
+  EXPECT_EQ(margin(sheet, 0), 1.0f); // the settings stay as they were
+  settings(sheet, 0, 0, 256, 1);
+  const QStringList said = run(sheet, 2);
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].startsWith(refused)) << said[0].toStdString();
+  EXPECT_EQ(previews, 0);
+}
+
 // What reaches the printer is what the preview shows, and printed into a PDF every station and
 // the total stand within the printable page: text cut out of the PDF at the printable page
 // holds them all.
@@ -1202,6 +1227,7 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
   // The user's size is the paper in effect, here 長形3号.
+  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
   if (code == kUserPaper) PrevVp().setPageSize(QPageSize(kChou3, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
   const QString paperName = code == kUserPaper ? "120 x 235 mm" : GetPaperName(code).trimmed();
   {
