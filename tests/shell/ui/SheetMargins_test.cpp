@@ -1036,10 +1036,7 @@ TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) 
 
 INSTANTIATE_TEST_SUITE_P(RowSheets, EachRowSheet, testing::ValuesIn(kRowSheets));
 INSTANTIATE_TEST_SUITE_P(FittedSheets, EachFittedSheet,
-                         testing::Combine(testing::Values(Sheet{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, Sheet{"土量計算表", "dor01.qxp"},
-                                                          Sheet{"土量計算表", "dor01.qxp", "", 2},
-                                                          Sheet{"土量計算表", "dor11.qxp"}, Sheet{"土量計算表", "dor12.qxp"}),
-                                          testing::Values(Integer(1), Integer(2))));
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2))));
 
 // The data list on the B6 envelope in landscape answers the same at the sheet settings' OK as
 // at the preview.
