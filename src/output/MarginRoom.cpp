@@ -21,7 +21,7 @@ QString sideText(const QString& name, float margin, double limit, bool least) {
 }
 
 QString paperText(const LaidOutPaper& p) {
-  return QStringLiteral("用紙 ") + GetPaperName(p.paper).trimmed() +
+  return QStringLiteral("用紙 ") + ProbePaperName(p.paper) +
          QStringLiteral(" では計算表が用紙の印刷できる範囲に収まりません。\nこの計算表は ") + p.layout +
          QStringLiteral(" の用紙にﾚｲｱｳﾄされています。");
 }
@@ -120,8 +120,7 @@ void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float t
 
 QRectF PrintablePage(Integer paperSize, PaperOrient orient) {
   PrintControl probe;
-  probe.setOrientation(orient);
-  probe.setPapersize(paperSize);
+  SetProbePaper(probe, paperSize, orient);
   return probe.PrintableRect();
 }
 

@@ -70,7 +70,8 @@ double MarginLeast(double edge, double reach);
 MarginLimits MarginsOutside(const MarginLimits& limits, float top, float left);
 
 // The words of refused limits: the paper ("用紙 A4、210 x 297 mm では計算表が用紙の印刷できる範囲に
-// 収まりません。" and "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。"), or for each side
+// 収まりません。" and "この計算表は A3、297 x 420 mm 横 の用紙にﾚｲｱｳﾄされています。", a paper without a size
+// of its own named by the size it has, ProbePaperName), or for each side
 // "上ﾏｰｼﾞﾝ 30 mm では計算表が用紙の印刷できる範囲に収まりません。" and "上ﾏｰｼﾞﾝは 12.3 mm 以下にして
 // 下さい。" ("… 0 mm 以上 …" for a least, "左ﾏｰｼﾞﾝ" for the left margin).
 QString MarginRefusalText(float top, float left, const MarginLimits& refused);
@@ -89,7 +90,7 @@ struct SheetPage {
   QString PFILE;
 };
 // The printable page (PrintControl::PrintableRect) of a paper code and orientation on the
-// program's printer, in twips from the paper's corner.
+// program's printer (SetProbePaper), in twips from the paper's corner.
 QRectF PrintablePage(Integer paperSize, PaperOrient orient);
 
 // A sheet's page settings as its print-settings block holds them.

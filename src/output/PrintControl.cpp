@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <numbers>
 #include <system_error>
@@ -180,6 +181,11 @@ void PrintControl::reach(const QRectF& covered) {
 }
 
 void PrintControl::Text(const QString& text) {
+  const double far = std::numeric_limits<double>::infinity();
+  Text(text, -far, far);
+}
+
+void PrintControl::Text(const QString& text, double left, double right) {
   if (!open_) return;
   PageItem it;
   it.kind = PageItem::Text;
@@ -196,7 +202,14 @@ void PrintControl::Text(const QString& text) {
     reachFont_ = font;
     reachFontHeight_ = DocFontMetrics(doc_.fonts[size_t(font)]).height();
   }
-  if (!text.isEmpty()) reach(TextBox(x, y, w, reachFontHeight_, TextAngle));
+  if (!text.isEmpty()) {
+    QRectF box = TextBox(x, y, w, reachFontHeight_, TextAngle);
+    if (TextAngle == 0 && right > left) {
+      box.setLeft(std::clamp(box.left(), left, right));
+      box.setRight(std::clamp(box.right(), left, right));
+    }
+    reach(box);
+  }
   if (TextAngle == 0) { // the common case, without the trigonometry
     CurrentX += w;
     return;

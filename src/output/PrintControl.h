@@ -87,6 +87,10 @@ public:
   int TextAngle = 0; // tenths of a degree, counter-clockwise
   double CurrentX = 0, CurrentY = 0;
   void Text(const QString& text);
+  // The same for a text set in a cell from x `left` to x `right`: drawn whole, it reaches (Reach)
+  // no further than its cell, so that a value too wide for its cell is never taken for the
+  // sheet's layout reaching past its paper.
+  void Text(const QString& text, double left, double right);
   double TextWidth(const QString& text) const;
   double TextHeight(const QString& text) const;
 

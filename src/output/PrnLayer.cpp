@@ -3,6 +3,7 @@
 #include "route/common/Dialogs.h"
 
 #include "output/DxfWriter.h"
+#include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
@@ -56,7 +57,11 @@ void PrnText(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QSt
              align);
 }
 
-void PrnTextRaw(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align) {
+namespace {
+
+// The text at x, y (twips); in a cell from x `left` to `right` (twips) where one is given.
+void textAt(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align,
+            std::optional<std::pair<double, double>> cell) {
   const std::optional<double>& vx = x.value();
   const std::optional<double>& vy = y.value();
   if (!finite({vx.value_or(0), vy.value_or(0)})) return;
@@ -70,7 +75,20 @@ void PrnTextRaw(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const 
   PrintControl& vp = target(t);
   if (vx) vp.CurrentX = static_cast<float>(*vx) + offsetX();
   if (vy) vp.CurrentY = static_cast<float>(*vy) + offsetY();
-  vp.Text(text);
+  if (cell)
+    vp.Text(text, cell->first + offsetX(), cell->second + offsetX());
+  else
+    vp.Text(text);
+}
+
+} // namespace
+
+void PrnTextRaw(PrnPos x, PrnPos y, const QString& text, PrintControl* t, const QString& align) {
+  textAt(x, y, text, t, align, std::nullopt);
+}
+
+void PrnTextCell(double x, double y, const QString& text, double left, double right, PrintControl* t) {
+  textAt(x, y, text, t, {}, std::pair(left, right));
 }
 
 void PrnTextCenter(double x, double y, const QString& text, double width, PrintControl* t) {
@@ -93,7 +111,7 @@ void PrnTextRight(float x, double y, const QString& text, PrintControl* t) {
   if (dxfMode() || n == 0) return;
   const PrnState& p = Prn();
   const double w = target(t).TextWidth(text);
-  PrnTextRaw(x * p.PrnScaleX + w / n - w, y * p.PrnScaleY, text, t);
+  PrnTextCell(x * p.PrnScaleX + w / n - w, y * p.PrnScaleY, text, x * p.PrnScaleX, x * p.PrnScaleX + w / n, t);
 }
 
 void PrnLine(double x1, double y1, double x2, double y2) {
@@ -191,6 +209,22 @@ void SetPaper(Integer paperSize, Integer orientation) {
   vp.setOrientation(orient);
   vp.KillDoc();
   vp.Action(PrintControl::ActStartDoc);
+}
+
+void SetProbePaper(PrintControl& probe, Integer paperSize, PaperOrient orient) {
+  const PrintControl& vp = PrevVp();
+  probe.setOrientation(orient);
+  if (!PaperPageSize(paperSize).isValid())
+    probe.setPageSize(TwipsPageSize(QSizeF(vp.PageWidth(), vp.PageHeight()), vp.Orientation()));
+  probe.setPapersize(paperSize);
+}
+
+QString ProbePaperName(Integer paperSize) {
+  const QString name = GetPaperName(paperSize).trimmed();
+  if (PaperPageSize(paperSize).isValid() && !name.isEmpty()) return name;
+  const PrintControl& vp = PrevVp();
+  const QSizeF mm = TwipsPageSize(QSizeF(vp.PageWidth(), vp.PageHeight()), vp.Orientation()).size(QPageSize::Millimeter);
+  return QStringLiteral("%1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
 }
 
 QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {

@@ -55,6 +55,11 @@ void PrnTextBox(double x, double y, const QString& text, double width, double he
 // Right-aligned: the cell of the last half-width character (the text's width over its
 // length in code-page-932 bytes) starts at x. An empty text draws nothing.
 void PrnTextRight(float x, double y, const QString& text, PrintControl* target = nullptr);
+// A value at x, y (twips, as PrnTextRaw) set in the cell from x `left` to `right` (twips): it is
+// drawn whole, but what the sheet covers (PrintControl::Reach) takes no more of it than its
+// cell, so that a value too wide for its cell runs past it as drawn. A right-aligned text (the
+// sheets' values) is set in its last character's cell; captions and names count whole.
+void PrnTextCell(double x, double y, const QString& text, double left, double right, PrintControl* target = nullptr);
 
 // Lines, boxes and circles on PrnTarget, in drawing units; a circle's radius is millimetres.
 void PrnLine(double x1, double y1, double x2, double y2);
@@ -82,6 +87,13 @@ inline const QString kScaleFitRefused = QStringLiteral("計算表様式のSCALE�
 // for DXF or when the target has them already; otherwise the document in progress is
 // discarded and a new one starts.
 void SetPaper(Integer paperSize, Integer orientation);
+
+// The paper SetPaper gives the preview's control (PrevVp), on a probe: a paper code without a
+// size of its own takes the size of the control's paper, as the print does.
+void SetProbePaper(PrintControl& probe, Integer paperSize, PaperOrient orient);
+// The name of that paper as the user knows it: its name, or the size of the control's paper,
+// upright, as "120 x 235 mm" for a code without a size of its own.
+QString ProbePaperName(Integer paperSize);
 
 // Draws with `draw` on `probe` in place of PrnTarget, off DXF and without margins, and gives
 // what the drawing covers (PrintControl::Reach); the layer's state is as it was afterwards.

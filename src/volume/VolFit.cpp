@@ -1,7 +1,6 @@
 #include "volume/VolFit.h"
 
 #include "output/MarginRoom.h"
-#include "output/PageRender.h"
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "output/Printers.h"
@@ -77,46 +76,9 @@ bool VolDoc_MarginsFit(float top, float left, const LaidOutPaper& paper) {
   return !over.any();
 }
 
-MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach) {
-  const QRectF page = PrintablePage(setup.PAPERSIZE, OrientFromCode(setup.ORIENT - 1));
-  const double dx = std::abs(setup.x2 - setup.x1), dy = std::abs(setup.y2 - setup.y1);
-  if (!(dx > 0) || !(dy > 0) || page.isEmpty()) return {};
-  const double sx = page.width() / dx, sy = page.height() / dy;
-  const double pen = PenReach(10 * reach.pen); // SetLineWidth of the frames
-  MarginLimits limits;
-  limits.leastTop = limits.leastLeft = 0;
-  // The sheet's normal font at the paper's ratio, as VolDoc_Start sets it.
-  Integer& paper = CurrentPrinter().Papersize;
-  const Integer kept = paper;
-  PrintControl probe;
-  probe.FontName = Prog().PrnFontName;
-  probe.FontSize = setup.FONTNOMALSIZE * GetPaperRatio(setup.PAPERSIZE, setup.ORGPAPERSIZE);
-  paper = kept;
-  // The furthest of a frame and a text along one side; none for a side with neither.
-  const auto furthest = [&](double origin, double scale, double frame, double text, double cell) {
-    std::optional<double> far;
-    if (frame >= 0) far = origin + frame * scale + pen;
-    if (text >= 0) far = std::max(far.value_or(-1e300), origin + text * scale + cell);
-    return far;
-  };
-  const QString cell = QStringLiteral("0");
-  const auto right = furthest(page.left(), sx, reach.frameRight, reach.textRight, probe.TextWidth(cell));
-  const auto bottom = furthest(page.top(), sy, reach.frameBottom, reach.textBottom, probe.TextHeight(cell));
-  // Past the page without margins, the sheet does not fit its paper at all.
-  const QRectF bare(page.topLeft(), QPointF(right.value_or(page.left()), bottom.value_or(page.top())));
-  if (PaperPageSize(setup.PAPERSIZE).isValid() && PastPrintablePage(page, bare)) {
-    limits.paper = laidOut(setup);
-    return limits;
-  }
-  if (right) limits.left = MarginLimit(page.right(), *right);
-  if (bottom) limits.top = MarginLimit(page.bottom(), *bottom);
-  return limits;
-}
-
 MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, const VolDraw& draw) {
   PrintControl probe;
-  probe.setOrientation(OrientFromCode(setup.ORIENT - 1));
-  probe.setPapersize(setup.PAPERSIZE);
+  SetProbePaper(probe, setup.PAPERSIZE, OrientFromCode(setup.ORIENT - 1));
   probe.FontName = Prog().PrnFontName;
   Integer& paper = CurrentPrinter().Papersize;
   const Integer kept = paper;

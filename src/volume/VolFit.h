@@ -38,20 +38,9 @@ bool VolDoc_WithinLimits(const MarginLimits& limits, float top, float left);
 // refused (MarginRefused) and the document discarded.
 bool VolDoc_MarginsFit(float top, float left, const LaidOutPaper& paper);
 
-// What the smallest page of a sheet reaches, in its style's drawing units: the page with the
-// fewest rows and item columns it gives way to, or as its style lays it out where it cannot
-// give way. The right and bottom edges of its ruled frame (drawn with a pen of `pen`), the x at
-// which the last character cell of its rightmost right-aligned text begins, which reaches a
-// cell of the normal font beyond, and the y at which its lowest line of text begins, which
-// reaches a line of the normal font below; a negative value where the page has none.
-struct VolReach {
-  double frameRight = -1, frameBottom = -1, textRight = -1, textBottom = -1;
-  double pen = 3;
-};
-// The margins with which such a page stays on the printable page of the document set up by
-// `setup` (its margins aside): the largest, and the least, 0, as the layout begins at the
-// printable page's corner. The sheet settings and the sheet's print refuse any other.
-MarginLimits VolDoc_Limits(const VolDocSetup& setup, const VolReach& reach);
-// The same found by drawing the sheet as VolDoc_Fit draws it (`draw`), with the fewest rows and
-// item columns of `fit`, on a probe of the page: what its print finds, texts and all.
+// The margins with which the smallest page of a sheet, drawn as VolDoc_Fit draws it (`draw`)
+// with the fewest rows and item columns of `fit`, stays on the printable page of the document
+// set up by `setup` (its margins aside), found on a probe of the page: the largest, and the
+// least, 0, as the layout begins at the printable page's corner; the paper where the page
+// cannot hold it at no margin. The sheet settings and the sheet's print refuse any other.
 MarginLimits VolDoc_DrawnLimits(const VolDocSetup& setup, const VolFit& fit, const VolDraw& draw);

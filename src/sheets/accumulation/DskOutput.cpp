@@ -138,22 +138,20 @@ MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page) {
   if (!DosekiReadParam(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo) ||
       Dsk_Group(ros, 4, cols))
     return {};
-  // The columns as the printed table lays them out; its page number ends a cell past the last.
-  const bool ume = st.UMEMODOSHI != 0, umeEmpty = ume && cols.DskUmeCol == 0;
-  const DskLayout lay(st, Integer(ume ? cols.DskKiriCnt - 1 + (umeEmpty ? 1 : 0) : cols.DskKiriCnt), cols.DskMoriCnt,
-                      ume);
-  VolReach reach;
-  // The smallest page: a station and the closing row below it, its values on the lower line.
-  const double body = st.MIDL1 + st.MIDL2 + st.MIDL3 + st.MIDL4 + st.MIDL5 + st.MIDL6 + st.MIDL7;
-  if (calcNo >= 11 && calcNo <= 29) {
-    reach.frameRight = lay.W;
-    reach.frameBottom = body + 2 * 2 * st.KETAY;
+  // The whole route as the table prints it.
+  DskPrintSetup print;
+  print.calc.first = 1;
+  print.calc.last = ros.SOKCNT;
+  print.calc.ume = st.UMEMODOSHI != 0;
+  print.calc.TuikyoInit = PrintOut().TuikyoInit;
+  print.calc.McvRuiInit = PrintOut().McvRuiInit;
+  if (ros.JUDOR_PRN.JUSIN_TYPE != 0) {
+    if (Jusin_KyoriCalc(ros, 1, ros.SOKCNT, 4)) return {}; // refused when printed
+    print.calc.jusin = &Jusin();
   }
-  reach.textRight = lay.W - 1;
-  reach.textBottom = body + 2 * st.KETAY + 1 + st.SLDTOP;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
-                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
-                       reach);
+  print.CALCNO = calcNo;
+  print.DskUmeEmpty = st.UMEMODOSHI != 0 && cols.DskUmeCol == 0;
+  return VolDoc_DrawnLimits(Dsk_DocSetup(st, page), Dsk_Fit(st), Dsk_Draw(ros, cols, st, print));
 }
 
 void Dsk_Install() {

@@ -14,7 +14,8 @@ Integer DosekiOutput(Long first, Long last, const QString& file, Long count1, Lo
 
 // The margins the table leaves room for on the page settings (MarginLimits): its columns, for
 // the route's correction classes, do not give way, its rows down to a station and the closing
-// row a page. None when the table would be refused.
+// row a page, drawn for the whole route as its print draws it (VolDoc_DrawnLimits). None when
+// the table would be refused.
 MarginLimits Dsk_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // Puts the entry into the output dialog's sheet entries.

@@ -120,6 +120,24 @@ void DskPrintPages::pageEnd(bool last) {
   VolDoc_PageState(DskPageNo);
 }
 
+VolDocSetup Dsk_DocSetup(const DskStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
+}
+
+VolFit Dsk_Fit(const DskStyle& st) { return {st.SOKPERPAGE, 2, 2.0 * st.KETAY}; }
+
+VolDraw Dsk_Draw(const RosData& ros, const DskColumns& cols, const DskStyle& st, const DskPrintSetup& setup) {
+  return [&ros, cols, st, setup](const VolFit& f, float ratio) -> std::optional<Long> {
+    DskStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.rows);
+    DskCalc calc(ros, cols, setup.calc);
+    DskPrintPages printed(calc, fitted, setup, ratio);
+    if (!printed.run()) return std::nullopt;
+    return printed.pagesBegun();
+  };
+}
+
 Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle& st, const DskPrintSetup& setup) {
   Long first = setup.calc.first, last = setup.calc.last;
   QString file = setup.file;
@@ -132,20 +150,8 @@ Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle
     return 0;
   }
   const DskPrn& prn = ros.DSK_PRN;
-  // Rows step two lines: pages take fewer to make room for the top margin, down to a station
-  // and its closing row; the columns stay.
-  const VolDocSetup doc{prn.PAPERSIZE,  prn.ORIENT,  st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1,
-                        st.SCALE.x2,    st.SCALE.y2, st.FONTNOMALSIZE, prn.TOPMAR,  prn.LFTMAR};
-  const MarginLimits limits = Dsk_MarginLimits(ros, PageOf(prn));
-  const bool shown =
-      VolDoc_Fit(doc, limits, {st.SOKPERPAGE, 2, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
-        DskStyle fitted = st;
-        fitted.SOKPERPAGE = Integer(f.rows);
-        DskCalc calc(ros, cols, setup.calc);
-        DskPrintPages printed(calc, fitted, setup, ratio);
-        if (!printed.run()) return std::nullopt;
-        return printed.pagesBegun();
-      });
+  const bool shown = VolDoc_Fit(Dsk_DocSetup(st, PageOf(prn)), Dsk_MarginLimits(ros, PageOf(prn)), Dsk_Fit(st),
+                                Dsk_Draw(ros, cols, st, setup));
   if (!shown) return 0;
   if (prn.KUBLISTON == 1 &&
       MsgBox(QStringLiteral("引き続き、補正区分一覧表を出力します\n"), MsgIcon::Information, MsgButtons::OkCancel,

@@ -4,6 +4,7 @@
 // or draws nothing and hands the cumulative volumes to the mass curve.
 #include "sheets/accumulation/DskCalc.h"
 #include "sheets/accumulation/DskStyle.h"
+#include "volume/VolFit.h"
 
 #include <QString>
 
@@ -14,6 +15,14 @@ struct DskPrintSetup {
   bool DskUmeEmpty = false; // the layout's backfill column stays empty
   QString file;             // passed on to the mass curve
 };
+
+// The table's document on the page settings.
+VolDocSetup Dsk_DocSetup(const DskStyle& st, const SheetPage& page);
+// Rows step two lines: pages take fewer to make room for the top margin, down to a station and
+// its closing row; the columns stay.
+VolFit Dsk_Fit(const DskStyle& st);
+// The table's pages as VolDoc_Fit draws them.
+VolDraw Dsk_Draw(const RosData& ros, const DskColumns& cols, const DskStyle& st, const DskPrintSetup& setup);
 
 // Runs the pass; returns 0. A cancelled print discards the document and hands nothing on.
 Integer DosekiCalcPrn(const RosData& ros, const DskColumns& cols, const DskStyle& st, const DskPrintSetup& setup);

@@ -238,6 +238,30 @@ void JdorDocB::Jdor_PageFrame() {
   }
 }
 
+VolDocSetup docSetup(const JdorStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
+}
+
+// Rows step two lines and item blocks one block: pages take fewer of either to make room for the
+// margins, down to a station with its closing row and one item.
+template <typename Doc>
+VolFit docFit(const JdorStyle& st) {
+  return {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)};
+}
+
+template <typename Doc>
+VolDraw docDraw(const RosData& ros, const JdorStyle& st, Long first, Long last) {
+  return [&ros, st, first, last](const VolFit& f, float ratio) -> std::optional<Long> {
+    JdorStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.rows);
+    fitted.KOUPERPAGE = Integer(f.cols);
+    Doc doc(ros, fitted, ratio, first, last);
+    if (!doc.run()) return std::nullopt;
+    return doc.pages();
+  };
+}
+
 template <typename Doc>
 Integer printDoc(const QString& path, Long first, Long last) {
   JdorStyle& st = JdorStyleValues() = JdorStyle{}; // no value of a style read before
@@ -249,19 +273,8 @@ Integer printDoc(const QString& path, Long first, Long last) {
     return 0;
   }
   const JudorPrn& prn = ros.JUDOR_PRN;
-  // Rows step two lines and item blocks one block: pages take fewer of either to make room
-  // for the margins, down to a station with its closing row and one item.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             Jdor_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, 2, st.KOUPERPAGE, 1, Doc::blockWidth(st)},
-             [&](const VolFit& f, float ratio) -> std::optional<Long> {
-               JdorStyle fitted = st;
-               fitted.SOKPERPAGE = Integer(f.rows);
-               fitted.KOUPERPAGE = Integer(f.cols);
-               Doc doc(ros, fitted, ratio, first, last);
-               if (!doc.run()) return std::nullopt;
-               return doc.pages();
-             });
+  VolDoc_Fit(docSetup(st, PageOf(prn)), Jdor_MarginLimits(ros, PageOf(prn)), docFit<Doc>(st),
+             docDraw<Doc>(ros, st, first, last));
   return 0;
 }
 
@@ -285,25 +298,22 @@ Integer Jdor_PrintOut(Long first, Long last, const QString& file, Long count1, L
   return 0;
 }
 
-MarginLimits Jdor_MarginLimits(const SheetPage& page) {
+MarginLimits Jdor_MarginLimits(const RosData& ros, const SheetPage& page) {
   const QString path = StylePath(page.PFILE);
   JdorStyle st;
   Integer calcNo = 0;
   const std::optional<QString> value = ReadParamValue(path, QStringLiteral("CALCNO"));
-  if (!Jdor_ReadPara(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo)) return {};
-  // One block: the frame's width, and the page number at its right end (or 3 units in); a
-  // station and the closing row below it, whose texts stand a line above the frame's foot.
-  const double W = calcNo <= 29 ? st.SOKMEILENGTH + JdorDocA::blockWidth(st)
-                                : st.SOKMEILENGTH + st.KYOLENGTH + JdorDocB::blockWidth(st);
-  const double H = double(st.MIDL1) + st.MIDL2 + st.MIDL3 + st.MIDL4;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
-                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
-                       {W, H + 2 * 2, st.PAGETP == 1 ? W - 3 : W, H + 3 + st.SLDTOP});
+  // The sheet is printed by the average end area method alone: otherwise the print refuses it.
+  if (!Jdor_ReadPara(path, st) || !st.usable() || !value || !StyleToInteger(*value, calcNo) || ros.KEIHOU != 1)
+    return {};
+  const VolDocSetup setup = docSetup(st, page);
+  if (calcNo <= 29) return VolDoc_DrawnLimits(setup, docFit<JdorDocA>(st), docDraw<JdorDocA>(ros, st, 1, ros.SOKCNT));
+  return VolDoc_DrawnLimits(setup, docFit<JdorDocB>(st), docDraw<JdorDocB>(ros, st, 1, ros.SOKCNT));
 }
 
 void Jdor_Install() {
   Sheets().Jdor_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Jdor_PrintOut(first, last, file, count1, count2);
   };
-  MarginHook().Jdor = [](const RosData&, const SheetPage& page) { return Jdor_MarginLimits(page); };
+  MarginHook().Jdor = Jdor_MarginLimits;
 }

@@ -17,8 +17,9 @@ Integer Jdor_PrintDocB(const QString& path, Long first, Long last);
 
 // The margins with which the smallest page of the style, one item block with a station and its
 // closing row, stays on the printable page of the page settings (MarginLimits): the rows and the
-// item blocks give way to the margins down to that page.
-MarginLimits Jdor_MarginLimits(const SheetPage& page);
+// item blocks give way to the margins down to that page, drawn for the route as its print draws
+// it (VolDoc_DrawnLimits).
+MarginLimits Jdor_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // The pages a run draws: pages per group times the groups drawn.
 Long Jdor_PageCount(Long stations, Integer perPage, Long groups);

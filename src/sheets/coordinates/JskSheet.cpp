@@ -2,6 +2,7 @@
 
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/RosHooks.h"
 #include "route/common/ControlChars.h"
 #include "route/common/Format.h"
@@ -99,6 +100,13 @@ Long jskPages(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>
   return page;
 }
 
+// Rows step one unit: pages take fewer to make room for the top margin.
+VolFit jskFit(const ZltJskStyle& st) { return {std::max<Long>(st.DANPERPAGE, 1), 1, 1}; }
+
+VolDraw jskDraw(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>& rows) {
+  return [&ros, st, rows](const VolFit& f, float) -> std::optional<Long> { return jskPages(ros, st, rows, f.rows); };
+}
+
 } // namespace
 
 Integer Jsk_PrintDoc(const QString& path, float, float) {
@@ -107,11 +115,13 @@ Integer Jsk_PrintDoc(const QString& path, float, float) {
   const bool read = ZltJsk_ReadPara(path, st);
   if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
   const ZltPrn& prn = ros.JSK_PRN;
-  const std::vector<Long> rows = ZltJsk_Rows();
-  // Rows step one unit: pages take fewer to make room for the top margin.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             Jsk_MarginLimits(ros, PageOf(prn)), {std::max<Long>(st.DANPERPAGE, 1), 1, 1},
-             [&](const VolFit& f, float) -> std::optional<Long> { return jskPages(ros, st, rows, f.rows); });
+  VolDoc_Fit(ZltJsk_DocSetup(st, PageOf(prn)), Jsk_MarginLimits(ros, PageOf(prn)), jskFit(st),
+             jskDraw(ros, st, ZltJsk_Rows()));
   return 0;
+}
+
+MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page) {
+  ZltJskStyle st;
+  if (!ZltJsk_ReadPara(StylePath(page.PFILE), st) || !st.SCALE.usable()) return {};
+  return VolDoc_DrawnLimits(ZltJsk_DocSetup(st, page), jskFit(st), jskDraw(ros, st, ZltJsk_RowsQuiet(ros)));
 }

@@ -27,30 +27,11 @@ Integer PrintOut(const ZltPrn& prn, TxtOutFn txtOut, PrintDocFn printDoc, float 
   return 0;
 }
 
-// The limits of a style whose rightmost right-aligned column ends at `right` (drawing units),
-// its lines giving way down to one a page.
-MarginLimits limits(const SheetPage& page, const std::function<double(const ZltJskStyle&)>& right) {
-  ZltJskStyle st;
-  if (!ZltJsk_ReadPara(StylePath(page.PFILE), st) || !st.SCALE.usable()) return {};
-  VolReach reach;
-  reach.textRight = right(st);
-  reach.textBottom = 1; // the first line of a page, below the heading row
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
-                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
-                       reach);
-}
-
 } // namespace
 
-MarginLimits Zlt_MarginLimits(const SheetPage& page) {
-  return limits(page, [](const ZltJskStyle& st) { return st.TENNOLENGTH + st.TENXLENGTH + st.TENYLENGTH; });
-}
-
-MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page) {
-  return limits(page, [&](const ZltJskStyle& st) {
-    return st.SOKMEILENGTH + (st.KOUNO_ON != 0 ? st.KOUNOLENGTH : 0) + st.KOUMEILENGTH + st.MENLENGTH + st.JUSINLLENGTH +
-           (ros.JUKEI == 2 ? st.JUSINPLENGTH : 0);
-  });
+VolDocSetup ZltJsk_DocSetup(const ZltJskStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
 }
 
 Integer Zlt_PrintOut(float first, float last, const QString& file) {
@@ -64,6 +45,6 @@ Integer Jsk_PrintOut(float first, float last, const QString& file) {
 void ZltJsk_Install() {
   Sheets().Zlt_PrintOut = [](float& first, float& last, const QString& file) { return Zlt_PrintOut(first, last, file); };
   Sheets().Jsk_PrintOut = [](float& first, float& last, const QString& file) { return Jsk_PrintOut(first, last, file); };
-  MarginHook().Zlt = [](const RosData&, const SheetPage& page) { return Zlt_MarginLimits(page); };
+  MarginHook().Zlt = Zlt_MarginLimits;
   MarginHook().Jsk = Jsk_MarginLimits;
 }

@@ -4,6 +4,8 @@
 // Both always cover every station of the route and return 0.
 #include "output/MarginRoom.h"
 #include "route/RosData.h"
+#include "sheets/coordinates/ZltJskStyle.h"
+#include "volume/VolDoc.h"
 
 #include <QString>
 
@@ -11,9 +13,12 @@ Integer Zlt_PrintOut(float first, float last, const QString& file);
 Integer Jsk_PrintOut(float first, float last, const QString& file);
 
 // The margins each sheet's style leaves room for on the page settings (MarginLimits): its
-// right-aligned columns do not give way, its lines down to one a page.
-MarginLimits Zlt_MarginLimits(const SheetPage& page);
+// columns do not give way, its lines down to one a page, drawn for the route as its print draws
+// it (VolDoc_DrawnLimits).
+MarginLimits Zlt_MarginLimits(const RosData& ros, const SheetPage& page);
 MarginLimits Jsk_MarginLimits(const RosData& ros, const SheetPage& page);
+// The document of either sheet's style on the page settings.
+VolDocSetup ZltJsk_DocSetup(const ZltJskStyle& st, const SheetPage& page);
 
 // Puts both entries into the output dialog's sheet entries.
 void ZltJsk_Install();

@@ -16,6 +16,13 @@ std::vector<Long> ZltJsk_Rows() {
   return items;
 }
 
+std::vector<Long> ZltJsk_RowsQuiet(const RosData& ros) {
+  const Long rows = DigiWin().MenchoRows ? DigiWin().MenchoRows() : 0;
+  std::vector<Long> items(std::max<Long>(rows, 0) + 1, -1);
+  for (Long r = 1; r <= std::min<Long>(rows, 32767); ++r) items[r] = GetKouByPjun(ros, -1, r);
+  return items;
+}
+
 const MenchoSide* ZltJsk_Side(const RosData& ros, Long s, Long k) {
   if (k < 1 || s < 1 || s >= Long(ros.SokData.size()) || ros.IPMENCHO < 1 || ros.IPMENCHO > 2) return nullptr;
   const auto& cells = ros.SokData[s].MENCHO;

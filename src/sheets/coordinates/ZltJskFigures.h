@@ -11,6 +11,9 @@
 // Rebuilds the item map from the area grid and returns the item of each row (elements
 // 1..rows, element 0 unused, -1 for a row without an item).
 std::vector<Long> ZltJsk_Rows();
+// The same rows read from the route, the item map left as it is and nothing told: what the sheet
+// settings' check of the margins draws.
+std::vector<Long> ZltJsk_RowsQuiet(const RosData& ros);
 
 // The side of the value set being entered of item k at station s; nullptr when the route holds
 // no such cell (a row without an item, a station without a cell for it).

@@ -2,6 +2,7 @@
 
 #include "output/PrevHost.h"
 #include "output/PrnLayer.h"
+#include "output/StyleFile.h"
 #include "route/RosHooks.h"
 #include "route/common/Format.h"
 #include "route/common/Lookups.h"
@@ -88,19 +89,28 @@ Long zltPages(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>
   return page;
 }
 
+// Lines step one unit: pages take fewer to make room for the top margin.
+VolFit zltFit(const ZltJskStyle& st) { return {std::max<Long>(st.TENPERPAGE, 1), 1, 1}; }
+
+VolDraw zltDraw(const RosData& ros, const ZltJskStyle& st, const std::vector<Long>& rows) {
+  return [&ros, st, rows](const VolFit& f, float) -> std::optional<Long> { return zltPages(ros, st, rows, f.rows); };
+}
+
 } // namespace
 
 Integer Zlt_PrintDoc(const QString& path, float, float) {
   const RosData& ros = Ros();
-  const std::vector<Long> rows = ZltJsk_Rows();
   ZltJskStyle& st = ZltJskStyleValues() = ZltJskStyle{}; // no value of a style read before
   const bool read = ZltJsk_ReadPara(path, st);
   if (!VolDoc_StyleUsable(path, read, st.SCALE.usable())) return 0;
   const ZltPrn& prn = ros.ZLT_PRN;
-  // Lines step one unit: pages take fewer to make room for the top margin.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             Zlt_MarginLimits(PageOf(prn)), {std::max<Long>(st.TENPERPAGE, 1), 1, 1},
-             [&](const VolFit& f, float) -> std::optional<Long> { return zltPages(ros, st, rows, f.rows); });
+  VolDoc_Fit(ZltJsk_DocSetup(st, PageOf(prn)), Zlt_MarginLimits(ros, PageOf(prn)), zltFit(st),
+             zltDraw(ros, st, ZltJsk_Rows()));
   return 0;
+}
+
+MarginLimits Zlt_MarginLimits(const RosData& ros, const SheetPage& page) {
+  ZltJskStyle st;
+  if (!ZltJsk_ReadPara(StylePath(page.PFILE), st) || !st.SCALE.usable()) return {};
+  return VolDoc_DrawnLimits(ZltJsk_DocSetup(st, page), zltFit(st), zltDraw(ros, st, ZltJsk_RowsQuiet(ros)));
 }

@@ -185,8 +185,7 @@ LaidOutPaper McvLaidOutPaper(const McvStyle& st, Integer paperSize) {
 
 MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize) {
   PrintControl probe;
-  probe.setOrientation(PaperOrient::Landscape);
-  probe.setPapersize(paperSize);
+  SetProbePaper(probe, paperSize, PaperOrient::Landscape);
   probe.FontName = Prog().PrnFontName;
   probe.FontSize = fontSize;
   const QRectF reach = PrnProbe(probe, [&] {

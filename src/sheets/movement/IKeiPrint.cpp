@@ -203,6 +203,27 @@ private:
 
 } // namespace
 
+namespace {
+
+VolDocSetup docSetup(const IKeiStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          float(st.FONTNORMALSIZE), page.TOPMAR, page.LFTMAR};
+}
+
+// Station blocks step a block: pages take fewer to make room for the top margin, down to a
+// station block and the closing block; the columns stay.
+VolFit docFit(const IKeiStyle& st) { return {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK}; }
+
+VolDraw docDraw(const IKeiStyle& st, Long first, Long last) {
+  return [st, first, last](const VolFit& f, float ratio) -> std::optional<Long> {
+    IKeiStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.rows);
+    return IKeiPages(fitted, ratio, first, last).run(first);
+  };
+}
+
+} // namespace
+
 Integer IKei_Prn(const QString& path, Long first, Long last) {
   const IKeiStyle& st = IKeiStyleValues() = IKeiStyle{}; // no value of a style read before
   const bool read = IKei_ReadPara(path);
@@ -210,30 +231,12 @@ Integer IKei_Prn(const QString& path, Long first, Long last) {
   Prog().PrnSokSt = first;
   Prog().PrnSokEd = last;
   const IdoSheetPrn& prn = Ros().IIDOKEI_PRN;
-  // Station blocks step a block: pages take fewer to make room for the top margin; the
-  // columns stay.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-              float(st.FONTNORMALSIZE), prn.TOPMAR, prn.LFTMAR},
-             IKei_MarginLimits(PageOf(prn)), {st.SOKPERPAGE, 2, st.SKBLKPERPAGE * st.ONESKBLK},
-             [&](const VolFit& f, float ratio) -> std::optional<Long> {
-               IKeiStyle fitted = st;
-               fitted.SOKPERPAGE = Integer(f.rows);
-               return IKeiPages(fitted, ratio, first, last).run(first);
-             });
+  VolDoc_Fit(docSetup(st, PageOf(prn)), IKei_MarginLimits(PageOf(prn)), docFit(st), docDraw(st, first, last));
   return 0;
 }
 
 MarginLimits IKei_MarginLimits(const SheetPage& page) {
   IKeiStyle st;
   if (!IKei_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
-  VolReach reach;
-  reach.frameRight = frameRight(st);
-  // The smallest page: a station block and the closing block, whose haul rules reach a line's
-  // offset past the frame.
-  const double T1 = st.MID3TOP + st.MIDLENGTH + st.SKBLKPERPAGE * st.ONESKBLK;
-  reach.frameBottom = T1 + st.SKBLKPERPAGE * st.ONESKBLK + std::max(0.0f, st.SLDTOP);
-  reach.textBottom = T1 + 2 * st.ONESKBLK + st.SLDTOP;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
-                        st.SCALE.y2, float(st.FONTNORMALSIZE), 0, 0},
-                       reach);
+  return VolDoc_DrawnLimits(docSetup(st, page), docFit(st), docDraw(st, 1, Ros().SOKCNT));
 }

@@ -10,5 +10,6 @@
 Integer IKei_Prn(const QString& path, Long first, Long last);
 
 // The margins the style leaves room for on the page settings (MarginLimits): its columns do not
-// give way, its station blocks down to one with the closing block a page.
+// give way, its station blocks down to one with the closing block a page, drawn for the whole
+// route as its print draws it (VolDoc_DrawnLimits).
 MarginLimits IKei_MarginLimits(const SheetPage& page);

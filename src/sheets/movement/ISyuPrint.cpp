@@ -113,6 +113,23 @@ VolDocSetup docSetup(const ISyuStyle& st, const SheetPage& page) {
 // The fewest listing lines of the first page: the later pages take as many fewer, down to one.
 Long fewestLines(const ISyuStyle& st) { return std::max<Long>(1, st.UNDOPERPAGE1 - st.UNDOPERPAGE + 1); }
 
+// Lines step one unit: the pages take as many fewer, the first and the later ones alike, to make
+// room for the top margin, while each keeps one.
+VolFit docFit(const ISyuStyle& st) { return {st.UNDOPERPAGE1, fewestLines(st), 1}; }
+
+VolDraw docDraw(const ISyuStyle& st, Long start, Long end) {
+  return [st, start, end](const VolFit& f, float) -> std::optional<Long> {
+    ISyuStyle fitted = st;
+    fitted.UNDOPERPAGE1 = Integer(f.rows);
+    fitted.UNDOPERPAGE = Integer(st.UNDOPERPAGE - (st.UNDOPERPAGE1 - f.rows));
+    ISyuPages pages(fitted);
+    VolDoc_PageState(1);
+    pages.head(start, end);
+    ISyu_Walk(Ros(), ISyu_KyoriSet(Ros(), Ido(), start, end), pages);
+    return pages.page;
+  };
+}
+
 } // namespace
 
 Integer ISyu_Prn(const QString& path, Long start, Long end) {
@@ -120,45 +137,12 @@ Integer ISyu_Prn(const QString& path, Long start, Long end) {
   const bool read = ISyu_ReadPara(path);
   if (!VolDoc_StyleUsable(path, read, st.usable())) return 0;
   const IdoSheetPrn& prn = Ros().ISYUKEI_PRN;
-  // Lines step one unit: the pages take as many fewer, the first and the later ones alike, to
-  // make room for the top margin, while each keeps one.
-  const VolFit fit{st.UNDOPERPAGE1, fewestLines(st), 1};
-  VolDoc_Fit(docSetup(st, PageOf(prn)), ISyu_MarginLimits(PageOf(prn)), fit,
-             [&](const VolFit& f, float) -> std::optional<Long> {
-               ISyuStyle fitted = st;
-               fitted.UNDOPERPAGE1 = Integer(f.rows);
-               fitted.UNDOPERPAGE = Integer(st.UNDOPERPAGE - (st.UNDOPERPAGE1 - f.rows));
-               ISyuPages pages(fitted);
-               VolDoc_PageState(1);
-               pages.head(start, end);
-               ISyu_Walk(Ros(), ISyu_KyoriSet(Ros(), Ido(), start, end), pages);
-               return pages.page;
-             });
+  VolDoc_Fit(docSetup(st, PageOf(prn)), ISyu_MarginLimits(PageOf(prn)), docFit(st), docDraw(st, start, end));
   return 0;
 }
 
 MarginLimits ISyu_MarginLimits(const SheetPage& page) {
   ISyuStyle st;
   if (!ISyu_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
-  const ISyuLine* const head[] = {&st.TUIKYO, &st.NOKUI, &st.KIRIG, &st.MORIG, &st.TENRYU, &st.JUNMORI, &st.SUTEDO};
-  const ISyuLine* const listing[] = {&st.UNDOMK, &st.UNDOMD, &st.UNGOU, &st.KYODOG, &st.HEIUN};
-  double right = -1, lowest = std::max(st.ROSMEI.TOP, st.SOKMEI.TOP), line = st.UNDOM1.TOP;
-  // A volume in cubic metres has a small "3" after its unit: a unit more.
-  const double cubic = st.METERRSTR == u"m3" ? 1 : 0;
-  for (const ISyuLine* l : head) {
-    right = std::max(right, double(l->LEFT) + l->LENGTH + cubic);
-    lowest = std::max(lowest, double(l->TOP));
-  }
-  for (const ISyuLine* l : listing) {
-    right = std::max(right, double(l->LEFT) + l->LENGTH);
-    line = std::max(line, double(l->TOP));
-  }
-  // The smallest pages: the first with its fewest listing lines, the later ones with as many
-  // fewer as the first took.
-  const Long first = fewestLines(st), later = st.UNDOPERPAGE - (st.UNDOPERPAGE1 - first);
-  lowest = std::max({lowest, st.UNDOTOP1 + line + double(first - 1), st.UNDOTOP + line + double(later - 1)});
-  VolReach reach;
-  reach.textRight = right;
-  reach.textBottom = lowest;
-  return VolDoc_Limits(docSetup(st, page), reach);
+  return VolDoc_DrawnLimits(docSetup(st, page), docFit(st), docDraw(st, 1, Ros().SOKCNT));
 }

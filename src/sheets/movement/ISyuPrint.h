@@ -10,5 +10,6 @@
 Integer ISyu_Prn(const QString& path, Long start, Long end);
 
 // The margins the style leaves room for on the page settings (MarginLimits): its columns do not
-// give way, its listing down to the fewest lines a page, whatever the route's hauls.
+// give way, its listing down to the fewest lines a page, drawn for the whole route as its print
+// draws it (VolDoc_DrawnLimits).
 MarginLimits ISyu_MarginLimits(const SheetPage& page);

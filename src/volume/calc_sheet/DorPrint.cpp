@@ -171,7 +171,8 @@ void Dor_NumFix(float x, float columnWidth, float decimalWidth, float y, double 
   const QString digits = decimals > 0
                              ? FmtNum(RoundByMode(value, static_cast<Integer>(40 + decimals)), decimals).remove(u'.')
                              : whole;
-  PrnTextRaw(x * Prn().PrnScaleX + w, y * Prn().PrnScaleY, digits, &vp);
+  PrnTextCell(x * Prn().PrnScaleX + w, y * Prn().PrnScaleY, digits, x * Prn().PrnScaleX,
+              (x + columnWidth) * Prn().PrnScaleX, &vp);
 }
 
 namespace {

@@ -63,6 +63,10 @@ void Form14::row(Long r, double y) {
 
 } // namespace
 
+MarginLimits Dor_Yosiki14Limits(const RosData& ros, const DorPara& para, const SheetPage& page) {
+  return Form14(ros, para, 1, ros.SOKCNT).drawnLimits(page);
+}
+
 Integer Dor_PrintYosiki14(const QString& path, Long first, Long last) {
   if (!Yosiki_ReadPara(Ros(), path, 14)) return 0;
   return Form14(Ros(), DorParams(), first, last).run();

@@ -78,6 +78,10 @@ void Form16::row(Long r, double y) {
 
 } // namespace
 
+MarginLimits Dor_Yosiki16Limits(const RosData& ros, const DorPara& para, const SheetPage& page) {
+  return Form16(ros, para, 1, ros.SOKCNT).drawnLimits(page);
+}
+
 Integer Dor_PrintYosiki16(const QString& path, Long first, Long last) {
   if (!Yosiki_ReadPara(Ros(), path, 16)) return 0;
   return Form16(Ros(), DorParams(), first, last).run();

@@ -31,16 +31,7 @@ MarginLimits Dor_YosikiLimits(const RosData& ros, const SheetPage& page) {
   if (choice != YosikiChoice::Form14 && choice != YosikiChoice::Form16) return {};
   const std::optional<DorPara> form = Dor_StylePara(ros, path, layout, choice == YosikiChoice::Form14 ? 14 : 16);
   if (!form || form->KOUPERPAGE < 1 || form->SOKPERPAGE < 6) return {};
-  const DorPara& p = *form;
-  // Two half pages, each framed from its title block down; the lower one starts half the
-  // extent down (YosikiRun).
-  const double G = p.HEILENGTH + p.DORLENGTH + (p.FormNo == 14 ? 0 : p.DANLENGTH);
-  const double right = p.SOKMEILENGTH + p.SOKKYOLENGTH + p.KOUPERPAGE * G + p.BIKOLENGTH;
-  const double bottom = (p.SCALE[3] - p.SCALE[1]) / 2 + p.MIDL1 + p.MIDL2 + p.MIDL3 + p.MIDL4 + p.MIDL5 +
-                        p.SOKPERPAGE * p.KETAY;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, p.ORGPAPERSIZE, p.ORGORIENT, p.SCALE[0], p.SCALE[1], p.SCALE[2], p.SCALE[3],
-                        p.FONTNOMALSIZE, 0, 0},
-                       {right, bottom});
+  return form->FormNo == 14 ? Dor_Yosiki14Limits(ros, *form, page) : Dor_Yosiki16Limits(ros, *form, page);
 }
 
 Integer Dor_PrintYosiki(const QString& path, Long first, Long last) {

@@ -193,12 +193,19 @@ void YosikiRun::newPage() {
 Integer YosikiRun::run() {
   VolDoc_PageState(1);
   // A form keeps its rows and columns: a margin that pushes it off the printable page is refused.
-  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_YosikiLimits(Ros(), PageOf(prn)), {},
-             [this](const VolFit&, float ratio) -> std::optional<Long> {
-               if (!draw(ratio)) return std::nullopt;
-               return DorPageNo;
-             });
+  VolDoc_Fit(Dor_DocSetup(para, PageOf(prn)), Dor_YosikiLimits(Ros(), PageOf(prn)), {}, drawing());
   return 0;
+}
+
+MarginLimits YosikiRun::drawnLimits(const SheetPage& page) {
+  return VolDoc_DrawnLimits(Dor_DocSetup(para, page), {}, drawing());
+}
+
+VolDraw YosikiRun::drawing() {
+  return [this](const VolFit&, float ratio) -> std::optional<Long> {
+    if (!draw(ratio)) return std::nullopt;
+    return DorPageNo;
+  };
 }
 
 bool YosikiRun::draw(float ratio) {

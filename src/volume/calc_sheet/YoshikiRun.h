@@ -3,7 +3,9 @@
 // subtotals and totals, page changes and cancel, and the page furniture (title block,
 // item-name row, ruled frame, column captions, subtotal and total rows). A form gives the
 // number of its rows and draws one row.
+#include "output/MarginRoom.h"
 #include "route/RosData.h"
+#include "volume/VolFit.h"
 #include "volume/calc_sheet/DorPara.h"
 
 #include <QString>
@@ -23,6 +25,9 @@ public:
 
   // Draws the whole document and ends it; 0 on every path (nothing kept when cancelled).
   Integer run();
+  // The margins the form leaves room for on the page settings (MarginLimits), found by drawing
+  // it on a probe as run() draws it.
+  MarginLimits drawnLimits(const SheetPage& page);
 
 protected:
   const RosData& ros;
@@ -73,6 +78,8 @@ protected:
 
 private:
   std::vector<double> totals_, subs_;
+
+  VolDraw drawing();
 
   void Dor_UpDown(const QString& text);
   void Dor_YosikiTitle(int mode);

@@ -154,6 +154,22 @@ QString Dat_CutName(const QString& name, int bytes) {
   return name.left(i);
 }
 
+VolFit Dat_CardsFit(const RosData& ros, const DatStyle& st) {
+  const Long n = GetMaxPjun(ros, 1);
+  return {DatCards::cardRows(st, n), 1, DatCards::cardHeight(st, n) + st.SPHEIGHT,
+          st.SOKPERPAGE,            1, st.KOULENGTH + st.MENLENGTH + st.SPWIDTH};
+}
+
+VolDraw Dat_CardsDraw(const RosData& ros, const DatStyle& st, Long first, Long last) {
+  return [&ros, st, first, last](const VolFit& f, float ratio) -> std::optional<Long> {
+    DatStyle fitted = st;
+    fitted.SOKPERPAGE = Integer(f.cols);
+    DatCards cards(ros, fitted, ratio, GetMaxPjun(ros, 1), Integer(f.rows));
+    if (!cards.run(first, last)) return std::nullopt;
+    return cards.pages();
+  };
+}
+
 void Dat_PrintDoc2(const QString& path, Long first, Long last) {
   DatStyle& st = DatStyleValues() = DatStyle{}; // no value of a style read before
   const Long n = GetMaxPjun(Ros(), 1);
@@ -161,27 +177,7 @@ void Dat_PrintDoc2(const QString& path, Long first, Long last) {
   if (!VolDoc_StyleUsable(path, read, st.SOKPERPAGE >= 1 && st.SCALE.usable() && DatCards::cardRows(st, n) >= 1))
     return;
   VolDoc_PageState(0);
-  // Card rows and cards side by side: pages take fewer of either to make room for the margins.
-  const VolFit fit{DatCards::cardRows(st, n), 1, DatCards::cardHeight(st, n) + st.SPHEIGHT,
-                   st.SOKPERPAGE,            1, st.KOULENGTH + st.MENLENGTH + st.SPWIDTH};
   const SheetPage page = PageOf(Ros().DAT_PRN);
-  const VolDocSetup doc = Dat_DocSetup(st, page);
-  VolDoc_Fit(doc, Dat_MarginLimits(Ros(), page), fit, [&](const VolFit& f, float ratio) -> std::optional<Long> {
-    DatStyle fitted = st;
-    fitted.SOKPERPAGE = Integer(f.cols);
-    DatCards cards(Ros(), fitted, ratio, n, Integer(f.rows));
-    if (!cards.run(first, last)) return std::nullopt;
-    return cards.pages();
-  });
-}
-
-VolReach Dat_CardsReach(const RosData& ros, const DatStyle& st) {
-  const Long n = GetMaxPjun(ros, 1);
-  VolReach reach;
-  reach.frameRight = st.KOULENGTH + st.MENLENGTH;
-  reach.frameBottom = DatCards::cardHeight(st, n);
-  reach.pen = st.LINE1WIDTH;
-  reach.textRight = reach.frameRight - st.SLDRGT;                        // the values
-  reach.textBottom = st.MIDL4 + st.MIDL5 + st.SLDTOP + (n - 1) * st.KETAY; // the last item
-  return reach;
+  VolDoc_Fit(Dat_DocSetup(st, page), Dat_MarginLimits(Ros(), page), Dat_CardsFit(Ros(), st),
+             Dat_CardsDraw(Ros(), st, first, last));
 }

@@ -151,7 +151,8 @@ MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page) {
   const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
   if (!calcNo || !StyleToInteger(*calcNo, layout) || !Dat_ReadPara(path, st) || !st.SCALE.usable()) return {};
   if (layout == 1) return VolDoc_DrawnLimits(Dat_DocSetup(st, page), listFit(st), listDraw(ros, st, 1, ros.SOKCNT));
-  if (layout >= 11 && layout <= 19) return VolDoc_Limits(Dat_DocSetup(st, page), Dat_CardsReach(ros, st));
+  if (layout >= 11 && layout <= 19)
+    return VolDoc_DrawnLimits(Dat_DocSetup(st, page), Dat_CardsFit(ros, st), Dat_CardsDraw(ros, st, 1, ros.SOKCNT));
   return {};
 }
 

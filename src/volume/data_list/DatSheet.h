@@ -36,9 +36,11 @@ void Dat_Install();
 // The document of a printed layout on the page settings.
 VolDocSetup Dat_DocSetup(const DatStyle& st, const SheetPage& page);
 
-// What the smallest page of the cards reaches: one card.
-VolReach Dat_CardsReach(const RosData& ros, const DatStyle& st);
+// Cards: card rows and cards side by side, pages take fewer of either to make room for the
+// margins; the cards' pages as VolDoc_Fit draws them.
+VolFit Dat_CardsFit(const RosData& ros, const DatStyle& st);
+VolDraw Dat_CardsDraw(const RosData& ros, const DatStyle& st, Long first, Long last);
 
-// The margins the layout the page settings' style names leaves room for (MarginLimits): the
-// list's found by drawing it on a probe.
+// The margins the layout the page settings' style names leaves room for (MarginLimits), found
+// by drawing the whole route on a probe as the print draws it.
 MarginLimits Dat_MarginLimits(const RosData& ros, const SheetPage& page);

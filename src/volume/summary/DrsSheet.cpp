@@ -215,6 +215,29 @@ QStringList Drs_FigureTexts(const RosData& ros, const DrsColumnTable& table, Lon
   return texts;
 }
 
+namespace {
+
+VolDocSetup docSetup(const DrsStyle& st, const SheetPage& page) {
+  return {page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
+          st.FONTNOMALSIZE, page.TOPMAR, page.LFTMAR};
+}
+
+// Rows of items step two lines: pages take fewer to make room for the top margin; the columns
+// stay.
+VolFit docFit(const DrsStyle& st) { return {st.KOUPERPAGE, 1, 2.0 * st.KETAY}; }
+
+VolDraw docDraw(const RosData& ros, const DrsStyle& st, DrsColumnTable table) {
+  return [&ros, st, table = std::move(table)](const VolFit& f, float ratio) -> std::optional<Long> {
+    DrsStyle fitted = st;
+    fitted.KOUPERPAGE = Integer(f.rows);
+    DrsPrinter printer(ros, fitted, table, ratio);
+    if (!printer.run()) return std::nullopt;
+    return printer.pages();
+  };
+}
+
+} // namespace
+
 Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
   DrsStyle& st = DrsStyleValues();
   const bool read = Drs_ReadPara(path, st);
@@ -234,19 +257,9 @@ Integer Drs_PrintDoc(const QString& path, Long first, Long last) {
     MsgBox(Drs_RefusalMsg(ros, result), MsgIcon::Exclamation, MsgButtons::Ok, kPrint);
     return 0;
   }
-  const DrsColumnTable table = Drs_Columns(ros, totals, st.family() == 1 ? 3 : 4);
   const DrsPrn& prn = ros.DRS_PRN;
-  // Rows of items step two lines: pages take fewer to make room for the top margin; the
-  // columns stay.
-  VolDoc_Fit({prn.PAPERSIZE, prn.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2, st.SCALE.y2,
-              st.FONTNOMALSIZE, prn.TOPMAR, prn.LFTMAR},
-             Drs_MarginLimits(PageOf(prn)), {st.KOUPERPAGE, 1, 2.0 * st.KETAY}, [&](const VolFit& f, float ratio) -> std::optional<Long> {
-               DrsStyle fitted = st;
-               fitted.KOUPERPAGE = Integer(f.rows);
-               DrsPrinter printer(ros, fitted, table, ratio);
-               if (!printer.run()) return std::nullopt;
-               return printer.pages();
-             });
+  VolDoc_Fit(docSetup(st, PageOf(prn)), Drs_MarginLimits(ros, PageOf(prn)), docFit(st),
+             docDraw(ros, st, Drs_Columns(ros, totals, st.family() == 1 ? 3 : 4)));
   return 0;
 }
 
@@ -264,23 +277,20 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
   return Drs_PrintDoc(ref->path, first, last);
 }
 
-MarginLimits Drs_MarginLimits(const SheetPage& page) {
+MarginLimits Drs_MarginLimits(const RosData& ros, const SheetPage& page) {
+  const QString path = StylePath(page.PFILE);
   DrsStyle st;
-  if (!Drs_ReadPara(StylePath(page.PFILE), st) || !st.usable()) return {};
-  VolReach reach;
-  reach.frameRight = st.KOUSHUPP * (st.KOUMEILENGTH + st.DORLENGTH);
-  // The smallest page: one item row and the total row below it, its values a line down.
-  const double T = st.MIDL1 + st.MIDL2 + st.MIDL3;
-  reach.frameBottom = T + 2 * st.KETAY * 2;
-  reach.textBottom = T + 2 * st.KETAY + 2 * st.SLDTOP + 1;
-  return VolDoc_Limits({page.PAPERSIZE, page.ORIENT, st.ORGPAPERSIZE, st.ORGORIENT, st.SCALE.x1, st.SCALE.y1, st.SCALE.x2,
-                        st.SCALE.y2, st.FONTNOMALSIZE, 0, 0},
-                       reach);
+  const std::optional<QString> calcNo = ReadParamValue(path, QStringLiteral("CALCNO"));
+  if (!calcNo || !StyleToInteger(*calcNo, st.CALCNO) || !Drs_ReadPara(path, st) || !st.usable()) return {};
+  DrsTotals totals;
+  // A route whose totals cannot be summed is refused when printed.
+  if (Drs_ComputeTotals(ros, 1, ros.SOKCNT, totals, [] { return false; }).status != DrsCalcStatus::Done) return {};
+  return VolDoc_DrawnLimits(docSetup(st, page), docFit(st), docDraw(ros, st, Drs_Columns(ros, totals, st.family() == 1 ? 3 : 4)));
 }
 
 void Drs_Install() {
   Sheets().Drs_PrintOut = [](Long& first, Long& last, const QString& file, Long count1, Long count2) {
     return Drs_PrintOut(first, last, file, count1, count2);
   };
-  MarginHook().Drs = [](const RosData&, const SheetPage& page) { return Drs_MarginLimits(page); };
+  MarginHook().Drs = Drs_MarginLimits;
 }

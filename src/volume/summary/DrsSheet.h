@@ -16,8 +16,9 @@ Integer Drs_PrintOut(Long first, Long last, const QString& file, Long count1, Lo
 Integer Drs_PrintDoc(const QString& path, Long first, Long last);
 
 // The margins the style on the page settings leaves room for (MarginLimits): the columns do
-// not give way, the item rows down to one a page.
-MarginLimits Drs_MarginLimits(const SheetPage& page);
+// not give way, the item rows down to one a page, drawn for the whole route as its print draws
+// it (VolDoc_DrawnLimits).
+MarginLimits Drs_MarginLimits(const RosData& ros, const SheetPage& page);
 
 // Every figure the printed sheet shows for the table with perPage item rows per page: the
 // item totals, the page subtotals and the totals, as printed (DORKETA decimals).

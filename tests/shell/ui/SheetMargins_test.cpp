@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -615,6 +616,71 @@ TEST_F(SheetMargins, WhereEverythingFitsThePagesAreThoseWithoutMarginsMoved) {
   }
 }
 
+// Values too wide for their cells: cut areas of 8e306 and 1e308 at two stations of the data
+// list, and a net fill of a volume 300 digits long on the movement calculation sheet. Each runs past
+// its cell as drawn, and the sheet is previewed and printed on its own paper, which is never
+// blamed for them; 計算表設定's OK takes the page settings as they are.
+TEST_F(SheetMargins, AValueTooWideForItsCellIsDrawnAndItsPaperNotBlamed) {
+  const struct {
+    Sheet sheet;
+    std::function<void()> widen;
+  } cases[] = {
+      {{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"},
+       [] {
+         const Long item = GetKouByPjun(Ros(), 1, 1);
+         for (auto [s, area] : {std::pair{2, "8e306"}, {3, "1e308"}})
+           for (int side : {1, 2}) Ros().SokData[size_t(s)].MENCHO[size_t(item)].SIDE[side].VALUE = area;
+       }},
+      {{"移動計算表", "I_KEI11.QXP"},
+       [] {
+         // A net fill of 1e299 m³ at NO.2, which its residual soil carries.
+         SokRec& rec = Ros().SokData[3];
+         if (rec.ACTION.empty()) rec.ACTION.resize(1);
+         rec.ACTION.push_back(ActRec{0, ActNetFill, 0, 0, 1e299, {}});
+         rec.ACTCNT = Long(rec.ACTION.size()) - 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.sheet));
+    start(sampleStations(60));
+    settings(c.sheet, 0, 0);
+    c.widen();
+    EXPECT_FALSE(MarginsRefused(HyoModeOfSheet(c.sheet.name), Ros(), pageOf(c.sheet)).any());
+    EXPECT_EQ(run(c.sheet, 2), QStringList());
+    EXPECT_EQ(previews, 1);
+    bool wide = false;
+    for (int p = 1; p <= doc().PageCount(); ++p)
+      for (const Seen& t : seen(doc(), p)) wide = wide || t.text.trimmed().size() > 300;
+    EXPECT_TRUE(wide) << "no value too wide for its cell";
+    EXPECT_EQ(run(c.sheet, 0), QStringList());
+    EXPECT_EQ(printers->jobs.size(), 1u);
+  }
+}
+
+// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ while the paper in effect is
+// 長形3号 (120 x 235 mm), margins 0: 計算表設定's OK refuses it as the preview does, both naming
+// the paper by its size.
+TEST_F(SheetMargins, APaperOfTheUsersSizeIsRefusedAtOkAsAtThePreviewNamedByItsSize) {
+  const Sheet sheet{"土量計算表", "dor01.qxp"};
+  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
+  PrevVp().setPageSize(QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+  settings(sheet, 1, 1, 256, 1);
+  const QString refused = "用紙 120 x 235 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
+                          "この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。";
+  dialogs.messages.clear();
+  sheetSettings(sheet, [](frmHyoJo* h) {
+    for (QLineEdit* m : h->txtMar) m->setText("0");
+    h->cmdOkCancel[0]->click();
+  });
+  EXPECT_EQ(messageTexts(), QStringList{refused});
+  EXPECT_EQ(margin(sheet, 0), 1.0f); // the settings stay as they were
+  settings(sheet, 0, 0, 256, 1);
+  const QStringList said = run(sheet, 2);
+  ASSERT_EQ(said.size(), 1);
+  EXPECT_TRUE(said[0].startsWith(refused)) << said[0].toStdString();
+  EXPECT_EQ(previews, 0);
+}
+
 // What reaches the printer is what the preview shows, and printed into a PDF every station and
 // the total stand within the printable page: text cut out of the PDF at the printable page
 // holds them all.
@@ -970,10 +1036,7 @@ TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) 
 
 INSTANTIATE_TEST_SUITE_P(RowSheets, EachRowSheet, testing::ValuesIn(kRowSheets));
 INSTANTIATE_TEST_SUITE_P(FittedSheets, EachFittedSheet,
-                         testing::Combine(testing::Values(Sheet{"ﾃﾞｰﾀﾘｽﾄ", "dat01.qxp"}, Sheet{"土量計算表", "dor01.qxp"},
-                                                          Sheet{"土量計算表", "dor01.qxp", "", 2},
-                                                          Sheet{"土量計算表", "dor11.qxp"}, Sheet{"土量計算表", "dor12.qxp"}),
-                                          testing::Values(Integer(1), Integer(2))));
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2))));
 
 // The data list on the B6 envelope in landscape answers the same at the sheet settings' OK as
 // at the preview.
@@ -1015,14 +1078,22 @@ struct QueuePaper {
   QMarginsF edge;
 };
 
-// The envelopes of the test's drivers, DL (110 x 220 mm) and B6 (176 x 125 mm), all defined wider
-// than tall or all taller than wide: each driver defines one of them the way up the paper list
-// does and the other the other way up. Each keeps broad edges, and other ones at each side.
+// The envelopes of the test's drivers, DL (110 x 220 mm), B6 (176 x 125 mm) and 長形3号 (120 x 235
+// mm, which the paper list knows by no name), all defined wider than tall or all taller than
+// wide: each driver defines DL the way up the paper list does and B6 the other way up. Each
+// keeps broad edges, and other ones at each side.
 std::vector<QueuePaper> driverEnvelopes(bool wide) {
   const QMarginsF edge(12 * kPt, 8 * kPt, 5 * kPt, 3 * kPt);
   const auto way = [wide](QSizeF s) { return (s.width() > s.height()) == wide ? s : s.transposed(); };
-  return {{"EnvDL", way({110 * kPt, 220 * kPt}), edge}, {"EnvB6", way({176 * kPt, 125 * kPt}), edge}};
+  return {{"EnvDL", way({110 * kPt, 220 * kPt}), edge},
+          {"EnvB6", way({176 * kPt, 125 * kPt}), edge},
+          {"EnvChou3", way({120 * kPt, 235 * kPt}), edge}};
 }
+
+// The paper of the user's size the tests choose (ユーザー定義のサイズ, which takes the size of the
+// paper in effect): 長形3号, as the test's queues define it.
+constexpr Integer kUserPaper = 256;
+const QSizeF kChou3(120, 235);
 
 // A driver of A4 paper (its default) and those papers, that takes PDF as it is.
 QByteArray envelopePpd(const std::vector<QueuePaper>& papers) {
@@ -1110,19 +1181,20 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
 }
 
 // A sheet, its orientation, the printer: a PDF file ("pdf"), or a queue whose driver defines the
-// envelopes wider than tall ("qxwide") or taller than wide ("qxupright"), and the envelope.
+// envelopes wider than tall ("qxwide") or taller than wide ("qxupright"), and the envelope (the
+// user's size: 長形3号).
 class EachEnvelopeSheet : public SheetMargins,
                           public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
 } // namespace
 
-// A sheet on the envelopes at margins 0 and at the limits the sheet settings' OK names, printed
-// into a PDF file (the printable page reaches the paper's edge) and on the queues of a print
-// server whose drivers keep broad edges and define the envelopes each way up: no word is printed
-// past the paper's edge or in the edge the driver cannot print on, or else the sheet is refused,
-// naming its paper and the paper and orientation its style is laid out for, and nothing reaches
-// the printer. The sheet settings' OK takes exactly the margins the print takes, where it draws
-// the sheet to find them.
+// A sheet on the envelopes at margins 0, at the limits the sheet settings' OK names and 0.1 mm
+// past each, printed into a PDF file (the printable page reaches the paper's edge) and on the
+// queues of a print server whose drivers keep broad edges and define the envelopes each way up:
+// no word is printed past the paper's edge or in the edge the driver cannot print on, or else
+// the sheet is refused, naming its paper (the user's size by its size) and the paper and
+// orientation its style is laid out for, and nothing reaches the printer. The sheet settings'
+// OK takes exactly the margins the print takes, and names the paper alike.
 TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   const auto& [sheet, orient, queue, code] = GetParam();
@@ -1151,28 +1223,32 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   const QString style = prog + "/SCR/" + sheet.style;
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
-  // The sheets whose margins the sheet settings' OK finds by drawing them as the print does.
-  const bool drawnAtOk = QString(sheet.style).startsWith("dor") || QString(sheet.style) == "dat01.qxp";
+  // The user's size is the paper in effect, here 長形3号.
+  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
+  if (code == kUserPaper) PrevVp().setPageSize(QPageSize(kChou3, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+  const QString paperName = code == kUserPaper ? "120 x 235 mm" : GetPaperName(code).trimmed();
   {
     {
       const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
       at(999, 999);
       const MarginLimits named = MarginsRefused(mode, Ros(), pageOf(sheet));
       std::vector<std::pair<float, float>> margins{{0, 0}};
-      if (named.top || named.left) margins.push_back({float(named.top.value_or(0)), float(named.left.value_or(0))});
+      if (named.top || named.left) {
+        const float top = float(named.top.value_or(0)), left = float(named.left.value_or(0));
+        margins.insert(margins.end(), {{top, left}, {top + 0.1f, 0}, {0, left + 0.1f}});
+      }
       for (auto [top, left] : margins) {
         SCOPED_TRACE(std::to_string(top) + "/" + std::to_string(left));
         at(top, left);
-        const bool taken = !MarginsRefused(mode, Ros(), pageOf(sheet)).any();
+        const MarginLimits atOk = MarginsRefused(mode, Ros(), pageOf(sheet));
         if (server) server->clearJobs();
         const QStringList said = run(sheet, pdf ? 2 : 0);
-        if (drawnAtOk) {
-          EXPECT_EQ(taken, said.isEmpty()) << said.join("|").toStdString();
-        }
+        EXPECT_EQ(!atOk.any(), said.isEmpty()) << said.join("|").toStdString();
         if (!said.isEmpty()) {
           ASSERT_EQ(said.size(), 1);
+          EXPECT_TRUE(said[0].startsWith(MarginRefusalText(top, left, atOk))) << said[0].toStdString();
           if (said[0].startsWith("用紙 ")) {
-            EXPECT_TRUE(said[0].startsWith("用紙 " + GetPaperName(code).trimmed() + " では計算表が用紙の印刷できる範囲に収まりません。\n"
+            EXPECT_TRUE(said[0].startsWith("用紙 " + paperName + " では計算表が用紙の印刷できる範囲に収まりません。\n"
                                            "この計算表は " + laidOut + " の用紙にﾚｲｱｳﾄされています。"))
                 << said[0].toStdString();
           }
@@ -1204,4 +1280,4 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
 INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
                          testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
                                           testing::Values("pdf", "qxwide", "qxupright"),
-                                          testing::Values(Integer(27), Integer(35))));
+                                          testing::Values(Integer(27), Integer(35), kUserPaper)));
