@@ -7,6 +7,7 @@
 #include "output/PrevHost.h"
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
+#include "route/common/WaitSec.h"
 
 #include <QFile>
 #include <QScopeGuard>
@@ -238,7 +239,10 @@ QRectF PrnProbe(PrintControl& probe, const std::function<void()>& draw) {
   Prn().PrnTarget = &probe;
   Prn().PrnOffsetX = Prn().PrnOffsetY = 0;
   probe.StartReach();
-  draw();
+  {
+    const YieldsHeld measuring;
+    draw();
+  }
   const QRectF reach = probe.Reach();
   probe.KillDoc();
   return reach;

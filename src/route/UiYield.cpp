@@ -1,5 +1,7 @@
 #include "route/UiYield.h"
 
+#include "route/common/WaitSec.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -8,7 +10,7 @@ void UiYield(unsigned weight) {
   static QElapsedTimer clock;
   const unsigned before = calls;
   calls += weight;
-  if (calls / 256 == before / 256) return;
+  if (calls / 256 == before / 256 || YieldsHeld::Now()) return;
   if (clock.isValid() && clock.elapsed() < 40) return;
   clock.start();
   if (QCoreApplication::instance()) QCoreApplication::processEvents();

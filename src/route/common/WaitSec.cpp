@@ -25,7 +25,7 @@ void WaitSec(std::int32_t seconds) {
 
 void DoEvents() {
   const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread()) return;
+  if (!app || QThread::currentThread() != app->thread() || YieldsHeld::Now()) return;
   static QElapsedTimer last;
   if (last.isValid() && last.elapsed() < 50) return;
   last.start();

@@ -9,3 +9,21 @@ void WaitSec(std::int32_t seconds);
 // Lets pending user-interface events run, at most once every 50 ms so that a caller may
 // yield inside a long loop cheaply. Does nothing outside the user-interface thread.
 void DoEvents();
+
+// While an object lives, DoEvents and UiYield let no event run: a check that draws a sheet only
+// to measure it, which may run while memory is short, never repaints a window midway (painting
+// a window is no place to run out of memory).
+class YieldsHeld {
+public:
+  YieldsHeld() { ++count(); }
+  ~YieldsHeld() { --count(); }
+  YieldsHeld(const YieldsHeld&) = delete;
+  YieldsHeld& operator=(const YieldsHeld&) = delete;
+  static bool Now() { return count() > 0; }
+
+private:
+  static int& count() {
+    static int held = 0;
+    return held;
+  }
+};
