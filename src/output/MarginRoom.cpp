@@ -1,6 +1,7 @@
 #include "output/MarginRoom.h"
 
 #include "output/PaperSize.h"
+#include "output/PrevHost.h"
 #include "output/Printers.h"
 #include "output/PrnLayer.h"
 #include "route/common/Dialogs.h"
@@ -101,11 +102,26 @@ QString MarginRefusalText(float top, float left, const MarginLimits& refused) {
   return lines.join(u'\n');
 }
 
+namespace {
+const QString kWherePaper = QStringLiteral("\n（計算表様式と用紙は［計算表設定］の［帳票］で変更できます）");
+
+void refusedInPrint(const QString& text) { MsgBox(text, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷")); }
+} // namespace
+
 void MarginRefused(float top, float left, const MarginLimits& refused) {
-  MsgBox(MarginRefusalText(top, left, refused) +
-             (refused.paper ? QStringLiteral("\n（計算表様式と用紙は［計算表設定］の［帳票］で変更できます）")
-                            : QStringLiteral("\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）")),
-         MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("印刷"));
+  refusedInPrint(MarginRefusalText(top, left, refused) +
+                 (refused.paper ? kWherePaper : QStringLiteral("\n（ﾏｰｼﾞﾝは［計算表設定］の［帳票］で変更できます）")));
+}
+
+bool PaperOnPrinter(Integer paperSize) {
+  const QString printer = CurrentPrinterName();
+  if (printer.isEmpty() || IsPdfPrinter(printer) || !PaperPageSize(paperSize).isValid()) return true;
+  if (PrevVp().Device() != printer) return true; // the plotter of a mass curve's run
+  const QList<QPageSize> sizes = Printers()->PageSizes(printer);
+  if (sizes.isEmpty() || PaperAmong(sizes, paperSize)) return true;
+  refusedInPrint(QStringLiteral("用紙 ") + GetPaperName(paperSize).trimmed() + QStringLiteral(" はﾌﾟﾘﾝﾀ ") + printer +
+                 QStringLiteral(" では使用出来ません。") + kWherePaper);
+  return false;
 }
 
 void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float top, float left) {

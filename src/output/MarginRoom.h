@@ -83,6 +83,15 @@ void MarginRefused(float top, float left, const MarginLimits& refused);
 // out for when it does not fit the page's paper at all.
 void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float top, float left);
 
+// Whether the program's printer takes the paper of that code: a print queue whose driver does not
+// define it would put the sheet on a paper of its own choosing. When it does not, a box (exclamation,
+// caption "印刷") says so, naming the paper and the printer ("用紙 B5、182 x 257 mm はﾌﾟﾘﾝﾀ LP1 では
+// 使用出来ません。") and where the paper is set, before anything is drawn. Any paper is taken by a PDF
+// file, with no printer, for a code without a size of its own, while the printer's papers are not
+// known (the print then says why), and on the plotter a mass curve's run prints on (whose paper the
+// user sets).
+bool PaperOnPrinter(Integer paperSize);
+
 // The page settings of a sheet that decide its room.
 struct SheetPage {
   float TOPMAR = 0, LFTMAR = 0;

@@ -122,12 +122,17 @@ std::vector<Integer> PrinterPaperCodes() {
   for (const PaperRow& row : kPapers) {
     const QPageSize page = PaperPageSize(row.code);
     auto same = [&](const QPageSize& s) { return samePage(s, page); };
-    if (std::any_of(sizes.begin(), sizes.end(), same) && std::none_of(taken.begin(), taken.end(), same)) {
+    if (PaperAmong(sizes, row.code) && std::none_of(taken.begin(), taken.end(), same)) {
       codes.push_back(row.code);
       taken.push_back(page);
     }
   }
   return codes;
+}
+
+bool PaperAmong(const QList<QPageSize>& sizes, Integer code) {
+  const QPageSize page = PaperPageSize(code);
+  return page.isValid() && std::any_of(sizes.begin(), sizes.end(), [&](const QPageSize& s) { return samePage(s, page); });
 }
 
 PaperListState& Papers() {

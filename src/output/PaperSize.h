@@ -3,6 +3,7 @@
 // the papers the current printer takes and the ratio between two papers.
 #include "route/RosData.h"
 
+#include <QList>
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
@@ -30,6 +31,10 @@ QString GetPaperName(int code);
 // printer installed, or a PDF file as the printer, the standard sizes A3, A4, B4, B5, A5,
 // Letter and Legal.
 std::vector<Integer> PrinterPaperCodes();
+
+// Whether the paper of the code is among the sizes, either way up, to a millimetre; never for a
+// code without a size of its own.
+bool PaperAmong(const QList<QPageSize>& sizes, Integer code);
 
 // The codes the sheet-settings dialogs list: indexes 0 to PaperMax.
 struct PaperListState {

@@ -25,6 +25,9 @@ QMarginsF UnprintableEdges(const QString& printer, const QSizeF& twips) {
   const QMarginsF& m = paper->margins;
   const bool turned = (paper->size.width() > paper->size.height()) != (mm.width() > mm.height());
   if (!turned) return m;
+  // Turned counter-clockwise, the page's top lies along the paper's left edge; clockwise, along its right.
+  if (paper->turn == 90) return {m.bottom(), m.left(), m.top(), m.right()};
+  if (paper->turn == -90) return {m.top(), m.right(), m.bottom(), m.left()};
   const double across = std::max(m.top(), m.bottom()), along = std::max(m.left(), m.right());
   return {across, along, across, along};
 }

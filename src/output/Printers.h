@@ -37,6 +37,10 @@ enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPasswor
 struct DriverPaper {
   QSizeF size;
   QMarginsF margins;
+  // The quarter turn the driver gives a page drawn the other way up to lay it on the paper, as its
+  // driver says it turns a landscape page: +90 counter-clockwise, -90 clockwise, 0 where it does
+  // not say.
+  int turn = 0;
 };
 
 class PrinterHost {
@@ -73,9 +77,10 @@ QStringList InstalledPrinters();
 
 // The margins, in millimetres of a page of `twips` as it is drawn, that the printer cannot print
 // on. Asked of the driver for its paper the way up it defines it: where it defines the paper the
-// other way up, the page is turned onto the paper a quarter, either way, and each side of the
-// page keeps the broader of the two edges that may come to lie there. Nothing without a printer
-// or for a PDF file.
+// other way up, the page is turned onto the paper a quarter the way the driver turns it, and each
+// side of the page keeps the edge that comes to lie there; where the driver does not say which
+// way, each side keeps the broader of the two edges that may come to lie there. Nothing without
+// a printer or for a PDF file.
 QMarginsF UnprintableEdges(const QString& printer, const QSizeF& twips);
 
 // Asks the print system afresh (answered at once without a host).

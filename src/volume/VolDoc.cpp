@@ -1,5 +1,6 @@
 #include "volume/VolDoc.h"
 
+#include "output/MarginRoom.h"
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
@@ -14,6 +15,10 @@
 #include "route/common/WaitSec.h"
 
 std::optional<float> VolDoc_Start(const VolDocSetup& setup) {
+  if (!PaperOnPrinter(setup.PAPERSIZE)) {
+    CallHook(Hooks().ShowState, QString());
+    return std::nullopt;
+  }
   PrintControl& vp = PrevVp();
   Prn().PrnTarget = &vp;
   vp.Preview = Prog().PrnDest != u"PRN";

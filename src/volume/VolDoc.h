@@ -20,7 +20,8 @@ struct VolDocSetup {
 // Starts the document: the preview's control becomes PrnTarget, previewing unless PrnDest is
 // "PRN"; paper and orientation, the font PrnFontName at the normal size times the paper
 // ratio, the extent fitted to the page, the page-start hook and the margins. Returns the
-// paper ratio; empty (nothing kept) when the extent cannot be fitted, which was reported.
+// paper ratio; empty (nothing kept) when the printer does not take the paper (PaperOnPrinter) or
+// the extent cannot be fitted, which was reported.
 std::optional<float> VolDoc_Start(const VolDocSetup& setup);
 
 // The status text of the page being started: "001Page" for page 1.

@@ -39,6 +39,11 @@ LaidOutPaper laidOut(const VolDocSetup& setup) {
 } // namespace
 
 bool VolDoc_Fit(const VolDocSetup& setup, const MarginLimits& limits, VolFit fit, const VolDraw& draw) {
+  // A paper the printer does not take is told before the margins measured on it.
+  if (!PaperOnPrinter(setup.PAPERSIZE)) {
+    CallHook(Hooks().ShowState, QString());
+    return false;
+  }
   if (!VolDoc_WithinLimits(limits, setup.TOPMAR, setup.LFTMAR)) return false;
   for (;;) {
     const std::optional<float> ratio = VolDoc_Start(setup);

@@ -19,8 +19,8 @@ struct VolFit {
   double colPitch = 0;
 };
 
-// Refuses margins outside `limits` (the sheet's own, as the sheet settings check them) in a box
-// before anything is drawn. Otherwise starts the document (VolDoc_Start) and draws it with
+// Refuses a paper the printer does not take (PaperOnPrinter), then margins outside `limits` (the
+// sheet's own, as the sheet settings check them), in a box before anything is drawn. Otherwise starts the document (VolDoc_Start) and draws it with
 // `draw`, which gives the number of pages drawn, none when the output was cancelled. While the
 // margins push the drawing past the printable page, it is drawn afresh with as many fewer rows
 // or columns as that takes; where a page holds no fewer, or a negative margin pushes it off,

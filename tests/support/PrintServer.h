@@ -7,7 +7,9 @@
 // object goes, also when the test fails, and with the test process if that dies.
 #include <QDir>
 #include <QFile>
+#include <QMarginsF>
 #include <QProcess>
+#include <QSizeF>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -18,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 class PrintServer {
 public:
@@ -68,6 +71,22 @@ public:
     return run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
                                            "qxjobs:" + jobsFolder(), QStringLiteral("-P"), ppd}) &&
            (!isDefault || run(QStringLiteral("lpadmin"), {QStringLiteral("-d"), name}));
+  }
+  // A paper of a driver the test writes: its name, its width and height in points and the points
+  // it cannot print on at its left, top, right and bottom edges, the paper the way up it is defined.
+  struct DriverPaper {
+    QByteArray key;
+    QSizeF size;
+    QMarginsF edge;
+  };
+  // Installs another queue, its jobs arriving in the same folder, whose driver defines those papers
+  // (the first its default) and says which way it turns a landscape page ("Plus90", "Minus90"; it
+  // says nothing when empty); it takes PDF as it is.
+  bool addQueue(const QString& name, const std::vector<DriverPaper>& papers, const QByteArray& landscape = {}) {
+    const QString file = dir_.path() + u'/' + name + QStringLiteral(".ppd");
+    return write(name + QStringLiteral(".ppd"), driver(papers, landscape)) &&
+           run(QStringLiteral("lpadmin"), {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                                           "qxjobs:" + jobsFolder(), QStringLiteral("-P"), file});
   }
   // An instance of a queue with options of its own ("name=value"), kept as `lpoptions -p
   // queue/instance -o ...` keeps it, in the settings folder libcups of the test reads
@@ -288,6 +307,33 @@ private:
         .replace("PAPER", paper)
         .replace("CODE", code)
         .replace("DIMENSION", dimension);
+  }
+
+  static QByteArray driver(const std::vector<DriverPaper>& papers, const QByteArray& landscape) {
+    const auto n = [](double v) { return QByteArray::number(v, 'f', 2); };
+    QByteArray sizes, regions, areas, dimensions;
+    for (const DriverPaper& p : papers) {
+      const QByteArray size = n(p.size.width()) + ' ' + n(p.size.height());
+      const QByteArray code = "\"<</PageSize[" + size + "]/ImagingBBox null>>setpagedevice\"\n";
+      sizes += "*PageSize " + p.key + ": " + code;
+      regions += "*PageRegion " + p.key + ": " + code;
+      areas += "*ImageableArea " + p.key + ": \"" + n(p.edge.left()) + ' ' + n(p.edge.bottom()) + ' ' +
+               n(p.size.width() - p.edge.right()) + ' ' + n(p.size.height() - p.edge.top()) + "\"\n";
+      dimensions += "*PaperDimension " + p.key + ": \"" + size + "\"\n";
+    }
+    const QByteArray first = papers.empty() ? QByteArray() : papers.front().key;
+    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXDRV.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
+           "*Product: \"(Test Driver)\"\n*ModelName: \"QX-MOK Test Driver\"\n*ShortNickName: \"QX-MOK Test Driver\"\n"
+           "*NickName: \"QX-MOK Test Driver\"\n*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n"
+           "*ColorDevice: False\n*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n" +
+           (landscape.isEmpty() ? QByteArray() : "*LandscapeOrientation: " + landscape + '\n') +
+           "*TTRasterizer: Type42\n*cupsFilter: \"application/pdf 0 -\"\n"
+           "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: " +
+           first + '\n' + sizes + "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n"
+           "*OrderDependency: 10 AnySetup *PageRegion\n*DefaultPageRegion: " + first + '\n' + regions +
+           "*CloseUI: *PageRegion\n*DefaultImageableArea: " + first + '\n' + areas + "*DefaultPaperDimension: " +
+           first + '\n' + dimensions + "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
   }
 
   // A port of the loopback that no one uses now.

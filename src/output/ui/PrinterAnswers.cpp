@@ -14,17 +14,28 @@
 
 namespace {
 
-std::map<QString, QSizeF> driverSizes(const QString& printer) {
+// What the printer's driver says of its papers: their sizes, and the way it turns a landscape page.
+struct DriverSays {
   std::map<QString, QSizeF> sizes;
+  int landscapeTurn = 0;
+};
+
+DriverSays driverSays(const QString& printer) {
+  DriverSays says;
   const char* file = cupsGetPPD(printer.section(u'/', 0, 0).toLocal8Bit().constData());
-  if (!file) return sizes;
+  if (!file) return says;
   const QByteArray path(file);
   const std::unique_ptr<ppd_file_t, void (*)(ppd_file_t*)> ppd(ppdOpenFile(path.constData()), ppdClose);
   ::unlink(path.constData());
-  if (!ppd) return sizes;
+  if (!ppd) return says;
   for (int i = 0; i < ppd->num_sizes; ++i)
-    sizes.insert_or_assign(QString::fromLatin1(ppd->sizes[i].name), QSizeF(ppd->sizes[i].width, ppd->sizes[i].length));
-  return sizes;
+    says.sizes.insert_or_assign(QString::fromLatin1(ppd->sizes[i].name), QSizeF(ppd->sizes[i].width, ppd->sizes[i].length));
+  // libcups takes a driver that does not say for one that turns clockwise: only what it says counts.
+  if (const ppd_attr_t* turn = ppdFindAttr(ppd.get(), "LandscapeOrientation", nullptr); turn && turn->value) {
+    const QByteArray way = QByteArray(turn->value).trimmed();
+    says.landscapeTurn = way == "Plus90" ? 90 : way == "Minus90" ? -90 : 0;
+  }
+  return says;
 }
 
 // The millimetres the printer cannot print on at each edge of that paper, as its driver defines it.
@@ -58,8 +69,9 @@ PrinterAnswers TakePrinterAnswers() {
     const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     PrinterFacts facts;
     if (!info.isNull()) {
+      DriverSays says = driverSays(name);
       facts = {info.supportedPageSizes(), info.makeAndModel(), info.location(),
-               std::make_shared<QPrinter>(info, QPrinter::HighResolution), driverSizes(name)};
+               std::make_shared<QPrinter>(info, QPrinter::HighResolution), std::move(says.sizes), says.landscapeTurn};
       facts.layout->setPageSize(QPageSize(QPageSize::A4)); // reads the driver's papers and margins now
     }
     facts.asksPassword = PasswordWasAsked();
@@ -79,6 +91,7 @@ std::optional<DriverPaper> PaperOfDriver(const PrinterFacts& facts, const QSizeF
   };
   for (const QSizeF& way : {mm, mm.transposed()})
     for (const QPageSize& size : facts.sizes)
-      if (same(defined(size), way)) return DriverPaper{defined(size), unprintable(facts, size)};
-  return DriverPaper{mm, unprintable(facts, QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch))};
+      if (same(defined(size), way)) return DriverPaper{defined(size), unprintable(facts, size), facts.landscapeTurn};
+  return DriverPaper{mm, unprintable(facts, QPageSize(mm, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch)),
+                     facts.landscapeTurn};
 }

@@ -24,6 +24,7 @@ struct PrinterFacts {
   // Width and height in points of each paper its driver defines, by name, the way up it defines
   // them: Qt answers a paper of a name it knows in its own size, upright.
   std::map<QString, QSizeF> driverSizes;
+  int landscapeTurn = 0; // the way its driver turns a landscape page (DriverPaper::turn)
   bool asksPassword = false; // the print system asked for a user name and password to tell of it
 };
 

@@ -473,7 +473,8 @@ const QString& frmHyoJo::storedStyle() const {
 void frmHyoJo::loadKind() {
   HyoForm f;
   // The paper box lists the shared paper list, or a probe of the printer for the two
-  // tabular movement sheets; it stays empty for the mass curves on the plotter.
+  // tabular movement sheets; it stays empty for the mass curves on the plotter. Either is the
+  // papers of the printer now: it may have been changed since the list was last built.
   const bool curve = Hyomode == u"MCV" || Hyomode == u"I_MCV";
   if (Hyomode == u"I_KEI" || Hyomode == u"I_SYU") {
     paperCodes_ = PrinterPaperCodes();
@@ -482,6 +483,7 @@ void frmHyoJo::loadKind() {
       Papers().PaperMax = Long(paperCodes_.size()) - 1;
     }
   } else if (!(curve && Prog().UsePlotter != 0)) {
+    ChkPaperSize();
     paperCodes_ = Papers().PaperList;
   } else {
     cmbPap->hide();

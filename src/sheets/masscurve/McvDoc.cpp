@@ -1,6 +1,7 @@
 #include "sheets/masscurve/McvDoc.h"
 
 #include "output/DxfWriter.h"
+#include "output/MarginRoom.h"
 #include "output/PrevHost.h"
 #include "output/PrintRun.h"
 #include "output/PrnLayer.h"
@@ -35,6 +36,10 @@ bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName
       return false;
     }
   } else {
+    if (!PaperOnPrinter(paperSize)) {
+      CallHook(Hooks().ShowState, QString());
+      return false;
+    }
     vp.Action(PrintControl::ActStartDoc);
     SetPaper(paperSize, 1);
   }

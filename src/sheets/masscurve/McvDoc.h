@@ -17,8 +17,8 @@ struct McvDoc {
 };
 
 // Starts the document: the DXF file of page 1, or on the preview's control the plotter (its
-// paper by the style's PAPERNAME) or the printer (paperSize, landscape), with the font and a
-// millimetre scale. False, after saying why and clearing the status text, when it cannot.
+// paper by the style's PAPERNAME) or the printer (paperSize, landscape, where the printer takes
+// it: PaperOnPrinter), with the font and a millimetre scale. False, after saying why and clearing the status text, when it cannot.
 bool McvDocStart(McvDoc& doc, const QString& styleName, const QString& paperName, Integer paperSize,
                  double fontSize);
 

@@ -262,9 +262,9 @@ TEST_F(HyoJo, MassCurveStyleBringsItsPaperUnlessThePlotterIsUsed) {
   Prog().Scrdir = dir;
   Ros().MCV_PRN.PFILE = "MCV21.QXP";
   auto d = open("MCV");
-  EXPECT_EQ(d->cmbPap->currentIndex(), 0); // A3 in 8, 9, 256
+  EXPECT_EQ(d->cmbPap->currentText(), GetPaperName(8));
   d->cmbPtype->setCurrentIndex(1);
-  EXPECT_EQ(d->cmbPap->currentIndex(), 1);
+  EXPECT_EQ(d->cmbPap->currentText(), GetPaperName(9));
   EXPECT_TRUE(d->optPDir[0]->isChecked());
   d->cmdOkCancel_Click(0);
   EXPECT_EQ(Ros().MCV_PRN.PAPERSIZE, 9);
@@ -282,7 +282,9 @@ TEST_F(HyoJo, MassCurveStyleBringsItsPaperUnlessThePlotterIsUsed) {
   EXPECT_EQ(Ros().MCV_PRN.PAPERSIZE, 9); // unedited paper stays
 }
 
+// On the plotter the paper list is not built afresh as the dialog opens: with none, OK refuses.
 TEST_F(HyoJo, MassCurveWithoutPaperRefusesAndStoresNothing) {
+  Prog().UsePlotter = 1;
   Papers().PaperList.clear();
   const RosData before = Ros();
   auto d = open("MCV");

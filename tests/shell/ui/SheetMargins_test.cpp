@@ -1070,13 +1070,7 @@ namespace {
 
 constexpr double kPt = 72 / 25.4; // points to a millimetre
 
-// A paper as a driver defines it: its name, its width and height in points and the points it
-// cannot print on at its left, top, right and bottom edges, the paper the way up it is defined.
-struct QueuePaper {
-  QByteArray key;
-  QSizeF size;
-  QMarginsF edge;
-};
+using QueuePaper = PrintServer::DriverPaper;
 
 // The envelopes of the test's drivers, DL (110 x 220 mm), B6 (176 x 125 mm) and 長形3号 (120 x 235
 // mm, which the paper list knows by no name), all defined wider than tall or all taller than
@@ -1095,54 +1089,28 @@ std::vector<QueuePaper> driverEnvelopes(bool wide) {
 constexpr Integer kUserPaper = 256;
 const QSizeF kChou3(120, 235);
 
-// A driver of A4 paper (its default) and those papers, that takes PDF as it is.
-QByteArray envelopePpd(const std::vector<QueuePaper>& papers) {
-  const auto n = [](double v) { return QByteArray::number(v, 'f', 2); };
-  QByteArray sizes = "*PageSize A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
-  QByteArray regions = "*PageRegion A4/A4: \"<</PageSize[595 842]/ImagingBBox null>>setpagedevice\"\n";
-  QByteArray areas = "*ImageableArea A4/A4: \"0 0 595 842\"\n", dimensions = "*PaperDimension A4/A4: \"595 842\"\n";
-  for (const QueuePaper& p : papers) {
-    const QByteArray size = n(p.size.width()) + ' ' + n(p.size.height());
-    const QByteArray code = "\"<</PageSize[" + size + "]/ImagingBBox null>>setpagedevice\"\n";
-    sizes += "*PageSize " + p.key + ": " + code;
-    regions += "*PageRegion " + p.key + ": " + code;
-    areas += "*ImageableArea " + p.key + ": \"" + n(p.edge.left()) + ' ' + n(p.edge.bottom()) + ' ' +
-             n(p.size.width() - p.edge.right()) + ' ' + n(p.size.height() - p.edge.top()) + "\"\n";
-    dimensions += "*PaperDimension " + p.key + ": \"" + size + "\"\n";
-  }
-  return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
-         "*LanguageEncoding: ISOLatin1\n*PCFileName: \"QXENV.PPD\"\n*Manufacturer: \"QX-MOK\"\n"
-         "*Product: \"(Envelope Queue)\"\n*ModelName: \"QX-MOK Envelope Queue\"\n"
-         "*ShortNickName: \"QX-MOK Envelope Queue\"\n*NickName: \"QX-MOK Envelope Queue\"\n"
-         "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
-         "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n*TTRasterizer: Type42\n"
-         "*cupsFilter: \"application/pdf 0 -\"\n"
-         "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n*DefaultPageSize: A4\n" +
-         sizes + "*CloseUI: *PageSize\n*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
-                 "*DefaultPageRegion: A4\n" +
-         regions + "*CloseUI: *PageRegion\n*DefaultImageableArea: A4\n" + areas + "*DefaultPaperDimension: A4\n" +
-         dimensions + "*DefaultFont: Courier\n*Font Courier: Standard \"(002.004S)\" Standard ROM\n";
-}
-
 // Where a page of `page` points may hold ink on a driver's paper: within the edges the driver
-// keeps, the page turned a quarter, either way, onto a paper defined the other way up. The
-// whole page where the driver does not define the paper (a PDF file).
-QRectF inkRoom(const QSizeF& page, const std::vector<QueuePaper>& papers) {
+// keeps, the page turned a quarter onto a paper defined the other way up, the way the driver turns
+// it (+90 counter-clockwise, -90 clockwise), or either way where it does not say. The whole page
+// where the driver does not define the paper (a PDF file).
+QRectF inkRoom(const QSizeF& page, const std::vector<QueuePaper>& papers, int turn) {
   const auto same = [](QSizeF a, QSizeF b) { return std::abs(a.width() - b.width()) < 3 && std::abs(a.height() - b.height()) < 3; };
   const QRectF whole(QPointF(0, 0), page);
   for (const QueuePaper& p : papers) {
     if (same(p.size, page)) return whole.marginsRemoved(p.edge);
-    if (same(p.size, page.transposed())) {
-      const double across = std::max(p.edge.top(), p.edge.bottom()), along = std::max(p.edge.left(), p.edge.right());
-      return whole.marginsRemoved(QMarginsF(across, along, across, along));
-    }
+    if (!same(p.size, page.transposed())) continue;
+    const QMarginsF& e = p.edge;
+    if (turn == 90) return whole.marginsRemoved(QMarginsF(e.bottom(), e.left(), e.top(), e.right()));
+    if (turn == -90) return whole.marginsRemoved(QMarginsF(e.top(), e.right(), e.bottom(), e.left()));
+    const double across = std::max(e.top(), e.bottom()), along = std::max(e.left(), e.right());
+    return whole.marginsRemoved(QMarginsF(across, along, across, along));
   }
   return whole;
 }
 
 // The words of a PDF (pdftotext -bbox) that reach out of the ink room of their page by more
 // than a point; empty for none. Every page's size is read from the PDF.
-std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueuePaper>& papers) {
+std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueuePaper>& papers, int turn) {
   QProcess p;
   p.start("pdftotext", {"-bbox", pdf, "-"});
   if (!p.waitForStarted()) return std::nullopt;
@@ -1157,7 +1125,7 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
     const QRegularExpressionMatch m = it.next();
     if (!m.captured(1).isEmpty()) {
       ++page;
-      room = inkRoom({m.captured(1).toDouble(), m.captured(2).toDouble()}, papers).marginsAdded({1, 1, 1, 1});
+      room = inkRoom({m.captured(1).toDouble(), m.captured(2).toDouble()}, papers, turn).marginsAdded({1, 1, 1, 1});
       continue;
     }
     ++words;
@@ -1206,11 +1174,9 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
     server.emplace("qxtest");
     if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
     ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
-    QFile ppd(folder + "/envelopes.ppd");
-    ASSERT_TRUE(ppd.open(QIODevice::WriteOnly));
-    ppd.write(envelopePpd(papers));
-    ppd.close();
-    ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-E", "-v", "qxjobs:" + server->jobsFolder(), "-P", ppd.fileName()}));
+    std::vector<QueuePaper> driven{{"A4", {595, 842}, {}}};
+    driven.insert(driven.end(), papers.begin(), papers.end());
+    ASSERT_TRUE(server->addQueue(queue, driven, "Plus90"));
   }
   // The coordinate sheets list every point of every stroke: fewer stations fill their pages.
   const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
@@ -1271,7 +1237,7 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
           ASSERT_EQ(jobs.size(), 1);
           file = server->jobsFolder() + '/' + jobs[0];
         }
-        EXPECT_EQ(wordsOutside(file, papers), QString());
+        EXPECT_EQ(wordsOutside(file, papers, 90), QString());
       }
     }
   }
@@ -1281,3 +1247,70 @@ INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
                          testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
                                           testing::Values("pdf", "qxwide", "qxupright"),
                                           testing::Values(Integer(27), Integer(35), kUserPaper)));
+
+
+namespace {
+
+// A landscape sheet and its paper (A4 or A3 横).
+class EachLandscapeSheet : public SheetMargins, public testing::WithParamInterface<std::pair<Sheet, Integer>> {};
+
+} // namespace
+
+// A landscape sheet on the queues of a print server whose drivers define A4 and A3 upright and
+// cannot print within 10 mm of their top edge or 4.2 mm of the others, and say they turn a
+// landscape page counter-clockwise (Plus90), clockwise (Minus90) or nothing. Where the driver says,
+// the 10 mm edge lies on one side of the page alone: the sheet takes a broader left margin than
+// where it does not, and printed at that margin, no word lies in an edge the driver keeps, turned
+// its way; the queue that does not say refuses that margin, naming the one it takes, and nothing
+// reaches it.
+TEST_P(EachLandscapeSheet, TheEdgesOfATurnedPageAreThoseTheDriverTurnsItOnto) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  const auto& [sheet, code] = GetParam();
+  PrintServer server("qxtest");
+  if (!server.missing().isEmpty()) GTEST_SKIP() << server.missing().toStdString();
+  ASSERT_TRUE(server.failed().isEmpty()) << server.failed().toStdString();
+  const QMarginsF edge(4.2 * kPt, 10 * kPt, 4.2 * kPt, 4.2 * kPt);
+  const std::vector<QueuePaper> papers{{"A4", {595, 842}, edge}, {"A3", {842, 1191}, edge}};
+  const struct {
+    const char* queue;
+    QByteArray says;
+    int turn;
+  } queues[] = {{"qxplus", "Plus90", 90}, {"qxminus", "Minus90", -90}, {"qxnone", {}, 0}};
+  for (const auto& q : queues) ASSERT_TRUE(server.addQueue(q.queue, papers, q.says));
+  printers.reset();
+  SetPrinterHost(wired);
+  Restore<PrinterState> kept{CurrentPrinter()};
+  const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+  // The largest left margin the sheet takes on each queue.
+  std::map<QString, double> largest;
+  for (const auto& q : queues) {
+    CurrentPrinter().DeviceName = q.queue;
+    settings(sheet, 0, 999, code, 2);
+    largest[q.queue] = MarginsRefused(mode, Ros(), pageOf(sheet)).left.value_or(-1);
+  }
+  const double left = largest["qxplus"];
+  EXPECT_EQ(largest["qxminus"], left);
+  EXPECT_GT(left, largest["qxnone"]);
+  const QString margin = QString::number(left, 'g', 7);
+  for (const auto& q : queues) {
+    SCOPED_TRACE(q.queue);
+    CurrentPrinter().DeviceName = q.queue;
+    settings(sheet, 0, float(left), code, 2);
+    server.clearJobs();
+    const QStringList said = run(sheet, 0);
+    if (q.turn == 0) {
+      EXPECT_EQ(said, QStringList{refusedAtPrint("左ﾏｰｼﾞﾝ", margin, QString::number(largest[q.queue], 'g', 7))});
+      EXPECT_TRUE(server.jobFiles().isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(said.isEmpty()) << said.join('|').toStdString();
+    ASSERT_TRUE(server.jobsEnded());
+    const QStringList jobs = server.jobFiles();
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(wordsOutside(server.jobsFolder() + '/' + jobs[0], papers, q.turn), QString());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LandscapeSheets, EachLandscapeSheet,
+                         testing::Values(std::pair{kRowSheets[6], Integer(9)}, std::pair{kRowSheets[7], Integer(9)},
+                                         std::pair{kRowSheets[14], Integer(8)}));
