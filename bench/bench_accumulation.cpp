@@ -102,4 +102,39 @@ void BM_AccumulationDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_AccumulationDocument)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// 計算表設定's OK on the table of the first 3,000 stations (A3 landscape, top margin 12 mm), which
+// draws it whole as its print does, beside the preview of the same stations.
+constexpr Long kCheckStations = 3000;
+
+void BM_AccumulationSettingsCheck(benchmark::State& state) {
+  makeRoute(Ros());
+  Ros().SOKCNT = kCheckStations;
+  Ros().SokData.resize(kCheckStations + 1);
+  QTemporaryDir dir;
+  writeStyle(dir.filePath(QStringLiteral("dsk.qxp")));
+  Prog().Scrdir = dir.path();
+  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝");
+  SheetPage page;
+  page.TOPMAR = 12;
+  page.PAPERSIZE = 8;
+  page.ORIENT = 2;
+  page.PFILE = QStringLiteral("dsk.qxp");
+  for (auto _ : state) benchmark::DoNotOptimize(Dsk_MarginLimits(Ros(), page));
+}
+BENCHMARK(BM_AccumulationSettingsCheck)->Unit(benchmark::kMillisecond);
+
+void BM_AccumulationPreviewOfTheChecked(benchmark::State& state) {
+  makeRoute(Ros());
+  Ros().SOKCNT = kCheckStations;
+  Ros().SokData.resize(kCheckStations + 1);
+  QTemporaryDir dir;
+  writeStyle(dir.filePath(QStringLiteral("dsk.qxp")));
+  Prog().Scrdir = dir.path();
+  Prog().PrnDest = QStringLiteral("DSP");
+  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝");
+  PrintOut().SheetKind = 4;
+  for (auto _ : state) benchmark::DoNotOptimize(DosekiOutput(1, kCheckStations, {}, -1, -1));
+}
+BENCHMARK(BM_AccumulationPreviewOfTheChecked)->Unit(benchmark::kMillisecond);
+
 } // namespace
