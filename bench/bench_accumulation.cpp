@@ -106,14 +106,19 @@ BENCHMARK(BM_AccumulationDocument)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond
 // draws it whole as its print does, beside the preview of the same stations.
 constexpr Long kCheckStations = 3000;
 
-void BM_AccumulationSettingsCheck(benchmark::State& state) {
+// The route cut to its first 3,000 stations, the style written into dir.
+void checkedRoute(const QTemporaryDir& dir) {
   makeRoute(Ros());
   Ros().SOKCNT = kCheckStations;
   Ros().SokData.resize(kCheckStations + 1);
-  QTemporaryDir dir;
   writeStyle(dir.filePath(QStringLiteral("dsk.qxp")));
   Prog().Scrdir = dir.path();
-  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝");
+  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝"); // the program's default print font
+}
+
+void BM_AccumulationSettingsCheck(benchmark::State& state) {
+  QTemporaryDir dir;
+  checkedRoute(dir);
   SheetPage page;
   page.TOPMAR = 12;
   page.PAPERSIZE = 8;
@@ -124,14 +129,9 @@ void BM_AccumulationSettingsCheck(benchmark::State& state) {
 BENCHMARK(BM_AccumulationSettingsCheck)->Unit(benchmark::kMillisecond);
 
 void BM_AccumulationPreviewOfTheChecked(benchmark::State& state) {
-  makeRoute(Ros());
-  Ros().SOKCNT = kCheckStations;
-  Ros().SokData.resize(kCheckStations + 1);
   QTemporaryDir dir;
-  writeStyle(dir.filePath(QStringLiteral("dsk.qxp")));
-  Prog().Scrdir = dir.path();
+  checkedRoute(dir);
   Prog().PrnDest = QStringLiteral("DSP");
-  Prog().PrnFontName = QStringLiteral("ＭＳ 明朝");
   PrintOut().SheetKind = 4;
   for (auto _ : state) benchmark::DoNotOptimize(DosekiOutput(1, kCheckStations, {}, -1, -1));
 }
