@@ -67,7 +67,7 @@ bool TxtOutWrite(const QString& path, const std::function<void(TextOut&)>& write
       error = out.error_;
       textFault = out.textFault_;
     }
-    if (error.isEmpty()) error = WriteFailure(path, WriteProblem(path, errno));
+    if (error.isEmpty()) error = WriteFailure(path, WriteProblem(path, errno, file ? file->like() : QString()));
     file.reset();
     if (!WriteFailedRetry(error, !textFault)) return false;
   }

@@ -179,7 +179,7 @@ void defaultPrefixes(RosData& ros) {
   ros.AUTOSKM = ros.AUTOSKMIDX = ros.AUTOINC = ros.AUTOCALKYO = 1;
 }
 
-bool ask(const QString& text) {
+bool askUser(const QString& text) {
   return MsgBox(text, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
 }
 
@@ -374,7 +374,7 @@ namespace {
 
 bool readRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
                  bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves,
-                 QByteArray* seen) {
+                 QByteArray* seen, const std::function<bool(const QString&)>& ask) {
   const bool din = path.right(4).toUpper() == u".DIN";
   const QString sectionFilter = VTrim(filter).toUpper();
 
@@ -475,12 +475,13 @@ bool readRosFile(RosData& ros, const QString& path, const QString& filter, bool 
 
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter, bool commit, RosReadFailure* why,
                  bool* incomplete, QStringList* refused, QString* countProblem, MoveMismatch* moves,
-                 QByteArray* seen) {
+                 QByteArray* seen, const std::function<bool(const QString&)>& ask) {
   RosReadFailure failure = RosReadFailure::None;
   if (!why) why = &failure;
   *why = RosReadFailure::None;
   try {
-    return readRosFile(ros, path, filter, commit, why, incomplete, refused, countProblem, moves, seen);
+    return readRosFile(ros, path, filter, commit, why, incomplete, refused, countProblem, moves, seen,
+                       ask ? ask : std::function<bool(const QString&)>(askUser));
   } catch (const std::bad_alloc&) {
     // Memory that ran short outside the reading of the lines: the windows are as before the read.
     CallHook(Hooks().StationGridVisible, true);

@@ -5,6 +5,7 @@
 #include "route/RosFileWrite.h"
 
 #include <QString>
+#include <functional>
 #include <vector>
 #include <QStringList>
 
@@ -42,10 +43,13 @@ enum class RosReadFailure {
 // "ほか n 件" for the rest. moves gets the stations whose movement lines hold fewer
 // operations than their count (they keep the operations the lines hold) and those whose
 // lines hold values past it (only the count's operations are read; MoveLines). seen gets
-// the hash (FileHash) of the bytes read, taken as they are read.
+// the hash (FileHash) of the bytes read, taken as they are read. ask: how the read's questions
+// (a newer file's version, movement data) are answered, true to go on; the user's boxes when
+// none is given.
 bool ReadRosFile(RosData& ros, const QString& path, const QString& filter = {}, bool commit = true,
                  RosReadFailure* why = nullptr, bool* incomplete = nullptr, QStringList* refused = nullptr,
-                 QString* countProblem = nullptr, MoveMismatch* moves = nullptr, QByteArray* seen = nullptr);
+                 QString* countProblem = nullptr, MoveMismatch* moves = nullptr, QByteArray* seen = nullptr,
+                 const std::function<bool(const QString&)>& ask = {});
 
 // The refresh of the windows that ends a committed read; ReadRosFile calls it itself, a
 // caller that reads into a route of its own calls it once that route is the current one.

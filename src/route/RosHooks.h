@@ -12,6 +12,9 @@ struct RosData;
 // nowhere (before any station, past the route's stations or items, an X part without its Y
 // part): the strokes read are in the route, but the route does not hold the whole file.
 inline constexpr int kStrokesPassedOver = -2;
+// What it gives for a file over its budget, with nothing read: the route's load names it in a
+// warning, its strokes left out.
+inline constexpr int kStrokesOverBudget = -1;
 
 struct RosHooks {
   // Main window (mfmMain).
@@ -40,7 +43,8 @@ struct RosHooks {
   // Coordinate monitor and stroke files, figure measurement, digitizer.
   std::function<void()> UnloadMonitor;             // frmMonitor
   // A stroke file read into a route being loaded, value set 1 or 2: 0 when read whole,
-  // kStrokesPassedOver when read to its end past lines that went nowhere; throws
+  // kStrokesPassedOver when read to its end past lines that went nowhere, kStrokesOverBudget
+  // when not read; throws
   // std::bad_alloc when memory runs short.
   std::function<int(RosData&, const QString&, int)> LoadZahyo;
   std::function<void()> StrokesLoaded;             // the loaded route's strokes are in

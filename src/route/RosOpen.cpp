@@ -10,9 +10,12 @@
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
 #include "route/common/Lookups.h"
+#include "route/common/RouteLock.h"
 #include "route/common/SaveJournal.h"
 
 #include <QFileInfo>
+#include <QMap>
+#include <functional>
 #include <new>
 #include <optional>
 #include <utility>
@@ -170,7 +173,21 @@ struct RouteRead {
   bool strokes = false;     // stroke files were found beside it
   bool strokesRead = false; // strokes of them are in the route
   QStringList strokesHeld;  // those read whole
+  QStringList tooLarge;     // those not read, too large for the reader
   QByteArray seen;          // the hash of the route file's bytes read
+};
+
+// The questions of a read made under the route's lock, which no question may wait for: each is
+// answered as the user answered it before, or the read stops at it and it is asked once the lock
+// is let go, and the files are read again.
+struct Questions {
+  QMap<QString, bool> answered;
+  QString asked; // the one the read stopped at
+  bool ask(const QString& text) {
+    if (answered.contains(text)) return answered.value(text);
+    asked = text;
+    return false;
+  }
 };
 
 // The stroke files of a route read from path, when the route file says they were written
@@ -187,34 +204,75 @@ void readStrokes(RouteRead& read, const QString& path) {
     read.reading = file;
     const int result = hooks.LoadZahyo ? hooks.LoadZahyo(*read.route, file, side) : -1;
     if (result == 0) read.strokesHeld << file;
+    if (result == kStrokesOverBudget) read.tooLarge << file;
     read.strokesRead = read.strokesRead || result == 0 || result == kStrokesPassedOver;
   }
 }
 
-// Reads the route file and its stroke files into a fresh route. Memory that runs short
-// anywhere in it fails the read and frees what it had taken.
-RouteRead readRoute(const QString& path) {
+// Reads the route file and its stroke files into a fresh route, the questions of the read asked
+// through ask (the user, when none is given). Memory that runs short anywhere in it fails the
+// read and frees what it had taken.
+RouteRead readFiles(const QString& path, const std::function<bool(const QString&)>& ask = {}) {
   RouteRead read;
   read.reading = path;
   try {
     read.route.emplace(FreshRoute(Ros()));
     read.route->JusinDataRead = 0;
     if (!ReadRosFile(*read.route, path, {}, true, &read.why, &read.incomplete, &read.refused, &read.countProblem,
-                     &read.moves, &read.seen)) {
+                     &read.moves, &read.seen, ask)) {
       read.route.reset();
       return read;
     }
     readStrokes(read, path);
-    // The centroids of strokes read are computed before the route replaces the open one.
-    if (read.route->JusinDataRead == 0 && read.strokes) {
-      CallHook(Hooks().ShowState, QStringLiteral("重心計算を行っています。"));
-      if (Hooks().Jusin_Calc) Hooks().Jusin_Calc(*read.route);
-    }
   } catch (const std::bad_alloc&) {
     read.route.reset();
     read.why = RosReadFailure::OutOfMemory;
   }
   return read;
+}
+
+// The centroids of the strokes read, computed before the route replaces the open one.
+void computeCentroids(RouteRead& read) {
+  if (!read.route || read.route->JusinDataRead != 0 || !read.strokes) return;
+  try {
+    CallHook(Hooks().ShowState, QStringLiteral("重心計算を行っています。"));
+    if (Hooks().Jusin_Calc) Hooks().Jusin_Calc(*read.route);
+  } catch (const std::bad_alloc&) {
+    read.route.reset();
+    read.why = RosReadFailure::OutOfMemory;
+  }
+}
+
+// Reads the route file at path and its stroke files while the route's lock is held, a save of the
+// route killed midway completed first under it: no save writes them meanwhile, and what is read is
+// one save's. The completion's box is shown (once), and each question of the read asked, with the
+// lock let go; after a question the files are looked at and read again. False when the user would
+// not wait for another program's save, or memory ran short in the completion (its box shown).
+bool readHeld(const QString& path, RouteRead& read) {
+  Questions questions;
+  QStringList told;
+  for (;;) {
+    RouteLock lock;
+    if (!lock.take(path, RouteLock::For::Open)) return false;
+    QString completed;
+    try {
+      completed = CompleteLeftSave(path, lock);
+    } catch (const std::bad_alloc&) {
+      lock.release();
+      OutOfMemoryBox(path);
+      return false;
+    }
+    questions.asked.clear();
+    read = readFiles(path, [&](const QString& text) { return questions.ask(text); });
+    lock.release();
+    if (!completed.isEmpty() && !told.contains(completed)) {
+      told << completed;
+      MsgBox(completed, MsgIcon::Exclamation);
+    }
+    if (questions.asked.isEmpty()) return true;
+    questions.answered[questions.asked] =
+        MsgBox(questions.asked, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+  }
 }
 
 // Makes the route read from path the current one and has the windows show it.
@@ -228,6 +286,8 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   QStringList warning;
   if (read.incomplete) warning << cutWarning(path, kind);
   warning << movesWarnings(Ros(), path, read.moves);
+  for (const QString& file : read.tooLarge)
+    warning << QStringLiteral("座標データファイル ") + file + QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした");
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
@@ -256,18 +316,13 @@ bool LoadRos(const QString& path, LoadKind kind) {
     return false;
   }
   // A save of this route killed midway is completed first, or the user told what each file holds.
-  // Memory that runs short there renames nothing, and the route is not read.
+  RouteRead read;
   if (kind == LoadKind::Route) {
-    QString told;
-    try {
-      told = CompleteLeftSave(path);
-    } catch (const std::bad_alloc&) {
-      OutOfMemoryBox(path);
-      return false;
-    }
-    if (!told.isEmpty()) MsgBox(told, MsgIcon::Exclamation);
+    if (!readHeld(path, read)) return false;
+  } else {
+    read = readFiles(path);
   }
-  RouteRead read = readRoute(path);
+  computeCentroids(read);
   if (!read.route) {
     // The route the user had stays, whole and under its own file name.
     if (read.why == RosReadFailure::OutOfMemory) {

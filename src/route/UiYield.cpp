@@ -13,5 +13,5 @@ void UiYield(unsigned weight) {
   if (calls / 256 == before / 256 || YieldsHeld::Now()) return;
   if (clock.isValid() && clock.elapsed() < 40) return;
   clock.start();
-  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+  if (QCoreApplication::instance()) HandleEvents();
 }

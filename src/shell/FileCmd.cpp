@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <new>
 #include <optional>
 
 namespace {
@@ -36,12 +37,9 @@ private:
 
 void showState(const QString& text) { CallHook(Hooks().ShowState, text); }
 
-// Before a save replaces the file at path, it is copied into the backup folder under the
-// extension ext. A backup that cannot be made is named with why, and the user chooses to save
-// without it or not at all: false then, and nothing has been written.
-bool backUp(const QString& path, const QString& ext) {
-  const FileCopy copy = CopyWithExt(path, ext, Prog().Bakdir);
-  if (copy.why.isEmpty()) return true;
+// The question when the backup of the file a save replaces could not be made, naming it with why:
+// true to save without it.
+bool withoutBackup(const FileCopy& copy) {
   return MsgBox(QStringList{QStringLiteral("ﾌｧｲﾙのﾊﾞｯｸｱｯﾌﾟに失敗しました"), copy.path, copy.why,
                             QStringLiteral("ﾊﾞｯｸｱｯﾌﾟを作らずに保存しますか？")},
                 MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) == MsgAnswer::Yes;
@@ -50,9 +48,9 @@ bool backUp(const QString& path, const QString& ext) {
 // Before a save replaces a stroke file whose strokes the route does not hold (not read whole
 // when the route was opened), the file is copied into the backup folder under a name no file
 // has, its name numbered and marked as a copy ("r.DZ1" as "r_1.DZ1.bak", "r_2.DZ1.bak", ...,
-// the "r" cut where the name would be too long), which is never a route's stroke file, and the
-// user told where. False when it could not be kept: it is then not replaced.
-bool keepUnheldStrokes(const QString& path) {
+// the "r" cut where the name would be too long), which is never a route's stroke file. The text
+// that tells the user where, or that it could not be kept (false then: it is not replaced).
+bool keepUnheldStrokes(const QString& path, QString& told) {
   const ProgState& prog = Prog();
   if (prog.StrokeFilesHeld.contains(path) || !QFileInfo(NativePath(path)).isFile()) return true;
   const QString name = GetFileName(path);
@@ -61,15 +59,11 @@ bool keepUnheldStrokes(const QString& path) {
     const QString mark = u'_' + QString::number(n) + name.sliced(dot) + QStringLiteral(".bak");
     return AddBackslash(prog.Bakdir) + NameThatFits(prog.Bakdir, name.left(dot), mark);
   });
-  const QString head = QStringLiteral("座標データファイル ") + path +
-                       QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") + copy.path;
-  if (!copy.why.isEmpty()) {
-    MsgBox(head + QStringLiteral(" に残そうとしましたができませんでした。このファイルは書き換えていません\n") + copy.why,
-           MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
-    return false;
-  }
-  MsgBox(head + QStringLiteral(" に残しました"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
-  return true;
+  told = QStringLiteral("座標データファイル ") + path + QStringLiteral(" のストロークは読み込まれていないため、元のファイルを ") +
+         copy.path +
+         (copy.why.isEmpty() ? QStringLiteral(" に残しました")
+                             : QStringLiteral(" に残そうとしましたができませんでした。このファイルは書き換えていません\n") + copy.why);
+  return copy.why.isEmpty();
 }
 
 // The stroke files of the route saved to rosPath when XYLOG is on, written whole and held with
@@ -82,34 +76,77 @@ bool writeStrokes(const QString& rosPath, FilesTogether& files) {
   return true;
 }
 
+// What a save tells once the route's lock is let go: where stroke files were kept, or why one
+// could not be.
+struct Told {
+  QStringList kept;
+  QString refused;
+  void show() const {
+    for (const QString& text : kept) MsgBox(text, MsgIcon::Information, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+    if (!refused.isEmpty()) MsgBox(refused, MsgIcon::Exclamation, MsgButtons::Ok, QStringLiteral("ﾌｧｲﾙの保存"));
+  }
+};
+
 // The stroke files of the route's own file whose strokes the route does not hold are kept
 // before they are replaced; false when one could not be kept.
-bool keepStrokes(const QString& rosPath) {
+bool keepStrokes(const QString& rosPath, Told& told) {
   if (Ros().XYLOG == 0 || !Shell().SaveZahyo) return true;
-  for (int set : {1, 2})
-    if (!keepUnheldStrokes(StrokeFile(rosPath, set))) return false;
+  for (int set : {1, 2}) {
+    QString text;
+    const bool kept = keepUnheldStrokes(StrokeFile(rosPath, set), text);
+    if (!kept) told.refused = text;
+    else if (!text.isEmpty()) told.kept << text;
+    if (!kept) return false;
+  }
   return true;
 }
 
-// Takes the lock of the route file at path for its save and, where it is the route's own
-// file (ownFile), looks under the lock at whether another program (another user's save)
-// changed it since the program read or last wrote it: such a file is named and the user asked
-// whether to replace it, the lock let go while he answers, so another save may end meanwhile;
-// one that did is asked about again. False for いいえ, or when the lock was not taken.
-bool holdRoute(RouteLock& lock, const QString& path, bool ownFile) {
-  QByteArray asked;
+// What the user answered while a save held the route, so that the looks made again once it is
+// taken back ask only about what changed since.
+struct Answers {
+  QByteArray replacing; // the route file changed elsewhere that he agreed to replace
+  bool withoutBackup = false;
+};
+
+// Takes the route's lock for the save of path and makes under it what comes before the files
+// are put in place: where path is the route's own file (ownFile), the look at whether another
+// program (another user's save) changed it since the program read or last wrote it, the backup
+// of the file replaced (backupExt: its extension, none when empty) and the copies of its stroke
+// files not held. Each question (a file changed elsewhere to replace, a backup that could not be
+// made) is asked with the lock let go, and every look is made again once it is taken back, so a
+// save that ended meanwhile is asked about. False, the lock let go, for いいえ, a stroke file that
+// could not be kept, or another program's save the user would not wait for.
+bool holdRoute(RouteLock& lock, const QString& path, bool ownFile, const QString& backupExt, Told& told) {
+  Answers answers;
   for (;;) {
-    if (!TakeRouteLock(lock, path)) return false;
+    if (!lock.take(path, RouteLock::For::Save)) return false;
     const QByteArray seen = Prog().RosFileSeen;
-    if (!ownFile || seen.isEmpty() || !QFileInfo(NativePath(path)).isFile()) return true;
-    const QByteArray now = FileHash(path);
-    if (now == seen || (!asked.isNull() && now == asked)) return true;
-    lock.release();
-    if (MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
-                                     "上書きすると、他での変更は失われます。上書きしますか？"),
-               MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) != MsgAnswer::Yes)
+    if (ownFile && !seen.isEmpty() && QFileInfo(NativePath(path)).isFile()) {
+      const QByteArray now = FileHash(path);
+      if (now != seen && (answers.replacing.isNull() || now != answers.replacing)) {
+        lock.release();
+        if (MsgBox(path + QStringLiteral(" は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                                         "上書きすると、他での変更は失われます。上書きしますか？"),
+                   MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) != MsgAnswer::Yes)
+          return false;
+        answers.replacing = now.isNull() ? QByteArray("") : now;
+        continue;
+      }
+    }
+    if (!backupExt.isEmpty()) {
+      const FileCopy copy = CopyWithExt(path, backupExt, Prog().Bakdir);
+      if (!copy.why.isEmpty() && !answers.withoutBackup) {
+        lock.release();
+        if (!withoutBackup(copy)) return false;
+        answers.withoutBackup = true;
+        continue;
+      }
+    }
+    if (ownFile && !keepStrokes(path, told)) {
+      lock.release();
       return false;
-    asked = now.isNull() ? QByteArray("") : now;
+    }
+    return true;
   }
 }
 
@@ -122,29 +159,35 @@ bool holdRoute(RouteLock& lock, const QString& path, bool ownFile) {
 // its stroke files not held are kept first). backupExt: the extension of the backup of the
 // file replaced, none when empty. The route file takes its place last: one that cannot leaves
 // the route file as it was, with the stroke files put before it; its box offers 再試行, which
-// saves them all again, and キャンセル.
+// saves them all again, and キャンセル. Memory that runs short leaves every file as it was, and
+// its box offers the same.
 bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
   ProgState& prog = Prog();
   for (;;) {
-    FilesTogether files;
-    if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
-    RouteLock lock;
-    if (!holdRoute(lock, path, ownFile)) return false;
-    if (!backupExt.isEmpty() && !backUp(path, backupExt)) return false;
-    if (ownFile && !keepStrokes(path)) return false;
-    const QByteArray written = files.writtenHash(NativePath(path));
-    const bool put = files.put();
-    const int err = errno;
-    lock.release();
-    for (const QString& file : files.placed())
-      if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
-    if (put) {
-      prog.RosFileSeen = written;
-      return true;
+    QString failure;
+    try {
+      FilesTogether files;
+      if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
+      RouteLock lock;
+      Told told;
+      const bool held = holdRoute(lock, path, ownFile, backupExt, told);
+      const QByteArray written = held ? files.writtenHash(NativePath(path)) : QByteArray();
+      const bool put = held && files.put(&lock);
+      const int err = errno;
+      lock.release();
+      told.show();
+      if (!held) return false;
+      for (const QString& file : files.placed())
+        if (file != NativePath(path) && !prog.StrokeFilesHeld.contains(file)) prog.StrokeFilesHeld << file;
+      if (put) {
+        prog.RosFileSeen = written;
+        return true;
+      }
+      failure = files.box().isEmpty() ? WriteFailure(files.failed(), WriteProblem(files.failed(), err)) : files.box();
+    } catch (const std::bad_alloc&) {
+      failure = WriteFailure(path, WriteProblem(path, ENOMEM));
     }
-    if (!WriteFailedRetry(files.box().isEmpty() ? WriteFailure(files.failed(), WriteProblem(files.failed(), err)) : files.box(),
-                          true))
-      return false;
+    if (!WriteFailedRetry(failure, true)) return false;
   }
 }
 
@@ -192,8 +235,15 @@ bool SaveRos() {
   const RosHooks& hooks = Hooks();
   CallHook(hooks.BusyCursor, true);
   CallHook(hooks.EnableMainWindow, false);
-  CallHook(Shell().MenChoSv, Prog().EditSokNo);
-  const bool saved = Prog().RosFileName.trimmed().isEmpty() ? SaveRosAs() : writeRos();
+  bool saved = false;
+  // Memory that runs short outside the writing of the files: nothing was written.
+  try {
+    CallHook(Shell().MenChoSv, Prog().EditSokNo);
+    saved = Prog().RosFileName.trimmed().isEmpty() ? SaveRosAs() : writeRos();
+  } catch (const std::bad_alloc&) {
+    showState({});
+    MsgBox(WriteFailure(Prog().RosFileName, WriteProblem({}, ENOMEM)), MsgIcon::Critical);
+  }
   CallHook(hooks.EnableMainWindow, true);
   CallHook(hooks.BusyCursor, false);
   return saved;

@@ -515,15 +515,6 @@ int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side) {
   return reader.passedOver() ? kStrokesPassedOver : 0;
 }
 
-int LoadZahyoWarned(RosData& ros, const QString& path, Integer side) {
-  const int result = LoadZahyo(ros, path, side);
-  if (result == kStrokesOverBudget)
-    MsgBox(QStringLiteral("座標データファイル ") + path +
-               QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした"),
-           MsgIcon::Exclamation);
-  return result;
-}
-
 void StrokesLoaded() {
   if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) Mon_Redraw(1, 1, false);
 }

@@ -34,16 +34,11 @@ int LoadZahyo(RosData& ros, const QString& path, Integer side);
 // one-character values in huge strokes is over it.
 inline constexpr double kStrokeBudgetPerByte = 4;
 inline constexpr double kStrokeBudgetBase = 16 * 1024 * 1024;
-inline constexpr int kStrokesOverBudget = -1;
 bool StrokesWithinBudget(const QByteArray& bytes);
 
 // The reading of a stroke file's contents (code page 932) into value set `side`: 0,
 // kStrokesPassedOver, or kStrokesOverBudget with nothing changed.
 int ReadStrokes(RosData& ros, const QByteArray& bytes, Integer side);
-
-// The reader as the route loading calls it: a file over the budget is named in a warning and
-// its strokes are left out.
-int LoadZahyoWarned(RosData& ros, const QString& path, Integer side);
 
 // The strokes of a route just loaded are in: the open monitor redraws station 1, row 1.
 void StrokesLoaded();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <new>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -92,16 +93,22 @@ QString stemWithDot(const QString& path) {
   return dot < nameStart ? QString() : path.left(dot + 1);
 }
 
-// Writes the file at from into out, which is opened here: empty, or why the copy fell short.
+// Writes the file at from into out, which is opened here: empty, or why the copy fell short
+// (memory that runs short among the reasons).
 QString writeCopy(const QString& from, SaveFile& out) {
-  QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読み込めませんでした");
-  errno = 0;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return WriteProblem(out.fileName(), errno);
-  QString why;
-  for (QByteArray piece; why.isEmpty() && !(piece = in.read(1 << 20)).isEmpty();) why = WriteWhole(out, piece);
-  if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
-  return why;
+  try {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("ファイルを読み込めませんでした");
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return WriteProblem(out.fileName(), errno);
+    QString why;
+    for (QByteArray piece; why.isEmpty() && !(piece = in.read(64 << 10)).isEmpty();) why = WriteWhole(out, piece);
+    if (why.isEmpty() && in.error() != QFileDevice::NoError) why = QStringLiteral("ファイルを読み込めませんでした");
+    return why;
+  } catch (const std::bad_alloc&) {
+    out.cancelWriting();
+    return WriteProblem({}, ENOMEM);
+  }
 }
 
 // Written beside the target and renamed over it only when whole, so a copy that falls short
@@ -217,6 +224,7 @@ QString systemReason(int err) {
   case EACCES:
   case EPERM: return QStringLiteral("書き込む権限がありません");
   case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
+  case ENOMEM: return QStringLiteral("メモリが不足しています");
   default: return {};
   }
 }
@@ -236,9 +244,10 @@ QString foreignGroup(const QString& path) {
 
 } // namespace
 
-QString WriteProblem(const QString& path, int err) {
-  // A full or failing disk is the system's to tell; what stands at the path tells the rest.
-  if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EROFS || err == EIO) return systemReason(err);
+QString WriteProblem(const QString& path, int err, const QString& like) {
+  // A full or failing disk, or memory, is the system's to tell; what stands at the path tells the
+  // rest.
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EROFS || err == EIO || err == ENOMEM) return systemReason(err);
   if (!path.isEmpty()) {
     const QFileInfo file(NativePath(path));
     const QFileInfo folder(file.absolutePath());
@@ -247,6 +256,8 @@ QString WriteProblem(const QString& path, int err) {
     if (file.exists() && !file.isWritable()) return QStringLiteral("ファイルに書き込む権限がありません（読み取り専用）");
     if (const QString group = err == EPERM ? foreignGroup(path) : QString(); !group.isEmpty())
       return QStringLiteral("ファイルのグループ（%1）に属していないため、グループを保ったまま書き換えられません").arg(group);
+    if (const QString group = err == EPERM && !file.exists() && !like.isEmpty() ? foreignGroup(like) : QString(); !group.isEmpty())
+      return QStringLiteral("%1 のグループ（%2）に属していないため、そのグループのファイルを作れません").arg(NativePath(like), group);
     if (const QString unkept = UnkeptAttributes(path, err); !unkept.isEmpty()) return unkept;
     if (!folder.isWritable()) return QStringLiteral("保存先のフォルダに書き込む権限がありません");
     // Some file systems refuse a write on a full disk as a forbidden one (FAT through FUSE).

@@ -74,7 +74,9 @@ QString WriteWhole(QIODevice& file, const QByteArray& bytes);
 // Why a file could not be written, in words for the user: what stands in the way at path (a
 // missing folder, a folder of that name, a file or folder that may not be written, a disk with
 // no room left), else the system's error number err (0 when none was seen), e.g. a full disk.
-QString WriteProblem(const QString& path, int err);
+// like: the file a new file at path was to take its group from (a stroke file made beside its
+// route), when there is one.
+QString WriteProblem(const QString& path, int err, const QString& like = {});
 // The text of the box of a file that could not be written: "ファイルに書き込めません。", the
 // file, and why.
 QString WriteFailure(const QString& path, const QString& why);

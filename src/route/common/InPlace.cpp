@@ -25,13 +25,15 @@ namespace {
 constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
 constexpr char kHeader[] = "qxmok-in-place 2";
-constexpr char kMarkHeader[] = "qxmok-save-mark 1";
+constexpr char kMarkHeader[] = "qxmok-save-mark 2";
+constexpr char kFirstMarkHeader[] = "qxmok-save-mark 1"; // names no file
 
 // One file of the save: what it held and what it is to hold.
 struct Written {
   QString path;
   QByteArray old, now;
-  int fd = -1; // the file, open for writing
+  int fd = -1;     // the file, open for writing
+  QByteArray name; // path, in the file system's encoding
 };
 
 QString copyName(int n, const char* kind) { return QString::number(n) + u'.' + QLatin1String(kind); }
@@ -152,6 +154,7 @@ struct Mark {
   QString save;       // the folder of the save's copies, on that computer
   int place = 0;      // the file's place in the save
   QByteArray old, now; // the hashes of what it held and is to hold
+  QString file;       // the file marked, as the saver named it; empty in a mark of the first version
 };
 
 QString userName(uid_t uid) {
@@ -167,7 +170,7 @@ QString hostName() {
 QByteArray markBytes(const Mark& mark) {
   const QList<QByteArray> fields{kMarkHeader,         QByteArray::number(mark.uid), mark.user.toUtf8(),
                                  mark.host.toUtf8(),  QFile::encodeName(mark.save), QByteArray::number(mark.place),
-                                 mark.old,            mark.now};
+                                 mark.old,            mark.now,                     QFile::encodeName(mark.file)};
   return fields.join('\0');
 }
 
@@ -180,14 +183,15 @@ std::optional<Mark> markOf(const QString& path, bool* seen = nullptr) {
   if (seen) *seen = size >= 0 || errno == ENODATA || errno == ENOTSUP || errno == ERANGE;
   if (size <= 0) return std::nullopt;
   const QList<QByteArray> fields = QByteArray(value, size).split('\0');
-  if (fields.size() != 8 || fields[0] != kMarkHeader) return std::nullopt;
-  return Mark{uid_t(fields[1].toUInt()), QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3]),
-              QFile::decodeName(fields[4]),  fields[5].toInt(),           fields[6], fields[7]};
+  const bool first = fields.size() == 8 && fields[0] == kFirstMarkHeader;
+  if (!first && (fields.size() != 9 || fields[0] != kMarkHeader)) return std::nullopt;
+  return Mark{uid_t(fields[1].toUInt()), QString::fromUtf8(fields[2]),     QString::fromUtf8(fields[3]),
+              QFile::decodeName(fields[4]),  fields[5].toInt(),               fields[6],
+              fields[7],                     first ? QString() : QFile::decodeName(fields[8])};
 }
 
-// Marks the file open at fd, on the disk; false with errno.
-bool mark(int fd, const Mark& mark) {
-  const QByteArray value = markBytes(mark);
+// Marks the file open at fd with the mark's bytes, on the disk; false with errno.
+bool mark(int fd, const QByteArray& value) {
   return ::fsetxattr(fd, kSaveMark, value.constData(), std::size_t(value.size()), 0) == 0 && ::fsync(fd) == 0;
 }
 
@@ -238,25 +242,17 @@ QString holdings(const std::vector<Written>& files, const QString& folder) {
   return lines.join(u'\n');
 }
 
-// The files another save replaced while these were written (their names now lead to other
-// files): the failure that names them, or ok.
-InPlaceResult unreached(const std::vector<Written>& files) {
-  QStringList gone;
-  for (const Written& f : files) {
-    struct stat written {}, named {};
-    if (::fstat(f.fd, &written) != 0 || written.st_nlink == 0 || ::stat(QFile::encodeName(f.path).constData(), &named) != 0 ||
-        named.st_dev != written.st_dev || named.st_ino != written.st_ino)
-      gone << f.path;
-  }
-  if (gone.isEmpty()) return {true, 0, {}, {}};
-  return {false, ESTALE, gone.front(),
-          QStringLiteral("ファイルに書き込めません。\n") + gone.join(u'\n') +
-              QStringLiteral("\nこの保存の途中で他の保存がファイルを置き換えたため、この保存の内容はファイルに書き込まれていません")};
+// Whether another save replaced the file while it was written (its name now leads to another).
+bool unreached(const Written& f) {
+  struct stat written {}, named {};
+  return ::fstat(f.fd, &written) != 0 || written.st_nlink == 0 || ::stat(f.name.constData(), &named) != 0 ||
+         named.st_dev != written.st_dev || named.st_ino != written.st_ino;
 }
 
 // Writes the files in turn; where one cannot be written, or another save replaced one meanwhile,
 // puts back what each held. The marks go once the files are whole, or put back; where one cannot
-// be put back, the box says so, and the copies and marks are left.
+// be put back, the box says so, and the copies and marks are left. Nothing takes memory before
+// the files are whole or put back, so memory that runs short leaves them one save's.
 InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
   InPlaceResult result{true, 0, {}, {}};
   if (const Written* full = reserve(files)) result = {false, errno, full->path, {}};
@@ -265,16 +261,25 @@ InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
     written = true;
     if (!rewrite(files[i].fd, files[i].now)) result = {false, errno != 0 ? errno : EIO, files[i].path, {}};
   }
-  if (result.ok) result = unreached(files);
+  bool replaced = false; // by another save
+  for (const Written& f : files) replaced = replaced || (result.ok && unreached(f));
+  if (replaced) result = {false, ESTALE, {}, {}};
   bool back = true;
   for (std::size_t j = 0; !result.ok && written && j < files.size(); ++j) back = rewrite(files[j].fd, files[j].old) && back;
-  if (!back) {
+  if (back) unmarkAll(files);
+  else copies.leave();
+  if (replaced) {
+    QStringList gone;
+    for (const Written& f : files)
+      if (unreached(f)) gone << f.path;
+    if (gone.isEmpty()) gone << files.back().path;
+    result.failed = gone.front();
+    result.box = QStringLiteral("ファイルに書き込めません。\n") + gone.join(u'\n') +
+                 QStringLiteral("\nこの保存の途中で他の保存がファイルを置き換えたため、この保存の内容はファイルに書き込まれていません");
+  }
+  if (!back)
     result.box = (result.box.isEmpty() ? WriteFailure(result.failed, WriteProblem(result.failed, result.err)) : result.box) +
                  QStringLiteral("\n\n書き換えたファイルを元に戻せませんでした。\n") + holdings(files, copies.path());
-    copies.leave();
-    return result;
-  }
-  unmarkAll(files);
   return result;
 }
 
@@ -303,7 +308,7 @@ QString CopiesFolder() {
 InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
   std::vector<Written> files;
   for (const InPlaceFile& file : given) {
-    Written w{file.target, {}, {}, -1};
+    Written w{file.target, {}, {}, -1, QFile::encodeName(file.target)};
     if (!readAll(file.fd, w.now) || !readFile(file.target, w.old)) return {false, errno, file.target, {}};
     files.push_back(std::move(w));
   }
@@ -322,31 +327,35 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
   }
   if (!writeCopy(copies.filePath(QLatin1String(kNote)), note) || !syncFolder(copies.path()) || !syncFolder(base))
     return {false, errno, route, copiesRefused(route, base, errno)};
-  for (Written& f : files) {
-    f.fd = ::open(QFile::encodeName(f.path).constData(), O_WRONLY | O_CLOEXEC);
-    if (f.fd < 0) {
-      const InPlaceResult failed{false, errno, f.path, {}};
-      closeAll(files);
-      return failed;
-    }
-  }
-  // Every file bears the mark before any byte is written, the last (the route file) first.
-  const Mark who{::geteuid(), userName(::geteuid()), hostName(), copies.path(), 0, {}, {}};
-  for (int i = int(files.size()) - 1; i >= 0; --i) {
+  // The marks, each made before any is set: from the first mark to the last file whole or put
+  // back, nothing takes memory.
+  const Mark who{::geteuid(), userName(::geteuid()), hostName(), copies.path(), 0, {}, {}, {}};
+  std::vector<QByteArray> marks;
+  for (std::size_t i = 0; i < files.size(); ++i) {
     Mark m = who;
-    m.place = i;
+    m.place = int(i);
     m.old = hashOf(files[i].old);
     m.now = hashOf(files[i].now);
-    if (!mark(files[i].fd, m)) {
-      const InPlaceResult refused{false, errno, files[i].path, markRefused(files[i].path, errno)};
+    m.file = files[i].path;
+    marks.push_back(markBytes(m));
+  }
+  const struct Closing {
+    std::vector<Written>& files;
+    ~Closing() { closeAll(files); }
+  } closing{files};
+  for (Written& f : files) {
+    f.fd = ::open(f.name.constData(), O_WRONLY | O_CLOEXEC);
+    if (f.fd < 0) return {false, errno, f.path, {}};
+  }
+  // Every file bears the mark before any byte is written, the last (the route file) first.
+  for (int i = int(files.size()) - 1; i >= 0; --i) {
+    if (!mark(files[std::size_t(i)].fd, marks[std::size_t(i)])) {
+      const int err = errno;
       unmarkAll(files);
-      closeAll(files);
-      return refused;
+      return {false, err, files[std::size_t(i)].path, markRefused(files[std::size_t(i)].path, err)};
     }
   }
-  InPlaceResult result = writeInTurn(files, copies);
-  closeAll(files);
-  return result;
+  return writeInTurn(files, copies);
 }
 
 namespace {
@@ -359,7 +368,7 @@ std::vector<Written> noted(const QString& dir) {
   const QList<QByteArray> parts = note.split('\0');
   if (parts.size() < 2 || parts.front() != kHeader || !parts.back().isEmpty() || (parts.size() - 2) % 3 != 0) return {};
   std::vector<Written> files;
-  for (qsizetype i = 1; i + 2 < parts.size(); i += 3) files.push_back({QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1});
+  for (qsizetype i = 1; i + 2 < parts.size(); i += 3) files.push_back({QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1, parts[i]});
   return files;
 }
 
@@ -477,14 +486,29 @@ QString toldByMarks(const QString& route) {
     // Files of one save, whole, say nothing.
     if (states.front() != Held::Part && std::count(states.begin(), states.end(), states.front()) == qsizetype(states.size())) continue;
     const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
-    told << (mine ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
-                        lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
-                        (itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
-                                            : QStringLiteral("）は ") + itsRoute +
-                                                  QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"))
-                  : whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
-                        lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
-                        QStringLiteral(" がこの路線を開くと完了します（写しは ") + who.save + QStringLiteral(" にあります）。"));
+    if (mine) {
+      told << QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
+                  lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
+                  (itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
+                                      : QStringLiteral("）は ") + itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
+      continue;
+    }
+    // The route file the save marked, as its saver named it: on this computer, files not at that
+    // name are copies of the files it wrote, which his open of the route does not complete.
+    const QString marked = files.back().second.file;
+    const bool here = who.host == host;
+    if (here && !marked.isEmpty() && !SameFile(marked, files.back().first)) {
+      told << whose + QStringLiteral(" の保存が ") + marked +
+                  QStringLiteral(" を書き換える途中で写されたファイルのため、次のファイルは別々の保存の内容です。\n") + lines.join(u'\n') +
+                  QStringLiteral("\nこの保存はこれらのファイルでは完了しません（") + marked + QStringLiteral(" の保存は ") + whose +
+                  QStringLiteral(" がその路線を開くと完了します）。");
+      continue;
+    }
+    told << whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
+                lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
+                (here || marked.isEmpty() ? QStringLiteral(" がこの路線を開くと完了します")
+                                          : QStringLiteral(" が ") + marked + QStringLiteral(" を開くと完了します")) +
+                QStringLiteral("（写しは ") + who.save + QStringLiteral(" にあります）。");
   }
   return told.join(QStringLiteral("\n\n"));
 }

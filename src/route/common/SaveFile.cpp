@@ -3,12 +3,14 @@
 #include "route/common/Files.h"
 #include "route/common/HiddenNames.h"
 #include "route/common/InPlace.h"
+#include "route/common/RouteLock.h"
 #include "route/common/SaveJournal.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -265,7 +267,11 @@ bool SaveFile::place() {
   const int err = errno;
   if (put) temp_.clear();
   discard();
-  if (put) RemoveLeftovers(target_, kWrittenMark);
+  // What killed writes left goes now, or with a later write when memory is short.
+  try {
+    if (put) RemoveLeftovers(target_, kWrittenMark);
+  } catch (const std::bad_alloc&) {
+  }
   errno = err;
   return put;
 }
@@ -328,7 +334,7 @@ bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* togeth
   return done;
 }
 
-bool FilesTogether::put() {
+bool FilesTogether::put(RouteLock* lock) {
   std::vector<SaveFile*> order; // the last held first: the file the others go with takes its place last
   for (auto file = files_.rbegin(); file != files_.rend(); ++file) order.push_back(file->get());
   const auto failed = [&](const QString& file, int err, const QString& box = {}) {
@@ -361,6 +367,10 @@ bool FilesTogether::put() {
     if (!file->name()) return failed(file->fileName(), errno);
   SaveJournal journal;
   if (apart.size() > 1 && !journal.write(apart)) return failed(apart.back()->fileName(), errno);
+  // The route's lock holds the file that takes the route's name; nothing between the renames
+  // takes memory.
+  if (lock && !apart.empty() && apart.back() == files_.front().get()) lock->follow(apart.back()->handle());
+  placed_.reserve(qsizetype(files_.size()));
   for (SaveFile* file : apart) {
     if (!file->place()) return failed(file->fileName(), errno);
     placed_ << file->fileName();

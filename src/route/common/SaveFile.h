@@ -63,6 +63,8 @@ public:
   void cancelWriting() { failed_ = true; }
   // Whether the file is written in place when put there (see above).
   bool inPlace() const { return inPlace_; }
+  // The file whose group, modes and access list a file made new takes; empty for none.
+  const QString& like() const { return like_; }
   // The file the target leads to, once open.
   const QString& target() const { return target_; }
   // The hidden name of the file written beside its target, once named.
@@ -99,6 +101,8 @@ private:
 // Files written apart that take their places together once every one of them is whole, so a
 // save of several files (a route and its stroke files) that stops before they are put in place
 // leaves them all as they were.
+class RouteLock;
+
 class FilesTogether {
 public:
   // A file to write and hold here: made new, it takes the group, modes and access list of the
@@ -114,8 +118,8 @@ public:
   // first that cannot take its place: failed() names it; it and those after it are thrown away,
   // those before it stay in place. Files written in place are put back as they were where they
   // can be; box() is otherwise the text of the box that says what each holds and where its copies
-  // are.
-  bool put();
+  // are. lock: the route's, held, which then holds the first held file before it takes its place.
+  bool put(RouteLock* lock = nullptr);
   // The files put in place, as named when they were written.
   const QStringList& placed() const { return placed_; }
   const QString& failed() const { return failed_; }

@@ -4,6 +4,7 @@
 #include "route/common/Files.h"
 #include "route/common/HiddenNames.h"
 #include "route/common/InPlace.h"
+#include "route/common/RouteLock.h"
 #include "route/common/SaveFile.h"
 
 #include <QFileInfo>
@@ -160,7 +161,7 @@ QString line(const QString& folder, const Entry& entry, const Look& look) {
 // The saves of one route left beside it, completed or told in turn.
 class Completion {
 public:
-  Completion(int dir, const QString& route) : dir_(dir), folder_(QFileInfo(route).absolutePath()) {
+  Completion(int dir, const QString& route, RouteLock& lock) : dir_(dir), folder_(QFileInfo(route).absolutePath()), lock_(lock) {
     for (const QString& file : {StrokeFile(route, 1), StrokeFile(route, 2), route})
       own_ << QFile::encodeName(QFileInfo(file).fileName());
   }
@@ -202,7 +203,11 @@ public:
       if (looks[i].hidden == Hidden::ThisSave) pending.push_back(&journal.entries[i]);
     std::size_t done = 0;
     int err = EPERM;
-    if (whyNot.isEmpty())
+    // The route's lock holds the file that is to take the route file's name.
+    const Entry* route = !pending.empty() && pending.back()->target == own_.back() ? pending.back() : nullptr;
+    const bool followed = !whyNot.isEmpty() || !route || lock_.follow(dir_, route->hidden.constData());
+    if (!followed) err = EWOULDBLOCK;
+    if (whyNot.isEmpty() && followed)
       for (; done < pending.size(); ++done)
         if (::renameat(dir_, pending[done]->hidden.constData(), dir_, pending[done]->target.constData()) != 0) {
           err = errno;
@@ -272,6 +277,7 @@ private:
   QMap<QByteArray, QByteArray> held_; // what each target holds now (contentOf)
   QList<QByteArray> completed_; // the journals of the saves completed
   bool renamed_ = false;
+  RouteLock& lock_;
 };
 
 } // namespace
@@ -333,7 +339,7 @@ void SaveJournal::remove() {
   fd_ = folder_ = -1;
 }
 
-QString CompleteLeftSave(const QString& path) {
+QString CompleteLeftSave(const QString& path, RouteLock& lock) {
   const QFileInfo info(NativePath(path));
   const QString route = info.canonicalFilePath().isEmpty() ? info.absoluteFilePath() : info.canonicalFilePath();
   const QString folder = QFileInfo(route).absolutePath();
@@ -359,7 +365,7 @@ QString CompleteLeftSave(const QString& path) {
     struct stat folderStat {};
     const bool sticky = dir.get() >= 0 && ::fstat(dir.get(), &folderStat) == 0 && (folderStat.st_mode & S_ISVTX);
     if (dir.get() >= 0) {
-      Completion completion(dir.get(), route);
+      Completion completion(dir.get(), route, lock);
       for (const LeftJournal& journal : left) {
         // In a folder where users may not replace each other's files, only the user's own save.
         const QString whyNot = sticky && journal.st.st_uid != ::geteuid()

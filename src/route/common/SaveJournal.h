@@ -10,6 +10,7 @@
 #include <QString>
 #include <vector>
 
+class RouteLock;
 class SaveFile;
 
 class SaveJournal {
@@ -34,7 +35,8 @@ private:
 };
 
 // Completes the saves of the route file at path that were killed between their renames, as its
-// open reads it, and those written in place (CompleteInPlace): empty when every one was, or
+// open reads it, and those written in place (CompleteInPlace), while the route's lock is held
+// (the lock then holds the file it puts at the route's name): empty when every one was, or
 // none was left, or every file still holds the save before; else the text of a box that says the
 // last save was interrupted, what each file holds and where the rest is. A save is completed
 // only where its journal names the route file, last, and its own stroke files, every file still
@@ -43,4 +45,4 @@ private:
 // nothing is renamed otherwise, nor by another user in a folder where users may not replace each
 // other's files. Memory that runs short throws std::bad_alloc, never between the renames of one
 // save.
-QString CompleteLeftSave(const QString& path);
+QString CompleteLeftSave(const QString& path, RouteLock& lock);

@@ -2,6 +2,7 @@
 
 MsgAnswer ScriptedDialogs::show(const MsgRequest& request) {
   messages.push_back(request);
+  if (shown) shown(request);
   if (answers.empty()) return defaultAnswer.value_or(DefaultAnswer(request));
   const MsgAnswer answer = answers.front();
   answers.pop_front();

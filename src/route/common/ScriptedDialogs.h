@@ -4,6 +4,7 @@
 #include "route/common/Dialogs.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
   std::vector<MsgRequest> messages;
   std::deque<MsgAnswer> answers;
   std::optional<MsgAnswer> defaultAnswer;
+  // Called as each box shows, before it is answered: a user who leaves it open.
+  std::function<void(const MsgRequest&)> shown;
 
   // File dialogs: every dialog shown; the paths chosen in turn (nullopt cancels); once the
   // queue is empty defaultPath (nullopt: cancel).

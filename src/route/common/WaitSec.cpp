@@ -1,5 +1,7 @@
 #include "route/common/WaitSec.h"
 
+#include "route/common/RouteLock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -29,5 +31,9 @@ void DoEvents() {
   static QElapsedTimer last;
   if (last.isValid() && last.elapsed() < 50) return;
   last.start();
-  QCoreApplication::processEvents();
+  HandleEvents();
+}
+
+void HandleEvents() {
+  QCoreApplication::processEvents(RouteLock::AnyHeld() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
 }

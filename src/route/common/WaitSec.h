@@ -10,6 +10,10 @@ void WaitSec(std::int32_t seconds);
 // yield inside a long loop cheaply. Does nothing outside the user-interface thread.
 void DoEvents();
 
+// Lets pending user-interface events run now; while this program holds a route (RouteLock),
+// what the user does waits, so that nothing he starts asks him while it is held.
+void HandleEvents();
+
 // While an object lives, DoEvents and UiYield let no event run: a check that draws a sheet only
 // to measure it, which may run while memory is short, never repaints a window midway (painting
 // a window is no place to run out of memory).

@@ -3,6 +3,7 @@
 // the route and its stroke files it reads are those of one save, or says what each holds where
 // it cannot; and the next save removes what a killed save left, never a hidden file of the
 // user's own beside the route.
+#include "BoxesThatLiftTheLimit.h"
 #include "ProgramSteps.h"
 #include "route/common/Files.h"
 #include "support/CallFilter.h"
@@ -366,21 +367,6 @@ TEST_F(LeftSaves, ManyJournalsOfCompletedSavesGoWithoutASyncEach) {
   EXPECT_EQ(files(folder), routeFiles());
 }
 
-// The boxes of a program whose memory runs short until it says something: each lifts the limit of
-// the address space first, and is then answered as the script answers it.
-class BoxesThatLiftTheLimit : public MessageBoxes {
-public:
-  BoxesThatLiftTheLimit(ScriptedDialogs& dialogs, const rlimit& unlimited) : dialogs_(dialogs), unlimited_(unlimited) {}
-  MsgAnswer show(const MsgRequest& request) override {
-    setrlimit(RLIMIT_AS, &unlimited_);
-    return dialogs_.show(request);
-  }
-
-private:
-  ScriptedDialogs& dialogs_;
-  rlimit unlimited_;
-};
-
 // The start on a route a killed save left, and 開く onto it, with memory that runs out anywhere
 // in the look at the killed save: the address space is limited, from the moment the journal is
 // opened until the program says something, to what the program holds and up to 8 MB more (the
@@ -407,10 +393,8 @@ TEST_F(LeftSaves, AnOpenShortOfMemoryRenamesNothingHalfAndGoesOn) {
       start(QString());
       dialogs.messages.clear();
       const std::string ended = InChild([&] {
-        rlimit unlimited{};
-        getrlimit(RLIMIT_AS, &unlimited);
-        BoxesThatLiftTheLimit boxes(dialogs, unlimited);
-        const DialogsScope lifting(&boxes, &dialogs, &dialogs);
+        const BoxesThatLiftTheLimit boxes(dialogs);
+        const rlimit unlimited = boxes.unlimited();
         // What the process holds is read at the limit from a file opened before (an open there
         // would wait for itself), by a thread that takes the heap's free memory for every thread.
         const int statm = open("/proc/self/statm", O_RDONLY | O_CLOEXEC);

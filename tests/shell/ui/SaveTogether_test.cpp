@@ -37,23 +37,6 @@ Kept kept(const QString& path) {
   return {readBytes(path), stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0};
 }
 
-// Message boxes answered as the script says; the first box whose text holds `text` first runs
-// `act`, as another program may do while the box waits.
-class ActingBoxes final : public MessageBoxes {
-public:
-  ActingBoxes(ScriptedDialogs& script, QString text, std::function<void()> act)
-      : script_(script), text_(std::move(text)), act_(std::move(act)) {}
-  MsgAnswer show(const MsgRequest& request) override {
-    if (act_ && request.text.contains(text_)) std::exchange(act_, {})();
-    return script_.show(request);
-  }
-
-private:
-  ScriptedDialogs& script_;
-  QString text_;
-  std::function<void()> act_;
-};
-
 class SaveTogether : public ProgramSteps {
 protected:
   QString folder, route;
@@ -141,9 +124,9 @@ TEST_F(SaveTogether, AStrokeFileThatCannotBeWrittenLeavesEveryFileAsItWas) {
 }
 
 // A save that fails between putting its files in place (a stroke file's name taken by a folder
-// while the save tells where it kept the file the route did not hold): the stroke file put
-// before it is the new one, the route file is as it was, the box names the file and why, and the
-// route stays modified. With the folder gone, the next save writes all three.
+// as the save names its files for their renames): the stroke file put before it is the new one,
+// the route file is as it was, the box names the file and why, and the route stays modified.
+// With the folder gone, the next save writes all three.
 TEST_F(SaveTogether, ASaveThatFailsBetweenPuttingItsFilesInPlaceLeavesTheRouteFileAsItWas) {
   routeFolder(geteuid());
   const QString dz1 = folder + "r.DZ1";
@@ -151,17 +134,23 @@ TEST_F(SaveTogether, ASaveThatFailsBetweenPuttingItsFilesInPlaceLeavesTheRouteFi
   start(route);
   dialogs.messages.clear();
   const QList<Kept> before = routeFiles();
-  ActingBoxes boxes(dialogs, "に残しました", [&] {
-    QFile::remove(dz1);
-    QDir().mkdir(dz1);
-  });
-  DialogsScope scope(&boxes, &dialogs, &dialogs);
-
-  answer({});
-  save("保存");
-  EXPECT_EQ(said(), "座標データファイル " + dz1.toStdString() + " のストロークは読み込まれていないため、元のファイルを " +
-                        bak.toStdString() + "r_1.DZ1.bak に残しました | ファイルに書き込めません。\n" +
-                        dz1.toStdString() + "\n同じ名前のフォルダがあります | <modified>");
+  const std::string told = "座標データファイル " + dz1.toStdString() + " のストロークは読み込まれていないため、元のファイルを " +
+                           bak.toStdString() + "r_1.DZ1.bak に残しました | ファイルに書き込めません。\n" + dz1.toStdString() +
+                           "\n同じ名前のフォルダがあります | <modified>";
+  EXPECT_EQ(InChild([&] {
+              if (!BeforeOpening(".qxmok-journal", [&] {
+                    QFile::remove(dz1);
+                    QDir().mkdir(dz1);
+                  }))
+                return 2;
+              answer({});
+              save("保存");
+              const std::string saved = said();
+              if (saved == told) return 0;
+              std::cerr << saved << '\n';
+              return 1;
+            }),
+            "exit 0");
   EXPECT_EQ(kept(route), before[0]);
   EXPECT_TRUE(QFileInfo(dz1).isDir());
   EXPECT_NE(kept(folder + "r.DZ2").ino, before[2].ino);
@@ -334,6 +323,11 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
     const UserProcess::Step noLocks = [&] {
       return c.locks || RefuseCalls({SYS_flock}, ENOLCK) ? std::string() : std::string("<no filter>");
     };
+    // The other program reads the route before; an open now would wait for the stopped save.
+    UserProcess other(root, {noLocks, starting(route, &root), saving("一"), saving("二")});
+    const QString name = routeName(route);
+    EXPECT_EQ(other.next(), "");
+    EXPECT_EQ(other.next(), "");
     const UserProcess::Step stoppedStarts = starting(route, &root);
     StoppedChild stopped([&] {
       stoppedStarts();
@@ -346,10 +340,6 @@ TEST_F(SaveTogether, WhatASaveKilledMidwayLeftGoesOnlyOnceNoProgramWritesIt) {
     for (const QString& name : names) left.removeOne(name);
     EXPECT_EQ(left.size(), c.hidden) << left.join(' ').toStdString();
 
-    UserProcess other(root, {noLocks, starting(route, &root), saving("一"), saving("二")});
-    const QString name = routeName(route);
-    EXPECT_EQ(other.next(), "");
-    EXPECT_EQ(other.next(), "");
     EXPECT_EQ(other.next(), c.locks ? (route + " は、他のプログラムが保存しています。\n"
                                                 "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。 | <modified>")
                                            .toStdString()

@@ -4,11 +4,7 @@
 // file's, so the owner's and the team's next saves work; a save never replaces without a word a
 // route that another program saved since it was read; and what a save killed midway left beside
 // the route goes with the next save, never what another program still writes.
-#include "ProgramSteps.h"
-#include "support/AccessLists.h"
-#include "support/CallFilter.h"
-#include "support/FileBytes.h"
-#include "support/StoppedChild.h"
+#include "SharedFolder.h"
 
 #include <QProcess>
 
@@ -28,14 +24,6 @@
 #include <vector>
 
 namespace {
-
-constexpr gid_t kTeam = 61000;    // the group the team shares
-constexpr gid_t kProject = 61004; // the group of a folder whose new files take it
-constexpr gid_t kReaders = 61005; // a group the access lists give reading
-const UserIds kOwner{61001, 61001, {kTeam, kProject}};
-const UserIds kMember{61002, 61002, {kTeam, kProject}};
-const UserIds kOutsider{61003, 61003, {}};
-const UserIds kColleague{61006, 61006, {}}; // given writing by access lists alone
 
 // Whose a file is, and its modes.
 struct Owners {
@@ -58,18 +46,6 @@ QString groupName(gid_t gid) {
   const group* g = getgrgid(gid);
   return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(gid);
 }
-
-// The folders of a user's own that his login gives his program: his temporary folder, and the
-// folder that keeps his programs' state (XDG_STATE_HOME).
-struct OwnFolders {
-  QString temp, state;
-};
-
-// What the folder holds, folders too.
-QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
-
-// Whether the file bears the mark of an unfinished save in place.
-bool marked(const QString& path) { return getxattr(QFile::encodeName(path).constData(), "user.qxmok.save", nullptr, 0) >= 0; }
 
 // A small disk mounted at path while the object lives, filled (as root) to its last block.
 class FullDisk {
@@ -94,128 +70,6 @@ public:
 private:
   QString path_;
   bool mounted_ = false;
-};
-
-class SharedFolder : public ProgramSteps {
-protected:
-  QString folder, route;
-
-  void SetUp() override {
-    ProgramSteps::SetUp();
-    if (!UserProcess::Available()) GTEST_SKIP() << "only root can run the program as the users of a team";
-    openProgramFolder();
-    // Each user's program keeps its state under the home his start gives it.
-    qunsetenv("XDG_STATE_HOME");
-  }
-  void TearDown() override {
-    if (!savedState.isNull()) qputenv("XDG_STATE_HOME", savedState);
-    ProgramSteps::TearDown();
-  }
-  const QByteArray savedState = qgetenv("XDG_STATE_HOME");
-
-  // The team's folder (its group and modes) holding the owner's route r.MOK, kept with its
-  // stroke files, each of the group and modes given.
-  void teamFolder(gid_t folderGroup, mode_t folderMode, mode_t fileMode, gid_t fileGroup = kTeam) {
-    const QString top = makeTempDir();
-    own(top, 0, 0, 0755);
-    folder = top + "/team/";
-    ASSERT_TRUE(QDir().mkdir(folder));
-    own(folder, kOwner.uid, folderGroup, folderMode);
-    teamRoute(fileGroup, fileMode);
-  }
-  // The owner's route r.MOK in the folder, kept with its stroke files, each of the group and
-  // modes given.
-  void teamRoute(gid_t fileGroup, mode_t fileMode) {
-    route = folder + "r.MOK";
-    RosData ros;
-    ASSERT_TRUE(ReadRosFile(ros, QXMOK_DATA_DIR "/INIT/Default.Din", {}, false));
-    addStations(ros, 3);
-    ros.XYLOG = 1;
-    ros.RosInf.BACKFILE = 0;
-    ASSERT_TRUE(WriteRosFile(ros, route));
-    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, "S1\r\nS2\r\nS3\r\n");
-    for (const QString& file : routeFiles()) own(file, kOwner.uid, fileGroup, fileMode);
-  }
-  QStringList routeFiles() const { return {route, folder + "r.DZ1", folder + "r.DZ2"}; }
-  QList<QByteArray> routeBytes() const {
-    QList<QByteArray> bytes;
-    for (const QString& file : routeFiles()) bytes << readBytes(file);
-    return bytes;
-  }
-  // The program's start on the route, as the user, with a settings folder of the user's own.
-  UserProcess::Step starting(const UserIds& ids) { return ProgramSteps::starting(route, &ids); }
-  // The hidden files beside the route.
-  QStringList hidden() const {
-    QStringList names;
-    for (const QString& name : files(folder))
-      if (name.startsWith(u'.')) names << name;
-    return names;
-  }
-};
-
-// Access lists on the team's files, where the temporary folder's file system takes them.
-class SharedFolderWithLists : public SharedFolder {
-protected:
-  void SetUp() override {
-    SharedFolder::SetUp();
-    if (IsSkipped()) return;
-    const QString probe = makeTempDir();
-    if (const QString why = SetAccessList(probe, "u:61006:rwx"); !why.isEmpty())
-      GTEST_SKIP() << "no access lists in the temporary folder: " << why.toStdString();
-  }
-  // Adds the entries (none when empty) to the list of path, or to the list the folder's new
-  // files take.
-  static void addList(const QString& path, const QString& entries, bool forNewFiles = false) {
-    ASSERT_EQ(entries.isEmpty() ? QString() : SetAccessList(path, entries, forNewFiles), "") << path.toStdString();
-  }
-  // The same to the lists of the route's files.
-  void addLists(const QString& entries) {
-    for (const QString& file : routeFiles()) addList(file, entries);
-  }
-  // A temporary folder and a state folder of the user's own, each only he may enter.
-  OwnFolders ownFolders(const UserIds& ids) {
-    const OwnFolders f{makeTempDir(), makeTempDir()};
-    own(f.temp, ids.uid, ids.gid, 0700);
-    own(f.state, ids.uid, ids.gid, 0700);
-    return f;
-  }
-  // Has the user's program use them, as his login sets them.
-  static UserProcess::Step inFolders(const OwnFolders& f) {
-    return [f] {
-      qputenv("TMPDIR", QFile::encodeName(f.temp));
-      qputenv("XDG_STATE_HOME", QFile::encodeName(f.state));
-      return std::string();
-    };
-  }
-  // Whether the colleague's save, his program started in his folders, stopped at the nth of the
-  // calls: it is killed there.
-  bool killedSave(const UserProcess::Step& folders, const UserProcess::Step& starts, long call, int n) {
-    StoppedChild colleague([&] {
-      if (!BecomeUser(kColleague)) return;
-      folders();
-      starts();
-      if (StopAtCall({call}, n, StoppedChild::Stop)) save("colleague");
-    });
-    return colleague.reached();
-  }
-  // The colleague's save in place, his program started in his folders, killed as it writes the
-  // route file (its new bytes, then the old end): the folder of the save's copies.
-  QString killedAtRouteFile(const OwnFolders& mine, const UserProcess::Step& starts) {
-    if (!killedSave(inFolders(mine), starts, SYS_ftruncate, 3)) return "<the save did not stop at the route file>";
-    const QStringList saves = entries(mine.state + "/qxmok");
-    return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
-  }
-  // Makes the route file longer by the owner's save of a long name, and each stroke file by blank
-  // lines a save leaves out, so that the colleague's save makes each shorter: the stroke files'
-  // bytes as a save writes them.
-  QByteArray longerFiles() {
-    UserProcess longer(kOwner, {starting(kOwner), saving(QString(400, u'長'))});
-    EXPECT_EQ(longer.next(), "");
-    EXPECT_EQ(longer.next(), "");
-    const QByteArray strokes = readBytes(folder + "r.DZ1");
-    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, strokes + QByteArray(300, ' ') + "\r\n");
-    return strokes;
-  }
 };
 
 // A file manager's comment on a file (the attribute user.xdg.comment).
@@ -494,6 +348,9 @@ TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rename);
     teamFolder(kTeam, 0775, 0664);
+    // The owner's program reads the route before; an open now would wait for the member's save.
+    UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Cancel}), saving("owner again")});
+    EXPECT_EQ(owner.next(), "");
     const UserProcess::Step memberStarts = starting(kMember);
     StoppedChild member([&] {
       if (!BecomeUser(kMember)) return;
@@ -510,8 +367,6 @@ TEST_F(SharedFolder, WhatASaveKilledBetweenItsRenamesLeftGoesWithTheNextSave) {
     }
 
     const QList<QByteArray> held = routeBytes();
-    UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Cancel}), saving("owner again")});
-    EXPECT_EQ(owner.next(), "");
     EXPECT_EQ(owner.next(), (route + " は、他のプログラムが保存しています。\n"
                                      "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。 | <modified>")
                                 .toStdString());
@@ -735,20 +590,12 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceHoldsTheRouteWhileTheOwnersS
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(colleague.next(), "");
-  std::string said;
-  std::thread saves([&] { said = colleague.next(); });
-  pollfd held{paused[0], POLLIN, 0};
-  pid_t pid = -1;
-  const bool stopped = poll(&held, 1, 30000) == 1 && read(paused[0], &pid, sizeof pid) == sizeof pid;
-  close(paused[0]);
-  if (stopped) {
+  const std::optional<std::string> said = whileHeld(colleague, paused[0], [&] {
     EXPECT_EQ(owner.next(), waits + " | <modified>");
     EXPECT_EQ(readBytes(route), before);
-    kill(pid, SIGCONT);
-  }
-  saves.join();
-  ASSERT_TRUE(stopped) << "the save was not held at the route file";
-  EXPECT_EQ(said, "");
+  });
+  ASSERT_TRUE(said) << "the save was not held at the route file";
+  EXPECT_EQ(*said, "");
   EXPECT_EQ(routeName(route), "colleague");
   EXPECT_EQ(owner.next(), changed);
   EXPECT_EQ(routeName(route), "owner");
@@ -813,9 +660,6 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceRefusedNamesTheFolderOrMarkT
 
 namespace {
 
-// Where a save is held, as on a slow file server, while another user saves the same route.
-enum class At { WriteApart, Lock, OpenRoute, Copies, Mark, WriteInPlace, Truncate, Rename };
-
 struct HeldSave {
   const char* name;
   bool ownerHeld;  // the owner's save (its files renamed into place) is held, else the colleague's (in place)
@@ -829,43 +673,7 @@ void PrintTo(const HeldSave& c, std::ostream* os) { *os << c.name; }
 // The owner's save renames its files into place; the colleague, whom the files' access lists
 // alone let write them, writes them in place. Each saves an edit of his own: the owner the route
 // of three stations, the colleague four, so that each stroke file tells whose save it holds.
-class TwoSavesOfOneRoute : public SharedFolderWithLists, public testing::WithParamInterface<HeldSave> {
-protected:
-  // The step that has the save that follows stop itself at the call, as a busy file server
-  // holds it there; its process number is written to the pipe, and SIGCONT lets it go on.
-  static UserProcess::Step holdingAt(At at, int n, int pipe) {
-    return [at, n, pipe] {
-      const auto stop = [pipe] {
-        const pid_t self = getpid();
-        (void)!write(pipe, &self, sizeof self);
-        raise(SIGSTOP);
-      };
-      bool set = false;
-      switch (at) {
-      case At::WriteApart: set = PauseAtCall({SYS_memfd_create}, n, stop); break;
-      case At::Lock: set = PauseAtCall({SYS_flock}, n, stop); break;
-      case At::OpenRoute: set = BeforeOpening("/r.MOK", stop, n); break;
-      case At::Copies: set = PauseAtCall({SYS_mkdir, SYS_mkdirat}, n, stop); break;
-      case At::Mark: set = PauseAtCall({SYS_fsetxattr}, n, stop); break;
-      case At::WriteInPlace: set = PauseAtCall({SYS_pwrite64}, n, stop); break;
-      case At::Truncate: set = PauseAtCall({SYS_ftruncate}, n, stop); break;
-      case At::Rename: set = PauseAtCall(kRenameCalls, n, stop); break;
-      }
-      return set ? std::string() : std::string("<no filter>");
-    };
-  }
-  // 上書き保存 of the route as name with the stations given, the boxes answered in turn.
-  UserProcess::Step savingStations(const QString& name, Long stations, std::deque<MsgAnswer> answers) {
-    return [this, name, stations, answers] {
-      answer(answers);
-      addStations(Ros(), stations);
-      save(name);
-      return said();
-    };
-  }
-  // How many stations the stroke file lists.
-  static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }
-};
+class TwoSavesOfOneRoute : public SharedFolderWithLists, public testing::WithParamInterface<HeldSave> {};
 
 } // namespace
 
@@ -896,29 +704,14 @@ TEST_P(TwoSavesOfOneRoute, OneSaveFollowsTheOtherAndTheLaterIsAsked) {
   UserProcess& held = c.ownerHeld ? owner : colleague;
   UserProcess& other = c.ownerHeld ? colleague : owner;
 
-  std::string heldSaid, otherSaid;
-  std::thread heldSaves([&] { heldSaid = held.next(); });
-  pollfd stopped{paused[0], POLLIN, 0};
-  pid_t pid = -1;
-  const bool reached = poll(&stopped, 1, 30000) == 1 && read(paused[0], &pid, sizeof pid) == sizeof pid;
-  close(paused[0]);
-  if (reached) {
-    std::thread otherSaves([&] { otherSaid = other.next(); });
-    // A save held before it holds the route lets the other end; one that holds it has the other
-    // wait until it is let go.
-    if (c.heldLater)
-      otherSaves.join();
-    else
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    kill(pid, SIGCONT);
-    if (otherSaves.joinable()) otherSaves.join();
-  }
-  heldSaves.join();
-  ASSERT_TRUE(reached) << "the save was not held there";
+  // A save held before it holds the route lets the other end; one that holds it has the other
+  // wait until it is let go.
+  const auto [heldSaid, otherSaid] = heldAndOther(held, other, paused[0], c.heldLater);
+  ASSERT_TRUE(heldSaid) << "the save was not held there";
 
   const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
                                        "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
-  EXPECT_EQ(heldSaid, c.heldLater ? changed : "");
+  EXPECT_EQ(*heldSaid, c.heldLater ? changed : "");
   EXPECT_EQ(otherSaid, c.heldLater ? "" : changed);
   const bool ownerLater = c.heldLater == c.ownerHeld;
   EXPECT_EQ(routeName(route), ownerLater ? "owner" : "colleague");
@@ -1022,9 +815,40 @@ TEST_F(SharedFolder, AMemberSavesTheOwnersRouteInAStickyFolderInPlace) {
   }
 }
 
+// The owner's route in a sticky folder of the team's whose access list lets a colleague make files
+// there, the route's own list letting him write it, and no stroke file yet: his save cannot make
+// the stroke files in the route's group, as he is not in it, and the box says so; no file is
+// written. Once the stroke files stand there, writable by him, his save keeps them (his route did
+// not read them) and writes all three in place.
+TEST_F(SharedFolderWithLists, AStrokeFileThatCannotTakeTheRoutesGroupIsNamedWithWhy) {
+  teamFolder(kTeam, 01775, 0664);
+  addList(folder, "u:61006:rwx");
+  addLists("u:61006:rw");
+  for (const char* name : {"r.DZ1", "r.DZ2"}) ASSERT_TRUE(QFile::remove(folder + name));
+  const QByteArray before = readBytes(route);
+  UserProcess colleague(kColleague, {starting(kColleague), saving("colleague", {MsgAnswer::Cancel}), saving("again")});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), ("ファイルに書き込めません。\n" + folder + "r.DZ1\n" + route + " のグループ（" + groupName(kTeam) +
+                               "）に属していないため、そのグループのファイルを作れません | <modified>").toStdString());
+  EXPECT_EQ(readBytes(route), before);
+  EXPECT_EQ(files(folder), QStringList({"r.MOK"}));
+
+  for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, "S1\r\nS2\r\nS3\r\n");
+  addLists("u:61006:rw");
+  for (const QString& file : routeFiles()) own(file, kOwner.uid, kTeam, 0664);
+  // Files his route did not read are kept first.
+  QStringList kept;
+  for (const char* name : {"DZ1", "DZ2"})
+    kept << "座標データファイル " + folder + "r." + name + " のストロークは読み込まれていないため、元のファイルを " + bak + "r_1." + name +
+                ".bak に残しました";
+  EXPECT_EQ(colleague.next(), kept.join(" | ").toStdString());
+  EXPECT_EQ(routeName(route), "again");
+}
+
 // The colleague's save in place killed as it writes the route file, and the team's folder then
 // copied with the files' attributes (the save's marks with them): the colleague's open of the
-// copy, as the owner's, says what each file holds, and that his copies are of the other files.
+// copy, as the owner's, says what each file holds, and that the save is not completed there: his
+// copies are of the other files, which his open of the route completes.
 // His next start on the route itself completes the save.
 TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHolds) {
   teamFolder(kTeam, 0775, 0664);
@@ -1049,8 +873,9 @@ TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHold
     UserProcess::Step folders;
     QString told;
   } cases[] = {{"the owner", kOwner, none,
-                whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines + "この保存は " +
-                    whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。"},
+                whose + " の保存が " + route + " を書き換える途中で写されたファイルのため、次のファイルは別々の保存の内容です。\n" +
+                    lines + "この保存はこれらのファイルでは完了しません（" + route + " の保存は " + whose +
+                    " がその路線を開くと完了します）。"},
                {"the colleague", kColleague, folders,
                 "前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines + "この保存の写し（" +
                     copies + "）は " + route + " を書き換えた保存のものであるため、保存を完了できません。"}};

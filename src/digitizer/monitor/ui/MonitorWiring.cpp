@@ -34,7 +34,7 @@ void InstallMonitor() {
   // The port's operations live as long as the station window's port.
   EntryHook().DigiPortAttach = [](QSerialPort* port) { new DigiPortAdapter(port); };
   RosHooks& r = Hooks();
-  r.LoadZahyo = [](RosData& ros, const QString& path, int side) { return LoadZahyoWarned(ros, path, Integer(side)); };
+  r.LoadZahyo = [](RosData& ros, const QString& path, int side) { return LoadZahyo(ros, path, Integer(side)); };
   r.StrokesLoaded = StrokesLoaded;
   r.UnloadMonitor = UnloadMonitor;
   // A committed read or import starts without digitized points and with the road centre at
