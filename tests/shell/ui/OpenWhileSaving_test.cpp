@@ -42,6 +42,7 @@ protected:
       folders();
       starts();
       addStations(Ros(), kKilled);
+      strokeAtLastStation(Ros());
       if (StopAtCall(calls, n, StoppedChild::Stop)) save("killed");
     });
     ASSERT_TRUE(saver.reached()) << "the save was not killed midway";

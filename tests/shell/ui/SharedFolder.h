@@ -14,6 +14,7 @@
 #include <csignal>
 #include <deque>
 #include <functional>
+#include <future>
 #include <optional>
 #include <poll.h>
 #include <thread>
@@ -149,19 +150,18 @@ protected:
     return reached ? std::optional<std::string>(said) : std::nullopt;
   }
   // The same with the other program's next step run meanwhile: where otherFirst, the held one goes
-  // on once the other has ended; else after a while, and the other ends after it. What each said.
+  // on once the other has ended; else once the other has ended or waited three seconds (less than
+  // a program waits for another's save before it asks), and the other ends after it. What each
+  // said.
   static std::pair<std::optional<std::string>, std::string> heldAndOther(UserProcess& held, UserProcess& other, int pipe,
                                                                          bool otherFirst) {
     std::string otherSaid;
-    std::thread runs;
+    std::future<void> runs;
     const std::optional<std::string> heldSaid = whileHeld(held, pipe, [&] {
-      runs = std::thread([&] { otherSaid = other.next(); });
-      if (otherFirst)
-        runs.join();
-      else
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      runs = std::async(std::launch::async, [&] { otherSaid = other.next(); });
+      runs.wait_for(otherFirst ? std::chrono::seconds(60) : std::chrono::seconds(3));
     });
-    if (runs.joinable()) runs.join();
+    if (runs.valid()) runs.wait();
     return {heldSaid, otherSaid};
   }
   // The hidden files beside the route.
@@ -267,9 +267,24 @@ protected:
     return [this, name, stations, answers] {
       answer(answers);
       addStations(Ros(), stations);
+      strokeAtLastStation(Ros());
       save(name);
       return said();
     };
+  }
+  // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
+  // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
+  // whole.
+  static void strokeAtLastStation(RosData& r) {
+    CellList& cells = r.SokData[std::size_t(r.SOKCNT)].MENCHO;
+    if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
+    MenchoSide& side = cells[1].SIDE[1];
+    side.STROKE.resize(1);
+    StrokeRec& stroke = side.STROKE.emplace_back();
+    side.STROKECNT = 1;
+    stroke.PNT.resize(1);
+    for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
+    stroke.PNTCNT = 3;
   }
   // How many stations the stroke file lists.
   static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }
