@@ -538,7 +538,7 @@ void frmPrintOut::done(int result) {
   if (PrintOutHooks().QuickMenuShown && PrintOutHooks().QuickMenuShown() && PrintOutHooks().SetQuickMenuActive)
     PrintOutHooks().SetQuickMenuActive(true);
   if (main_) {
-    main_->setEnabled(true);
+    CallHook(Hooks().EnableMainWindow, true);
     main_->activateWindow();
   }
   QDialog::done(result);
@@ -659,7 +659,7 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   progress.reset();
   show();
   SetTopmost(this);
-  if (main_) main_->setEnabled(false);
+  if (main_) CallHook(Hooks().EnableMainWindow, false);
   QApplication::restoreOverrideCursor();
   // Whatever the sheet did (or did not), the status line is given back.
   if (Hooks().ShowState) Hooks().ShowState({});
@@ -676,7 +676,7 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
   }
   QPointer<frmPrintOut>& dialog = openDialog();
   if (!dialog || !dialog->isVisible()) dialog = new frmPrintOut(mainWindow); // rebuilt on every opening
-  if (mainWindow) mainWindow->setEnabled(false);
+  if (mainWindow) CallHook(Hooks().EnableMainWindow, false);
   dialog->show();
   dialog->raise();
   dialog->activateWindow();

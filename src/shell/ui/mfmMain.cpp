@@ -19,6 +19,7 @@
 #include "shell/ModeSwitch.h"
 #include "shell/ProgIni.h"
 #include "hooks/ShellHooks.h"
+#include "movement/IdoCmd.h"
 #include "route/common/ui/ScreenFit.h"
 
 #include <QApplication>
@@ -33,7 +34,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -105,15 +105,36 @@ void mfmMain::fillHooks() {
   r.ShowRoute = ::ShowRoute;
 }
 
+// Every command that disables the window while it works does it here, and so gives the keys
+// back: a disabled window lets go of the keyboard and does not take it back by itself.
 void mfmMain::enableWhileWorking(bool on) {
-  if (!on && isEnabled()) keysAt_ = QApplication::focusWidget();
-  const bool wasEnabled = isEnabled();
+  if (on == isEnabled()) return;
+  if (!on) {
+    keysAt_.clear();
+    for (QWidget* w = QApplication::focusWidget(); w && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w);
+         w = w->parentWidget())
+      if (w->focusPolicy() != Qt::NoFocus) keysAt_.append(w);
+  }
   setEnabled(on);
-  // A disabled window lets go of the keyboard and does not take it back by itself.
-  const QPointer<QWidget> keys = on ? std::exchange(keysAt_, nullptr) : nullptr;
-  if (wasEnabled || !keys || !keys->isVisible() || !keys->isEnabled() || QApplication::focusWidget()) return;
-  keys->window()->activateWindow();
-  keys->setFocus(Qt::OtherFocusReason);
+  if (on) giveKeysBack();
+}
+
+void mfmMain::giveKeysBack() {
+  if (keysAt_.empty()) return; // they went nowhere
+  // The widget that held them, or the one it is part of (the grid of an editor the command closed).
+  const auto shown = std::find_if(keysAt_.begin(), keysAt_.end(), [](const QPointer<QWidget>& w) {
+    return w && w->isVisible() && w->isEnabled();
+  });
+  QWidget* const keys = shown == keysAt_.end() ? nullptr : shown->data();
+  keysAt_.clear();
+  if (keys) {
+    keys->window()->activateWindow();
+    keys->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // Its window no longer shown: the station window takes them, as when the area window is hidden.
+  activateWindow();
+  CallHook(Prog().ModeCode == u"IDO" ? IdoWin().SokFocus : Shell().SokFocus);
 }
 
 void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
@@ -127,7 +148,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   prog.AppTitle = QStringLiteral("QX-MOK 土量計算システム");
   prog.IniFile = IniFilePath();
   Help_FileSet(progDir_, QStringLiteral("mok.html"));
-  setEnabled(false);
+  enableWhileWorking(false);
   if (!Load_ini()) {
     setBusy(false);
     return false;
@@ -137,7 +158,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   // The quick menu's first place is taken from the main window's, so it comes once that is placed.
   if (qmenuAtStart_) mnuView_QMenu_Click();
   SetMode(QStringLiteral("DOR"));
-  setEnabled(false);
+  enableWhileWorking(false);
   CallHook(Shell().SokShow);
   CurrentPrinter().DeviceName = LoadPrinterName(); // the printer chosen in the program, a PDF file too
   ChkPaperSize();
@@ -150,11 +171,11 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
     MsgBox(QStringLiteral("設定ファイルを読み込めませんでした。\n") + prog.IniFile +
                QStringLiteral("\n読み込めなかった設定は既定値で動作し、ファイルには書き込みません。"),
            MsgIcon::Exclamation);
-  setEnabled(false);
+  enableWhileWorking(false);
   mnuView_Bar_Click(0);
   mnuView_Bar_Click(1);
   ShowState({});
-  setEnabled(true);
+  enableWhileWorking(true);
   setBusy(false);
   return true;
 }
@@ -263,7 +284,7 @@ void mfmMain::SetMode(const QString& mode) {
   }
   ShowState(dor ? QStringLiteral("土量計算モードに変更中です") : QStringLiteral("移動計算モードに変更中です"));
   setBusy(true);
-  setEnabled(false);
+  enableWhileWorking(false);
 
   changeMenus([&mode](MenuState& menus) { SetModeMenus(menus, mode); });
 
@@ -300,7 +321,7 @@ void mfmMain::SetMode(const QString& mode) {
     Ros().IdoDataFlag = -1;
   }
   prog.ModeCode = mode;
-  setEnabled(true);
+  enableWhileWorking(true);
   setBusy(false);
   ShowState({});
 }

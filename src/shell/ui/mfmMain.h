@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QVarLengthArray>
 #include <array>
 #include <functional>
 #include <vector>
@@ -140,6 +141,7 @@ private:
   // Disables the window while a command works (on false) and enables it again, the keyboard
   // back where the user left it.
   void enableWhileWorking(bool on);
+  void giveKeysBack();
   void fillMenuHooks();
   void clearMenuHooks();
   MenuState menuState() const;
@@ -164,5 +166,8 @@ private:
   std::array<std::vector<QAction*>, 2> tbButtons_;
   QActionGroup* winList_ = nullptr;      // the child windows listed in 処理(&W)
   bool qmenuAtStart_ = false;            // the settings show the quick menu at start
-  QPointer<QWidget> keysAt_;             // where the keys went when a command disabled the window
+  // Where the keys were when a command disabled the window: the widget that held them and those
+  // of its child window it is part of that take them, nearest first; none when they went nowhere.
+  // Held in place, so that a command short of memory still disables the window.
+  QVarLengthArray<QPointer<QWidget>, 4> keysAt_;
 };

@@ -348,9 +348,9 @@ void mfmMain::mnuWin_Monitor_Click() {
 void mfmMain::mnuJusinSet_Click() {
   if (!JusinSet_Check()) return;
   // The centroid window enables the main window when it closes; so does its end here.
-  setEnabled(false);
+  enableWhileWorking(false);
   CallHook(MenuHook().ShowJusinSet);
-  setEnabled(true);
+  enableWhileWorking(true);
 }
 
 void mfmMain::mnuDigi_Scaleset_Click() {
@@ -369,9 +369,9 @@ void mfmMain::mnuOpt_Local_Click() { CallHook(MenuHook().ShowRosSet); }
 
 void mfmMain::mnuOpt_Basic_Click() {
   ShowState(QStringLiteral("少々お待ち下さい"));
-  setEnabled(false);
+  enableWhileWorking(false);
   if (PrintOutHooks().ShowSystemSet) PrintOutHooks().ShowSystemSet(this, 0);
-  setEnabled(true);
+  enableWhileWorking(true);
 }
 
 void mfmMain::pmnu_mencho_Kouset_Click() { CallHook(MenuHook().ShowKouSet); }

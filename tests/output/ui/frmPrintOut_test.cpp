@@ -70,6 +70,7 @@ protected:
     RunHooks() = PrintRunHooks{};
     PrintOutHooks() = PrintOutUiHooks{};
     Sheets() = SheetEntries{};
+    Hooks().EnableMainWindow = [this](bool on) { main.setEnabled(on); }; // as the main window fills it
     auto record = [this](const QString& name) {
       return [this, name](Long& first, Long& last, const QString& file, Long c1, Long c2) -> Integer {
         calls.push_back({name, first, last, file, c1, c2, Prog().PrnDest});

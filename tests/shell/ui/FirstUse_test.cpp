@@ -33,9 +33,11 @@
 #include "entry/CondHooks.h"
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoWindows.h"
+#include "movement/ui/frmsok.h"
 #include "output/PrevHost.h"
 #include "output/Printers.h"
 #include "sheets/accumulation/McvData.h"
+#include "sheets/centroid/ui/frmJusinSet.h"
 #include "sheets/masscurve/McvHooks.h"
 #include "sheets/masscurve/ui/frmSetPlot.h"
 #include "shell/ui/AppLook.h"
@@ -141,14 +143,82 @@ TEST_F(FirstUse, EverySaveCommitsTheValueStillInTheAreaEditor) {
   EXPECT_EQ(storedArea(dat + "test2.MOK", 1, 1, 1), "7.00");
 }
 
-// A cell of the area window holds the keyboard; a command that disables the main window while it
-// works (上書き保存 by Ctrl+S, by the tool bar, 開く whose file dialog is cancelled) gives the
-// keyboard back where the user left it: 2.25 typed next goes into that cell.
+// A cell of the area window holds the keyboard; every command that disables the main window while
+// it works gives the keyboard back where the user left it: 2.25 typed next goes into that cell, also
+// when the command closed the cell's editor. Where the cell is no longer shown or takes no keys (the
+// area window hidden by movement mode, greyed for a new route without stations), the keys go to the
+// station window of the mode, as they do whenever the area window is hidden.
 TEST_F(FirstUse, AfterACommandThatDisablesTheWindowTheKeysGoWhereTheUserLeftThem) {
-  struct Way { const char* name; std::function<void()> run; } ways[] = {
-      {"Ctrl+S", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier); }},
-      {"tool bar", [this] { w->tbToolBar_ButtonClick("上書き保存"); }},
-      {"開く, cancelled", [this] { w->entry("mnuFile_Open")->trigger(); }},
+  const auto pressEsc = [] {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+  };
+  const auto printOut = [] {
+    QCoreApplication::processEvents();
+    return qobject_cast<frmPrintOut*>(QApplication::activeWindow());
+  };
+  enum Keys { InTheCell, InTheStationWindow };
+  struct Way { const char* name; std::function<void()> run; Keys keys; } ways[] = {
+      {"上書き保存 by Ctrl+S", [] {
+         Prog().RosChanged = -1;
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+       }, InTheCell},
+      {"上書き保存 by Ctrl+S, the cell's editor open", [] {
+         Prog().RosChanged = -1;
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+         QTest::keyClicks(QApplication::focusWidget(), "7");
+         QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+       }, InTheCell},
+      {"上書き保存 by the tool bar", [this] {
+         Prog().RosChanged = -1;
+         w->tbToolBar_ButtonClick("上書き保存");
+       }, InTheCell},
+      {"開く, cancelled", [this] { w->entry("mnuFile_Open")->trigger(); }, InTheCell},
+      {"ｼｽﾃﾑ条件, ｷｬﾝｾﾙ", [this] {
+         OnceOpen<frmSystemSet>([](frmSystemSet* d) { d->cmdOkcansel[1]->click(); },
+                                [this] { w->entry("mnuOpt_Basic")->trigger(); });
+       }, InTheCell},
+      {"重心位置の入力, ｷｬﾝｾﾙ", [this] {
+         Ros().JUDOR_PRN.JUSIN_TYPE = 1;
+         OnceOpen<frmJusinSet>([](frmJusinSet* d) { d->cmdOkCancel[1]->click(); },
+                               [this] { w->entry("mnuJusinSet")->trigger(); });
+       }, InTheCell},
+      {"印刷, Esc", [&] {
+         w->entry("mnuFile_Print(0)")->trigger();
+         ASSERT_TRUE(printOut());
+         pressEsc();
+       }, InTheCell},
+      {"印刷, a text written, Esc", [&] {
+         w->entry("mnuFile_Print(0)")->trigger();
+         frmPrintOut* d = printOut();
+         ASSERT_TRUE(d);
+         d->lstPrintout->setCurrentRow(1);
+         dialogs.paths.push_back(dat + "dor.txt");
+         d->cmdOkCancel_Click(3);
+         ASSERT_TRUE(QFile::exists(dat + "dor.txt"));
+         pressEsc();
+       }, InTheCell},
+      {"ﾂｰﾙﾊﾞｰ hidden", [this] { w->entry("mnuView_Bar(0)")->trigger(); }, InTheCell},
+      {"移動計算 and back", [this] {
+         w->entry("mnuIdo")->trigger();
+         QCoreApplication::processEvents();
+         EXPECT_EQ(QApplication::focusWidget(), SokWin().ss) << "in movement mode, its station window";
+         w->entry("mnuDor")->trigger();
+       }, InTheStationWindow},
+      {"新規路線", [this] {
+         dialogs.paths.push_back(QXMOK_DATA_DIR "/INIT/Default.Din");
+         w->entry("mnuFile_Newros")->trigger();
+       }, InTheStationWindow},
+      {"新規路線 in movement mode", [this] {
+         w->entry("mnuIdo")->trigger();
+         dialogs.paths.push_back(QXMOK_DATA_DIR "/INIT/Default.Din");
+         w->entry("mnuFile_Newros")->trigger();
+       }, InTheStationWindow},
+      {"開く in movement mode", [this] {
+         w->entry("mnuIdo")->trigger();
+         dialogs.paths.push_back(path);
+         w->entry("mnuFile_Open")->trigger();
+       }, InTheStationWindow},
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
@@ -160,13 +230,22 @@ TEST_F(FirstUse, AfterACommandThatDisablesTheWindowTheKeysGoWhereTheUserLeftThem
     m->ss->setActiveCell(1, 1);
     m->ss->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), m->ss);
-    Prog().RosChanged = -1;
+    SokKyoLoaded()->ss->setActiveCell(2, 3); // the station window's cursor on a distance
     way.run();
+    QCoreApplication::processEvents(); // what the windows do before the user's next key
     ASSERT_TRUE(w->isEnabled());
-    ASSERT_EQ(QApplication::focusWidget(), m->ss) << "the keys go nowhere";
+    SsGrid* grid = way.keys == InTheCell ? m->ss : SokKyoLoaded()->ss;
+    ASSERT_TRUE(grid->isVisible());
+    const int row = grid->ActiveRow(), col = grid->ActiveCol();
+    const QWidget* keys = QApplication::focusWidget();
+    EXPECT_EQ(keys, grid) << "the keys go to " << (keys ? keys->window()->windowTitle().toStdString() + " " +
+                                                              keys->metaObject()->className() : "nowhere");
+    if (keys != grid) continue;
+    // A value typed after movement mode changes what it was built on: the user goes on.
+    if (way.keys == InTheStationWindow) dialogs.answers = {MsgAnswer::Yes};
     for (const QChar c : QStringLiteral("2.25")) QTest::keyClicks(QApplication::focusWidget(), c); // where the keys go now
     key(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(m->ss->text(1, 1), "2.25");
+    EXPECT_EQ(grid->text(row, col).toDouble(), 2.25) << grid->text(row, col).toStdString(); // as the cell shows it
   }
 }
 
