@@ -247,31 +247,29 @@ void computeCentroids(RouteRead& read) {
 // route killed midway completed first under it: no save writes them meanwhile, and what is read is
 // one save's. The completion's box is shown (once), and each question of the read asked, with the
 // lock let go; after a question the files are looked at and read again. False when the user would
-// not wait for another program's save, or memory ran short in the completion (its box shown).
+// not wait for another program's save, or memory ran short (its box shown).
 bool readHeld(const QString& path, RouteRead& read) {
   Questions questions;
   QStringList told;
-  for (;;) {
-    RouteLock lock;
-    if (!lock.take(path, RouteLock::For::Open)) return false;
-    QString completed;
-    try {
-      completed = CompleteLeftSave(path, lock);
-    } catch (const std::bad_alloc&) {
+  try {
+    for (;;) {
+      RouteLock lock;
+      if (!lock.take(path, RouteLock::For::Open)) return false;
+      const QString completed = CompleteLeftSave(path, lock);
+      questions.asked.clear();
+      read = readFiles(path, [&](const QString& text) { return questions.ask(text); });
       lock.release();
-      OutOfMemoryBox(path);
-      return false;
+      if (!completed.isEmpty() && !told.contains(completed)) {
+        told << completed;
+        MsgBox(completed, MsgIcon::Exclamation);
+      }
+      if (questions.asked.isEmpty()) return true;
+      questions.answered[questions.asked] =
+          MsgBox(questions.asked, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
     }
-    questions.asked.clear();
-    read = readFiles(path, [&](const QString& text) { return questions.ask(text); });
-    lock.release();
-    if (!completed.isEmpty() && !told.contains(completed)) {
-      told << completed;
-      MsgBox(completed, MsgIcon::Exclamation);
-    }
-    if (questions.asked.isEmpty()) return true;
-    questions.answered[questions.asked] =
-        MsgBox(questions.asked, MsgIcon::Exclamation, MsgButtons::YesNo) == MsgAnswer::Yes;
+  } catch (const std::bad_alloc&) { // the lock let go: nothing was renamed half
+    OutOfMemoryBox(path);
+    return false;
   }
 }
 

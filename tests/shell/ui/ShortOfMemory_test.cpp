@@ -11,7 +11,7 @@
 
 namespace {
 
-class SaveShortOfMemory : public WiredProgram {};
+class ShortOfMemory : public WiredProgram {};
 
 } // namespace
 
@@ -20,7 +20,7 @@ class SaveShortOfMemory : public WiredProgram {};
 // fresh copy of the program, the boxes answered キャンセル (いいえ): the program does not end; the
 // save either went through, or said memory ran short and left the files as they were and the
 // route modified. With the limit lifted, the next save writes the edit.
-TEST_F(SaveShortOfMemory, ASaveShortOfMemorySaysSoAndTheNextSaveWorks) {
+TEST_F(ShortOfMemory, ASaveShortOfMemorySaysSoAndTheNextSaveWorks) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
