@@ -146,3 +146,42 @@ INSTANTIATE_TEST_SUITE_P(
         HeldStep{"OwnerRenamingTheFirstStrokeFileWhileACompletionFromTheJournal", Left::Journal, true, false, At::Rename, 1, false},
         HeldStep{"OwnerRenamingTheRouteFileWhileACompletionFromTheJournal", Left::Journal, true, false, At::Rename, 3, false}),
     [](const testing::TestParamInfo<HeldStep>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class AnOpenThatWaits : public SharedFolder {};
+
+} // namespace
+
+// A member's 開く while the owner's save holds the route past five seconds (held at its first
+// rename, as a slow file server holds it): the box says another program saves the route. キャンセル
+// gives the open up, and the route that was open stays; 再試行 waits on, and once the save has
+// ended the open reads the route as it left it.
+TEST_F(AnOpenThatWaits, AnOpenWaitsForTheSaveThatHoldsTheRouteAndSaysSo) {
+  teamFolder(kTeam, 0775, 0664);
+  const QString other = otherRoute();
+  int paused[2];
+  ASSERT_EQ(pipe(paused), 0);
+  UserProcess owner(kOwner, {starting(kOwner), holdingAt(At::Rename, 1, paused[1]), savingStations("owner", kSaved, {})});
+  UserProcess member(kMember, {ProgramSteps::starting(other, &kMember), opening({MsgAnswer::Cancel}), opening({MsgAnswer::Retry})});
+  close(paused[1]);
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(member.next(), "");
+  const std::string waits = (route + " は、他のプログラムが保存しています。\n"
+                                     "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの路線を開くのをやめます。")
+                                .toStdString();
+  const std::string before = "read " + routeName(other).toStdString() + "/3/0";
+  std::string gaveUp, waited;
+  std::thread retries;
+  const std::optional<std::string> saved = whileHeld(owner, paused[0], [&] {
+    gaveUp = member.next();
+    retries = std::thread([&] { waited = member.next(); });
+    std::this_thread::sleep_for(std::chrono::seconds(6)); // past the first box, answered 再試行
+  });
+  retries.join();
+  ASSERT_TRUE(saved) << "the save was not held";
+  EXPECT_EQ(*saved, "");
+  EXPECT_EQ(gaveUp, waits + " | " + before);
+  EXPECT_EQ(waited, waits + " | read owner/" + std::to_string(kSaved) + "/2");
+}

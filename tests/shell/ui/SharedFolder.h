@@ -164,6 +164,57 @@ protected:
     if (runs.valid()) runs.wait();
     return {heldSaid, otherSaid};
   }
+  // The step that has the save or open that follows stop itself at the call, as a busy file server
+  // holds it there; its process number is written to the pipe, and SIGCONT lets it go on.
+  static UserProcess::Step holdingAt(At at, int n, int pipe) {
+    return [at, n, pipe] {
+      const auto stop = [pipe] {
+        const pid_t self = getpid();
+        (void)!write(pipe, &self, sizeof self);
+        raise(SIGSTOP);
+      };
+      bool set = false;
+      switch (at) {
+      case At::WriteApart: set = PauseAtCall({SYS_memfd_create}, n, stop); break;
+      case At::Lock: set = PauseAtCall({SYS_flock}, n, stop); break;
+      case At::OpenRoute: set = BeforeOpening("/r.MOK", stop, n); break;
+      case At::Copies: set = PauseAtCall({SYS_mkdir, SYS_mkdirat}, n, stop); break;
+      case At::Mark: set = PauseAtCall({SYS_fsetxattr}, n, stop); break;
+      case At::WriteInPlace: set = PauseAtCall({SYS_pwrite64}, n, stop); break;
+      case At::Truncate: set = PauseAtCall({SYS_ftruncate}, n, stop); break;
+      case At::Rename: set = PauseAtCall(kRenameCalls, n, stop); break;
+      case At::Unmark: set = PauseAtCall({SYS_fremovexattr}, n, stop); break;
+      case At::OpenStrokes: set = BeforeOpening("/r.DZ1", stop, n); break;
+      }
+      return set ? std::string() : std::string("<no filter>");
+    };
+  }
+  // 上書き保存 of the route as name with the stations given, the boxes answered in turn.
+  UserProcess::Step savingStations(const QString& name, Long stations, std::deque<MsgAnswer> answers) {
+    return [this, name, stations, answers] {
+      answer(answers);
+      addStations(Ros(), stations);
+      strokeAtLastStation(Ros());
+      save(name);
+      return said();
+    };
+  }
+  // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
+  // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
+  // whole.
+  static void strokeAtLastStation(RosData& r) {
+    CellList& cells = r.SokData[std::size_t(r.SOKCNT)].MENCHO;
+    if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
+    MenchoSide& side = cells[1].SIDE[1];
+    side.STROKE.resize(1);
+    StrokeRec& stroke = side.STROKE.emplace_back();
+    side.STROKECNT = 1;
+    stroke.PNT.resize(1);
+    for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
+    stroke.PNTCNT = 3;
+  }
+  // How many stations the stroke file lists.
+  static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }
   // The hidden files beside the route.
   QStringList hidden() const {
     QStringList names;
@@ -236,56 +287,4 @@ protected:
     for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, strokes + QByteArray(300, ' ') + "\r\n");
     return strokes;
   }
-
-  // The step that has the save or open that follows stop itself at the call, as a busy file server
-  // holds it there; its process number is written to the pipe, and SIGCONT lets it go on.
-  static UserProcess::Step holdingAt(At at, int n, int pipe) {
-    return [at, n, pipe] {
-      const auto stop = [pipe] {
-        const pid_t self = getpid();
-        (void)!write(pipe, &self, sizeof self);
-        raise(SIGSTOP);
-      };
-      bool set = false;
-      switch (at) {
-      case At::WriteApart: set = PauseAtCall({SYS_memfd_create}, n, stop); break;
-      case At::Lock: set = PauseAtCall({SYS_flock}, n, stop); break;
-      case At::OpenRoute: set = BeforeOpening("/r.MOK", stop, n); break;
-      case At::Copies: set = PauseAtCall({SYS_mkdir, SYS_mkdirat}, n, stop); break;
-      case At::Mark: set = PauseAtCall({SYS_fsetxattr}, n, stop); break;
-      case At::WriteInPlace: set = PauseAtCall({SYS_pwrite64}, n, stop); break;
-      case At::Truncate: set = PauseAtCall({SYS_ftruncate}, n, stop); break;
-      case At::Rename: set = PauseAtCall(kRenameCalls, n, stop); break;
-      case At::Unmark: set = PauseAtCall({SYS_fremovexattr}, n, stop); break;
-      case At::OpenStrokes: set = BeforeOpening("/r.DZ1", stop, n); break;
-      }
-      return set ? std::string() : std::string("<no filter>");
-    };
-  }
-  // 上書き保存 of the route as name with the stations given, the boxes answered in turn.
-  UserProcess::Step savingStations(const QString& name, Long stations, std::deque<MsgAnswer> answers) {
-    return [this, name, stations, answers] {
-      answer(answers);
-      addStations(Ros(), stations);
-      strokeAtLastStation(Ros());
-      save(name);
-      return said();
-    };
-  }
-  // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
-  // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
-  // whole.
-  static void strokeAtLastStation(RosData& r) {
-    CellList& cells = r.SokData[std::size_t(r.SOKCNT)].MENCHO;
-    if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
-    MenchoSide& side = cells[1].SIDE[1];
-    side.STROKE.resize(1);
-    StrokeRec& stroke = side.STROKE.emplace_back();
-    side.STROKECNT = 1;
-    stroke.PNT.resize(1);
-    for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
-    stroke.PNTCNT = 3;
-  }
-  // How many stations the stroke file lists.
-  static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }
 };
