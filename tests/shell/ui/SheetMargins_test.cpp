@@ -1084,6 +1084,17 @@ std::vector<QueuePaper> driverEnvelopes(bool wide) {
           {"EnvChou3", way({120 * kPt, 235 * kPt}), edge}};
 }
 
+// The envelopes of a driver that defines no other paper, each wider than tall and 15 mm short of
+// every edge: Monarch (7 1/2 x 3 7/8 in), DL and B6. The printer lacks the papers the styles are
+// laid out on, so the sheets' fonts keep their laid-out size: a table's last rows may then reach
+// a hair past the printable page without margins.
+std::vector<QueuePaper> envelopesAlone() {
+  const double e = 15 * kPt;
+  return {{"EnvMonarch", {540, 279}, {e, e, e, e}},
+          {"EnvDL", {220 * kPt, 110 * kPt}, {e, e, e, e}},
+          {"EnvB6", {176 * kPt, 125 * kPt}, {e, e, e, e}}};
+}
+
 // The paper of the user's size the tests choose (ユーザー定義のサイズ, which takes the size of the
 // paper in effect): 長形3号, as the test's queues define it.
 constexpr Integer kUserPaper = 256;
@@ -1148,9 +1159,10 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
   return out;
 }
 
-// A sheet, its orientation, the printer: a PDF file ("pdf"), or a queue whose driver defines the
-// envelopes wider than tall ("qxwide") or taller than wide ("qxupright"), and the envelope (the
-// user's size: 長形3号).
+// A sheet, its orientation, the printer: a PDF file ("pdf"), a queue whose driver defines the
+// envelopes wider than tall ("qxwide") or taller than wide ("qxupright") beside A4, or one whose
+// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (the user's
+// size: 長形3号).
 class EachEnvelopeSheet : public SheetMargins,
                           public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
@@ -1158,7 +1170,8 @@ class EachEnvelopeSheet : public SheetMargins,
 
 // A sheet on the envelopes at margins 0, at the limits the sheet settings' OK names and 0.1 mm
 // past each, printed into a PDF file (the printable page reaches the paper's edge) and on the
-// queues of a print server whose drivers keep broad edges and define the envelopes each way up:
+// queues of a print server whose drivers keep broad edges and define the envelopes each way up,
+// beside A4 or alone (Monarch wider than tall, 15 mm short of each edge, as 横 prints it too):
 // no word is printed past the paper's edge or in the edge the driver cannot print on, or else
 // the sheet is refused, naming its paper (the user's size by its size) and the paper and
 // orientation its style is laid out for, and nothing reaches the printer. The sheet settings'
@@ -1167,14 +1180,17 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   const auto& [sheet, orient, queue, code] = GetParam();
   const bool pdf = QString(queue) == "pdf";
-  const std::vector<QueuePaper> papers = pdf ? std::vector<QueuePaper>() : driverEnvelopes(QString(queue) == "qxwide");
+  const bool alone = QString(queue) == "qxenvelopes";
+  const std::vector<QueuePaper> papers =
+      pdf ? std::vector<QueuePaper>() : alone ? envelopesAlone() : driverEnvelopes(QString(queue) == "qxwide");
   const QString folder = makeTempDir();
   std::optional<PrintServer> server;
   if (!pdf) {
     server.emplace("qxtest");
     if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
     ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
-    std::vector<QueuePaper> driven{{"A4", {595, 842}, {}}};
+    std::vector<QueuePaper> driven;
+    if (!alone) driven.push_back({"A4", {595, 842}, {}});
     driven.insert(driven.end(), papers.begin(), papers.end());
     ASSERT_TRUE(server->addQueue(queue, driven, "Plus90"));
   }
@@ -1247,6 +1263,9 @@ INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
                          testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
                                           testing::Values("pdf", "qxwide", "qxupright"),
                                           testing::Values(Integer(27), Integer(35), kUserPaper)));
+INSTANTIATE_TEST_SUITE_P(EnvelopesAlone, EachEnvelopeSheet,
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
+                                          testing::Values("qxenvelopes"), testing::Values(Integer(37))));
 
 
 namespace {
