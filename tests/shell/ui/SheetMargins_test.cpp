@@ -816,6 +816,65 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMassCurveStyleThePaperCannotHold) {
   }
 }
 
+// 計算表設定's OK on a mass curve answers what it answers at the program's start, whatever mass
+// curve was printed before in the run and at whatever scale its plot settings confirmed: after
+// ﾏｽｶｰﾌﾞ mcv21 (laid out on A3) was refused on Letter at margins 30/30, or printed on A3 at 0/0,
+// OK on MCV22 (A4) and on 移動ﾏｽｶｰﾌﾞ I_MCV21 (A3) at 0/0 and at margins past their limits says
+// what it said before any print, and the print that follows takes the margins OK took.
+TEST_F(SheetMargins, TheSheetSettingsAnswerForAMassCurveWhateverCurveWasPrintedBefore) {
+  printers->sizes = {QPageSize(QPageSize::A3), QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)};
+  ChkPaperSize();
+  const Sheet curve{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"};
+  const Sheet checked[] = {{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"}, {"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}};
+  const std::pair<float, float> margins[] = {{0, 0}, {90, 90}};
+  // What OK says of each sheet at each pair of margins typed, and the margins it stored.
+  const auto okSays = [&] {
+    QStringList said;
+    for (const Sheet& sheet : checked)
+      for (auto [top, left] : margins) {
+        settings(sheet, 1, 1);
+        dialogs.messages.clear();
+        sheetSettings(sheet, [&](frmHyoJo* h) {
+          h->txtMar[0]->setText(QString::number(top));
+          h->txtMar[1]->setText(QString::number(left));
+          h->cmdOkCancel[0]->click();
+        });
+        said << QString("%1 at %2/%3 stored %4/%5 %6")
+                    .arg(sheet.style)
+                    .arg(top)
+                    .arg(left)
+                    .arg(margin(sheet, 0))
+                    .arg(margin(sheet, 1))
+                    .arg(messageTexts().join('|'));
+      }
+    return said;
+  };
+  const QStringList atStart = okSays();
+  ASSERT_EQ(atStart.size(), 4);
+  EXPECT_EQ(atStart[0], "MCV22.QXP at 0/0 stored 0/0 ");
+  EXPECT_EQ(atStart[2], "I_MCV21.QXP at 0/0 stored 0/0 ");
+  for (int i : {1, 3}) EXPECT_TRUE(atStart[i].contains("stored 1/1 上ﾏｰｼﾞﾝ 90 mm では")) << atStart[i].toStdString();
+
+  const struct {
+    Integer paper;
+    float margin;
+    bool refused;
+  } before[] = {{1, 30, true}, {8, 0, false}};
+  for (const auto& b : before) {
+    SCOPED_TRACE("mcv21 on paper " + std::to_string(b.paper));
+    settings(curve, b.margin, b.margin);
+    paper(curve, b.paper);
+    EXPECT_EQ(run(curve, 0).isEmpty(), !b.refused);
+    EXPECT_EQ(printers->jobs.size(), b.refused ? 0u : 1u);
+    EXPECT_EQ(okSays(), atStart);
+    for (const Sheet& sheet : checked) {
+      settings(sheet, 0, 0);
+      EXPECT_EQ(run(sheet, 0), QStringList()) << sheet.style;
+      EXPECT_EQ(printers->jobs.size(), 1u) << sheet.style;
+    }
+  }
+}
+
 // A negative margin pulls a table up and left off the printable page, whose corner its layout
 // begins at: the volume calculation sheet would lose its title "土量・面積計算表" and the top of
 // every page. The preview and the print refuse it, naming the least margin, 0, and print
