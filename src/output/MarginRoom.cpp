@@ -40,10 +40,8 @@ MarginOverrun MarginOverrunOf(const PrintControl& vp, float top, float left) {
   if (reach.isNull()) return {};
   const QRectF bare = reach.translated(-MmToTwip(left), -MmToTwip(top));
   const bool paper = PastPrintablePage(page, bare);
-  // Otherwise only what the margin alone pushes over the right or bottom edge counts.
-  const auto pushed = [paper](double past, float margin) {
-    return past > 0 && (paper || past <= MmToTwip(margin)) ? past : 0.0;
-  };
+  // Otherwise the right and bottom count only where a margin pushes the drawing.
+  const auto pushed = [paper](double past, float margin) { return past > 0 && (paper || margin > 0) ? past : 0.0; };
   const auto pulled = [paper](double past, float margin) {
     if (past <= 0) return 0.0;
     return paper ? past : margin < 0 ? std::min(past, MmToTwip(-margin)) : 0.0;
@@ -67,10 +65,7 @@ double LargestMargin(float margin, double over) {
 
 double LeastMargin(float margin, double over) { return std::min(0.0, tenthsAbove(double(margin) + TwipToMm(over))); }
 
-std::optional<double> MarginLimit(double edge, double reach) {
-  if (reach > edge) return std::nullopt;
-  return std::max(0.0, tenthsBelow(TwipToMm(edge - reach)));
-}
+double MarginLimit(double edge, double reach) { return std::max(0.0, tenthsBelow(TwipToMm(edge - reach))); }
 
 double MarginLeast(double edge, double reach) { return std::min(0.0, tenthsAbove(TwipToMm(edge - reach))); }
 

@@ -14,8 +14,10 @@
 
 // Twips by which the margins push a drawing past the printable page's edges: positive margins
 // past the right and bottom edges, negative ones past the left and top. 0 where it stays on the
-// page. On the right and bottom also 0 where it would reach past the edge without the margin
-// too: that is as the style lays it out. On the left and top a drawing that starts on the edge
+// page. On the right and bottom a drawing a margin pushes over counts all it reaches past, also
+// the pen's hair it may reach past without margins, so that a page that gives way comes back
+// wholly within the edge; without a margin that hair is as the style lays it out (0). On the
+// left and top a drawing that starts on the edge
 // (its pen a hair beyond) is pushed off by the whole margin. A drawing past the printable page
 // without its margins (PastPrintablePage) fits the paper at no margin: paper, with every side
 // it reaches past.
@@ -59,8 +61,9 @@ struct MarginLimits {
   bool any() const { return top || left || leastTop || leastLeft || paper; }
 };
 // The limit of a side: the largest margin, in whole tenths of a millimetre, that keeps a
-// drawing reaching `reach` twips without margins within `edge`; none when it reaches past.
-std::optional<double> MarginLimit(double edge, double reach);
+// drawing reaching `reach` twips without margins within `edge`; 0 when it reaches past already
+// (a pen's hair, as a layout may: any margin would push it further).
+double MarginLimit(double edge, double reach);
 // The least margin, in whole tenths of a millimetre and not above 0, that keeps a drawing
 // beginning at `reach` twips without margins within the top or left `edge`.
 double MarginLeast(double edge, double reach);

@@ -98,8 +98,9 @@ TEST_F(MarginRoomTest, ATurnedTextCoversWhereItIsDrawn) {
   EXPECT_DOUBLE_EQ(box.left(), 3000);
 }
 
-// What the margins push past the printable page: nothing while the drawing stays on it, the
-// overrun while the margin alone pushes it over. Negative margins pull it past the left and top,
+// What the margins push past the printable page: nothing while the drawing stays on it, all it
+// reaches past once a margin pushes it over, also the hair a layout may reach past the edge
+// without margins (taken as laid out at no margin). Negative margins pull it past the left and top,
 // where a drawing that begins on the edge is pulled off by the whole margin. A drawing past the
 // page without its margins too does not fit the paper: every side it reaches past, and the paper.
 TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
@@ -112,6 +113,8 @@ TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
       {15, 15, 205, 292, 10, 10, 0, 0, 0, 0},                   // on the edges
       {15, 15, 212, 300, 10, 10, 0, 0, 7 * kMm, 8 * kMm},       // pushed over by less than the margins
       {15, 15, 215, 302, 10, 10, 0, 0, 10 * kMm, 10 * kMm},     // by the whole margins
+      {5, 5, 205.2, 292.2, 0, 0, 0, 0, 0, 0},                     // a hair past, as laid out
+      {15, 15, 215.2, 302.2, 10, 10, 0, 0, 10.2 * kMm, 10.2 * kMm}, // pushed on past that hair
       {15, 15, 216, 303, 10, 10, 0, 0, 11 * kMm, 11 * kMm, true},
       {0, 0, 216, 303, 0, 0, 5 * kMm, 5 * kMm, 11 * kMm, 11 * kMm, true},
       {5, 5, 100, 100, -3, -2, 0, 0, 0, 0},                     // on the edges
@@ -135,16 +138,16 @@ TEST_F(MarginRoomTest, OnlyWhatTheMarginsPushPastThePrintablePageIsAnOverrun) {
 }
 
 // The largest margin is named in whole tenths of a millimetre that keep the drawing on the
-// page, never below 0; a drawing past the edge without margins has no limit. The least is
+// page, never below 0: a drawing a hair past the edge without margins takes none. The least is
 // named alike, never above 0: a drawing that begins past the top or left edge takes no
 // negative margin.
 TEST_F(MarginRoomTest, TheLargestMarginIsNamedInTenthsThatFit) {
   EXPECT_DOUBLE_EQ(LargestMargin(30, 17.57 * kMm), 12.4);
   EXPECT_DOUBLE_EQ(LargestMargin(15, 0.04 * kMm), 14.9);
   EXPECT_DOUBLE_EQ(LargestMargin(5, 6 * kMm), 0);
-  EXPECT_EQ(MarginLimit(100 * kMm, 87.66 * kMm), std::optional<double>(12.3));
-  EXPECT_EQ(MarginLimit(100 * kMm, 100 * kMm), std::optional<double>(0));
-  EXPECT_EQ(MarginLimit(100 * kMm, 100.01 * kMm), std::nullopt);
+  EXPECT_DOUBLE_EQ(MarginLimit(100 * kMm, 87.66 * kMm), 12.3);
+  EXPECT_DOUBLE_EQ(MarginLimit(100 * kMm, 100 * kMm), 0);
+  EXPECT_DOUBLE_EQ(MarginLimit(100 * kMm, 100.01 * kMm), 0);
   EXPECT_DOUBLE_EQ(LeastMargin(-20, 7.57 * kMm), -12.4);
   EXPECT_DOUBLE_EQ(LeastMargin(-5, 0.04 * kMm), -4.9);
   EXPECT_DOUBLE_EQ(LeastMargin(-5, 6 * kMm), 0);

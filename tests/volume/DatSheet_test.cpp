@@ -202,6 +202,8 @@ protected:
     Ros() = make();
     Ros().DANKETA = 2;
     Ros().DAT_PRN.PFILE = QStringLiteral("card.qxp");
+    // The cards fill the extent to its edges: a margin would push them off the page.
+    Ros().DAT_PRN.TOPMAR = Ros().DAT_PRN.LFTMAR = 0;
     cards();
   }
   // Cards 20 wide (names 12, values 8), 2 side by side 22 apart; with two items a card is

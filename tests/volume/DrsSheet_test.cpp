@@ -18,6 +18,7 @@ protected:
     Ros().RosInf.ROSNAME = QStringLiteral("本線");
     addStations(Ros(), 2);
     Ros().DRS_PRN.PFILE = QStringLiteral("drs.qxp");
+    Ros().DRS_PRN.TOPMAR = Ros().DRS_PRN.LFTMAR = 0; // the forms fill the extent to its edges
     // Item slots 2 units apart from y = 4, the subtotal slot at 4 + 2 × KOUPERPAGE.
     layout(QStringLiteral("11"), QStringLiteral("2"), QStringLiteral("10"));
   }

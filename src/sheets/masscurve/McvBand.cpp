@@ -5,7 +5,6 @@
 #include "output/PrnLayer.h"
 #include "route/common/Format.h"
 #include "route/common/Rounding.h"
-#include "sheets/masscurve/McvScale.h"
 #include "sheets/masscurve/McvStyle.h"
 
 #include <cmath>
@@ -29,8 +28,7 @@ void verticalText(bool on, const QString& dxfClass = QStringLiteral("NORMAL")) {
   }
 }
 
-double zeroLevel(const McvFrame& f) {
-  const McvScaleState& sc = McvScale();
+double zeroLevel(const McvFrame& f, const McvScaleState& sc) {
   return f.scaleBottom - RoundByMode(std::abs(sc.McvScaleBottom) * 1000 / sc.McvYScale, 43);
 }
 
@@ -61,8 +59,7 @@ void edgeTicks(const McvStyle& st, double y) {
   PrnLine(st.PTMAR + st.PHEIGHT, y, st.PTMAR + st.PHEIGHT - st.MWIDTH, y);
 }
 
-void scale(const McvStyle& st, const McvFrame& f) {
-  const McvScaleState& sc = McvScale();
+void scale(const McvStyle& st, const McvFrame& f, const McvScaleState& sc) {
   if (!(sc.McvPitch > 0) || !(sc.McvYScale > 0)) return;
   double u = 0, hh = 0;
   if (!dxfMode()) {
@@ -88,9 +85,8 @@ void scale(const McvStyle& st, const McvFrame& f) {
   }
 }
 
-void gauge(const McvStyle& st, const McvFrame& f) {
+void gauge(const McvStyle& st, const McvFrame& f, const McvScaleState& sc) {
   if (st.GAGEON == 0) return;
-  const McvScaleState& sc = McvScale();
   const double gx = st.GAGEY, gy = f.gaugeY;
   const QString t1 = st.SCALESP + VTrim(QVariant(sc.McvYScale));
   const QString t2 = st.SCALESP + VTrim(QVariant(sc.McvXScale));
@@ -158,7 +154,7 @@ McvFrame McvFrameOf(const McvStyle& st) {
   return f;
 }
 
-void McvDrawFrame(const McvStyle& st, const McvFrame& f) {
+void McvDrawFrame(const McvStyle& st, const McvFrame& f, const McvScaleState& sc) {
   const double y0 = f.bandBottom, H = st.SOKMEILENGTH + st.SOKKYOLENGTH2 + st.RUILENGTH;
   SetLineWidth(2);
   PrnBox(st.TTMAR, y0, st.TTMAR + st.THEIGHT, y0 - H);
@@ -167,12 +163,14 @@ void McvDrawFrame(const McvStyle& st, const McvFrame& f) {
     PrnLine(st.TTMAR, y, st.TTMAR + st.THEIGHT, y);
   PrnLine(st.TTMAR + st.MIDL1, y0, st.TTMAR + st.MIDL1, y0 - H);
   captions(st, f);
-  const double yZ = zeroLevel(f);
   PrnLine(st.PTMAR + st.STMAR2, f.axisFrom, st.PTMAR + st.STMAR2, f.axisTo);
-  PrnLine(st.PTMAR + st.STMAR1, yZ, st.PTMAR + st.PHEIGHT - st.SDMAR, yZ);
-  edgeTicks(st, yZ);
-  scale(st, f);
-  gauge(st, f);
+  if (sc.McvYScale > 0) {
+    const double yZ = zeroLevel(f, sc);
+    PrnLine(st.PTMAR + st.STMAR1, yZ, st.PTMAR + st.PHEIGHT - st.SDMAR, yZ);
+    edgeTicks(st, yZ);
+  }
+  scale(st, f, sc);
+  gauge(st, f, sc);
   SetLineWidth(2);
   PrnBox(st.PTMAR, f.frameBottom, st.PTMAR + st.PHEIGHT, f.frameTop);
   SetLineWidth(1);
@@ -190,7 +188,7 @@ MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paper
   probe.FontSize = fontSize;
   const QRectF reach = PrnProbe(probe, [&] {
     SetScaleMm();
-    McvDrawFrame(st, f);
+    McvDrawFrame(st, f, McvScaleState{});
   });
   const QRectF page = probe.PrintableRect();
   MarginLimits limits;

@@ -4,6 +4,7 @@
 // texts of the page, spread apart so that neighbouring texts do not overlap.
 #include "output/MarginRoom.h"
 #include "route/RosData.h"
+#include "sheets/masscurve/McvScale.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,13 +41,15 @@ struct McvFrame {
 // The mass curve's frame.
 McvFrame McvFrameOf(const McvStyle& st);
 
-// Draws the page furniture of the current page. It leaves line width 1, the normal font size
-// (times fontRate), text angle 0 and in DXF the normal class without a rotation group.
-void McvDrawFrame(const McvStyle& st, const McvFrame& f);
+// Draws the page furniture of the current page, its volume scale, ticks and zero line at the
+// scale `sc` (none without a vertical scale and pitch). It leaves line width 1, the normal font
+// size (times fontRate), text angle 0 and in DXF the normal class without a rotation group.
+void McvDrawFrame(const McvStyle& st, const McvFrame& f, const McvScaleState& sc);
 // The margins with which the furniture of a page (McvDrawFrame) stays on the printable page of
 // the paper, landscape as the mass curves print, the largest and the least; the curve and the
 // band texts lie within it. A page that cannot hold the furniture without margins refuses the
-// paper, naming the style's.
+// paper, naming the style's. Measured without a scale, whose ticks lie within the plot frame:
+// the answer is the sheet's and its page settings', whatever scale a run confirmed before.
 MarginLimits McvFrameLimits(const McvStyle& st, const McvFrame& f, Integer paperSize, double fontSize);
 // The paper `paperSize` refused for a curve laid out on its style's paper.
 LaidOutPaper McvLaidOutPaper(const McvStyle& st, Integer paperSize);

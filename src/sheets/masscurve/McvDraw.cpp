@@ -69,7 +69,7 @@ public:
 
   bool pageEnd() override {
     const McvStyle& st = McvStyleValues();
-    McvDrawFrame(st, McvFrameOf(st));
+    McvDrawFrame(st, McvFrameOf(st), McvScale());
     ++page_;
     McvDrawLabels(st, McvFrameOf(st), McvLabels());
     failed_ = !McvDocNextPage(doc_, page_, st.FONTNOMALSIZE);
@@ -131,7 +131,7 @@ bool McvDraw(Long first, Long last, const QString& file) {
   }
   if (r.pointDrawn) {
     McvDrawLabels(st, McvFrameOf(st), McvLabels());
-    McvDrawFrame(st, McvFrameOf(st));
+    McvDrawFrame(st, McvFrameOf(st), McvScale());
     ++page;
   }
   McvLabels().clear();

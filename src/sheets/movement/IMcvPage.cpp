@@ -34,4 +34,4 @@ McvFrame IMcv_Frame(const IMcvStyleRec& s, const IMcvPageGeom& g) {
   return f;
 }
 
-void IMcv_Jiku(const IMcvStyleRec& s, const IMcvPageGeom& g) { McvDrawFrame(s, IMcv_Frame(s, g)); }
+void IMcv_Jiku(const IMcvStyleRec& s, const IMcvPageGeom& g) { McvDrawFrame(s, IMcv_Frame(s, g), McvScale()); }

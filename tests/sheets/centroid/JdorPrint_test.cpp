@@ -40,6 +40,8 @@ protected:
     VolDocFixture::SetUp();
     JdorStyleValues() = JdorStyle{}; // keys a style leaves out keep what an earlier read set
     r.ros.JUDOR_PRN.PFILE = QStringLiteral("jdor.qxp");
+    // The test's styles fill their extent to its edges: a margin would push them off the page.
+    r.ros.JUDOR_PRN.TOPMAR = r.ros.JUDOR_PRN.LFTMAR = 0;
   }
   void stations(int count, const QString& radius = {}) {
     for (int i = 0; i < count; ++i) {

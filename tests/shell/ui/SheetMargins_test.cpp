@@ -816,6 +816,65 @@ TEST_F(SheetMargins, TheSheetSettingsRefuseAMassCurveStyleThePaperCannotHold) {
   }
 }
 
+// 計算表設定's OK on a mass curve answers what it answers at the program's start, whatever mass
+// curve was printed before in the run and at whatever scale its plot settings confirmed: after
+// ﾏｽｶｰﾌﾞ mcv21 (laid out on A3) was refused on Letter at margins 30/30, or printed on A3 at 0/0,
+// OK on MCV22 (A4) and on 移動ﾏｽｶｰﾌﾞ I_MCV21 (A3) at 0/0 and at margins past their limits says
+// what it said before any print, and the print that follows takes the margins OK took.
+TEST_F(SheetMargins, TheSheetSettingsAnswerForAMassCurveWhateverCurveWasPrintedBefore) {
+  printers->sizes = {QPageSize(QPageSize::A3), QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)};
+  ChkPaperSize();
+  const Sheet curve{"ﾏｽｶｰﾌﾞ", "mcv21.qxp"};
+  const Sheet checked[] = {{"ﾏｽｶｰﾌﾞ", "MCV22.QXP"}, {"移動ﾏｽｶｰﾌﾞ", "I_MCV21.QXP"}};
+  const std::pair<float, float> margins[] = {{0, 0}, {90, 90}};
+  // What OK says of each sheet at each pair of margins typed, and the margins it stored.
+  const auto okSays = [&] {
+    QStringList said;
+    for (const Sheet& sheet : checked)
+      for (auto [top, left] : margins) {
+        settings(sheet, 1, 1);
+        dialogs.messages.clear();
+        sheetSettings(sheet, [&](frmHyoJo* h) {
+          h->txtMar[0]->setText(QString::number(top));
+          h->txtMar[1]->setText(QString::number(left));
+          h->cmdOkCancel[0]->click();
+        });
+        said << QString("%1 at %2/%3 stored %4/%5 %6")
+                    .arg(sheet.style)
+                    .arg(top)
+                    .arg(left)
+                    .arg(margin(sheet, 0))
+                    .arg(margin(sheet, 1))
+                    .arg(messageTexts().join('|'));
+      }
+    return said;
+  };
+  const QStringList atStart = okSays();
+  ASSERT_EQ(atStart.size(), 4);
+  EXPECT_EQ(atStart[0], "MCV22.QXP at 0/0 stored 0/0 ");
+  EXPECT_EQ(atStart[2], "I_MCV21.QXP at 0/0 stored 0/0 ");
+  for (int i : {1, 3}) EXPECT_TRUE(atStart[i].contains("stored 1/1 上ﾏｰｼﾞﾝ 90 mm では")) << atStart[i].toStdString();
+
+  const struct {
+    Integer paper;
+    float margin;
+    bool refused;
+  } before[] = {{1, 30, true}, {8, 0, false}};
+  for (const auto& b : before) {
+    SCOPED_TRACE("mcv21 on paper " + std::to_string(b.paper));
+    settings(curve, b.margin, b.margin);
+    paper(curve, b.paper);
+    EXPECT_EQ(run(curve, 0).isEmpty(), !b.refused);
+    EXPECT_EQ(printers->jobs.size(), b.refused ? 0u : 1u);
+    EXPECT_EQ(okSays(), atStart);
+    for (const Sheet& sheet : checked) {
+      settings(sheet, 0, 0);
+      EXPECT_EQ(run(sheet, 0), QStringList()) << sheet.style;
+      EXPECT_EQ(printers->jobs.size(), 1u) << sheet.style;
+    }
+  }
+}
+
 // A negative margin pulls a table up and left off the printable page, whose corner its layout
 // begins at: the volume calculation sheet would lose its title "土量・面積計算表" and the top of
 // every page. The preview and the print refuse it, naming the least margin, 0, and print
@@ -1084,6 +1143,17 @@ std::vector<QueuePaper> driverEnvelopes(bool wide) {
           {"EnvChou3", way({120 * kPt, 235 * kPt}), edge}};
 }
 
+// The envelopes of a driver that defines no other paper, each wider than tall and 15 mm short of
+// every edge: Monarch (7 1/2 x 3 7/8 in), DL and B6. The printer lacks the papers the styles are
+// laid out on, so the sheets' fonts keep their laid-out size: a table's last rows may then reach
+// a hair past the printable page without margins.
+std::vector<QueuePaper> envelopesAlone() {
+  const double e = 15 * kPt;
+  return {{"EnvMonarch", {540, 279}, {e, e, e, e}},
+          {"EnvDL", {220 * kPt, 110 * kPt}, {e, e, e, e}},
+          {"EnvB6", {176 * kPt, 125 * kPt}, {e, e, e, e}}};
+}
+
 // The paper of the user's size the tests choose (ユーザー定義のサイズ, which takes the size of the
 // paper in effect): 長形3号, as the test's queues define it.
 constexpr Integer kUserPaper = 256;
@@ -1148,9 +1218,10 @@ std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueueP
   return out;
 }
 
-// A sheet, its orientation, the printer: a PDF file ("pdf"), or a queue whose driver defines the
-// envelopes wider than tall ("qxwide") or taller than wide ("qxupright"), and the envelope (the
-// user's size: 長形3号).
+// A sheet, its orientation, the printer: a PDF file ("pdf"), a queue whose driver defines the
+// envelopes wider than tall ("qxwide") or taller than wide ("qxupright") beside A4, or one whose
+// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (the user's
+// size: 長形3号).
 class EachEnvelopeSheet : public SheetMargins,
                           public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
@@ -1158,7 +1229,8 @@ class EachEnvelopeSheet : public SheetMargins,
 
 // A sheet on the envelopes at margins 0, at the limits the sheet settings' OK names and 0.1 mm
 // past each, printed into a PDF file (the printable page reaches the paper's edge) and on the
-// queues of a print server whose drivers keep broad edges and define the envelopes each way up:
+// queues of a print server whose drivers keep broad edges and define the envelopes each way up,
+// beside A4 or alone (Monarch wider than tall, 15 mm short of each edge, as 横 prints it too):
 // no word is printed past the paper's edge or in the edge the driver cannot print on, or else
 // the sheet is refused, naming its paper (the user's size by its size) and the paper and
 // orientation its style is laid out for, and nothing reaches the printer. The sheet settings'
@@ -1167,14 +1239,17 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
   const auto& [sheet, orient, queue, code] = GetParam();
   const bool pdf = QString(queue) == "pdf";
-  const std::vector<QueuePaper> papers = pdf ? std::vector<QueuePaper>() : driverEnvelopes(QString(queue) == "qxwide");
+  const bool alone = QString(queue) == "qxenvelopes";
+  const std::vector<QueuePaper> papers =
+      pdf ? std::vector<QueuePaper>() : alone ? envelopesAlone() : driverEnvelopes(QString(queue) == "qxwide");
   const QString folder = makeTempDir();
   std::optional<PrintServer> server;
   if (!pdf) {
     server.emplace("qxtest");
     if (!server->missing().isEmpty()) GTEST_SKIP() << server->missing().toStdString();
     ASSERT_TRUE(server->failed().isEmpty()) << server->failed().toStdString();
-    std::vector<QueuePaper> driven{{"A4", {595, 842}, {}}};
+    std::vector<QueuePaper> driven;
+    if (!alone) driven.push_back({"A4", {595, 842}, {}});
     driven.insert(driven.end(), papers.begin(), papers.end());
     ASSERT_TRUE(server->addQueue(queue, driven, "Plus90"));
   }
@@ -1247,6 +1322,9 @@ INSTANTIATE_TEST_SUITE_P(EnvelopeSheets, EachEnvelopeSheet,
                          testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
                                           testing::Values("pdf", "qxwide", "qxupright"),
                                           testing::Values(Integer(27), Integer(35), kUserPaper)));
+INSTANTIATE_TEST_SUITE_P(EnvelopesAlone, EachEnvelopeSheet,
+                         testing::Combine(testing::ValuesIn(kRowSheets), testing::Values(Integer(1), Integer(2)),
+                                          testing::Values("qxenvelopes"), testing::Values(Integer(37))));
 
 
 namespace {
