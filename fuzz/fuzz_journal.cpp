@@ -2,6 +2,7 @@
 // write that folder can put there: whatever it holds, the next open renames only hidden files of
 // the route's own files, holding the bytes the journal names, into their places in the route's
 // own folder, and nothing else is touched.
+#include "route/common/RouteLock.h"
 #include "route/common/SaveJournal.h"
 
 #include <QDir>
@@ -40,7 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   put(folder + "/.r.DZ2.abcdef.qxmok-save", "new strokes");
   put(folder + "/.r.MOK.ABCDEF.qxmok-save", "new route");
   put(folder + "/.r.MOK.x0x0x0.qxmok-journal", QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
-  (void)CompleteLeftSave(folder + "/r.MOK");
+  {
+    // The open completes a save only while it holds the route, as here.
+    RouteLock lock;
+    if (!lock.tryTake(folder + "/r.MOK")) std::abort();
+    (void)CompleteLeftSave(folder + "/r.MOK", lock);
+  }
   // Only the route's files change, only in their folder.
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
     if (!name.startsWith(".r.") && name != "r.MOK" && name != "r.DZ1" && name != "r.DZ2") std::abort();

@@ -82,6 +82,17 @@ bool BeginCupsThread() {
 
 bool RoomForCups() { return roomFor(kCupsWork); }
 
+bool CupsServerNamed() {
+  // libcups's own: the machine's socket, or localhost where that socket is missing.
+  const QByteArray host = CupsServer::Current().host;
+  return host != "localhost" && host != "/run/cups/cups.sock";
+}
+
+bool CupsReachable() {
+  int stop = 0;
+  return bool(ConnectCups(CupsServer::Current(), &stop));
+}
+
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {
   const int ms = int(std::chrono::milliseconds(kNoAnswer).count());
   http_t* http = httpConnect2(server.host.constData(), server.port, nullptr, AF_UNSPEC, server.encryption, 1, ms, stop);

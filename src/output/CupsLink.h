@@ -50,6 +50,13 @@ bool BeginCupsThread();
 // answers): a request that failed while it does not failed for memory, whatever libcups said.
 bool RoomForCups();
 
+// Whether the print system the calling thread uses was named (CUPS_SERVER, a client.conf) rather
+// than taken as the machine's own, which libcups falls back on where none was named.
+bool CupsServerNamed();
+
+// Whether the print system the calling thread uses takes a connection.
+bool CupsReachable();
+
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
 // limit without an answer asks goOn whether to go on waiting (none: it is given up).
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn = {});

@@ -2,6 +2,7 @@
 
 #include "output/CupsLink.h"
 #include "output/JobNote.h"
+#include "output/PrintThreads.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -304,8 +305,8 @@ void run(Send& send) {
 
 void StartWithdrawingLeftJobs() {
   try {
-    std::thread(WithdrawLeftJobs).detach();
-  } catch (const std::system_error&) {
+    StartPrintSystemThread(WithdrawLeftJobs);
+  } catch (const std::exception&) { // std::system_error or std::bad_alloc
     // no room for a thread: the next print withdraws them
   }
 }
@@ -314,7 +315,7 @@ SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::funct
   std::shared_ptr<Send> send;
   try {
     send = std::make_shared<Send>(pdf, job);
-    std::thread([send] { run(*send); }).detach();
+    StartPrintSystemThread([send] { run(*send); });
   } catch (const std::exception&) { // std::bad_alloc, or std::system_error: no room for a thread
     return {SendEnd::OutOfMemory, {}};
   }

@@ -45,6 +45,7 @@ QString PrintSystemWhy(PrintSystemAnswer asked) {
   case PrintSystemAnswer::NotAnswering: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）が応答しません");
   case PrintSystemAnswer::AsksForPassword: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています");
   case PrintSystemAnswer::OutOfMemory: return QStringLiteral("メモリが不足しています");
+  case PrintSystemAnswer::Unreachable: return QStringLiteral("印刷ｼｽﾃﾑ（CUPS）に接続できません");
   case PrintSystemAnswer::Answered:
   case PrintSystemAnswer::Cancelled: break;
   }

@@ -29,8 +29,9 @@ struct PrintResult {
 
 // How a question to the print system ended: answered, cancelled by the user, not answered
 // within the time limit, met by the print system asking for a user name and password (none
-// is ever given), or not asked whole for memory that ran short.
-enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword, OutOfMemory };
+// is ever given), not asked whole for memory that ran short, or not asked for a print system
+// that cannot be reached (none runs where the program looks for it).
+enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword, OutOfMemory, Unreachable };
 
 // A paper the way up a printer's driver defines it: width and height in millimetres, and the
 // millimetres the printer cannot print on at each edge.

@@ -1,9 +1,13 @@
 #include "shell/ProcessSetup.h"
 
+#include "output/PrintThreads.h"
+
 #include <QSemaphore>
 #include <avahi-common/malloc.h>
 #include <QThreadPool>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
 #include <memory>
@@ -16,6 +20,7 @@ namespace {
 const AvahiAllocator kLibcAllocator{std::malloc, std::free, std::realloc, std::calloc};
 
 constexpr int kGatherMs = 5000; // how long a started thread waits at most for the others
+constexpr std::chrono::seconds kEndWait(1); // for the print system's threads at the end
 
 // True when a thread can be started now; a pool thread that cannot start would never run
 // the work handed to it.
@@ -55,4 +60,10 @@ void SetUpProcess() {
   std::signal(SIGXFSZ, SIG_IGN);
   avahi_set_allocator(&kLibcAllocator);
   keepPoolThreads();
+}
+
+int EndProcess(int code) {
+  if (PrintSystemThreadsEnded(kEndWait)) return code;
+  std::fflush(nullptr);
+  std::_Exit(code);
 }

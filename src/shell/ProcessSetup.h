@@ -14,3 +14,9 @@
 //   that could not be started later (memory too short for its stack) would stop the program
 //   for good in its next repaint.
 void SetUpProcess();
+
+// The end of the process, once its windows went (and let go of what they held) while its
+// QApplication still stands: the threads that talk to the print system are waited for a moment,
+// and where one still waits on a server the process ends at once with code, before Qt's end,
+// which that thread would otherwise run on into. Gives code back otherwise.
+int EndProcess(int code);

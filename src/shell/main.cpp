@@ -9,9 +9,10 @@
 #include <QDir>
 #include <memory>
 
-int main(int argc, char** argv) {
-  SetUpProcess();
-  QApplication app(argc, argv);
+namespace {
+
+// The program's run, from its windows' start to their end.
+int run(QApplication& app) {
   InstallAppLook(app);
   // A relative route path is taken from the folder the program was started in, before the
   // program makes its own folder the current one.
@@ -28,4 +29,12 @@ int main(int argc, char** argv) {
     title->show();
   }
   return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  SetUpProcess();
+  QApplication app(argc, argv);
+  return EndProcess(run(app));
 }

@@ -111,11 +111,14 @@ public:
   // Stops the server as a server that hangs would (SIGSTOP), and lets it go on (SIGCONT). A
   // stopped server still takes connections and requests, and answers none. The stop has taken
   // hold when stall returns: the server reads nothing more.
-  void stall() const {
-    ::kill(pid_, SIGSTOP);
-    for (int i = 0; i < 400 && !stopped(); ++i) QThread::msleep(5);
-  }
+  void stall() const { Stall(pid_); }
   void resume() const { ::kill(pid_, SIGCONT); }
+  // The same for the server whose process is pid, from a child of the test.
+  static void Stall(pid_t pid) {
+    ::kill(pid, SIGSTOP);
+    for (int i = 0; i < 400 && !stopped(pid); ++i) QThread::msleep(5);
+  }
+  pid_t pid() const { return pid_; }
 
   // A job as the server tells it.
   struct Job {
@@ -169,9 +172,9 @@ public:
   }
 
 private:
-  // Whether the server's process is stopped (state T of /proc/<pid>/stat).
-  bool stopped() const {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid_));
+  // Whether the process is stopped (state T of /proc/<pid>/stat).
+  static bool stopped(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) return false;
     const QByteArray text = stat.readAll();
     return text.mid(text.lastIndexOf(')') + 2, 1) == "T";

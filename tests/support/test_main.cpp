@@ -1,5 +1,6 @@
-// Runs every test binary as the program runs (its process set up as main() sets it up), with
-// an offscreen QApplication and a private settings folder, a fresh one for each test.
+// Runs every test binary as the program runs (its process set up and ended as main() sets it up
+// and ends it), with an offscreen QApplication and a private settings folder, a fresh one for
+// each test.
 #include "shell/ProcessSetup.h"
 #include "support/TestEnv.h"
 
@@ -22,5 +23,5 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   freshWinDirForEachTest();
-  return RUN_ALL_TESTS();
+  return EndProcess(RUN_ALL_TESTS());
 }

@@ -1,6 +1,7 @@
 #include "output/ui/PrintSystemAsk.h"
 
 #include "output/CupsLink.h"
+#include "output/PrintThreads.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QElapsedTimer>
@@ -15,7 +16,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +28,7 @@ constexpr int kLookLaterMs = 200;
 constexpr auto kAtOnce = std::chrono::milliseconds(250); // waited for without turning the event loop
 
 struct Asking {
-  std::function<bool()> question;
+  std::function<PrintSystemAnswer()> question;
   std::atomic<bool> done{false};
   PrintSystemAnswer told = PrintSystemAnswer::NotAnswering; // written before done
   std::mutex mutex;
@@ -61,7 +61,7 @@ struct Asking {
   // Asks the question on the calling thread; memory that runs out in it is told as such.
   void ask() {
     try {
-      end(question() ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword);
+      end(question());
     } catch (const std::bad_alloc&) {
       end(PrintSystemAnswer::OutOfMemory);
     }
@@ -110,18 +110,18 @@ private:
 
 // Starts the question on a detached thread; false when no thread could be started (no room for
 // it), or its thread had no memory for what libcups keeps for it (it ends at once). A thread
-// that libcups holds on a stalled server is left to the program's end: it touches only what it
-// shares with the asker.
+// that libcups holds on a stalled server is left to the program's end, which waits for it a
+// moment: it touches only what it shares with the asker.
 bool start(const std::shared_ptr<Asking>& asking) {
   // Where the print system is, as the window's thread sees it (libcups keeps it per thread).
   const CupsServer server = CupsServer::Current();
   try {
-    std::thread([asking, server] {
+    StartPrintSystemThread([asking, server] {
       if (!asking->begin(BeginCupsThread())) return;
       server.Use();
       const OnTheWay way(true);
       asking->ask();
-    }).detach();
+    });
   } catch (const std::exception&) { // std::system_error or std::bad_alloc
     return false;
   }
@@ -130,7 +130,7 @@ bool start(const std::shared_ptr<Asking>& asking) {
 
 } // namespace
 
-PrintSystemAnswer AskPrintSystem(std::function<bool()> question) {
+PrintSystemAnswer AskPrintSystem(std::function<PrintSystemAnswer()> question) {
   const auto asking = std::make_shared<Asking>();
   asking->question = std::move(question);
   // No room for a thread or for libcups on it: asked here, as the memory left allows, if the way
@@ -177,7 +177,7 @@ void AskPrintSystemLater(QObject* context, std::function<void()> question, std::
   const auto asking = std::make_shared<Asking>();
   asking->question = [question = std::move(question)] {
     question();
-    return true;
+    return PrintSystemAnswer::Answered;
   };
   if (!start(asking)) return;
   auto* look = new QTimer(context);

@@ -13,11 +13,11 @@ class QObject;
 // Runs question on a thread of its own, pointed at the print server the window's thread uses,
 // while the window answers: for a short moment without taking the user's input, then with a
 // wait window whose ｷｬﾝｾﾙ ends the wait at once, also while an earlier question still holds the
-// way. The question tells whether the print system answered it: false when it asked for a user
-// name and password instead (PasswordWasAsked). Memory that runs out in it (std::bad_alloc), or
+// way. The question tells how the print system answered it: Answered, AsksForPassword when it
+// asked for a user name and password instead (PasswordWasAsked), or Unreachable. Memory that runs out in it (std::bad_alloc), or
 // that is too short to ask it at all, is told as OutOfMemory. It must keep what it writes to
 // alive itself (shared), as a question given up goes on alone until the server answers.
-PrintSystemAnswer AskPrintSystem(std::function<bool()> question);
+PrintSystemAnswer AskPrintSystem(std::function<PrintSystemAnswer()> question);
 
 // The same question without waiting and without a time limit: once it was answered, answered
 // is called on the window's thread, unless context went first (or memory ran short).

@@ -60,8 +60,9 @@ int duplexCode(QPrinter::DuplexMode mode) {
 // A printer preset with the program's printer state, made on a thread that may wait for the
 // print system (Qt asks it for the default printer and the named printer's driver); none when
 // the print system did not answer, the user cancelled the wait or memory ran short; made all the
-// same, as Qt could set it up, when the print system asked for a user name and password (asked
-// tells). A PDF printer presets PDF output into its file.
+// same, as Qt could set it up, when the print system asked for a user name and password or, named
+// where no print system runs, cannot be reached (asked tells). A PDF printer presets PDF
+// output into its file.
 std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& asked) {
   try {
     const PrinterState cur = CurrentPrinter();
@@ -81,10 +82,17 @@ std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& 
       printer->setCopyCount(cur.Copies);
       if (cur.Duplex != DuplexUnknown) printer->setDuplex(qtDuplex(cur.Duplex));
       printer->setPageOrientation(qtOrient(cur.Orientation));
+      // Qt takes a print system it cannot reach for one without printers; a machine without a
+      // print system of its own keeps the PDF output Qt offers.
+      const bool reached =
+          IsPdfPrinter(name) || !printer->printerName().isEmpty() || !CupsServerNamed() || CupsReachable();
       *made = std::move(printer);
-      return told;
+      if (!reached) return PrintSystemAnswer::Unreachable;
+      return told ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword;
     });
-    if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword) return std::move(*made);
+    if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword ||
+        asked == PrintSystemAnswer::Unreachable)
+      return std::move(*made);
     return nullptr;
   } catch (const std::bad_alloc&) {
     asked = PrintSystemAnswer::OutOfMemory;
@@ -289,7 +297,7 @@ PrintSystemAnswer QtPrinterHost::Ask() {
     const auto taken = std::make_shared<PrinterAnswers>();
     const PrintSystemAnswer asked = AskPrintSystem([taken] {
       *taken = TakePrinterAnswers();
-      return !taken->asksPassword;
+      return taken->asksPassword ? PrintSystemAnswer::AsksForPassword : PrintSystemAnswer::Answered;
     });
     if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
     markFresh();
@@ -359,6 +367,7 @@ PrintResult QtPrinterHost::Print(const PageDoc& doc, int first, int last, const 
   const bool installed = PrinterNames().contains(printer);
   PrintSystemAnswer asked;
   const std::unique_ptr<QPrinter> made = presetPrinter(installed ? printer : QString(), asked);
+  // A print system named where none runs is told, not the PDF output Qt offers in its place.
   if (asked != PrintSystemAnswer::Answered) return CannotPrint(asked, printer);
   QPrinter& qp = *made;
   if (!installed) {

@@ -86,7 +86,7 @@ TEST(PrintSystemAsk, QuestionsAreAskedOneAtATime) {
   cancel.start(20);
   EXPECT_EQ(AskPrintSystem([questions] {
               questions->asked(false);
-              return true;
+              return PrintSystemAnswer::Answered;
             }),
             PrintSystemAnswer::Cancelled);
   cancel.stop();
@@ -98,7 +98,7 @@ TEST(PrintSystemAsk, QuestionsAreAskedOneAtATime) {
     AskPrintSystemLater(&context, [questions] { questions->asked(false); }, [] {});
     EXPECT_EQ(AskPrintSystem([questions] {
                 questions->asked(false);
-                return true;
+                return PrintSystemAnswer::Answered;
               }),
               PrintSystemAnswer::Answered);
   }
@@ -120,7 +120,7 @@ TEST(PrintSystemAsk, ACopyMadeByForkWhileAQuestionIsAskedAsksAtOnce) {
   const std::string ended = InChild([] {
     QElapsedTimer took;
     took.start();
-    const PrintSystemAnswer asked = AskPrintSystem([] { return true; });
+    const PrintSystemAnswer asked = AskPrintSystem([] { return PrintSystemAnswer::Answered; });
     return asked == PrintSystemAnswer::Answered && took.elapsed() < 10000 ? 0 : 1;
   });
   questions->letGo();
@@ -134,7 +134,7 @@ TEST(PrintSystemAsk, ACopyMadeByForkWhileAQuestionIsAskedAsksAtOnce) {
 TEST(PrintSystemAsk, AQuestionShortOfMemoryIsToldSoAtOnce) {
   QElapsedTimer took;
   took.start();
-  EXPECT_EQ(AskPrintSystem([]() -> bool { throw std::bad_alloc(); }), PrintSystemAnswer::OutOfMemory);
+  EXPECT_EQ(AskPrintSystem([]() -> PrintSystemAnswer { throw std::bad_alloc(); }), PrintSystemAnswer::OutOfMemory);
   EXPECT_LT(took.elapsed(), 5000);
-  EXPECT_EQ(AskPrintSystem([] { return true; }), PrintSystemAnswer::Answered);
+  EXPECT_EQ(AskPrintSystem([] { return PrintSystemAnswer::Answered; }), PrintSystemAnswer::Answered);
 }

@@ -17,8 +17,10 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSaveFile>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/un.h>
 #include <termios.h>
 
 namespace {
@@ -573,4 +575,155 @@ TEST_F(PasswordServerStart, NothingIsAskedAtTheStart) {
   EXPECT_TRUE(told[0].startsWith("ﾌﾟﾘﾝﾀに出力できません。\n")) << told[0].toStdString();
   EXPECT_TRUE(told[0].endsWith("\n印刷ｼｽﾃﾑ（CUPS）がﾕｰｻﾞｰ名とﾊﾟｽﾜｰﾄﾞを求めています")) << told[0].toStdString();
   EXPECT_TRUE(windows.asking.isEmpty()) << "at the print: " << windows.asking.join('|').toStdString();
+}
+
+namespace {
+
+// The program started afresh, with the print system at a server that stalls.
+class ProgramEnd : public WiredProgram {};
+
+// The server a child of the test stalled.
+pid_t stalledServer = 0;
+
+// The end of the process as a busy machine makes it: slow once the program's QApplication went.
+void slowEnd() { ::usleep(3000000); }
+// The same, the stalled server answering from the moment the QApplication went.
+void answerOnceQtWent() {
+  ::kill(stalledServer, SIGCONT);
+  slowEnd();
+}
+
+} // namespace
+
+// The output dialog asks the print system about its printers on a thread of its own each time it
+// comes to the front; the server stalls meanwhile, and the program ends at once, the question
+// still out. Whether the server answers as the program ends or only once its QApplication went,
+// the end slow as on a busy machine: the program ends within moments and cleanly, touching
+// nothing of Qt once its QApplication went.
+TEST_F(ProgramEnd, AQuestionToThePrintSystemStillOutEndsWithTheProgram) {
+  if (!InFreshProcess()) {
+    const PrintServer slow("qslow", true, {}, true);
+    if (!slow.missing().isEmpty()) GTEST_SKIP() << slow.missing().toStdString();
+    ASSERT_TRUE(slow.failed().isEmpty()) << slow.failed().toStdString();
+    for (const bool atTheEnd : {true, false}) {
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("CUPS_SERVER", slow.loopback());
+      env.insert("QXMOK_TEST_SERVER", QString::number(slow.pid()));
+      env.insert("QXMOK_TEST_AT_THE_END", atTheEnd ? "1" : "0");
+      QElapsedTimer took;
+      took.start();
+      RunInFreshProcess(env, atTheEnd ? "the server answers as the program ends" : "the server answers once Qt went");
+      EXPECT_LT(took.elapsed(), 20000);
+      slow.resume();
+    }
+    return;
+  }
+  stalledServer = pid_t(qEnvironmentVariableIntValue("QXMOK_TEST_SERVER"));
+  const auto turn = [](int ms) {
+    for (QElapsedTimer since; !since.isValid() || since.elapsed() < ms; QThread::msleep(20)) {
+      if (!since.isValid()) since.start();
+      QApplication::processEvents();
+    }
+  };
+  installStyles();
+  start(threeStationRoute());
+  frmPrintOut* d = PrintCommandOn(*w, "土量計算表");
+  ASSERT_TRUE(d);
+  turn(1000); // what the dialog asked as it opened is answered
+  PrintServer::Stall(stalledServer);
+  QEvent front(QEvent::ActivationChange); // the user comes back to the dialog
+  QApplication::sendEvent(d, &front);
+  turn(300);
+  d->close();
+  if (qEnvironmentVariableIntValue("QXMOK_TEST_AT_THE_END") != 0) {
+    std::atexit(slowEnd);
+    ::kill(stalledServer, SIGCONT);
+  } else {
+    std::atexit(answerOnceQtWent);
+  }
+}
+
+namespace {
+
+// The program started by the test, from a terminal, where no print server runs.
+class QueuesOutOfReach : public QueuePasswords {};
+
+// Where a server that is gone was: its socket stands and a port of the loopback is bound, and
+// nothing takes connections at either.
+class GoneServer {
+public:
+  GoneServer() : local_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)), net_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socket());
+    std::memcpy(addr.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof addr.sun_path - 1));
+    sockaddr_in port{};
+    port.sin_family = AF_INET;
+    port.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof port;
+    bound_ = local_ >= 0 && net_ >= 0 && ::bind(local_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 &&
+             ::bind(net_, reinterpret_cast<const sockaddr*>(&port), sizeof port) == 0 &&
+             ::getsockname(net_, reinterpret_cast<sockaddr*>(&port), &length) == 0;
+    port_ = ntohs(port.sin_port);
+  }
+  ~GoneServer() {
+    for (int fd : {local_, net_})
+      if (fd >= 0) ::close(fd);
+  }
+  GoneServer(const GoneServer&) = delete;
+  GoneServer& operator=(const GoneServer&) = delete;
+  bool bound() const { return bound_; }
+  QString socket() const { return dir_.path() + "/cups.sock"; }
+  QString loopback() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+
+private:
+  QTemporaryDir dir_{QDir::tempPath() + "/qxgone-XXXXXX"};
+  int local_, net_;
+  int port_ = 0;
+  bool bound_ = false;
+};
+
+} // namespace
+
+// The print system named (CUPS_SERVER) is not running: its socket stands with nothing behind it,
+// or nothing listens at its network address. 印刷 and ﾌﾟﾚﾋﾞｭｰ's 印刷 each tell at once that the
+// print system cannot be reached, and no file, with no print dialog; the program goes on with the
+// route's unsaved edits, and once the print system is back the next print arrives whole.
+TEST_F(QueuesOutOfReach, APrintSystemThatIsNotRunningIsToldSo) {
+  const GoneServer gone;
+  ASSERT_TRUE(gone.bound());
+  const QString cannotPrint = "ﾌﾟﾘﾝﾀに出力できません。\n印刷ｼｽﾃﾑ（CUPS）に接続できません";
+  const struct {
+    const char* what;
+    QString address;
+  } cases[] = {
+      {"its socket", gone.socket()},
+      {"its network address", gone.loopback()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Terminal terminal;
+    ASSERT_TRUE(terminal.opened());
+    server->clearJobs();
+    const std::string ended = fromTerminal(terminal, c.address, [&] {
+      CurrentPrinter().DeviceName = "qxtest"; // kept from a start while the print system ran
+      start(dat + "r.MOK");
+      Ros().RosInf.ROSNAME = "unsaved";
+      Prog().RosChanged = -1;
+      for (const bool fromPreview : {false, true}) {
+        const Step s = step([&] { print(fromPreview); });
+        if (!s.atOnce || s.boxes != QStringList{cannotPrint} || s.printDialog || s.preview != fromPreview)
+          return fails(1 + int(fromPreview), s.boxes.join('|') + (s.printDialog ? " print dialog" : ""));
+        if (Ros().RosInf.ROSNAME != "unsaved" || Prog().RosChanged == 0) return fails(3, "the edits went");
+      }
+      // The print system back, the next print arrives.
+      qputenv("CUPS_SERVER", server->loopback().toLatin1());
+      cupsSetServer(nullptr);
+      if (const Step s = step([&] { print(false); }); !s.atOnce || !s.boxes.isEmpty())
+        return fails(4, "the next print: " + s.boxes.join('|'));
+      return arrived() == QString("qxtest %1").arg(pages) ? 0 : fails(5, "arrived: " + arrived());
+    });
+    const QByteArray said = terminal.said();
+    EXPECT_EQ(ended, "exit 0") << said.toStdString();
+  }
 }
