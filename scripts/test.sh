@@ -20,7 +20,9 @@ configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQXMOK_SANITIZE=ON
 cmake --build "$root/build-asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure)
+# Every test runs here but the envelope sweep's 288 combinations of sheet, queue and paper, which
+# the plain suite runs: its test runs sanitized through the 32 of the envelopes-alone queue.
+(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -E '^EnvelopeSheets/')
 
 echo "== fuzz"
 bash "$root/scripts/fuzz.sh"

@@ -11,10 +11,15 @@ std::mutex mutex;
 std::condition_variable ended;
 int running = 0;
 
-// A copy of the program made by fork holds none of the threads it counted.
+// A copy of the program made by fork holds none of the threads it counted, and the count free:
+// the fork waits for it.
 void countAfresh() {
   static const bool registered = [] {
-    pthread_atfork(nullptr, nullptr, [] { running = 0; });
+    pthread_atfork([] { mutex.lock(); }, [] { mutex.unlock(); },
+                   [] {
+                     running = 0;
+                     mutex.unlock();
+                   });
     return true;
   }();
   (void)registered;
