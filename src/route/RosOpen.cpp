@@ -8,6 +8,7 @@
 #include "route/RouteSwap.h"
 #include "route/StrayHaul.h"
 #include "route/common/Files.h"
+#include "route/common/InPlace.h"
 #include "route/common/Ini.h"
 #include "route/common/Lookups.h"
 #include "route/common/RouteLock.h"
@@ -174,6 +175,7 @@ struct RouteRead {
   bool strokesRead = false; // strokes of them are in the route
   QStringList strokesHeld;  // those read whole
   QStringList tooLarge;     // those not read, too large for the reader
+  QStringList apart;        // those not read, holding another save than the route file
   QByteArray seen;          // the hash of the route file's bytes read
 };
 
@@ -191,14 +193,19 @@ struct Questions {
 };
 
 // The stroke files of a route read from path, when the route file says they were written
-// with it: files left from an earlier save (XYLOG since turned off) name stations by a
-// position that inserts and deletes may have moved.
+// with it: files left from an earlier save (XYLOG since turned off), or that hold another save
+// than the route file (one in place not completed), name stations by a position that inserts
+// and deletes may have moved.
 void readStrokes(RouteRead& read, const QString& path) {
   if (read.route->XYLOG == 0) return;
   const RosHooks& hooks = Hooks();
   for (int side : {1, 2}) {
     const QString file = StrokeFile(path, side);
     if (!isFile(file)) continue;
+    if (HeldApart(NativePath(file), NativePath(path))) {
+      read.apart << file;
+      continue;
+    }
     read.strokes = true;
     CallHook(hooks.ShowState, QStringLiteral("座標データを読み出しています。"));
     read.reading = file;
@@ -286,6 +293,8 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   warning << movesWarnings(Ros(), path, read.moves);
   for (const QString& file : read.tooLarge)
     warning << QStringLiteral("座標データファイル ") + file + QStringLiteral(" はデータが大きすぎるため、ストロークを読み込みませんでした");
+  for (const QString& file : read.apart)
+    warning << QStringLiteral("座標データファイル ") + file + QStringLiteral(" は路線ファイルと別の保存の内容のため、ストロークを読み込みませんでした");
   if (!read.refused.isEmpty())
     warning << QStringLiteral("ファイル ") + path +
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +

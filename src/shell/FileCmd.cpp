@@ -8,6 +8,7 @@
 #include "route/common/ContentHash.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/InPlace.h"
 #include "route/common/RouteLock.h"
 #include "route/common/SaveFile.h"
 #include "hooks/ShellHooks.h"
@@ -66,11 +67,21 @@ bool keepUnheldStrokes(const QString& path, QString& told) {
   return copy.why.isEmpty();
 }
 
+// The question before a save writes over the files of saves in place not completed, which then
+// are not (told: whose each is, what each file holds, what becomes of it): true to write over them.
+bool overUnfinished(const QString& told) {
+  return MsgBox(told + QStringLiteral("\n上書きしますか？"), MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("ﾌｧｲﾙの保存"), 2) ==
+         MsgAnswer::Yes;
+}
+
+// Whether the save writes the route's stroke files (XYLOG on).
+bool savesStrokes() { return Ros().XYLOG != 0 && Shell().SaveZahyo; }
+
 // The stroke files of the route saved to rosPath when XYLOG is on, written whole and held with
 // the route's file; false when either could not be written.
 bool writeStrokes(const QString& rosPath, FilesTogether& files) {
   const auto& save = Shell().SaveZahyo;
-  if (Ros().XYLOG == 0 || !save) return true;
+  if (!savesStrokes()) return true;
   for (int set : {1, 2})
     if (!save(StrokeFile(rosPath, set), set, files)) return false;
   return true;
@@ -90,7 +101,7 @@ struct Told {
 // The stroke files of the route's own file whose strokes the route does not hold are kept
 // before they are replaced; false when one could not be kept.
 bool keepStrokes(const QString& rosPath, Told& told) {
-  if (Ros().XYLOG == 0 || !Shell().SaveZahyo) return true;
+  if (!savesStrokes()) return true;
   for (int set : {1, 2}) {
     QString text;
     const bool kept = keepUnheldStrokes(StrokeFile(rosPath, set), text);
@@ -105,21 +116,33 @@ bool keepStrokes(const QString& rosPath, Told& told) {
 // taken back ask only about what changed since.
 struct Answers {
   QByteArray replacing; // the route file changed elsewhere that he agreed to replace
+  QString unfinished;   // the saves not completed he agreed to write over, as he was told of them
   bool withoutBackup = false;
 };
 
 // Takes the route's lock for the save of path and makes under it what comes before the files
-// are put in place: where path is the route's own file (ownFile), the look at whether another
-// program (another user's save) changed it since the program read or last wrote it, the backup
-// of the file replaced (backupExt: its extension, none when empty) and the copies of its stroke
-// files not held. Each question (a file changed elsewhere to replace, a backup that could not be
-// made) is asked with the lock let go, and every look is made again once it is taken back, so a
-// save that ended meanwhile is asked about. False, the lock let go, for いいえ, a stroke file that
-// could not be kept, or another program's save the user would not wait for.
+// are put in place: the look at whether the files it writes hold a save in place not completed
+// that is not this user's own to complete (another user's), which it would write over; where path
+// is the route's own file (ownFile), the look at whether another program (another user's save)
+// changed it since the program read or last wrote it; the backup of the file replaced
+// (backupExt: its extension, none when empty) and the copies of its stroke files not held. Each
+// question (saves not completed to write over, a file changed elsewhere to replace, a backup that
+// could not be made) is asked with the lock let go, and every look is made again once it is taken
+// back, so a save that ended meanwhile is asked about. False, the lock let go, for いいえ, a
+// stroke file that could not be kept, or another program's save the user would not wait for.
 bool holdRoute(RouteLock& lock, const QString& path, bool ownFile, const QString& backupExt, Told& told) {
   Answers answers;
   for (;;) {
     if (!lock.take(path, RouteLock::For::Save)) return false;
+    if (const UnfinishedSaves over = SavesWrittenOver(path, savesStrokes()); !over.told.isEmpty() && over.told != answers.unfinished) {
+      // The question names what the route file holds: agreed, it is not asked about again.
+      const QByteArray now = over.routeFile ? FileHash(path) : QByteArray();
+      lock.release();
+      if (!overUnfinished(over.told)) return false;
+      answers.unfinished = over.told;
+      if (over.routeFile) answers.replacing = now.isNull() ? QByteArray("") : now;
+      continue;
+    }
     const QByteArray seen = Prog().RosFileSeen;
     if (ownFile && !seen.isEmpty() && QFileInfo(NativePath(path)).isFile()) {
       const QByteArray now = FileHash(path);
@@ -174,6 +197,7 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
       const QByteArray written = held ? files.writtenHash(NativePath(path)) : QByteArray();
       const bool put = held && files.put(&lock);
       const int err = errno;
+      if (put) EndOwnSaves(path); // this user's own saves not completed, which his wrote over
       lock.release();
       told.show();
       if (!held) return false;
@@ -255,7 +279,7 @@ bool SaveRosAs() {
   // The question before replacing names the stroke files the save writes too.
   const SavedFiles written = [](const QString& name) {
     QStringList files{name};
-    if (Ros().XYLOG != 0 && Shell().SaveZahyo) files << StrokeFile(name, 1) << StrokeFile(name, 2);
+    if (savesStrokes()) files << StrokeFile(name, 1) << StrokeFile(name, 2);
     return files;
   };
   const std::optional<QString> path = FileSaveDialog(

@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <map>
+#include <new>
 #include <optional>
 #include <pwd.h>
 #include <utility>
@@ -25,6 +26,7 @@ namespace {
 constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
 constexpr char kHeader[] = "qxmok-in-place 2";
+constexpr char kKeptPrefix[] = "unfinished-"; // a save another wrote over, kept for its user
 constexpr char kMarkHeader[] = "qxmok-save-mark 2";
 constexpr char kFirstMarkHeader[] = "qxmok-save-mark 1"; // names no file
 
@@ -372,6 +374,12 @@ std::vector<Written> noted(const QString& dir) {
   return files;
 }
 
+// The route's own files: the route file and its stroke files.
+QStringList routeFiles(const QString& route) {
+  const QString stem = AddBackslash(GetDirName(route)) + GetFileName(route, 1);
+  return {route, stem + QStringLiteral(".DZ1"), stem + QStringLiteral(".DZ2")};
+}
+
 // Writes the new bytes into the files from the one the save was writing on (first), once the
 // copies are read back whole; the marks then go. The box when it could not.
 QString writeRest(std::vector<Written>& files, std::size_t first, const QString& dir) {
@@ -399,10 +407,48 @@ QString writeRest(std::vector<Written>& files, std::size_t first, const QString&
          WriteProblem(result.failed, result.err) + u'\n' + holdings(files, dir);
 }
 
+// The marks of the save the files bear (ours) go.
+void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const int fd = ours[i] ? ::open(QFile::encodeName(files[i].path).constData(), O_WRONLY | O_CLOEXEC) : -1;
+    if (fd < 0) continue;
+    unmark(fd);
+    ::close(fd);
+  }
+}
+
+// What the save left in the folder at dir was to write, which another save wrote over before it
+// was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
+// ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
+// same letters); its marks left on files the other save did not write go, and its old bytes. The
+// text that tells him, once: empty where the folder could not be renamed, for the next sweep.
+QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
+  unmarkOurs(files, ours);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QByteArray named = QFile::encodeName(dir + u'/' + QFileInfo(files[i].path).fileName());
+    struct stat st {};
+    if (::lstat(named.constData(), &st) != 0)
+      ::rename(QFile::encodeName(dir + u'/' + copyName(int(i), "new")).constData(), named.constData());
+    ::unlink(QFile::encodeName(dir + u'/' + copyName(int(i), "old")).constData());
+  }
+  const QFileInfo folder(dir);
+  const QString kept = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
+  if (::rename(QFile::encodeName(dir).constData(), QFile::encodeName(kept).constData()) != 0) return {};
+  ::unlink(QFile::encodeName(kept + u'/' + QLatin1String(kNote)).constData());
+  syncFolder(kept);
+  syncFolder(folder.path());
+  const QString route = files.back().path;
+  return QStringLiteral("前回の保存は完了していません：") + route +
+         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は ") + kept +
+         QStringLiteral(" に残しました（") + kept + u'/' + QFileInfo(route).fileName() +
+         QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+}
+
 // The save left in the folder at dir, completed where it is the route's: false to leave the
 // folder (another route's, files of it that cannot be looked at now, or the save could not be
-// completed: told then says so).
-bool completeNoted(const QString& dir, const QString& route, QString& told) {
+// completed: told then says so; or kept for its user, another save having written over it: lost
+// then says so).
+bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
   std::vector<Written> files = noted(dir);
   if (files.empty()) return true; // killed before its note: no file was marked
   std::vector<QByteArray> hashes;
@@ -417,25 +463,30 @@ bool completeNoted(const QString& dir, const QString& route, QString& told) {
     allSeen = allSeen && read && seen;
     ours.push_back(m && m->save == dir);
   }
-  // None bears its mark: killed before the first, or later saves replaced them all. Kept while a
-  // file cannot be looked at: it may bear the mark still.
-  if (std::none_of(ours.begin(), ours.end(), [](bool b) { return b; })) return allSeen;
-  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
       if (!holds(i)) return false;
     return true;
   };
+  const bool allNow = all([&](std::size_t i) { return hashes[i] == files[i].now; });
+  const bool allOld = all([&](std::size_t i) { return hashes[i] == files[i].old; });
+  // The route file, marked first and unmarked last, bears its mark no more: the save ended (killed
+  // before its marks, or as they went), or another save wrote over the files before it was
+  // completed. Kept while a file cannot be looked at: it may bear the mark still.
+  if (!ours.back()) {
+    if (!allSeen) return false;
+    if (allNow || (allOld && std::none_of(ours.begin(), ours.end(), [](bool b) { return b; }))) {
+      unmarkOurs(files, ours);
+      return true;
+    }
+    lost = keepUnfinished(dir, files, ours);
+    return false;
+  }
+  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
   // The files of one save, whole: all this save's (killed as its marks went), or all the save's
   // before where not each bears its mark (killed as they were set). The marks left go.
-  if (all([&](std::size_t i) { return hashes[i] == files[i].now; }) ||
-      (all([&](std::size_t i) { return hashes[i] == files[i].old; }) && !all([&](std::size_t i) { return ours[i]; }))) {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const int fd = ours[i] ? ::open(QFile::encodeName(files[i].path).constData(), O_WRONLY | O_CLOEXEC) : -1;
-      if (fd < 0) continue;
-      unmark(fd);
-      ::close(fd);
-    }
+  if (allNow || (allOld && !all([&](std::size_t i) { return ours[i]; }))) {
+    unmarkOurs(files, ours);
     return true;
   }
   // The files were written in turn: those before the one being written hold the new bytes, those
@@ -453,62 +504,90 @@ bool completeNoted(const QString& dir, const QString& route, QString& told) {
   return false;
 }
 
-// The route's own files: the route file and its stroke files.
-QStringList routeFiles(const QString& route) {
-  const QString stem = AddBackslash(GetDirName(route)) + GetFileName(route, 1);
-  return {route, stem + QStringLiteral(".DZ1"), stem + QStringLiteral(".DZ2")};
-}
+// A save in place not completed, as the route's files show it: this user's whose copies are lost
+// or are of other files (Mine), another's of this computer in copies of the files it marked
+// (Copied), in the files it marked (Here), or another computer's.
+struct Unfinished {
+  enum Kind { Mine, Copied, Here, Elsewhere } kind = Here;
+  Mark who;                                    // the mark of the last of its files
+  std::vector<std::pair<QString, Held>> files; // those bearing its mark, by their place in it, and what each holds
+  QString itsRoute;                            // Mine: the route its copies are of; empty where they are lost
+  // Files of one save, whole.
+  bool whole() const {
+    return std::all_of(files.begin(), files.end(), [&](const auto& f) { return f.second == files.front().second && f.second != Held::Part; });
+  }
+};
 
-// Tells of the saves in place whose marks the route's files still bear and that left them holding
-// different saves: another user's (or another computer's), or this user's whose copies are lost or
-// are of other files (these are copies of the files it wrote, their marks with them).
-QString toldByMarks(const QString& route) {
+// The saves in place not completed whose marks the route's files bear, but this user's that his
+// open of the route completes.
+std::vector<Unfinished> unfinishedIn(const QString& route) {
   std::map<QString, std::vector<std::pair<QString, Mark>>> saves; // by who and where the copies are
   for (const QString& file : routeFiles(route))
     if (const std::optional<Mark> m = markOf(file))
       saves[QString::number(m->uid) + u'@' + m->host + u':' + m->save].emplace_back(file, *m);
   const QString host = hostName();
-  QStringList told;
+  std::vector<Unfinished> found;
   for (auto& [key, files] : saves) {
-    const Mark& who = files.front().second;
-    const bool mine = who.uid == ::geteuid() && who.host == host;
-    // The route its copies are of: another where the files are copies of the files it wrote.
-    const std::vector<Written> itsFiles = mine ? noted(who.save) : std::vector<Written>();
-    const QString itsRoute = itsFiles.empty() ? QString() : itsFiles.back().path;
-    if (!itsRoute.isEmpty() && SameFile(itsRoute, route)) continue; // a save of this user's under way
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.second.place < b.second.place; });
-    QStringList lines;
-    std::vector<Held> states;
-    for (const auto& [file, m] : files) {
-      states.push_back(heldIn(file, m.old, m.now));
-      lines << file + u'：' + heldText(states.back());
+    Unfinished u;
+    u.who = files.back().second;
+    if (u.who.uid == ::geteuid() && u.who.host == host) {
+      const std::vector<Written> its = noted(u.who.save);
+      if (!its.empty() && SameFile(its.back().path, route)) continue; // a save of this user's under way
+      u.kind = Unfinished::Mine;
+      u.itsRoute = its.empty() ? QString() : its.back().path;
+    } else if (u.who.host != host) {
+      u.kind = Unfinished::Elsewhere;
+    } else if (!u.who.file.isEmpty() && !SameFile(u.who.file, files.back().first)) {
+      u.kind = Unfinished::Copied;
     }
-    // Files of one save, whole, say nothing.
-    if (states.front() != Held::Part && std::count(states.begin(), states.end(), states.front()) == qsizetype(states.size())) continue;
-    const QString whose = who.user + QStringLiteral("（") + who.host + QStringLiteral("）");
-    if (mine) {
-      told << QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n") +
-                  lines.join(u'\n') + QStringLiteral("\nこの保存の写し（") + who.save +
-                  (itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
-                                      : QStringLiteral("）は ") + itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
-      continue;
-    }
-    // The route file the save marked, as its saver named it: on this computer, files not at that
-    // name are copies of the files it wrote, which his open of the route does not complete.
-    const QString marked = files.back().second.file;
-    const bool here = who.host == host;
-    if (here && !marked.isEmpty() && !SameFile(marked, files.back().first)) {
-      told << whose + QStringLiteral(" の保存が ") + marked +
-                  QStringLiteral(" を書き換える途中で写されたファイルのため、次のファイルは別々の保存の内容です。\n") + lines.join(u'\n') +
-                  QStringLiteral("\nこの保存はこれらのファイルでは完了しません（") + marked + QStringLiteral(" の保存は ") + whose +
-                  QStringLiteral(" がその路線を開くと完了します）。");
-      continue;
-    }
-    told << whose + QStringLiteral(" の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n") +
-                lines.join(u'\n') + QStringLiteral("\nこの保存は ") + whose +
-                (here || marked.isEmpty() ? QStringLiteral(" がこの路線を開くと完了します")
-                                          : QStringLiteral(" が ") + marked + QStringLiteral(" を開くと完了します")) +
-                QStringLiteral("（写しは ") + who.save + QStringLiteral(" にあります）。");
+    for (const auto& [file, m] : files) u.files.emplace_back(file, heldIn(file, m.old, m.now));
+    found.push_back(std::move(u));
+  }
+  return found;
+}
+
+QString whose(const Mark& m) { return m.user + QStringLiteral("（") + m.host + QStringLiteral("）"); }
+
+// What each of the save's files holds, a line each.
+QString heldLines(const Unfinished& u) {
+  QStringList lines;
+  for (const auto& [file, held] : u.files) lines << file + u'：' + heldText(held);
+  return lines.join(u'\n');
+}
+
+// Where the save is completed, or why it is not.
+QString completion(const Unfinished& u) {
+  const Mark& m = u.who;
+  switch (u.kind) {
+  case Unfinished::Mine:
+    return QStringLiteral("この保存の写し（") + m.save +
+           (u.itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
+                                 : QStringLiteral("）は ") + u.itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
+  case Unfinished::Copied:
+    return QStringLiteral("この保存はこれらのファイルでは完了しません（") + m.file + QStringLiteral(" の保存は ") + whose(m) +
+           QStringLiteral(" がその路線を開くと完了します）。");
+  case Unfinished::Elsewhere:
+    if (!m.file.isEmpty())
+      return QStringLiteral("この保存は ") + whose(m) + QStringLiteral(" が ") + m.file + QStringLiteral(" を開くと完了します（写しは ") + m.save +
+             QStringLiteral(" にあります）。");
+    break;
+  case Unfinished::Here: break;
+  }
+  return QStringLiteral("この保存は ") + whose(m) + QStringLiteral(" がこの路線を開くと完了します（写しは ") + m.save + QStringLiteral(" にあります）。");
+}
+
+// Tells of the saves in place whose marks the route's files still bear and that left them holding
+// different saves.
+QString toldByMarks(const QString& route) {
+  QStringList told;
+  for (const Unfinished& u : unfinishedIn(route)) {
+    if (u.whole()) continue; // files of one save, whole, say nothing
+    const QString head = u.kind == Unfinished::Mine     ? QStringLiteral("前回の保存はファイルを書き換える途中で中断されたため")
+                         : u.kind == Unfinished::Copied ? whose(u.who) + QStringLiteral(" の保存が ") + u.who.file +
+                                                              QStringLiteral(" を書き換える途中で写されたファイルのため")
+                                                        : whose(u.who) + QStringLiteral(" の保存がファイルを書き換える途中のため");
+    told << head + QStringLiteral("、次のファイルは別々の保存の内容です。\n") + heldLines(u) + u'\n' + completion(u);
   }
   return told.join(QStringLiteral("\n\n"));
 }
@@ -516,17 +595,75 @@ QString toldByMarks(const QString& route) {
 } // namespace
 
 QString CompleteInPlace(const QString& path) {
-  QStringList told;
+  QStringList told, lost;
   SweepLeftFolders(
       kPrefix,
       [&](const QString& dir) {
-        QString text;
-        const bool done = completeNoted(dir, path, text);
+        QString text, kept;
+        const bool done = completeNoted(dir, path, text, kept);
         if (!text.isEmpty()) told << text;
+        if (!kept.isEmpty()) lost << kept;
         return done;
       },
       CopiesFolder());
   if (told.isEmpty())
     if (const QString marked = toldByMarks(path); !marked.isEmpty()) told << marked;
-  return told.join(QStringLiteral("\n\n"));
+  return (lost + told).join(QStringLiteral("\n\n"));
+}
+
+UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
+  UnfinishedSaves over;
+  QStringList told;
+  const QStringList written = strokes ? routeFiles(path) : QStringList{path};
+  for (const Unfinished& u : unfinishedIn(path)) {
+    if (std::none_of(u.files.begin(), u.files.end(), [&](const auto& f) { return written.contains(f.first); })) continue;
+    QStringList strokeFiles; // those that hold its strokes, whole or in part
+    for (const auto& [file, held] : u.files) {
+      const bool its = held == Held::Now || held == Held::Part;
+      if (file == path) over.routeFile = over.routeFile || its;
+      else if (its) strokeFiles << file;
+    }
+    const QString w = whose(u.who);
+    QString text = u.kind == Unfinished::Mine     ? QStringLiteral("前回の保存が完了していません。\n")
+                   : u.kind == Unfinished::Copied ? w + QStringLiteral(" の保存が ") + u.who.file + QStringLiteral(" を書き換える途中で写されたファイルです。\n")
+                                                  : w + QStringLiteral(" の保存が完了していません。\n");
+    text += heldLines(u) + u'\n';
+    if (!strokeFiles.isEmpty()) text += QStringLiteral("ストロークファイル ") + strokeFiles.join(u'、') + QStringLiteral(" には、この保存のストロークがあります。\n");
+    text += completion(u);
+    if (u.kind == Unfinished::Mine && u.itsRoute.isEmpty()) text += QStringLiteral("\n上書きすると、この保存の内容は失われます。");
+    if (u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere)
+      text += QStringLiteral("\n上書きすると、この保存は完了しません（") + w + QStringLiteral(" には、次に路線を開いたときにそのことが知らされます）。");
+    told << text;
+  }
+  over.told = told.join(QStringLiteral("\n\n"));
+  return over;
+}
+
+void EndOwnSaves(const QString& path) {
+  try {
+    SweepLeftFolders(
+        kPrefix,
+        [&](const QString& dir) {
+          const std::vector<Written> files = noted(dir);
+          if (files.empty() || !SameFile(files.back().path, path)) return false;
+          std::vector<bool> ours;
+          for (const Written& f : files) {
+            const std::optional<Mark> m = markOf(f.path);
+            ours.push_back(m && m->save == dir);
+          }
+          unmarkOurs(files, ours);
+          return true;
+        },
+        CopiesFolder());
+  } catch (const std::bad_alloc&) { // left for the next open
+  }
+}
+
+bool HeldApart(const QString& path, const QString& route) {
+  const std::optional<Mark> m = markOf(path);
+  if (!m) return false;
+  const std::optional<Mark> r = markOf(route);
+  if (!r || r->save != m->save || r->uid != m->uid || r->host != m->host) return true;
+  const Held held = heldIn(path, m->old, m->now);
+  return (held != Held::Now && held != Held::Old) || held != heldIn(route, r->old, r->now);
 }

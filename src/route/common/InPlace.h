@@ -17,9 +17,11 @@
 // meanwhile, writes back what the files held; a file that cannot be put back is named with what
 // each file holds and where the copies are, which then stay with the marks. A save killed midway
 // leaves them: the saver's next open of the route completes that save from them, and anyone
-// else's open is told what each file holds (CompleteInPlace). The copies go only once every file
-// is seen whole without the save's mark, never while one cannot be looked at (a share not
-// mounted yet). Files that can bear no mark are not written in place.
+// else's open is told what each file holds (CompleteInPlace); a save that would write over them
+// asks first (SavesWrittenOver). The copies go only once every file is seen whole without the
+// save's mark, never while one cannot be looked at (a share not mounted yet); where another save
+// wrote over the files first, they are kept for the saver, who is told. Files that can bear no
+// mark are not written in place.
 #include <QString>
 #include <vector>
 
@@ -49,5 +51,29 @@ QString CopiesFolder();
 // programs left, and tells of those of others (or whose copies are lost, or are of other files)
 // that left the route's files holding different saves: empty when each was completed, was
 // superseded by a later save, or none was left; else the text of a box that says what each file
-// holds and whose the save is or where its copies are.
+// holds and whose the save is or where its copies are. A save of this user's that another save
+// wrote over before it was completed, of any route, is kept for him (its new bytes under the
+// names of its files, in an "unfinished-" folder beside the copies, which no sweep takes) and the
+// box tells him so, once.
 QString CompleteInPlace(const QString& path);
+
+// The saves in place not completed that a save of the route file at path would write over, whose
+// marks the route file or, where the save writes them (strokes), its stroke files bear: another
+// user's, another computer's, or this user's whose copies are lost or are of other files (not his
+// own that his open of the route completes). told says whose each is, what each of the route's
+// files holds, which stroke files hold its strokes, and what becomes of it when written over;
+// empty when there is none. routeFile: the route file holds bytes one of them wrote.
+struct UnfinishedSaves {
+  QString told;
+  bool routeFile = false;
+};
+UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes);
+
+// This user's saves in place of the route file at path not completed, which his save has just
+// written over: their copies go, and their marks on the files it did not write.
+void EndOwnSaves(const QString& path);
+
+// Whether the stroke file at path holds another save than the route file at route, as the marks
+// of a save in place not completed show: it bears a save's mark, and the route file does not
+// hold the same of that save (its bytes before, or its new bytes, whole).
+bool HeldApart(const QString& path, const QString& route);

@@ -78,6 +78,7 @@ TEST_P(OpenWhileSaving, TheOpenAndTheSaveFollowOneAnother) {
   if (c.left == Left::InPlace) killed(kColleague, colleagueFolders, {SYS_pwrite64}, 3);
   if (c.left == Left::Journal) killed(kMember, none, kRenameCalls, 2);
   if (HasFatalFailure()) return;
+  const QString copies = mine.state + "/qxmok/" + entries(mine.state + "/qxmok").join(' '); // of the save in place killed
   EXPECT_EQ(saver.next(), "");
   const UserIds& openerIds = c.left == Left::Journal ? kMember : ownerSaves ? kColleague : kOwner;
   UserProcess opener(openerIds, {&openerIds == &kColleague ? colleagueFolders : none, ProgramSteps::starting(other, &openerIds),
@@ -97,12 +98,14 @@ TEST_P(OpenWhileSaving, TheOpenAndTheSaveFollowOneAnother) {
   const std::string changed = (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
                                        "上書きすると、他での変更は失われます。上書きしますか？").toStdString();
   // An open before the save reads the route as the folder held it, a killed save completed; the
-  // save after a completion finds the route changed, and is asked.
+  // save after a completion finds the route changed, and is asked. A save before the completion of
+  // a save in place is asked before it writes over it, and the colleague's open then tells him.
   const std::string read = c.openFirst ? c.left == Left::Nothing ? "read " + original.toStdString() + "/" + std::to_string(kOriginal) + "/2"
                                                                  : "read killed/" + std::to_string(kKilled) + "/2"
                                        : "read " + saverName.toStdString() + "/" + std::to_string(kSaved) + "/2";
-  EXPECT_EQ(openSaid, read);
-  EXPECT_EQ(saveSaid, c.openFirst && c.left != Left::Nothing ? changed : "");
+  const bool writtenOver = !c.openFirst && c.left == Left::InPlace;
+  EXPECT_EQ(openSaid, writtenOver ? keptForColleague(copies) + " | " + read : read);
+  EXPECT_EQ(saveSaid, c.openFirst && c.left != Left::Nothing ? changed : writtenOver ? overColleagues(copies, {kNow, kNow, kOld}) : "");
   EXPECT_EQ(routeName(route), saverName);
   for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(strokeStations(folder + name), kSaved) << name;
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();

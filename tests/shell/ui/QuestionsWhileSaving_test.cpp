@@ -98,9 +98,10 @@ TEST_F(QuestionsWhileSaving, NoBoxOfASaveHoldsTheRouteWhileItsUserAnswers) {
 
 // A member's 開く of the route meets a question or box: the file is of a newer version, holds
 // movement data, or holds parts of a colleague's save in place killed midway. He leaves it open
-// while the owner saves: the owner's save goes on without waiting. Once he answers はい, his open
-// takes the route again and reads it as the owner's save left it; the box of the killed save only
-// tells what his open had read.
+// while the owner saves: the owner's save goes on without waiting (asked before it writes over the
+// killed save). Once he answers はい, his open takes the route again and reads it as the owner's
+// save left it; the box of the killed save only tells what his open had read, without the stroke
+// files of that save.
 TEST_F(OpenQuestionsWhileSaving, NoQuestionOfAnOpenHoldsTheRouteWhileItsUserAnswers) {
   const auto edited = [&](const QByteArray& from, const QByteArray& to) {
     return [this, from, to] {
@@ -113,17 +114,18 @@ TEST_F(OpenQuestionsWhileSaving, NoQuestionOfAnOpenHoldsTheRouteWhileItsUserAnsw
     const char* what;
     std::function<void()> prepare;
     const char* box;      // a part of the box left open
-    bool ownerAsked;      // the owner's save finds the route changed since he read it
+    const char* asked;    // a part of the owner's question: the route changed since he read it, or a save it writes over
     const char* read;     // what the open read
   } cases[] = {
-      {"a newer file's version", edited("FILEVER=2.06", "FILEVER=9.99"), "より新しいバージョン(9.99)", true, "read owner/3/2"},
-      {"movement data", edited("IDOCALC= 1", "IDOCALC=2"), "移動計算モードで追加された作業情報", true, "read owner/3/2"},
+      {"a newer file's version", edited("FILEVER=2.06", "FILEVER=9.99"), "より新しいバージョン(9.99)", "に他で変更されています",
+       "read owner/3/2"},
+      {"movement data", edited("IDOCALC= 1", "IDOCALC=2"), "移動計算モードで追加された作業情報", "に他で変更されています", "read owner/3/2"},
       {"a save in place killed midway",
        [this] {
          const OwnFolders mine = ownFolders(kColleague);
          ASSERT_TRUE(killedSave(inFolders(mine), starting(kColleague), SYS_pwrite64, 3)) << "the save was not killed";
        },
-       "の保存がファイルを書き換える途中のため", false, nullptr},
+       "の保存がファイルを書き換える途中のため", "の保存が完了していません", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,11 +146,9 @@ TEST_F(OpenQuestionsWhileSaving, NoQuestionOfAnOpenHoldsTheRouteWhileItsUserAnsw
     std::string ownerSaid;
     const std::optional<std::string> memberSaid = whileHeld(member, paused[0], [&] { ownerSaid = owner.next(); });
     ASSERT_TRUE(memberSaid) << "the box was not shown";
-    EXPECT_EQ(ownerSaid, c.ownerAsked ? (route + " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
-                                                 "上書きすると、他での変更は失われます。上書きしますか？").toStdString()
-                                      : "");
+    EXPECT_NE(ownerSaid.find(c.asked), std::string::npos) << ownerSaid;
     EXPECT_NE(memberSaid->find(c.box), std::string::npos) << *memberSaid;
-    const std::string read = c.read ? c.read : "read " + original.toStdString() + "/3/2";
+    const std::string read = c.read ? c.read : "read " + original.toStdString() + "/3/0";
     EXPECT_TRUE(memberSaid->ends_with(" | " + read)) << *memberSaid;
     EXPECT_EQ(routeName(route), "owner");
   }

@@ -10,6 +10,8 @@
 #include "support/StoppedChild.h"
 
 #include <QDir>
+#include <QSysInfo>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <deque>
@@ -17,6 +19,7 @@
 #include <future>
 #include <optional>
 #include <poll.h>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <sys/syscall.h>
@@ -41,6 +44,9 @@ inline QStringList entries(const QString& dir) { return QDir(dir).entryList(QDir
 
 // Whether the file bears the mark of an unfinished save in place.
 inline bool marked(const QString& path) { return getxattr(QFile::encodeName(path).constData(), "user.qxmok.save", nullptr, 0) >= 0; }
+
+// What a file holds of a save in place not completed, in the words of the boxes.
+inline constexpr std::string_view kNow = "この保存の内容", kOld = "前の保存の内容", kPart = "途中まで書き換えられています";
 
 // Where a save or an open is held, as on a slow file server, while another user saves or opens
 // the same route: writing apart, taking a lock, opening the route file, making the copies of a
@@ -202,8 +208,10 @@ protected:
   // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
   // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
   // whole.
-  static void strokeAtLastStation(RosData& r) {
-    CellList& cells = r.SokData[std::size_t(r.SOKCNT)].MENCHO;
+  static void strokeAtLastStation(RosData& r) { strokeAt(r, r.SOKCNT); }
+  // A stroke at the station (item 1, value set 1).
+  static void strokeAt(RosData& r, Long station) {
+    CellList& cells = r.SokData[std::size_t(station)].MENCHO;
     if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
     MenchoSide& side = cells[1].SIDE[1];
     side.STROKE.resize(1);
@@ -212,6 +220,49 @@ protected:
     stroke.PNT.resize(1);
     for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
     stroke.PNTCNT = 3;
+  }
+  // Whose the colleague's saves are, as the boxes name him.
+  static QString colleagues() { return "61006（" + QSysInfo::machineHostName() + "）"; }
+  // The question of a save over the colleague's save in place not completed, whose copies are in
+  // the folder, r.DZ2, r.DZ1 and r.MOK holding what is given of it.
+  std::string overColleagues(const QString& copies, const std::array<std::string_view, 3>& held) const {
+    const QString files[3] = {folder + "r.DZ2", folder + "r.DZ1", route};
+    QStringList lines, strokes;
+    for (std::size_t i = 0; i < 3; ++i) {
+      lines << files[i] + "：" + QString::fromUtf8(held[i]);
+      if (i < 2 && held[i] != kOld) strokes << files[i];
+    }
+    return (colleagues() + " の保存が完了していません。\n" + lines.join('\n') + "\n" +
+            (strokes.isEmpty() ? QString() : "ストロークファイル " + strokes.join("、") + " には、この保存のストロークがあります。\n") +
+            "この保存は " + colleagues() + " がこの路線を開くと完了します（写しは " + copies + " にあります）。\n上書きすると、この保存は完了しません（" +
+            colleagues() + " には、次に路線を開いたときにそのことが知らされます）。\n上書きしますか？")
+        .toStdString();
+  }
+  // The box that tells the colleague that his save of the route, whose copies were in the folder,
+  // was not completed, and where it is kept.
+  std::string keptForColleague(const QString& copies) const {
+    const QString kept = keptFolder(copies);
+    return ("前回の保存は完了していません：" + route + "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は " +
+            kept + " に残しました（" + kept + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。")
+        .toStdString();
+  }
+  // Where the save whose copies were in the folder is kept for its user.
+  static QString keptFolder(const QString& copies) {
+    return QFileInfo(copies).path() + "/unfinished-" + QFileInfo(copies).fileName().mid(int(qstrlen("save-")));
+  }
+  // The box of the route's stroke file (set "DZ1" or "DZ2") kept in the backup folder before a
+  // save replaced it.
+  std::string keptInBak(const char* set) const {
+    return ("座標データファイル " + folder + "r." + set + " のストロークは読み込まれていないため、元のファイルを " + bak + "r_1." + set +
+            ".bak に残しました").toStdString();
+  }
+  // The warning of an open that did not read the stroke files, as they hold another save than
+  // the route file.
+  static QString notRead(const QStringList& files) {
+    QStringList warnings;
+    for (const QString& file : files)
+      warnings << "座標データファイル " + file + " は路線ファイルと別の保存の内容のため、ストロークを読み込みませんでした";
+    return warnings.join("\n\n");
   }
   // How many stations the stroke file lists.
   static int strokeStations(const QString& path) { return int(readBytes(path).count("S")); }

@@ -504,9 +504,11 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceKilledMidwayIsCompletedByHis
 
 // The colleague's save in place killed after its stroke files, before the route file's first
 // byte: the owner's open of the route, and the colleague's own once his copies are lost, say
-// which file holds which save, and whose the save is; the route opens as the folder holds it.
-// The opener's save then writes them all whole, without the mark, and the next open says
-// nothing; the colleague's next start leaves the files as that save wrote them.
+// which file holds which save, and whose the save is; the route opens as the folder holds it,
+// without the stroke files of the killed save. The opener's save asks before it writes over that
+// save, then writes them all whole, without the mark, the stroke files kept first, and the next
+// open says nothing. The colleague's next start leaves the files as that save wrote them, and
+// tells him of his save, where his copies were not lost.
 TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
   const struct {
     const char* who;
@@ -518,6 +520,7 @@ TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
     teamFolder(kTeam, 0775, 0664);
     addLists("u:61006:rw");
     longerFiles();
+    for (const QString& left : QDir(bak).entryList(QStringList{"r_*"}, QDir::Files)) QFile::remove(bak + left);
     const QList<QByteArray> before = routeBytes();
     const OwnFolders mine = ownFolders(kColleague);
     const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
@@ -533,15 +536,20 @@ TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
     }
 
     const QString lines = folder + "r.DZ2：この保存の内容\n" + folder + "r.DZ1：この保存の内容\n" + route + "：前の保存の内容\n";
-    const QString whose = "61006（" + QSysInfo::machineHostName() + "）";
     const QString told = c.copiesLost ? "前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines +
                                             "この保存の写し（" + copies + "）が見つからないため、保存を完了できません。"
-                                      : whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines +
-                                            "この保存は " + whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。";
+                                      : colleagues() + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines +
+                                            "この保存は " + colleagues() + " がこの路線を開くと完了します（写しは " + copies + " にあります）。";
+    const std::string asked = c.copiesLost ? ("前回の保存が完了していません。\n" + lines + "ストロークファイル " + folder + "r.DZ2、" + folder +
+                                              "r.DZ1 には、この保存のストロークがあります。\nこの保存の写し（" + copies +
+                                              "）が見つからないため、保存を完了できません。\n上書きすると、この保存の内容は失われます。\n上書きしますか？")
+                                                 .toStdString()
+                                           : overColleagues(copies, {kNow, kNow, kOld});
     const UserProcess::Step opens = c.copiesLost ? starts : starting(c.opener);
-    UserProcess opener(c.opener, {[&, opens] { return (c.copiesLost ? folders() : std::string()) + opens(); }, saving("opener")});
-    EXPECT_EQ(opener.next(), told.toStdString());
-    EXPECT_EQ(opener.next(), "");
+    UserProcess opener(c.opener, {[&, opens] { return (c.copiesLost ? folders() : std::string()) + opens(); },
+                                  saving("opener", {MsgAnswer::Yes})});
+    EXPECT_EQ(opener.next(), (told + " | " + notRead({folder + "r.DZ1", folder + "r.DZ2"})).toStdString());
+    EXPECT_EQ(opener.next(), asked + " | " + keptInBak("DZ1") + " | " + keptInBak("DZ2"));
     EXPECT_EQ(routeName(route), "opener");
     for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
 
@@ -550,9 +558,9 @@ TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
     EXPECT_EQ(member.next(), "");
     UserProcess colleague(kColleague, {folders, starts});
     EXPECT_EQ(colleague.next(), "");
-    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(colleague.next(), c.copiesLost ? "" : keptForColleague(copies));
     EXPECT_EQ(routeBytes(), saved);
-    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+    EXPECT_EQ(entries(mine.state + "/qxmok"), c.copiesLost ? QStringList() : QStringList{QFileInfo(keptFolder(copies)).fileName()});
   }
 }
 
@@ -562,7 +570,7 @@ TEST_F(SharedFolderWithLists, AnOpenTellsOfAnotherUsersUnfinishedSaveInPlace) {
 // Once the colleague's save goes on it writes every file whole, told nothing. The owner's next
 // save finds the route changed since he read it and asks; はい saves his. Killed while it holds
 // the route, the colleague's program lets the route go with it: the owner's next save waits for
-// nothing.
+// nothing, and asks only before it writes over the save that was killed.
 TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceHoldsTheRouteWhileTheOwnersSaveWaits) {
   teamFolder(kTeam, 0775, 0664);
   addLists("u:61006:rw");
@@ -582,7 +590,7 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceHoldsTheRouteWhileTheOwnersS
                                      "その保存が終わるのを待っています。［再試行］でさらに待ち、［キャンセル］でこの保存をやめます。").toStdString();
   const OwnFolders mine = ownFolders(kColleague);
   UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Cancel}), saving("owner", {MsgAnswer::Yes}),
-                             saving("owner again")});
+                             saving("owner again", {MsgAnswer::Yes})});
   UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), holdsAtRoute, saving("colleague")});
   const QByteArray before = readBytes(route);
   close(paused[1]);
@@ -604,7 +612,9 @@ TEST_F(SharedFolderWithLists, AColleaguesSaveInPlaceHoldsTheRouteWhileTheOwnersS
 
   const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
   ASSERT_TRUE(killedSave(folders, starts, SYS_pwrite64, 3)) << "the save did not stop at the route file";
-  EXPECT_EQ(owner.next(), "");
+  const QStringList saves = entries(mine.state + "/qxmok");
+  ASSERT_EQ(saves.size(), 1);
+  EXPECT_EQ(owner.next(), overColleagues(mine.state + "/qxmok/" + saves.front(), {kNow, kNow, kOld}));
   EXPECT_EQ(routeName(route), "owner again");
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
 }
@@ -744,7 +754,8 @@ INSTANTIATE_TEST_SUITE_P(
 // folder is out of his reach (a folder above it he may not enter, as a share not mounted yet) and
 // he opens another route: his copies stay as they are. Once the folder is back, his next start on
 // the route completes the save and says nothing; or, where the owner's save has replaced the files
-// meanwhile, his next start on another route lets the copies go. Neither copies nor marks are left.
+// meanwhile (asked first), his next start on another route tells him his save was not completed,
+// and keeps it where the box says. No mark is left, nor copies but those kept.
 TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach) {
   const QString elsewhere = makeTempDir();
   own(elsewhere, kColleague.uid, kColleague.gid, 0755);
@@ -771,12 +782,12 @@ TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach
 
     own(top, 0, 0, 0755);
     if (ownerSaves) {
-      UserProcess owner(kOwner, {starting(kOwner), saving("owner")});
+      UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Yes})});
       EXPECT_NE(owner.next(), ""); // told of the colleague's unfinished save
-      EXPECT_EQ(owner.next(), "");
+      EXPECT_NE(owner.next(), ""); // asked before his save writes over it
       UserProcess next(kColleague, {folders, ProgramSteps::starting(other, &kColleague)});
       EXPECT_EQ(next.next(), "");
-      EXPECT_EQ(next.next(), "");
+      EXPECT_EQ(next.next(), keptForColleague(copies));
       EXPECT_EQ(routeName(route), "owner");
     } else {
       UserProcess back(kColleague, {folders, starts});
@@ -786,7 +797,7 @@ TEST_F(SharedFolderWithLists, CopiesOfASaveInPlaceStayWhileItsFilesAreOutOfReach
       for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
     }
     for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
-    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+    EXPECT_EQ(entries(mine.state + "/qxmok"), ownerSaves ? QStringList{QFileInfo(keptFolder(copies)).fileName()} : QStringList());
   }
 }
 

@@ -1,0 +1,235 @@
+// A save over the files of another user's save in place not completed, through the program wired
+// as main() wires it, each user's program in a process of his own. The colleague, whom the files'
+// access lists alone let write them, inserts a station before NO.0 (so that his strokes lie one
+// station on) and saves in place; his program is killed before or midway through each file's
+// write. The owner's or a member's open reads no stroke file that holds another save than the
+// route file, and says so; his save asks before it writes over the colleague's save: いいえ writes
+// nothing, はい writes his route whole with the strokes it holds, the stroke files it did not read
+// kept in the backup folder. The colleague's next open tells him, once, that his save was not
+// completed, and where it is kept.
+#include "SharedFolder.h"
+#include "route/SokAry.h"
+
+#include <tuple>
+
+namespace {
+
+// Where the colleague's save is killed, and what each file then holds of it: r.DZ2, r.DZ1 and
+// r.MOK, in the order it writes them.
+struct KilledAt {
+  const char* name;
+  long call;
+  int n; // the nth such call of the save
+  std::array<std::string_view, 3> held;
+};
+
+void PrintTo(const KilledAt& k, std::ostream* os) { *os << k.name; }
+
+class ColleaguesUnfinishedSave : public SharedFolderWithLists {
+protected:
+  // The owner's route of three stations with a stroke at NO.1 in value set 1, each of its files
+  // longer than the colleague's save makes it (a long name, blank lines), so that a write killed
+  // midway leaves its old end.
+  void strokedRoute() {
+    UserProcess owner(kOwner, {starting(kOwner), [this] {
+                                 strokeAt(Ros(), 2);
+                                 save(QString(400, u'長'));
+                                 return said();
+                               }});
+    ASSERT_EQ(owner.next(), "");
+    ASSERT_EQ(owner.next(), "");
+    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, readBytes(folder + name) + QByteArray(300, ' ') + "\r\n");
+  }
+  // The colleague's save of the route with a station inserted before NO.0, killed at the nth of
+  // the calls: the folder of its copies.
+  QString killedInsert(const OwnFolders& mine, long call, int n) {
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    StoppedChild colleague([&] {
+      if (!BecomeUser(kColleague)) return;
+      folders();
+      starts();
+      SokAry_Insert(Ros(), 1, 1);
+      Ros().SOKCNT += 1;
+      Ros().SokData[1].NAME1 = "NO.";
+      Ros().SokData[1].NAME2 = "00";
+      if (StopAtCall({call}, n, StoppedChild::Stop)) save("colleague");
+    });
+    if (!colleague.reached()) return "<not killed>";
+    const QStringList saves = entries(mine.state + "/qxmok");
+    return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
+  }
+  // The stations whose strokes the stroke file holds.
+  static std::vector<int> strokedStations(const QString& path) {
+    std::vector<int> stations;
+    int station = 0;
+    for (const QByteArray& line : readBytes(path).split('\n')) {
+      if (line.startsWith('S')) station = line.mid(1).trimmed().toInt();
+      if (line.startsWith('X') && (stations.empty() || stations.back() != station)) stations.push_back(station);
+    }
+    return stations;
+  }
+};
+
+class UnfinishedSaveWrittenOver : public ColleaguesUnfinishedSave, public testing::WithParamInterface<std::tuple<KilledAt, bool>> {};
+
+} // namespace
+
+// The colleague's save killed at each step; then the owner's (or a member's) 開く, his saves
+// answered いいえ, and 上書き保存 answered はい; then the colleague's start on the route, twice.
+TEST_P(UnfinishedSaveWrittenOver, TheSaveAsksAndTheColleagueIsToldWhereHisSaveIsKept) {
+  const auto& [killed, member] = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const QString original = routeName(route);
+  const QString other = otherRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, killed.call, killed.n);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QList<QByteArray> left = routeBytes();
+
+  // The stroke files that hold another save than the route file, as the open reads them (r.DZ1 first).
+  const auto& held = killed.held;
+  const bool whole = held[0] == held[1] && held[1] == held[2] && held[0] != kPart;
+  QStringList apart;
+  for (const int i : {1, 0})
+    if (held[i] != held[2] || held[i] == kPart) apart << folder + (i == 0 ? "r.DZ2" : "r.DZ1");
+  QStringList opened;
+  if (!whole) {
+    QStringList lines;
+    const QString files[3] = {folder + "r.DZ2", folder + "r.DZ1", route};
+    for (int i = 0; i < 3; ++i) lines << files[i] + "：" + QString::fromUtf8(held[i]);
+    opened << colleagues() + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines.join('\n') + "\nこの保存は " +
+                  colleagues() + " がこの路線を開くと完了します（写しは " + copies + " にあります）。";
+  }
+  if (!apart.isEmpty()) opened << notRead(apart);
+
+  const UserIds& ids = member ? kMember : kOwner;
+  UserProcess opener(ids, {ProgramSteps::starting(other, &ids), opening(), saving("opener", {MsgAnswer::No}),
+                           exiting({MsgAnswer::Yes, MsgAnswer::No}), savingAs(route, {MsgAnswer::Yes, MsgAnswer::No}),
+                           saving("opener", {MsgAnswer::Yes})});
+  EXPECT_EQ(opener.next(), "");
+  // A route file written midway reads as the colleague's route, which its old end does not change.
+  const std::string read = held[2] == kPart ? "read colleague/4/0"
+                                            : "read " + original.toStdString() + "/3/" + std::to_string(2 - apart.size());
+  EXPECT_EQ(opener.next(), (opened.isEmpty() ? "" : opened.join(" | ").toStdString() + " | ") + read);
+  // いいえ, to 上書き保存, the exit's save and 名前を付けて保存 onto the route alike, writes nothing.
+  const std::string asked = overColleagues(copies, held);
+  EXPECT_EQ(opener.next(), asked + " | <modified>");
+  EXPECT_EQ(opener.next(), (route + "は変更されています。保存しますか？ | ").toStdString() + asked + " | <modified>");
+  EXPECT_EQ(opener.next(), "r.MOK、r.DZ1、r.DZ2 は既に存在します。\n上書きしますか？ | " + asked + " | <modified>");
+  EXPECT_EQ(routeBytes(), left);
+  std::string saved = asked;
+  for (const char* set : {"DZ1", "DZ2"})
+    if (apart.contains(folder + "r." + set)) saved += " | " + keptInBak(set);
+  EXPECT_EQ(opener.next(), saved);
+  EXPECT_EQ(routeName(route), "opener");
+  // Only the strokes his route holds, at its own stations.
+  EXPECT_EQ(strokedStations(folder + "r.DZ1"), apart.contains(folder + "r.DZ1") ? std::vector<int>{} : std::vector<int>{2});
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+  EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  const QList<QByteArray> written = routeBytes();
+
+  // The colleague is told once; his save stays where he is told, the route opening from there.
+  const QString kept = keptFolder(copies);
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), keptForColleague(copies));
+  EXPECT_EQ(routeBytes(), written);
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList{QFileInfo(kept).fileName()});
+  EXPECT_EQ(entries(kept), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(routeName(kept + "/r.MOK"), "colleague");
+  EXPECT_EQ(strokedStations(kept + "/r.DZ1"), std::vector<int>{3});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KilledAtEachStep, UnfinishedSaveWrittenOver,
+    testing::Combine(testing::Values(KilledAt{"BeforeDZ2", SYS_pwrite64, 1, {kOld, kOld, kOld}},
+                                     KilledAt{"MidwayThroughDZ2", SYS_ftruncate, 1, {kPart, kOld, kOld}},
+                                     KilledAt{"BeforeDZ1", SYS_pwrite64, 2, {kNow, kOld, kOld}},
+                                     KilledAt{"MidwayThroughDZ1", SYS_ftruncate, 2, {kNow, kPart, kOld}},
+                                     KilledAt{"BeforeTheRouteFile", SYS_pwrite64, 3, {kNow, kNow, kOld}},
+                                     KilledAt{"MidwayThroughTheRouteFile", SYS_ftruncate, 3, {kNow, kNow, kPart}}),
+                     testing::Bool()),
+    [](const testing::TestParamInfo<std::tuple<KilledAt, bool>>& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "MemberSaves" : "OwnerSaves");
+    });
+
+// The colleague's save killed before the route file; the owner, who opened the route after it,
+// leaves the question of his save open while the colleague's start completes the colleague's save
+// (no box holds the route). Once he answers はい, his save looks again: the colleague's save is no
+// longer unfinished, so he is asked only about what changed, the route file the completion wrote,
+// and はい writes his route. The colleague, whose save was completed before the owner's wrote
+// over it, is told nothing.
+TEST_F(ColleaguesUnfinishedSave, AQuestionLeftOpenWhileTheColleagueCompletesHisSaveIsFollowedOnlyByWhatChanged) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const QString other = otherRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, SYS_pwrite64, 3);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  int paused[2];
+  ASSERT_EQ(pipe(paused), 0);
+  UserProcess owner(kOwner, {ProgramSteps::starting(other, &kOwner), opening(), leavingOpen("の保存が完了していません", paused[1]),
+                             saving("owner", {MsgAnswer::Yes, MsgAnswer::Yes})});
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  close(paused[1]);
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_NE(owner.next(), ""); // told of the colleague's save, his stroke files not read
+  EXPECT_EQ(owner.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  std::string completed;
+  const std::optional<std::string> asked = whileHeld(owner, paused[0], [&] {
+    completed = colleague.next();
+    EXPECT_EQ(routeName(route), "colleague");
+  });
+  ASSERT_TRUE(asked) << "the question was not shown";
+  EXPECT_EQ(completed, "");
+  EXPECT_EQ(*asked, overColleagues(copies, {kNow, kNow, kOld}) + " | " + route.toStdString() +
+                        " は、この路線を読み込んだ後（または保存した後）に他で変更されています。\n"
+                        "上書きすると、他での変更は失われます。上書きしますか？ | " +
+                        keptInBak("DZ1") + " | " + keptInBak("DZ2"));
+  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(strokedStations(bak + "r_1.DZ1.bak"), std::vector<int>{3}); // the colleague's, completed
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
+
+// The owner reads the route, then the colleague's save is killed midway through the route file:
+// the owner's save asks once, its question naming what the route file now holds, and not again
+// about the route file changed since he read it.
+TEST_F(ColleaguesUnfinishedSave, OneQuestionCoversTheRouteFileTheUnfinishedSaveWroteMidway) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Yes})});
+  EXPECT_EQ(owner.next(), "");
+  const QString copies = killedInsert(mine, SYS_ftruncate, 3);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  EXPECT_EQ(owner.next(), overColleagues(copies, {kNow, kNow, kPart}));
+  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(strokedStations(folder + "r.DZ1"), std::vector<int>{2});
+}
+
+// The colleague's second program read the route before his first was killed saving it: its save
+// writes over his own save not completed without a question, and that save's copies go; his next
+// start is told nothing, and no copy or mark is left.
+TEST_F(ColleaguesUnfinishedSave, HisOwnLaterSaveEndsHisSaveNotCompleted) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  UserProcess second(kColleague, {inFolders(mine), starting(kColleague), saving("again"), starting(kColleague)});
+  EXPECT_EQ(second.next(), "");
+  EXPECT_EQ(second.next(), "");
+  const QString copies = killedInsert(mine, SYS_pwrite64, 3);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  EXPECT_EQ(second.next(), "");
+  EXPECT_EQ(routeName(route), "again");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  EXPECT_EQ(second.next(), "");
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+}
