@@ -27,8 +27,9 @@ constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
 constexpr char kHeader[] = "qxmok-in-place 2";
 constexpr char kKeptPrefix[] = "unfinished-"; // a save another wrote over, kept for its user
-constexpr char kMarkHeader[] = "qxmok-save-mark 2";
-constexpr char kFirstMarkHeader[] = "qxmok-save-mark 1"; // names no file
+constexpr char kMarkHeader[] = "qxmok-save-mark 3";
+constexpr char kSecondMarkHeader[] = "qxmok-save-mark 2"; // names no device and inode
+constexpr char kFirstMarkHeader[] = "qxmok-save-mark 1";  // names no file
 
 // One file of the save: what it held and what it is to hold.
 struct Written {
@@ -157,6 +158,8 @@ struct Mark {
   int place = 0;      // the file's place in the save
   QByteArray old, now; // the hashes of what it held and is to hold
   QString file;       // the file marked, as the saver named it; empty in a mark of the first version
+  dev_t dev = 0;      // its device and inode; none (0) in marks before the third version
+  ino_t ino = 0;
 };
 
 QString userName(uid_t uid) {
@@ -172,7 +175,8 @@ QString hostName() {
 QByteArray markBytes(const Mark& mark) {
   const QList<QByteArray> fields{kMarkHeader,         QByteArray::number(mark.uid), mark.user.toUtf8(),
                                  mark.host.toUtf8(),  QFile::encodeName(mark.save), QByteArray::number(mark.place),
-                                 mark.old,            mark.now,                     QFile::encodeName(mark.file)};
+                                 mark.old,            mark.now,                     QFile::encodeName(mark.file),
+                                 QByteArray::number(quint64(mark.dev)), QByteArray::number(quint64(mark.ino))};
   return fields.join('\0');
 }
 
@@ -186,11 +190,28 @@ std::optional<Mark> markOf(const QString& path, bool* seen = nullptr) {
   if (size <= 0) return std::nullopt;
   const QList<QByteArray> fields = QByteArray(value, size).split('\0');
   const bool first = fields.size() == 8 && fields[0] == kFirstMarkHeader;
-  if (!first && (fields.size() != 9 || fields[0] != kMarkHeader)) return std::nullopt;
-  return Mark{uid_t(fields[1].toUInt()), QString::fromUtf8(fields[2]),     QString::fromUtf8(fields[3]),
-              QFile::decodeName(fields[4]),  fields[5].toInt(),               fields[6],
-              fields[7],                     first ? QString() : QFile::decodeName(fields[8])};
+  const bool second = fields.size() == 9 && fields[0] == kSecondMarkHeader;
+  if (!first && !second && (fields.size() != 11 || fields[0] != kMarkHeader)) return std::nullopt;
+  const bool third = !first && !second;
+  return Mark{uid_t(fields[1].toUInt()),   QString::fromUtf8(fields[2]), QString::fromUtf8(fields[3]),
+              QFile::decodeName(fields[4]), fields[5].toInt(),            fields[6],
+              fields[7],                    first ? QString() : QFile::decodeName(fields[8]),
+              third ? dev_t(fields[9].toULongLong()) : 0, third ? ino_t(fields[10].toULongLong()) : 0};
 }
+
+// Whether the file at path is the one the mark was set on by its device and inode, which a folder
+// moved or renamed keeps and a copy (cp -a keeps the attribute, not the inode) does not; never for
+// a mark set on another computer, or before the third version.
+bool sameInode(const Mark& m, const QString& path) {
+  struct stat st {};
+  return m.ino != 0 && m.host == hostName() && ::stat(QFile::encodeName(path).constData(), &st) == 0 &&
+         st.st_dev == m.dev && st.st_ino == m.ino;
+}
+
+// Whether the file at path, on the computer the mark was set on, is the one it was set on: the
+// file its saver named, or the same inode; a mark of the first version names none, and is taken
+// for it.
+bool markedHere(const Mark& m, const QString& path) { return m.file.isEmpty() || SameFile(m.file, path) || sameInode(m, path); }
 
 // Marks the file open at fd with the mark's bytes, on the disk; false with errno.
 bool mark(int fd, const QByteArray& value) {
@@ -329,18 +350,6 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
   }
   if (!writeCopy(copies.filePath(QLatin1String(kNote)), note) || !syncFolder(copies.path()) || !syncFolder(base))
     return {false, errno, route, copiesRefused(route, base, errno)};
-  // The marks, each made before any is set: from the first mark to the last file whole or put
-  // back, nothing takes memory.
-  const Mark who{::geteuid(), userName(::geteuid()), hostName(), copies.path(), 0, {}, {}, {}};
-  std::vector<QByteArray> marks;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    Mark m = who;
-    m.place = int(i);
-    m.old = hashOf(files[i].old);
-    m.now = hashOf(files[i].now);
-    m.file = files[i].path;
-    marks.push_back(markBytes(m));
-  }
   const struct Closing {
     std::vector<Written>& files;
     ~Closing() { closeAll(files); }
@@ -348,6 +357,27 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
   for (Written& f : files) {
     f.fd = ::open(f.name.constData(), O_WRONLY | O_CLOEXEC);
     if (f.fd < 0) return {false, errno, f.path, {}};
+  }
+  // The marks, each made before any is set: from the first mark to the last file whole or put
+  // back, nothing takes memory.
+  Mark who;
+  who.uid = ::geteuid();
+  who.user = userName(who.uid);
+  who.host = hostName();
+  who.save = copies.path();
+  std::vector<QByteArray> marks;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Mark m = who;
+    m.place = int(i);
+    m.old = hashOf(files[i].old);
+    m.now = hashOf(files[i].now);
+    m.file = files[i].path;
+    struct stat st {};
+    if (::fstat(files[i].fd, &st) == 0) {
+      m.dev = st.st_dev;
+      m.ino = st.st_ino;
+    }
+    marks.push_back(markBytes(m));
   }
   // Every file bears the mark before any byte is written, the last (the route file) first.
   for (int i = int(files.size()) - 1; i >= 0; --i) {
@@ -378,6 +408,27 @@ std::vector<Written> noted(const QString& dir) {
 QStringList routeFiles(const QString& route) {
   const QString stem = AddBackslash(GetDirName(route)) + GetFileName(route, 1);
   return {route, stem + QStringLiteral(".DZ1"), stem + QStringLiteral(".DZ2")};
+}
+
+// The files of the save left in the folder at dir as its note names them, or, where the route's
+// files bear its marks under other names (their folder moved or renamed since), those: each the
+// very file its mark was set on (its inode), so that a copy of the folder is never taken for
+// them. None when the folder holds no note.
+std::vector<Written> notedFiles(const QString& dir, const QString& route) {
+  std::vector<Written> files = noted(dir);
+  if (files.empty() || SameFile(files.back().path, route)) return files;
+  std::vector<QString> moved(files.size());
+  for (const QString& file : routeFiles(route)) {
+    const std::optional<Mark> m = markOf(file);
+    if (m && m->save == dir && m->place >= 0 && std::size_t(m->place) < moved.size() && sameInode(*m, file))
+      moved[std::size_t(m->place)] = file;
+  }
+  if (std::any_of(moved.begin(), moved.end(), [](const QString& file) { return file.isEmpty(); })) return files;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    files[i].path = moved[i];
+    files[i].name = QFile::encodeName(moved[i]);
+  }
+  return files;
 }
 
 // Writes the new bytes into the files from the one the save was writing on (first), once the
@@ -449,7 +500,7 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
 // completed: told then says so; or kept for its user, another save having written over it: lost
 // then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
-  std::vector<Written> files = noted(dir);
+  std::vector<Written> files = notedFiles(dir, route);
   if (files.empty()) return true; // killed before its note: no file was marked
   std::vector<QByteArray> hashes;
   std::vector<bool> ours;
@@ -532,13 +583,13 @@ std::vector<Unfinished> unfinishedIn(const QString& route) {
     Unfinished u;
     u.who = files.back().second;
     if (u.who.uid == ::geteuid() && u.who.host == host) {
-      const std::vector<Written> its = noted(u.who.save);
+      const std::vector<Written> its = notedFiles(u.who.save, route);
       if (!its.empty() && SameFile(its.back().path, route)) continue; // a save of this user's under way
       u.kind = Unfinished::Mine;
       u.itsRoute = its.empty() ? QString() : its.back().path;
     } else if (u.who.host != host) {
       u.kind = Unfinished::Elsewhere;
-    } else if (!u.who.file.isEmpty() && !SameFile(u.who.file, files.back().first)) {
+    } else if (!markedHere(u.who, files.back().first)) {
       u.kind = Unfinished::Copied;
     }
     for (const auto& [file, m] : files) u.files.emplace_back(file, heldIn(file, m.old, m.now));
@@ -564,13 +615,19 @@ QString completion(const Unfinished& u) {
     return QStringLiteral("この保存の写し（") + m.save +
            (u.itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
                                  : QStringLiteral("）は ") + u.itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
-  case Unfinished::Copied:
-    return QStringLiteral("この保存はこれらのファイルでは完了しません（") + m.file + QStringLiteral(" の保存は ") + whose(m) +
-           QStringLiteral(" がその路線を開くと完了します）。");
+  case Unfinished::Copied: {
+    // The files copied from still bear the save, or are no longer there (moved, or gone).
+    const std::optional<Mark> from = markOf(m.file);
+    const bool there = from && from->save == m.save && markedHere(*from, m.file);
+    return QStringLiteral("この保存はこれらのファイルでは完了しません（") + m.file +
+           (there ? QStringLiteral(" の保存は ") + whose(m) + QStringLiteral(" がその路線を開くと完了します") : QStringLiteral(" は見つかりません")) +
+           QStringLiteral("）。");
+  }
   case Unfinished::Elsewhere:
+    // As that computer named the route, wherever the files are now.
     if (!m.file.isEmpty())
-      return QStringLiteral("この保存は ") + whose(m) + QStringLiteral(" が ") + m.file + QStringLiteral(" を開くと完了します（写しは ") + m.save +
-             QStringLiteral(" にあります）。");
+      return QStringLiteral("この保存は ") + whose(m) + QStringLiteral(" が ") + m.file +
+             QStringLiteral(" として保存した路線を開くと完了します（写しは ") + m.save + QStringLiteral(" にあります）。");
     break;
   case Unfinished::Here: break;
   }
@@ -631,8 +688,12 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
     if (!strokeFiles.isEmpty()) text += QStringLiteral("ストロークファイル ") + strokeFiles.join(u'、') + QStringLiteral(" には、この保存のストロークがあります。\n");
     text += completion(u);
     if (u.kind == Unfinished::Mine && u.itsRoute.isEmpty()) text += QStringLiteral("\n上書きすると、この保存の内容は失われます。");
-    if (u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere)
-      text += QStringLiteral("\n上書きすると、この保存は完了しません（") + w + QStringLiteral(" には、次に路線を開いたときにそのことが知らされます）。");
+    if (u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere) {
+      // Its user is told at his next open where his note still names the files (not moved since).
+      const bool named = u.kind == Unfinished::Elsewhere || u.who.file.isEmpty() || SameFile(u.who.file, u.files.back().first);
+      text += QStringLiteral("\n上書きすると、この保存は完了しません") +
+              (named ? QStringLiteral("（") + w + QStringLiteral(" には、次に路線を開いたときにそのことが知らされます）。") : QStringLiteral("。"));
+    }
     told << text;
   }
   over.told = told.join(QStringLiteral("\n\n"));

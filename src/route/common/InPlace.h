@@ -7,9 +7,10 @@
 // user's own on storage that outlasts a restart (CopiesFolder, a "save-" folder in it for each
 // save), with a note naming the files, all synced to the disk. Each file then bears a mark
 // (kSaveMark, synced with it) naming the save: who saves, on which computer, where the copies
-// are, the file's name, its place in the save and the hashes of what it holds and is to hold, so
-// that any open that meets the files before the save ends can tell what each holds, and whether
-// they are the files the save wrote or copies of them. Room on the disk for the
+// are, the file's name, device and inode, its place in the save and the hashes of what it holds
+// and is to hold, so that any open that meets the files before the save ends can tell what each
+// holds, and whether they are the files the save wrote (also moved with their folder since: the
+// same inode) or copies of them. Room on the disk for the
 // longer files is then taken before any byte of them is written, so a full disk leaves every
 // file as it was. The files are then written in turn, the last given last, and once each is
 // whole on the disk and still the file at its name (no other save replaced it meanwhile), the

@@ -19,6 +19,8 @@
 #include <future>
 #include <optional>
 #include <poll.h>
+#include <sched.h>
+#include <cstring>
 #include <string_view>
 #include <thread>
 #include <utility>
@@ -310,9 +312,10 @@ protected:
     };
   }
   // Whether the colleague's save, his program started in his folders, stopped at the nth of the
-  // calls: it is killed there.
-  bool killedSave(const UserProcess::Step& folders, const UserProcess::Step& starts, long call, int n) {
+  // calls: it is killed there. With host, his computer is named so (a computer of its own).
+  bool killedSave(const UserProcess::Step& folders, const UserProcess::Step& starts, long call, int n, const char* host = nullptr) {
     StoppedChild colleague([&] {
+      if (host && (unshare(CLONE_NEWUTS) != 0 || sethostname(host, strlen(host)) != 0)) return;
       if (!BecomeUser(kColleague)) return;
       folders();
       starts();
@@ -322,8 +325,8 @@ protected:
   }
   // The colleague's save in place, his program started in his folders, killed as it writes the
   // route file (its new bytes, then the old end): the folder of the save's copies.
-  QString killedAtRouteFile(const OwnFolders& mine, const UserProcess::Step& starts) {
-    if (!killedSave(inFolders(mine), starts, SYS_ftruncate, 3)) return "<the save did not stop at the route file>";
+  QString killedAtRouteFile(const OwnFolders& mine, const UserProcess::Step& starts, const char* host = nullptr) {
+    if (!killedSave(inFolders(mine), starts, SYS_ftruncate, 3, host)) return "<the save did not stop at the route file>";
     const QStringList saves = entries(mine.state + "/qxmok");
     return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
   }
