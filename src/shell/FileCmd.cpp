@@ -134,7 +134,8 @@ bool holdRoute(RouteLock& lock, const QString& path, bool ownFile, const QString
   Answers answers;
   for (;;) {
     if (!lock.take(path, RouteLock::For::Save)) return false;
-    if (const UnfinishedSaves over = SavesWrittenOver(path, savesStrokes()); !over.told.isEmpty() && over.told != answers.unfinished) {
+    const UnfinishedSaves over = SavesWrittenOver(NativePath(path), savesStrokes());
+    if (!over.told.isEmpty() && over.told != answers.unfinished) {
       // The question names what the route file holds: agreed, it is not asked about again.
       const QByteArray now = over.routeFile ? FileHash(path) : QByteArray();
       lock.release();
@@ -197,7 +198,7 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
       const QByteArray written = held ? files.writtenHash(NativePath(path)) : QByteArray();
       const bool put = held && files.put(&lock);
       const int err = errno;
-      if (put) EndOwnSaves(path); // this user's own saves not completed, which his wrote over
+      if (put) EndOwnSaves(NativePath(path)); // this user's own saves not completed, which his wrote over
       lock.release();
       told.show();
       if (!held) return false;

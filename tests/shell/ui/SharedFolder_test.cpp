@@ -904,6 +904,16 @@ TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHold
   EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
 }
 
+namespace {
+
+// What became of the team's folder holding a half-saved route: moved, copied and the folder copied
+// from removed, or moved with the save made on another computer.
+enum class Then { Moved, Copied, MovedFromAnotherComputer };
+
+class HalfSavedFolder : public SharedFolderWithLists, public testing::WithParamInterface<Then> {};
+
+} // namespace
+
 // The colleague's save in place killed as it writes the route file, and the team's folder then
 // moved (as mv does), or copied with the files' attributes and the folder copied from removed:
 // the owner's and a member's open of the route at its new name say what is true. Moved, the
@@ -911,59 +921,61 @@ TEST_F(SharedFolderWithLists, AnOpenOfACopiedHalfSavedFolderSaysWhatEachFileHold
 // route at its new name completes the save; copied, the save is not completed in the copy, and
 // the files it was copied from are not found. Saved on another computer, the save is completed
 // by his open of the route he saved under the name he saved it, wherever it is now.
-TEST_F(SharedFolderWithLists, AnOpenOfAHalfSavedFolderMovedOrCopiedElsewhereSaysWhatIsTrue) {
-  enum class Then { Moved, Copied, MovedFromAnotherComputer };
-  for (const Then then : {Then::Moved, Then::Copied, Then::MovedFromAnotherComputer}) {
-    SCOPED_TRACE(then == Then::Moved ? "moved" : then == Then::Copied ? "copied, then removed" : "saved on another computer, moved");
-    teamFolder(kTeam, 0775, 0664);
-    addLists("u:61006:rw");
-    const QByteArray strokes = longerFiles();
-    const OwnFolders mine = ownFolders(kColleague);
-    const UserProcess::Step folders = inFolders(mine);
-    const char* host = then == Then::MovedFromAnotherComputer ? "elsewhere" : nullptr;
-    const QString copies = killedAtRouteFile(mine, starting(kColleague), host);
-    ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
-    const QString from = route;
-    const QString to = QFileInfo(QDir::cleanPath(folder)).path() + "/moved/";
-    if (then == Then::Copied) {
-      ASSERT_EQ(QProcess::execute("cp", {"-a", folder, to}), 0);
-      ASSERT_TRUE(QDir(folder).removeRecursively());
-    } else {
-      ASSERT_EQ(rename(QFile::encodeName(QDir::cleanPath(folder)).constData(), QFile::encodeName(QDir::cleanPath(to)).constData()), 0);
-    }
-    folder = to;
-    route = to + "r.MOK";
+TEST_P(HalfSavedFolder, AnOpenOfItMovedOrCopiedElsewhereSaysWhatIsTrue) {
+  const Then then = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  const QByteArray strokes = longerFiles();
+  const OwnFolders mine = ownFolders(kColleague);
+  const UserProcess::Step folders = inFolders(mine);
+  const char* host = then == Then::MovedFromAnotherComputer ? "elsewhere" : nullptr;
+  const QString copies = killedAtRouteFile(mine, starting(kColleague), host);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QString from = route;
+  const QString to = QFileInfo(QDir::cleanPath(folder)).path() + "/moved/";
+  if (then == Then::Copied) {
+    ASSERT_EQ(QProcess::execute("cp", {"-a", folder, to}), 0);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+  } else {
+    ASSERT_EQ(rename(QFile::encodeName(QDir::cleanPath(folder)).constData(), QFile::encodeName(QDir::cleanPath(to)).constData()), 0);
+  }
+  folder = to;
+  route = to + "r.MOK";
 
-    const QString whose = host ? "61006（elsewhere）" : colleagues();
-    const QString lines = folder + "r.DZ2：この保存の内容\n" + folder + "r.DZ1：この保存の内容\n" + route + "：途中まで書き換えられています\n";
-    const QString halfway = whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines;
-    const QString told = then == Then::Moved ? halfway + "この保存は " + whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。"
-                         : then == Then::Copied
-                             ? whose + " の保存が " + from + " を書き換える途中で写されたファイルのため、次のファイルは別々の保存の内容です。\n" + lines +
-                                   "この保存はこれらのファイルでは完了しません（" + from + " は見つかりません）。"
-                             : halfway + "この保存は " + whose + " が " + from + " として保存した路線を開くと完了します（写しは " + copies + " にあります）。";
-    for (const UserIds& ids : {kOwner, kMember}) {
-      UserProcess opener(ids, {starting(ids)});
-      EXPECT_EQ(QString::fromStdString(opener.next()).split(" | ").front().toStdString(), told.toStdString());
-    }
-    if (host) continue; // his copies are on his computer
+  const QString whose = host ? "61006（elsewhere）" : colleagues();
+  const QString lines = folder + "r.DZ2：この保存の内容\n" + folder + "r.DZ1：この保存の内容\n" + route + "：途中まで書き換えられています\n";
+  const QString halfway = whose + " の保存がファイルを書き換える途中のため、次のファイルは別々の保存の内容です。\n" + lines;
+  const QString told = then == Then::Moved ? halfway + "この保存は " + whose + " がこの路線を開くと完了します（写しは " + copies + " にあります）。"
+                       : then == Then::Copied
+                           ? whose + " の保存が " + from + " を書き換える途中で写されたファイルのため、次のファイルは別々の保存の内容です。\n" + lines +
+                                 "この保存はこれらのファイルでは完了しません（" + from + " は見つかりません）。"
+                           : halfway + "この保存は " + whose + " が " + from + " として保存した路線を開くと完了します（写しは " + copies + " にあります）。";
+  for (const UserIds& ids : {kOwner, kMember}) {
+    UserProcess opener(ids, {starting(ids)});
+    EXPECT_EQ(QString::fromStdString(opener.next()).split(" | ").front().toStdString(), told.toStdString());
+  }
+  if (host) return; // his copies are on his computer
 
-    UserProcess colleague(kColleague, {folders, starting(kColleague)});
+  UserProcess colleague(kColleague, {folders, starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  if (then == Then::Moved) {
     EXPECT_EQ(colleague.next(), "");
-    if (then == Then::Moved) {
-      EXPECT_EQ(colleague.next(), "");
-      EXPECT_EQ(routeName(route), "colleague");
-      for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
-      for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
-      EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
-    } else {
-      EXPECT_EQ(QString::fromStdString(colleague.next()).split(" | ").front().toStdString(),
-                ("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines + "この保存の写し（" + copies +
-                 "）は " + from + " を書き換えた保存のものであるため、保存を完了できません。").toStdString());
-      EXPECT_TRUE(QFileInfo(copies).isDir());
-    }
+    EXPECT_EQ(routeName(route), "colleague");
+    for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+    for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  } else {
+    EXPECT_EQ(QString::fromStdString(colleague.next()).split(" | ").front().toStdString(),
+              ("前回の保存はファイルを書き換える途中で中断されたため、次のファイルは別々の保存の内容です。\n" + lines + "この保存の写し（" + copies +
+               "）は " + from + " を書き換えた保存のものであるため、保存を完了できません。").toStdString());
+    EXPECT_TRUE(QFileInfo(copies).isDir());
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(MovedOrCopied, HalfSavedFolder, testing::Values(Then::Moved, Then::Copied, Then::MovedFromAnotherComputer),
+                         [](const testing::TestParamInfo<Then>& info) {
+                           return info.param == Then::Moved ? "Moved" : info.param == Then::Copied ? "CopiedThenRemoved" : "SavedOnAnotherComputerThenMoved";
+                         });
 
 // The colleague's save in place killed as it writes the route file, its marks as the program
 // before wrote them (no device nor inode): his next start on the route completes it still.
