@@ -21,6 +21,7 @@
 #include "hooks/ShellHooks.h"
 #include "movement/IdoCmd.h"
 #include "route/common/ui/ScreenFit.h"
+#include "route/common/ui/WinPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,13 +128,15 @@ void mfmMain::giveKeysBack() {
   });
   QWidget* const keys = shown == keysAt_.end() ? nullptr : shown->data();
   keysAt_.clear();
+  // The user who went to another program meanwhile keeps the keys there; they come back here when
+  // he returns to this window.
   if (keys) {
-    keys->window()->activateWindow();
+    ActivateInProgram(keys->window());
     keys->setFocus(Qt::OtherFocusReason);
     return;
   }
   // Its window no longer shown: the station window takes them, as when the area window is hidden.
-  activateWindow();
+  ActivateInProgram(this);
   CallHook(Prog().ModeCode == u"IDO" ? IdoWin().SokFocus : Shell().SokFocus);
 }
 
