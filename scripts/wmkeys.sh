@@ -5,7 +5,9 @@
 # gives the keys back to the area window's cell the user left, and where he went to the other
 # program meanwhile and typed there, it keeps the keys; once he comes back, they are in that cell.
 # A print that waits on the server while he goes to the other program leaves him there, its
-# windows shown without taking the keys.
+# windows shown without taking the keys. A close of the main window as the window manager sends
+# it, while the start waits for the server (before its wait window shows and after) or while 印刷
+# waits for it, ends the program, which writes its settings.
 # Run inside an X display: wmkeys.sh PROGRAM WORKDIR
 set -u
 program=$1 work=$2
@@ -75,6 +77,24 @@ elsewhere() {
   xdotool type --delay 40 "elsewhere"
   [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
 }
+# 印刷 of the output dialog's first sheet with the print server stopped; returns as its wait window
+# shows.
+print_waiting() {
+  local d
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  keys ctrl+p
+  d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
+  xdotool windowactivate --sync "$d" 2>/dev/null
+  sleep 0.3
+  kill -STOP "$cups"
+  keys Home Return
+  [ -n "$(wait_win "^印刷$")" ] || fail "no wait window while the print server is stopped"
+}
+ended_with_settings() {
+  ended "$1"
+  grep -q '^\[MainWin\]' "$QXMOK_WINDIR/QXWINMOK.INI" 2>/dev/null || fail "$1: no settings written"
+  rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
+}
 
 start_wm
 start_cups
@@ -119,14 +139,7 @@ for way in stays goes; do
 done
 
 # 印刷 of the first sheet waits for the stopped print server; the user goes to the other program.
-xdotool windowactivate --sync "$main" 2>/dev/null
-keys ctrl+p
-d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
-xdotool windowactivate --sync "$d" 2>/dev/null
-sleep 0.3
-kill -STOP "$cups"
-keys Home Return
-[ -n "$(wait_win "^印刷$")" ] || fail "no wait window while the print server is stopped"
+print_waiting
 elsewhere
 kill -CONT "$cups"
 for _ in $(seq 150); do ls "$work"/jobs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
@@ -136,5 +149,38 @@ sleep 1
 [ "$(keys_at)" = other ] || fail "the print took the keys from the other program: they are in \"$(keys_at)\""
 kill "$pid"
 wait "$pid" 2>/dev/null
+pid=""
+
+# The start waits for the stopped server; the main window is closed before the wait window shows
+# (the window is not mapped yet: the close goes to it as the window manager would send it) and
+# while it shows.
+rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
+for when in before after; do
+  kill -STOP "$cups"
+  "$program" /NOT &
+  pid=$!
+  main=""
+  for _ in $(seq 100); do main=$(xdotool search --name "^QX-MOK" 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
+  [ -n "$main" ] || fail "the main window was not made"
+  [ $when = after ] && { [ -n "$(wait_win "^印刷$")" ] || fail "no wait window at the start"; }
+  python3 "$(dirname "$0")/wmclose.py" "$main"
+  ended_with_settings "a close $when the start's wait window showed did not end the program"
+  kill -CONT "$cups"
+done
+
+# 印刷 waits for the stopped server; the main window's close box (Alt+F4 on it) ends the program
+# after the question about the route's changes (いいえ): a value typed first changed it.
+start "$route"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool type --delay 40 9
+keys Return
+print_waiting
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+F4
+[ "$(xdotool getwindowname "$(xdotool getactivewindow)")" = "QX-MOK 土量計算システム" ] ||
+  fail "the close during 印刷's wait asked nothing: \"$(keys_at)\" has the keys"
+keys alt+n
+ended_with_settings "a close during 印刷's wait did not end the program"
+kill -CONT "$cups"
 kill "$other" "$cups" "$wm" 2>/dev/null
-echo "keys: the keys left where the user is after a held save and print"
+echo "keys: the keys left where the user is after a held save and print; closes during the print system's waits end the program"

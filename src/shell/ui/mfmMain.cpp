@@ -33,6 +33,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -144,6 +145,7 @@ void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess
 
 bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ProgState& prog = Prog();
+  starting_ = true;
   setBusy(true);
   ShowState(QStringLiteral("少々お待ち下さい"));
   QDir::setCurrent(progDir_);
@@ -153,6 +155,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   Help_FileSet(progDir_, QStringLiteral("mok.html"));
   enableWhileWorking(false);
   if (!Load_ini()) {
+    starting_ = false;
     setBusy(false);
     return false;
   }
@@ -180,6 +183,8 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ShowState({});
   enableWhileWorking(true);
   setBusy(false);
+  starting_ = false;
+  if (closeAfterStart_) QTimer::singleShot(0, this, [this] { close(); });
   return true;
 }
 
@@ -364,6 +369,13 @@ void mfmMain::mnuView_QMenu_Click() {
 }
 
 void mfmMain::closeEvent(QCloseEvent* event) {
+  // Closed while the start runs (a question to the print system given up at once): the end comes
+  // as the start is done.
+  if (starting_) {
+    closeAfterStart_ = true;
+    event->ignore();
+    return;
+  }
   if (!MDIForm_QueryUnload()) {
     event->ignore();
     return;
