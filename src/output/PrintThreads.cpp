@@ -25,11 +25,11 @@ void countAfresh() {
   (void)registered;
 }
 
+// Woken while the count is held: the end that waits cannot return, and the program end with it,
+// before the wake is done.
 void endOne() {
-  {
-    const std::lock_guard lock(mutex);
-    --running;
-  }
+  const std::lock_guard lock(mutex);
+  --running;
   ended.notify_all();
 }
 

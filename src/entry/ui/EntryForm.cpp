@@ -4,6 +4,7 @@
 #include "route/common/Ini.h"
 #include "route/common/ui/ScreenFit.h"
 #include "route/common/ui/SsGrid.h"
+#include "route/common/ui/WinPlace.h"
 
 #include <QEvent>
 #include <QVariant>
@@ -53,7 +54,7 @@ void EntryForm::SetFocus() {
   if (auto* sub = qobject_cast<QMdiSubWindow*>(frame_.data()); sub && sub->mdiArea())
     sub->mdiArea()->setActiveSubWindow(sub);
   else if (isWindow())
-    activateWindow();
+    ActivateInProgram(this);
   if (SsGrid* grid = focusGrid(); grid && grid->isEnabled())
     grid->setFocus();
   else

@@ -2,6 +2,7 @@
 
 #include "output/CupsLink.h"
 #include "output/PrintThreads.h"
+#include "output/ui/WaitAlone.h"
 #include "route/common/ui/WinPlace.h"
 
 #include <QElapsedTimer>
@@ -159,16 +160,19 @@ PrintSystemAnswer AskPrintSystem(std::function<PrintSystemAnswer()> question) {
     QProgressDialog wait(QStringLiteral("印刷ｼｽﾃﾑ（CUPS）の応答を待っています"), QStringLiteral("ｷｬﾝｾﾙ"), 0, 0,
                          DialogOwner());
     wait.setWindowTitle(QStringLiteral("印刷"));
-    wait.setWindowModality(Qt::ApplicationModal);
     wait.setMinimumDuration(0);
+    // A window closed meanwhile (the main window's close box) gives the question up as ｷｬﾝｾﾙ does,
+    // and is closed once the caller is back in the event loop.
+    const WaitAlone alone(&wait, [&loop] { loop.quit(); });
     QObject::disconnect(&look, nullptr, &loop, nullptr);
     QObject::connect(&look, &QTimer::timeout, &loop, [&] {
       if (asking->done || since.elapsed() >= kNoAnswerMs || wait.wasCanceled()) loop.quit();
     });
     QObject::connect(&wait, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
-    wait.show();
+    ShowInProgram(&wait);
+    ActivateInProgram(&wait);
     loop.exec();
-    if (wait.wasCanceled() && !asking->done) return PrintSystemAnswer::Cancelled;
+    if ((wait.wasCanceled() || alone.closeNoted()) && !asking->done) return PrintSystemAnswer::Cancelled;
   }
   return asking->done ? asking->told : PrintSystemAnswer::NotAnswering;
 }

@@ -13,8 +13,10 @@ class QObject;
 // Runs question on a thread of its own, pointed at the print server the window's thread uses,
 // while the window answers: for a short moment without taking the user's input, then with a
 // wait window whose ｷｬﾝｾﾙ ends the wait at once, also while an earlier question still holds the
-// way. The question tells how the print system answered it: Answered, AsksForPassword when it
-// asked for a user name and password instead (PasswordWasAsked), or Unreachable. Memory that runs out in it (std::bad_alloc), or
+// way; so does a close of another of the program's windows, which is carried out once the caller
+// is back in the event loop. The question tells how the print system answered it: Answered,
+// AsksForPassword when it asked for a user name and password instead (PasswordWasAsked), or
+// Unreachable. Memory that runs out in it (std::bad_alloc), or
 // that is too short to ask it at all, is told as OutOfMemory. It must keep what it writes to
 // alive itself (shared), as a question given up goes on alone until the server answers.
 PrintSystemAnswer AskPrintSystem(std::function<PrintSystemAnswer()> question);

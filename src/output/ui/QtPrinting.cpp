@@ -115,6 +115,7 @@ bool paintPages(QPainter& painter, QPagedPaintDevice& device, const PageDoc& doc
     if (progress) {
       progress->setLabelText(QStringLiteral("出力先 %1(%2)\n%3 ﾍﾟｰｼﾞ目を印刷中").arg(name, port).arg(page));
       progress->setValue(page);
+      if (!progress->isModal()) QCoreApplication::processEvents(); // as a modal one's setValue does
       if (progress->wasCanceled()) return false;
     }
     if (page > first) device.newPage();
@@ -268,7 +269,12 @@ std::unique_ptr<QProgressDialog, HiddenFirst> progressWindow() {
   std::unique_ptr<QProgressDialog, HiddenFirst> progress(
       new QProgressDialog(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner()));
   progress->setWindowTitle(QStringLiteral("印刷中..."));
-  progress->setWindowModality(Qt::WindowModal);
+  // Where the user went to another program meanwhile, it shows without taking his keys: a modal
+  // window is activated as it shows.
+  if (KeysInProgram())
+    progress->setWindowModality(Qt::WindowModal);
+  else
+    progress->setAttribute(Qt::WA_ShowWithoutActivating);
   progress->setMinimumDuration(0);
   // Their entries are made now, with memory at hand, not as the window shows while the job is sent.
   QAccessible::queryAccessibleInterface(progress.get());

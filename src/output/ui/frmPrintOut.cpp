@@ -539,7 +539,7 @@ void frmPrintOut::done(int result) {
     PrintOutHooks().SetQuickMenuActive(true);
   if (main_) {
     CallHook(Hooks().EnableMainWindow, true);
-    main_->activateWindow();
+    ActivateInProgram(main_);
   }
   QDialog::done(result);
 }
@@ -648,7 +648,7 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   if (Prog().PrnDest == u"PRN") {
     hide();
     progress = std::make_unique<frmNwPout>();
-    progress->show();
+    ShowInProgram(progress.get());
   }
   // Only a file written by this run opens its folder afterwards.
   const QString written = PrintOut().Explor_Folder;
@@ -657,7 +657,8 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   const bool wrote = !PrintOut().Explor_Folder.isEmpty();
   if (!wrote) PrintOut().Explor_Folder = written;
   progress.reset();
-  show();
+  // The keys stay where the user is as the run ends: in another program, if he went there.
+  ShowInProgram(this);
   SetTopmost(this);
   if (main_) CallHook(Hooks().EnableMainWindow, false);
   QApplication::restoreOverrideCursor();

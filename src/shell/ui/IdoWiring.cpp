@@ -3,6 +3,7 @@
 #include "movement/IdoCmd.h"
 #include "movement/ui/IdoWindows.h"
 #include "route/RosHooks.h"
+#include "route/common/ui/WinPlace.h"
 #include "hooks/ShellHooks.h"
 #include "shell/ui/mfmMain.h"
 
@@ -37,7 +38,7 @@ void InstallIdoWiring(mfmMain& main) {
 
   IdoWinHooks& w = IdoWin();
   w.MainFocus = [m] {
-    if (m) m->activateWindow();
+    if (m) ActivateInProgram(m);
   };
   w.AutoRecalcMark = [m] { return m && m->mnuCalc_autoRecalc->isChecked(); };
   w.SetAutoRecalcMark = [m](bool on) {

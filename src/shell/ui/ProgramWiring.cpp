@@ -6,6 +6,7 @@
 #include "movement/IdoInstall.h"
 #include "output/ui/QtPrinting.h"
 #include "route/common/ui/QtDialogs.h"
+#include "route/common/ui/WinPlace.h"
 #include "route/ui/frmPcFile.h"
 #include "sheets/accumulation/DskOutput.h"
 #include "sheets/centroid/JdorPrint.h"
@@ -24,6 +25,7 @@
 #include "volume/summary/DrsSheet.h"
 
 void InstallProgramParts() {
+  WatchKeys();
   InstallQtDialogs();
   InstallOutputUi();
   Dat_Install();

@@ -21,6 +21,7 @@
 #include "hooks/ShellHooks.h"
 #include "movement/IdoCmd.h"
 #include "route/common/ui/ScreenFit.h"
+#include "route/common/ui/WinPlace.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,6 +33,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <algorithm>
 
@@ -127,13 +129,15 @@ void mfmMain::giveKeysBack() {
   });
   QWidget* const keys = shown == keysAt_.end() ? nullptr : shown->data();
   keysAt_.clear();
+  // The user who went to another program meanwhile keeps the keys there; they come back here when
+  // he returns to this window.
   if (keys) {
-    keys->window()->activateWindow();
+    ActivateInProgram(keys->window());
     keys->setFocus(Qt::OtherFocusReason);
     return;
   }
   // Its window no longer shown: the station window takes them, as when the area window is hidden.
-  activateWindow();
+  ActivateInProgram(this);
   CallHook(Prog().ModeCode == u"IDO" ? IdoWin().SokFocus : Shell().SokFocus);
 }
 
@@ -141,6 +145,7 @@ void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess
 
 bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ProgState& prog = Prog();
+  starting_ = true;
   setBusy(true);
   ShowState(QStringLiteral("少々お待ち下さい"));
   QDir::setCurrent(progDir_);
@@ -150,6 +155,7 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   Help_FileSet(progDir_, QStringLiteral("mok.html"));
   enableWhileWorking(false);
   if (!Load_ini()) {
+    starting_ = false;
     setBusy(false);
     return false;
   }
@@ -177,6 +183,8 @@ bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ShowState({});
   enableWhileWorking(true);
   setBusy(false);
+  starting_ = false;
+  if (closeAfterStart_) QTimer::singleShot(0, this, [this] { close(); });
   return true;
 }
 
@@ -361,6 +369,13 @@ void mfmMain::mnuView_QMenu_Click() {
 }
 
 void mfmMain::closeEvent(QCloseEvent* event) {
+  // Closed while the start runs (a question to the print system given up at once): the end comes
+  // as the start is done.
+  if (starting_) {
+    closeAfterStart_ = true;
+    event->ignore();
+    return;
+  }
   if (!MDIForm_QueryUnload()) {
     event->ignore();
     return;

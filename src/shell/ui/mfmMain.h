@@ -166,6 +166,8 @@ private:
   std::array<std::vector<QAction*>, 2> tbButtons_;
   QActionGroup* winList_ = nullptr;      // the child windows listed in 処理(&W)
   bool qmenuAtStart_ = false;            // the settings show the quick menu at start
+  bool starting_ = false;                // the start runs (MDIForm_Load)
+  bool closeAfterStart_ = false;         // the window was closed while the start ran
   // Where the keys were when a command disabled the window: the widget that held them and those
   // of its child window it is part of that take them, nearest first; none when they went nowhere.
   // Held in place, so that a command short of memory still disables the window.

@@ -222,14 +222,8 @@ TEST_F(FirstUse, AfterACommandThatDisablesTheWindowTheKeysGoWhereTheUserLeftThem
   };
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
-    start(path);
-    frmMencho* m = MenchoLoaded();
+    frmMencho* m = startInTheAreaWindow(path);
     ASSERT_TRUE(m);
-    w->activateWindow();
-    w->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m->frame()));
-    m->ss->setActiveCell(1, 1);
-    m->ss->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), m->ss);
     SokKyoLoaded()->ss->setActiveCell(2, 3); // the station window's cursor on a distance
     way.run();
     QCoreApplication::processEvents(); // what the windows do before the user's next key

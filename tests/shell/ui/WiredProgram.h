@@ -11,6 +11,7 @@
 #include "entry/CondHooks.h"
 #include "entry/ui/EntryHooks.h"
 #include "entry/ui/EntryWindows.h"
+#include "entry/ui/frmMencho.h"
 #include "hooks/DigiMainHooks.h"
 #include "hooks/MenuHooks.h"
 #include "movement/IdoCmd.h"
@@ -20,6 +21,7 @@
 #include "output/PrintRun.h"
 #include "output/Printers.h"
 #include "output/ui/frmPrintOut.h"
+#include "route/common/ui/SsGrid.h"
 #include "route/RosFileRead.h"
 #include "sheets/accumulation/McvData.h"
 #include "sheets/masscurve/McvHooks.h"
@@ -29,6 +31,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <memory>
 #include <optional>
 
@@ -184,5 +188,16 @@ protected:
     ASSERT_TRUE(w->MDIForm_Load({true, route}));
     w->show();
     QCoreApplication::processEvents();
+  }
+  // The same with the keys in the first cell of its area window; none when they are not there.
+  frmMencho* startInTheAreaWindow(const QString& route) {
+    start(route);
+    frmMencho* m = MenchoLoaded();
+    if (!m) return nullptr;
+    w->activateWindow();
+    w->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(m->frame()));
+    m->ss->setActiveCell(1, 1);
+    m->ss->setFocus();
+    return QApplication::focusWidget() == m->ss ? m : nullptr;
   }
 };

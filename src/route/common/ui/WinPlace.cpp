@@ -95,3 +95,50 @@ QWidget* DialogOwner() {
   while (owner && owner->windowType() == Qt::Tool && owner->parentWidget()) owner = owner->parentWidget()->window();
   return owner && owner->isEnabled() ? owner : nullptr;
 }
+
+namespace {
+
+// Where the keyboard went as the program's window that had it lost it: to another program where
+// that window was still shown; nowhere yet where the program hid or closed it (a dialog that
+// closes), as the window system gives it to another of the program's windows.
+struct KeysGone final : QObject {
+  QPointer<QWindow> last;
+  bool toAnotherProgram = false;
+};
+QPointer<KeysGone> keysGone;
+
+} // namespace
+
+void WatchKeys() {
+  if (keysGone) return;
+  keysGone = new KeysGone;
+  keysGone->setParent(qApp);
+  keysGone->last = QGuiApplication::focusWindow();
+  QObject::connect(qApp, &QGuiApplication::focusWindowChanged, keysGone, [gone = keysGone.data()](QWindow* now) {
+    if (now)
+      gone->toAnotherProgram = false;
+    else if (gone->last && gone->last->isVisible())
+      gone->toAnotherProgram = true;
+    gone->last = now;
+  });
+}
+
+bool KeysInProgram() { return !keysGone || !keysGone->toAnotherProgram; }
+
+void ActivateInProgram(QWidget* window) {
+  if (KeysInProgram()) window->activateWindow();
+}
+
+void ShowInProgram(QWidget* window) {
+  if (KeysInProgram()) return window->show();
+  // Qt reads the attribute as it makes the window system's window; one made before is told
+  // through the property Qt keeps the attribute in.
+  const auto quietly = [window](bool on) {
+    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
+  };
+  const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+  quietly(true);
+  window->show();
+  quietly(quiet);
+}

@@ -1,6 +1,6 @@
 #pragma once
-// Placing windows: centring and the topmost layer. Positions are those of the window's
-// frame, in the screen's pixels.
+// Placing windows: centring, the topmost layer and the keyboard. Positions are those of the
+// window's frame, in the screen's pixels.
 class QWidget;
 
 // Centres the window on its screen, never above or left of the screen's top left corner. A
@@ -20,3 +20,14 @@ void SetNotTopmost(QWidget* window);
 // window takes no input (a run's disabled output dialog): a dialog is disabled with its
 // parent, so it then opens on its own, in front of the program's windows.
 QWidget* DialogOwner();
+// Follows where the keyboard goes from the program's windows, from now on (the program's start).
+void WatchKeys();
+// Whether the program holds the keyboard: the user did not take it to another program's window
+// since one of the program's windows last had it (a window of the program that closes or hides
+// lets it go to another of its windows). Without WatchKeys, always.
+bool KeysInProgram();
+// Activates the window where the program holds the keyboard. Where another program holds it, it
+// stays there: the window only becomes the one that takes it once the user comes back.
+void ActivateInProgram(QWidget* window);
+// Shows the window; it takes the keyboard only where the program holds it.
+void ShowInProgram(QWidget* window);

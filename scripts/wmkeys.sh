@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The real program under a window manager (openbox), driven with xdotool, beside another program
+# (xev) and a print server of the script's own (cupsd on a private socket, stopped with SIGSTOP to
+# hold a question or a print): a 上書き保存 that waits while the script holds the route's lock
+# gives the keys back to the area window's cell the user left, and where he went to the other
+# program meanwhile and typed there, it keeps the keys; once he comes back, they are in that cell.
+# A print that waits on the server while he goes to the other program leaves him there, its
+# windows shown without taking the keys. A close of the main window as the window manager sends
+# it, while the start waits for the server (before its wait window shows and after) or while 印刷
+# waits for it, ends the program, which writes its settings.
+# Run inside an X display: wmkeys.sh PROGRAM WORKDIR
+set -u
+program=$1 work=$2
+source "$(dirname "$0")/xwait.sh"
+fail() {
+  echo "keys: $*"
+  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  for p in "${other:-}" "${cups:-}" "${wm:-}"; do [ -n "$p" ] && kill -CONT "$p" 2>/dev/null && kill "$p" 2>/dev/null; done
+  exit 1
+}
+
+# A print server with one A4 queue (the default printer), whose backend writes each job into
+# $work/jobs; the program and the print system's tools are pointed at it.
+start_cups() {
+  local d=$work/cups
+  mkdir -p "$d"/bin/backend "$d"/spool/temp "$d"/log "$d"/cache "$d"/state "$work/jobs"
+  ln -s /usr/lib/cups/daemon "$d/bin/daemon"
+  printf '%s\n' "Listen $d/cups.sock" "LogLevel warn" "Browsing Off" "DefaultEncryption Never" \
+    "<Location />" "Order allow,deny" "Allow all" "</Location>" "<Policy default>" "<Limit All>" \
+    "Order allow,deny" "Allow all" "</Limit>" "</Policy>" >"$d/cupsd.conf"
+  printf '%s\n' "ServerRoot $d" "ServerBin $d/bin" "StateDir $d/state" "CacheDir $d/cache" \
+    "RequestRoot $d/spool" "TempDir $d/spool/temp" "ErrorLog $d/log/error_log" >"$d/cups-files.conf"
+  printf '%s\n' '#!/bin/sh' '[ $# -eq 0 ] && { echo "direct qxjobs \"Unknown\" \"jobs\""; exit 0; }' \
+    'if [ -n "$6" ]; then cat "$6"; else cat; fi >"${DEVICE_URI#qxjobs:}/job-$1.part" || exit 1' \
+    'mv "${DEVICE_URI#qxjobs:}/job-$1.part" "${DEVICE_URI#qxjobs:}/job-$1.pdf"' >"$d/bin/backend/qxjobs"
+  chmod 700 "$d/bin/backend/qxjobs"
+  printf '%s\n' '*PPD-Adobe: "4.3"' '*FormatVersion: "4.3"' '*FileVersion: "1.0"' '*LanguageVersion: English' \
+    '*LanguageEncoding: ISOLatin1' '*PCFileName: "QXKEYS.PPD"' '*Manufacturer: "QX-MOK"' '*Product: "(Keys)"' \
+    '*ModelName: "QX-MOK Keys"' '*ShortNickName: "QX-MOK Keys"' '*NickName: "QX-MOK Keys"' \
+    '*PSVersion: "(3010.000) 0"' '*LanguageLevel: "3"' '*ColorDevice: False' '*DefaultColorSpace: Gray' \
+    '*FileSystem: False' '*Throughput: "1"' '*TTRasterizer: Type42' '*cupsFilter: "application/pdf 0 -"' \
+    '*OpenUI *PageSize/Media Size: PickOne' '*OrderDependency: 10 AnySetup *PageSize' '*DefaultPageSize: A4' \
+    '*PageSize A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"' '*CloseUI: *PageSize' \
+    '*OpenUI *PageRegion: PickOne' '*OrderDependency: 10 AnySetup *PageRegion' '*DefaultPageRegion: A4' \
+    '*PageRegion A4/A4: "<</PageSize[595 842]/ImagingBBox null>>setpagedevice"' '*CloseUI: *PageRegion' \
+    '*DefaultImageableArea: A4' '*ImageableArea A4/A4: "0 0 595 842"' '*DefaultPaperDimension: A4' \
+    '*PaperDimension A4/A4: "595 842"' >"$d/a4.ppd"
+  export CUPS_SERVER=$d/cups.sock
+  /usr/sbin/cupsd -f -c "$d/cupsd.conf" -s "$d/cups-files.conf" &
+  cups=$!
+  for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  lpadmin -p qxkeys -E -v "qxjobs:$work/jobs" -P "$d/a4.ppd" 2>/dev/null && lpadmin -d qxkeys ||
+    fail "the print server took no queue"
+}
+
+# The window that has the keyboard, by name.
+keys_at() { xdotool getwindowname "$(xdotool getwindowfocus)" 2>/dev/null; }
+# The stations whose area lines hold the value in the saved route.
+saved_under() {
+  sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
+}
+# Waits until a save put the value into the route file.
+until_saved() {
+  for _ in $(seq 100); do [ -n "$(saved_under "$1")" ] && return 0; sleep 0.1; done
+  fail "$2"
+}
+# Starts the program; sets pid and main.
+start() {
+  "$program" /NOT "$@" &
+  pid=$!
+  main=$(wait_win "^QX-MOK") && [ -n "$main" ] || fail "the main window did not appear"
+  sleep 1
+}
+# The other program's window takes the keys, and the user types there.
+elsewhere() {
+  xdotool windowactivate --sync "$other_win" 2>/dev/null
+  xdotool type --delay 40 "elsewhere"
+  [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
+}
+# 印刷 of the output dialog's first sheet with the print server stopped; returns as its wait window
+# shows.
+print_waiting() {
+  local d
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  keys ctrl+p
+  d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
+  xdotool windowactivate --sync "$d" 2>/dev/null
+  sleep 0.3
+  kill -STOP "$cups"
+  keys Home Return
+  [ -n "$(wait_win "^印刷$")" ] || fail "no wait window while the print server is stopped"
+}
+ended_with_settings() {
+  ended "$1"
+  grep -q '^\[MainWin\]' "$QXMOK_WINDIR/QXWINMOK.INI" 2>/dev/null || fail "$1: no settings written"
+  rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
+}
+
+start_wm
+start_cups
+xev -name other >/dev/null 2>&1 &
+other=$!
+other_win=$(wait_win "^other$") && [ -n "$other_win" ] || fail "the other program did not show"
+
+# The keys in the area window's cell of station 5 (NO.3): the area window closed with Ctrl+F1, the
+# station window's cursor moved down four rows and the area window shown again.
+route=$work/route.MOK
+cp "$(dirname "$0")/../samples/sample.MOK" "$route"
+start "$route"
+q=$(wait_win "簡易メニュー")
+read -r qw qh < <(xdotool getwindowgeometry "$q" | awk '/Geometry/ {sub("x", " ", $2); print $2}')
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys ctrl+F1
+xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1 # 測点・距離
+sleep 0.5
+keys Down Down Down Down ctrl+F1
+# 上書き保存 waits while the script holds the route; the user stays, then goes to the other program.
+for way in stays goes; do
+  value=$([ $way = stays ] && echo 71 || echo 72)
+  exec 9<"$route"
+  flock -x 9
+  xdotool type --delay 40 "$value"
+  keys Return ctrl+s
+  [ $way = goes ] && elsewhere
+  sleep 1
+  exec 9<&- # the route let go: the save goes on
+  until_saved "$value" "the save held on the route did not end ($way)"
+  sleep 1 # what the program does as the save ends
+  if [ $way = goes ]; then
+    [ "$(keys_at)" = other ] || fail "the save took the keys from the other program: they are in \"$(keys_at)\""
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    sleep 0.5
+  fi
+  xdotool type --delay 40 "$((value + 10))"
+  keys Return ctrl+s
+  until_saved "$((value + 10))" "the user $way: a value typed after the save did not reach the area window"
+  typed=$(saved_under "$((value + 10))")
+  [ "$typed" = "5 " ] || fail "the user $way: a value typed after the save was saved under station(s) $typed"
+done
+
+# 印刷 of the first sheet waits for the stopped print server; the user goes to the other program.
+print_waiting
+elsewhere
+kill -CONT "$cups"
+for _ in $(seq 150); do ls "$work"/jobs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
+ls "$work"/jobs/*.pdf >/dev/null 2>&1 || fail "the print did not arrive"
+for _ in $(seq 50); do xdotool search --onlyvisible --name "^印刷中" >/dev/null 2>&1 || break; sleep 0.2; done
+sleep 1
+[ "$(keys_at)" = other ] || fail "the print took the keys from the other program: they are in \"$(keys_at)\""
+kill "$pid"
+wait "$pid" 2>/dev/null
+pid=""
+
+# The start waits for the stopped server; the main window is closed before the wait window shows
+# (the window is not mapped yet: the close goes to it as the window manager would send it) and
+# while it shows.
+rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
+for when in before after; do
+  kill -STOP "$cups"
+  "$program" /NOT &
+  pid=$!
+  main=""
+  for _ in $(seq 100); do main=$(xdotool search --name "^QX-MOK" 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
+  [ -n "$main" ] || fail "the main window was not made"
+  [ $when = after ] && { [ -n "$(wait_win "^印刷$")" ] || fail "no wait window at the start"; }
+  python3 "$(dirname "$0")/wmclose.py" "$main"
+  ended_with_settings "a close $when the start's wait window showed did not end the program"
+  kill -CONT "$cups"
+done
+
+# 印刷 waits for the stopped server; the main window's close box (Alt+F4 on it) ends the program
+# after the question about the route's changes (いいえ): a value typed first changed it.
+start "$route"
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool type --delay 40 9
+keys Return
+print_waiting
+xdotool windowactivate --sync "$main" 2>/dev/null
+keys alt+F4
+[ "$(xdotool getwindowname "$(xdotool getactivewindow)")" = "QX-MOK 土量計算システム" ] ||
+  fail "the close during 印刷's wait asked nothing: \"$(keys_at)\" has the keys"
+keys alt+n
+ended_with_settings "a close during 印刷's wait did not end the program"
+kill -CONT "$cups"
+kill "$other" "$cups" "$wm" 2>/dev/null
+echo "keys: the keys left where the user is after a held save and print; closes during the print system's waits end the program"

@@ -1,0 +1,36 @@
+#pragma once
+// What the window system tells the program, handed to Qt as its platform plugin hands it: another
+// program's window takes the keyboard, the user comes back to one of the program's windows, the
+// window manager closes a window (its close box). Qt takes these through its platform interface,
+// whose header it does not install: the functions it exports for them are named here.
+#include <Qt>
+
+class QWindow;
+
+class QWindowSystemInterface {
+public:
+  struct SynchronousDelivery;
+  struct AsynchronousDelivery;
+  template <typename Delivery>
+  static void handleWindowActivated(QWindow* window, Qt::FocusReason reason);
+  template <typename Delivery>
+  static bool handleCloseEvent(QWindow* window);
+};
+
+// Another program's window takes the keyboard: none of the program's windows is active.
+inline void KeysToAnotherProgram() {
+  QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+      nullptr, Qt::ActiveWindowFocusReason);
+}
+
+// The user comes back to the window: it is the active one again.
+inline void KeysBackTo(QWindow* window) {
+  QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
+      window, Qt::ActiveWindowFocusReason);
+}
+
+// The window manager closes the window: the close waits in the queue with the user's input, as
+// the platform hands it on.
+inline void CloseAsTheWindowManager(QWindow* window) {
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(window);
+}
