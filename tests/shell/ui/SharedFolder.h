@@ -199,11 +199,12 @@ protected:
       return said();
     };
   }
-  // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
-  // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
-  // whole.
-  static void strokeAtLastStation(RosData& r) {
-    CellList& cells = r.SokData[std::size_t(r.SOKCNT)].MENCHO;
+  // A stroke at the route's last station, so that its stroke files tell a route of fewer
+  // stations: read into one, their lines there go nowhere, and it holds them not whole.
+  static void strokeAtLastStation(RosData& r) { strokeAt(r, r.SOKCNT); }
+  // A stroke at the station (item 1, value set 1).
+  static void strokeAt(RosData& r, Long station) {
+    CellList& cells = r.SokData[std::size_t(station)].MENCHO;
     if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
     MenchoSide& side = cells[1].SIDE[1];
     side.STROKE.resize(1);
