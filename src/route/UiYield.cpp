@@ -2,7 +2,6 @@
 
 #include "route/common/WaitSec.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 
 void UiYield(unsigned weight) {
@@ -13,5 +12,5 @@ void UiYield(unsigned weight) {
   if (calls / 256 == before / 256 || YieldsHeld::Now()) return;
   if (clock.isValid() && clock.elapsed() < 40) return;
   clock.start();
-  if (QCoreApplication::instance()) HandleEvents();
+  HandleEvents();
 }

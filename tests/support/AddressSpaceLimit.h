@@ -62,13 +62,6 @@ inline int PoolThreadsRunning() {
   return n;
 }
 
-// The threads the global pool counts as busy for good: those of the process a child was forked
-// from, which the child does not have.
-inline int& PoolPhantoms() {
-  static int phantoms = 0;
-  return phantoms;
-}
-
 // Waits until every thread of the global pool but the phantoms has started (its start takes
 // memory of its own) and waits for work. A child that hangs here ends by its alarm.
 inline void PoolThreadsWaiting() {

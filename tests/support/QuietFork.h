@@ -39,9 +39,16 @@ inline int ProgramThreadsRunning() {
   return n;
 }
 
+// The threads the global pool counts as busy for good: those of the process a child was forked
+// from, which the child does not have.
+inline int& PoolPhantoms() {
+  static int phantoms = 0;
+  return phantoms;
+}
+
 inline pid_t QuietFork() {
   // (The pool's own waitForDone would end the threads the program keeps in it.)
-  for (int i = 0; i < 200 && (ProgramThreadsRunning() > 0 || QThreadPool::globalInstance()->activeThreadCount() > 0); ++i)
+  for (int i = 0; i < 200 && (ProgramThreadsRunning() > 0 || QThreadPool::globalInstance()->activeThreadCount() > PoolPhantoms()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   const std::unique_lock gate(ForkGate());
   return fork();

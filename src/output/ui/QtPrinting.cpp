@@ -1,6 +1,5 @@
 #include "output/ui/QtPrinting.h"
 
-#include "output/AddressRoom.h"
 #include "output/CupsLink.h"
 #include "output/PageRender.h"
 #include "output/PrevHost.h"
@@ -11,6 +10,7 @@
 #include "output/ui/PrinterAnswers.h"
 #include "output/ui/QueueOptions.h"
 #include "output/ui/frmprev.h"
+#include "route/common/AddressRoom.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/PrivateFolder.h"

@@ -1,11 +1,10 @@
 #include "route/common/RouteLock.h"
 
 #include "route/common/Dialogs.h"
+#include "route/common/WaitSec.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -59,12 +58,6 @@ int lockFile(int dir, const char* name) {
 
 bool heldByAnother(int err) { return err == EWOULDBLOCK || err == EINTR; }
 
-// Lets the windows repaint while the program waits; what the user types waits with it.
-void repaint() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 } // namespace
 
 bool RouteLock::tryTake(const QString& path) {
@@ -89,7 +82,8 @@ bool RouteLock::take(const QString& path, For use) {
     for (;;) {
       if (tryTake(path)) return true;
       if (waited.elapsed() >= kPatience) break;
-      repaint();
+      // The windows repaint while the program waits; what the user types waits with it.
+      HandleEvents(false);
       ::usleep(kPoll * 1000);
     }
     const bool save = use == For::Save;

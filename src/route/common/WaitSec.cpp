@@ -1,5 +1,6 @@
 #include "route/common/WaitSec.h"
 
+#include "route/common/AddressRoom.h"
 #include "route/common/RouteLock.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,21 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+
+namespace {
+
+// The address space the events may take: a repaint of the program's windows in a save took up
+// to 400 KB, a main window of a 4K screen's size too; kept with a wide margin for a glyph cache
+// that grows for characters not drawn before.
+constexpr std::size_t kEventRoom = std::size_t(16) << 20;
+
+bool uiThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+} // namespace
 
 void WaitSec(std::int32_t seconds) {
   if (seconds <= 0) return;
@@ -26,14 +42,15 @@ void WaitSec(std::int32_t seconds) {
 }
 
 void DoEvents() {
-  const QCoreApplication* app = QCoreApplication::instance();
-  if (!app || QThread::currentThread() != app->thread() || YieldsHeld::Now()) return;
+  if (!uiThread() || YieldsHeld::Now()) return;
   static QElapsedTimer last;
   if (last.isValid() && last.elapsed() < 50) return;
   last.start();
   HandleEvents();
 }
 
-void HandleEvents() {
-  QCoreApplication::processEvents(RouteLock::AnyHeld() ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents);
+void HandleEvents(bool userInput) {
+  if (!uiThread() || !AddressRoom(kEventRoom).held()) return;
+  QCoreApplication::processEvents(userInput && !RouteLock::AnyHeld() ? QEventLoop::AllEvents
+                                                                     : QEventLoop::ExcludeUserInputEvents);
 }

@@ -207,9 +207,8 @@ protected:
       return said();
     };
   }
-  // A stroke at the route's last station (item 1, value set 1), so that its stroke files tell a
-  // route of fewer stations: read into one, their lines there go nowhere, and it holds them not
-  // whole.
+  // A stroke at the route's last station, so that its stroke files tell a route of fewer
+  // stations: read into one, their lines there go nowhere, and it holds them not whole.
   static void strokeAtLastStation(RosData& r) { strokeAt(r, r.SOKCNT); }
   // A stroke at the station (item 1, value set 1).
   static void strokeAt(RosData& r, Long station) {

@@ -1,4 +1,4 @@
-#include "output/AddressRoom.h"
+#include "route/common/AddressRoom.h"
 
 #include <sys/mman.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Address space kept aside: a mapping that holds no memory, only room, so that work that must
-// finish (Qt ending a PDF) has the room when memory ran short while it was set aside.
+// finish (Qt ending a PDF) has the room when memory ran short while it was set aside; or only
+// looked for, before work that cannot run short (Qt's dialogs and painting).
 #include <cstddef>
 
 class AddressRoom {
