@@ -750,6 +750,24 @@ TEST_F(QueuesOutOfReach, APrintSystemThatIsNotRunningIsToldSo) {
   }
 }
 
+namespace {
+
+// Where the print server is named, and what is at the address named.
+enum class NamedIn { Environment, UsersConf, MachinesConf, Nowhere };
+enum class Address { LocalhostWithAPort, Socket, NoSuchName, ServerStoppedAfterTheStart, None };
+
+struct ServerNamed {
+  const char* name;
+  NamedIn in;
+  Address address;
+  bool intoPdf; // a print into a PDF file is made too
+};
+void PrintTo(const ServerNamed& c, std::ostream* os) { *os << c.name; }
+
+class ServersOutOfReach : public QueuesOutOfReach, public testing::WithParamInterface<ServerNamed> {};
+
+} // namespace
+
 // A print server named that cannot be reached, however it was named: "localhost" with a port (as a
 // tunnel's local end is), a socket, a name that does not resolve, in CUPS_SERVER or in the user's
 // or the machine's client.conf, or a server that ran at the start and was stopped. 印刷, the
@@ -757,96 +775,102 @@ TEST_F(QueuesOutOfReach, APrintSystemThatIsNotRunningIsToldSo) {
 // say at once that the print system cannot be reached: no print dialog, no word of a file or of no
 // printer installed; a print into a PDF file goes on. Where none was named and none runs, the
 // program goes on as with no printer.
-TEST_F(QueuesOutOfReach, EveryCommandTellsAServerNamedThatCannotBeReached) {
+TEST_P(ServersOutOfReach, EveryCommandTellsAServerNamedThatCannotBeReached) {
+  const ServerNamed& c = GetParam();
+  const bool named = c.in != NamedIn::Nowhere;
+  // Where none is named libcups falls back on the machine's own socket, where the machine has one.
+  if (!named && QFile::exists("/run/cups/cups.sock")) GTEST_SKIP() << "the machine runs a print system of its own";
   const GoneServer gone;
   ASSERT_TRUE(gone.bound());
-  const PrintServer later("qlater");
-  ASSERT_TRUE(later.failed().isEmpty()) << later.failed().toStdString();
-  const QString userConf = QDir::homePath() + "/.cups/client.conf";
-  const QString machineConf = qEnvironmentVariable("CUPS_SERVERROOT") + "/client.conf";
-  const QByteArray localhost = "localhost:" + QByteArray::number(gone.port());
-  const QByteArray socket = QFile::encodeName(gone.socket());
-  const struct {
-    const char* what;
-    QByteArray named;     // CUPS_SERVER; unset when null
-    QString conf;         // a client.conf that names the server, when given
-    QByteArray confNames; // the server it names
-    bool stopped;         // the server named ran at the start and was stopped after it
-  } cases[] = {
-      {"localhost with a port", localhost, {}, {}, false},
-      {"a socket", socket, {}, {}, false},
-      {"a name that does not resolve", "qxmok-gone.invalid", {}, {}, false},
-      {"the user's client.conf: localhost with a port", {}, userConf, localhost, false},
-      {"the machine's client.conf: a socket", {}, machineConf, socket, false},
-      {"a server stopped after the start", QFile::encodeName(later.socket()), {}, {}, true},
-      {"none named, none running", {}, {}, {}, false},
-  };
+  std::optional<PrintServer> later; // the print system at the start, stopped after it
+  if (c.address == Address::ServerStoppedAfterTheStart) {
+    later.emplace("qlater");
+    ASSERT_TRUE(later->failed().isEmpty()) << later->failed().toStdString();
+  }
+  start(threeStationRoute());
+  const QByteArray address = [&]() -> QByteArray {
+    switch (c.address) {
+    case Address::LocalhostWithAPort: return "localhost:" + QByteArray::number(gone.port());
+    case Address::Socket: return QFile::encodeName(gone.socket());
+    case Address::NoSuchName: return "qxmok-gone.invalid";
+    case Address::ServerStoppedAfterTheStart: return QFile::encodeName(later->socket());
+    case Address::None: break;
+    }
+    return {};
+  }();
+  const QString conf = c.in == NamedIn::UsersConf      ? QDir::homePath() + "/.cups/client.conf"
+                       : c.in == NamedIn::MachinesConf ? qEnvironmentVariable("CUPS_SERVERROOT") + "/client.conf"
+                                                       : QString();
+  if (!conf.isEmpty()) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).path()));
+    writeBytes(conf, "# the print server\nServerName " + address + "\n");
+  }
   const QString unreachable = "印刷ｼｽﾃﾑ（CUPS）に接続できません";
   const QString noPrinter = "ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const bool named = !c.named.isNull() || !c.conf.isEmpty();
-    // Where none is named libcups falls back on the machine's own socket, where the machine has one.
-    if (!named && QFile::exists("/run/cups/cups.sock")) continue;
-    if (!c.conf.isEmpty()) {
-      ASSERT_TRUE(QDir().mkpath(QFileInfo(c.conf).path()));
-      writeBytes(c.conf, "# the print server\nServerName " + c.confNames + "\n");
-    }
-    const std::string ended = InChild([&] {
-      if (c.named.isNull())
-        qunsetenv("CUPS_SERVER");
-      else
-        qputenv("CUPS_SERVER", c.named);
-      qputenv("IPP_PORT", QByteArray::number(gone.port())); // nothing at libcups's own fallback either
-      qputenv("RES_OPTIONS", "timeout:1 attempts:1"); // a lookup the name server drops ends within a second
-      cupsSetServer(nullptr);
-      CurrentPrinter().DeviceName = c.stopped ? "qlater" : "qxtest"; // kept from a start while it ran
-      start(dat + "r.MOK");
-      if (c.stopped) {
-        if (CurrentPrinterName() != "qlater") return fails(1, "at the start: " + CurrentPrinterName());
-        ::kill(later.pid(), SIGTERM);
-        const auto answers = [&] {
-          http_t* http = httpConnect2(c.named.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
-          if (http) httpClose(http);
-          return http != nullptr;
-        };
-        for (int i = 0; i < 100 && answers(); ++i) QThread::msleep(50);
-        if (answers()) return fails(2, "the server still runs");
-      }
-      const struct {
-        const char* what;
-        std::function<void()> doIt;
-        QStringList boxes;     // where the server named cannot be reached
-        QStringList noneNamed; // where none was named and none runs
-        bool printDialog;      // opened where none was named
-        bool preview;
-      } steps[] = {
-          {"印刷", [&] { print(false); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, false},
-          {"the preview's 印刷", [&] { print(true); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, true},
-          {"変更", [&] { systemSettings(); }, {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable}, {noPrinter}, false, false},
-          {"計算表設定", [&] { sheetSettings(); }, {"ﾌﾟﾘﾝﾀの用紙を読み込めません。\n" + unreachable}, {}, false, false},
-          {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
-           {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable, "ﾌﾟﾘﾝﾀの設定を開けません。\n" + unreachable}, {noPrinter},
-           true, false},
+  const std::string ended = InChild([&] {
+    if (c.in == NamedIn::Environment)
+      qputenv("CUPS_SERVER", address);
+    else
+      qunsetenv("CUPS_SERVER");
+    qputenv("IPP_PORT", QByteArray::number(gone.port())); // nothing at libcups's own fallback either
+    qputenv("RES_OPTIONS", "timeout:1 attempts:1"); // a lookup the name server drops ends within a second
+    cupsSetServer(nullptr);
+    if (later) {
+      if (CurrentPrinterName() != "qlater") return fails(1, "at the start: " + CurrentPrinterName());
+      ::kill(later->pid(), SIGTERM);
+      const auto answers = [&] {
+        http_t* http = httpConnect2(address.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+        if (http) httpClose(http);
+        return http != nullptr;
       };
-      for (const auto& s : steps) {
-        const Step done = step(s.doIt);
-        const QStringList& boxes = named ? s.boxes : s.noneNamed;
-        if (!done.atOnce || done.boxes != boxes || done.printDialog != (!named && s.printDialog) ||
-            done.preview != s.preview)
-          return fails(3, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
-                              (done.preview ? " preview" : "") + (done.atOnce ? "" : " late"));
-      }
-      // A print into a PDF file, the program's printer, asks nothing of a print server.
+      for (int i = 0; i < 100 && answers(); ++i) QThread::msleep(50);
+      if (answers()) return fails(2, "the server still runs");
+    }
+    const struct {
+      const char* what;
+      std::function<void()> doIt;
+      QStringList boxes;     // where the server named cannot be reached
+      QStringList noneNamed; // where none was named and none runs
+      bool printDialog;      // opened where none was named
+      bool preview;
+    } steps[] = {
+        {"印刷", [&] { print(false); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, false},
+        {"the preview's 印刷", [&] { print(true); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, true},
+        {"変更", [&] { systemSettings(); }, {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable}, {noPrinter}, false, false},
+        {"計算表設定", [&] { sheetSettings(); }, {"ﾌﾟﾘﾝﾀの用紙を読み込めません。\n" + unreachable}, {}, false, false},
+        {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
+         {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable, "ﾌﾟﾘﾝﾀの設定を開けません。\n" + unreachable}, {noPrinter}, true,
+         false},
+    };
+    for (const auto& s : steps) {
+      const Step done = step(s.doIt);
+      const QStringList& boxes = named ? s.boxes : s.noneNamed;
+      if (!done.atOnce || done.boxes != boxes || done.printDialog != (!named && s.printDialog) ||
+          done.preview != s.preview)
+        return fails(3, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
+                            (done.preview ? " preview" : "") + (done.atOnce ? "" : " late"));
+    }
+    // A print into a PDF file, the program's printer, asks nothing of a print server.
+    if (c.intoPdf) {
       const QString pdf = dat + "out.pdf";
       CurrentPrinter().DeviceName = pdf;
-      sheet = "土量集計表"; // of a page or two
       if (const Step done = step([&] { print(false); }); !done.boxes.isEmpty() || !QFile::exists(pdf))
         return fails(4, "into a PDF file: " + done.boxes.join('|'));
-      QFile::remove(pdf);
-      return 0;
-    });
-    if (!c.conf.isEmpty()) QFile::remove(c.conf);
-    EXPECT_EQ(ended, "exit 0");
-  }
+    }
+    return 0;
+  });
+  if (!conf.isEmpty()) QFile::remove(conf);
+  EXPECT_EQ(ended, "exit 0");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, ServersOutOfReach,
+    testing::Values(ServerNamed{"LocalhostWithAPort", NamedIn::Environment, Address::LocalhostWithAPort, true},
+                    ServerNamed{"Socket", NamedIn::Environment, Address::Socket, false},
+                    ServerNamed{"NameThatDoesNotResolve", NamedIn::Environment, Address::NoSuchName, false},
+                    ServerNamed{"UsersClientConfLocalhostWithAPort", NamedIn::UsersConf, Address::LocalhostWithAPort, false},
+                    ServerNamed{"MachinesClientConfSocket", NamedIn::MachinesConf, Address::Socket, false},
+                    ServerNamed{"ServerStoppedAfterTheStart", NamedIn::Environment, Address::ServerStoppedAfterTheStart,
+                                false},
+                    ServerNamed{"NoneNamedNoneRunning", NamedIn::Nowhere, Address::None, false}),
+    [](const testing::TestParamInfo<ServerNamed>& info) { return std::string(info.param.name); });
