@@ -1,5 +1,7 @@
 #include "output/CupsLink.h"
 
+#include <QDir>
+#include <QFile>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -56,6 +58,30 @@ bool refused(ipp_status_t status) {
   return AsksForPassword(status) || status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHENTICATED;
 }
 
+// The server a client.conf names, as libcups reads it: its last ServerName with a value.
+QByteArray serverNamedIn(const QString& file) {
+  QByteArray named;
+  cups_file_t* conf = cupsFileOpen(QFile::encodeName(file).constData(), "r");
+  if (!conf) return named;
+  char line[1024];
+  char* value = nullptr;
+  int number = 0;
+  while (cupsFileGetConf(conf, line, sizeof line, &value, &number))
+    if (value && qstricmp(line, "ServerName") == 0) named = value;
+  cupsFileClose(conf);
+  return named;
+}
+
+// Whether the print system was named, as libcups takes it: CUPS_SERVER where it is set (set
+// empty, it names none), else the user's client.conf over the machine's.
+bool CupsServerNamed() {
+  if (qEnvironmentVariableIsSet("CUPS_SERVER")) return !qEnvironmentVariableIsEmpty("CUPS_SERVER");
+  const QString root = qEnvironmentVariableIsSet("CUPS_SERVERROOT") ? qEnvironmentVariable("CUPS_SERVERROOT")
+                                                                     : QStringLiteral("/etc/cups");
+  return !serverNamedIn(QDir::homePath() + QStringLiteral("/.cups/client.conf")).isEmpty() ||
+         !serverNamedIn(root + QStringLiteral("/client.conf")).isEmpty();
+}
+
 } // namespace
 
 CupsServer CupsServer::Current() { return {cupsServer(), ippPort(), cupsEncryption()}; }
@@ -82,15 +108,9 @@ bool BeginCupsThread() {
 
 bool RoomForCups() { return roomFor(kCupsWork); }
 
-bool CupsServerNamed() {
-  // libcups's own: the machine's socket, or localhost where that socket is missing.
-  const QByteArray host = CupsServer::Current().host;
-  return host != "localhost" && host != "/run/cups/cups.sock";
-}
-
-bool CupsReachable() {
+bool CupsServerGone() {
   int stop = 0;
-  return bool(ConnectCups(CupsServer::Current(), &stop));
+  return CupsServerNamed() && !ConnectCups(CupsServer::Current(), &stop);
 }
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {

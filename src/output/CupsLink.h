@@ -50,12 +50,10 @@ bool BeginCupsThread();
 // answers): a request that failed while it does not failed for memory, whatever libcups said.
 bool RoomForCups();
 
-// Whether the print system the calling thread uses was named (CUPS_SERVER, a client.conf) rather
-// than taken as the machine's own, which libcups falls back on where none was named.
-bool CupsServerNamed();
-
-// Whether the print system the calling thread uses takes a connection.
-bool CupsReachable();
+// Whether a print system was named, by any name (CUPS_SERVER, else the user's ~/.cups/client.conf
+// or the machine's client.conf), and the one the calling thread uses takes no connection. Where
+// none was named libcups falls back on the machine's own, which a machine may lack: not judged.
+bool CupsServerGone();
 
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
 // limit without an answer asks goOn whether to go on waiting (none: it is given up).

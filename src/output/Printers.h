@@ -30,7 +30,7 @@ struct PrintResult {
 // How a question to the print system ended: answered, cancelled by the user, not answered
 // within the time limit, met by the print system asking for a user name and password (none
 // is ever given), not asked whole for memory that ran short, or not asked for a print system
-// that cannot be reached (none runs where the program looks for it).
+// named that cannot be reached (none runs where it was named).
 enum class PrintSystemAnswer { Answered, Cancelled, NotAnswering, AsksForPassword, OutOfMemory, Unreachable };
 
 // A paper the way up a printer's driver defines it: width and height in millimetres, and the
@@ -48,7 +48,7 @@ class PrinterHost {
 public:
   virtual ~PrinterHost() = default;
   // Asks the print system afresh about its printers; the queries below then answer from what it
-  // said. The window answers while it waits.
+  // said (no printer, of one that cannot be reached). The window answers while it waits.
   virtual PrintSystemAnswer Ask() { return PrintSystemAnswer::Answered; }
   // The same without waiting: answered is called once the answers were taken in, unless context
   // went first. Answers that come while a command holds the old ones are dropped.

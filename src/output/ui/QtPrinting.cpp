@@ -84,10 +84,9 @@ std::unique_ptr<QPrinter> presetPrinter(const QString& name, PrintSystemAnswer& 
       printer->setPageOrientation(qtOrient(cur.Orientation));
       // Qt takes a print system it cannot reach for one without printers; a machine without a
       // print system of its own keeps the PDF output Qt offers.
-      const bool reached =
-          IsPdfPrinter(name) || !printer->printerName().isEmpty() || !CupsServerNamed() || CupsReachable();
+      const bool gone = !IsPdfPrinter(name) && printer->printerName().isEmpty() && CupsServerGone();
       *made = std::move(printer);
-      if (!reached) return PrintSystemAnswer::Unreachable;
+      if (gone) return PrintSystemAnswer::Unreachable;
       return told ? PrintSystemAnswer::Answered : PrintSystemAnswer::AsksForPassword;
     });
     if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::AsksForPassword ||
@@ -303,9 +302,12 @@ PrintSystemAnswer QtPrinterHost::Ask() {
     const auto taken = std::make_shared<PrinterAnswers>();
     const PrintSystemAnswer asked = AskPrintSystem([taken] {
       *taken = TakePrinterAnswers();
-      return taken->asksPassword ? PrintSystemAnswer::AsksForPassword : PrintSystemAnswer::Answered;
+      if (taken->asksPassword) return PrintSystemAnswer::AsksForPassword;
+      // Qt takes a print system it cannot reach for one without printers.
+      return taken->names.isEmpty() && CupsServerGone() ? PrintSystemAnswer::Unreachable : PrintSystemAnswer::Answered;
     });
-    if (asked == PrintSystemAnswer::Answered) answers_ = std::move(*taken);
+    // A print system that cannot be reached has no printers to tell of.
+    if (asked == PrintSystemAnswer::Answered || asked == PrintSystemAnswer::Unreachable) answers_ = std::move(*taken);
     markFresh();
     return asked;
   } catch (const std::bad_alloc&) {

@@ -384,6 +384,9 @@ void frmHyoJo::Form_Load() {
 }
 
 void frmHyoJo::HyoForm_Init() {
+  // The printer and its papers are asked of the print system once, up front.
+  const PrintSystemAnswer asked = AskPrinters();
+  const PrinterAnswersHeld said;
   cmbPrnUdType->clear();
   cmbPrnUdType->addItems({QStringLiteral("変更のあった所だけ印刷"), QStringLiteral("変更の有無に関らず印刷")});
   cmbPrnUdType->setCurrentIndex(Prog().PrnUdType == 0 || Prog().PrnUdType == 1 ? Prog().PrnUdType : -1);
@@ -392,11 +395,15 @@ void frmHyoJo::HyoForm_Init() {
     c->addItems(HeikoStyles());
   }
   const bool curve = Hyomode == u"MCV" || Hyomode == u"I_MCV";
-  lblPrnname->setText(curve && Prog().UsePlotter != 0 ? Prog().PlotterName : CurrentPrinterName());
+  const QString printer = curve && Prog().UsePlotter != 0 ? Prog().PlotterName : CurrentPrinterName();
+  lblPrnname->setText(printer);
   applyAppearance();
   if (Hyomode == u"ZLT") Pstyle = 6;
   if (Hyomode == u"JSK") Pstyle = 7;
   if (HyoModes().contains(Hyomode)) loadKind();
+  // Where the print system could not tell the printer's papers, the box says why.
+  if (const QString why = PrintSystemWhy(asked); !why.isEmpty() && !IsPdfPrinter(printer))
+    MsgBox(QStringLiteral("ﾌﾟﾘﾝﾀの用紙を読み込めません。\n") + why, MsgIcon::Exclamation, MsgButtons::Ok, windowTitle());
 }
 
 void frmHyoJo::applyAppearance() {

@@ -601,12 +601,15 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   // A print or preview asks the print system once, up front, and draws on its answers; a print
   // system that does not answer, or asks for a user name and password (to tell of its printers
   // or of the printer used), ends it with a box, as memory too short to ask does; a wait
-  // cancelled ends it quietly. Text output draws on what it said last.
+  // cancelled ends it quietly. One that cannot be reached ends a print on a queue so; a preview,
+  // or a print into a PDF file, goes on as with no printer. Text output draws on what it said last.
   if (index != 3) {
     PrintSystemAnswer asked = AskPrinters();
     showPrinter();
     if (asked == PrintSystemAnswer::Answered && PrinterAsksForPassword(printerText(sheet)))
       asked = PrintSystemAnswer::AsksForPassword;
+    if (asked == PrintSystemAnswer::Unreachable && (index != 0 || IsPdfPrinter(printerText(sheet))))
+      asked = PrintSystemAnswer::Answered;
     if (const PrintResult cannot = CannotPrint(asked, printerText(sheet)); !cannot.failure.isEmpty())
       MsgBox(cannot.failure, cannot.icon, MsgButtons::Ok, Prog().AppTitle);
     if (asked != PrintSystemAnswer::Answered) return;

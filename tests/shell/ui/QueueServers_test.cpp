@@ -4,6 +4,7 @@
 #include "PrintDialogScript.h"
 #include "QueuePrint.h"
 #include "entry/ui/frmSystemSet.h"
+#include "output/ui/frmHyoJo.h"
 #include "route/common/Ini.h"
 #include "support/FileBytes.h"
 #include "support/FreshProcess.h"
@@ -382,6 +383,23 @@ protected:
         },
         [this] { w->entry("mnuOpt_Basic")->trigger(); });
   }
+  // The output dialog's 変更 (ｼｽﾃﾑ条件) or its 計算表設定 for 土量計算表, the dialog left with ｷｬﾝｾﾙ.
+  void systemSettings() {
+    OnceOpen<frmSystemSet>([](frmSystemSet* d) { d->cmdOkcansel[1]->click(); },
+                           [this] { fromOutputDialog([](frmPrintOut* out) { out->cmdOpt->click(); }); });
+  }
+  void sheetSettings() {
+    OnceOpen<frmHyoJo>([](frmHyoJo* d) { d->cmdOkCancel[1]->click(); },
+                       [this] { fromOutputDialog([](frmPrintOut* out) { out->cmdoptKeiset->click(); }); });
+  }
+
+private:
+  void fromOutputDialog(const std::function<void(frmPrintOut*)>& press) {
+    if (frmPrintOut* out = PrintCommandOn(*w, "土量計算表")) {
+      press(out);
+      closeOutputDialog(out);
+    }
+  }
 };
 
 } // namespace
@@ -390,8 +408,8 @@ protected:
 // default printer) or of the whole server, reached over the network by the program started from
 // a terminal. The program starts at once and asks nothing, on the terminal or in any window;
 // 印刷, ﾌﾟﾚﾋﾞｭｰ and the printer of ｼｽﾃﾑ条件 are each told at once that the print system asks for
-// them (the printer dialog opens all the same where the server lists its printers), and the output
-// dialog opening says nothing. The program goes on with the route's unsaved
+// them (the printer dialog opens all the same where the server lists its printers), 計算表設定
+// where the server lists its printers only with one, and the output dialog opening says nothing. The program goes on with the route's unsaved
 // edits; the next print, to a queue that asks nothing, arrives whole, and the route is saved.
 TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
   ASSERT_TRUE(server->addQueue("qall", PrintServer::Papers::A4A3, true)); // the default printer
@@ -440,6 +458,9 @@ TEST_F(QueuePasswords, AServerThatAsksAPasswordForEverythingIsToldAtOnce) {
            {}},
           {"印刷", [&] { print(false); }, {cannotPrint}},
           {"ﾌﾟﾚﾋﾞｭｰ", [&] { print(true); }, {cannotPrint}},
+          // A server that lists its printers only with a password cannot tell their papers either.
+          {"計算表設定", [&] { sheetSettings(); },
+           c.listed ? QStringList{} : QStringList{"ﾌﾟﾘﾝﾀの用紙を読み込めません。\n" + asks}},
           // Opening, the dialog says why it shows no printer when it knows none.
           {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
            c.listed ? QStringList{cannotPrint + "\n\n別のﾌﾟﾘﾝﾀを選んで下さい。"}
@@ -675,6 +696,7 @@ public:
   bool bound() const { return bound_; }
   QString socket() const { return dir_.path() + "/cups.sock"; }
   QString loopback() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+  int port() const { return port_; }
 
 private:
   QTemporaryDir dir_{QDir::tempPath() + "/qxgone-XXXXXX"};
@@ -727,3 +749,128 @@ TEST_F(QueuesOutOfReach, APrintSystemThatIsNotRunningIsToldSo) {
     EXPECT_EQ(ended, "exit 0") << said.toStdString();
   }
 }
+
+namespace {
+
+// Where the print server is named, and what is at the address named.
+enum class NamedIn { Environment, UsersConf, MachinesConf, Nowhere };
+enum class Address { LocalhostWithAPort, Socket, NoSuchName, ServerStoppedAfterTheStart, None };
+
+struct ServerNamed {
+  const char* name;
+  NamedIn in;
+  Address address;
+  bool intoPdf; // a print into a PDF file is made too
+};
+void PrintTo(const ServerNamed& c, std::ostream* os) { *os << c.name; }
+
+class ServersOutOfReach : public QueuesOutOfReach, public testing::WithParamInterface<ServerNamed> {};
+
+} // namespace
+
+// A print server named that cannot be reached, however it was named: "localhost" with a port (as a
+// tunnel's local end is), a socket, a name that does not resolve, in CUPS_SERVER or in the user's
+// or the machine's client.conf, or a server that ran at the start and was stopped. 印刷, the
+// preview's 印刷, the output dialog's 変更 (ｼｽﾃﾑ条件), its 計算表設定 and the printer of ｼｽﾃﾑ条件 each
+// say at once that the print system cannot be reached: no print dialog, no word of a file or of no
+// printer installed; a print into a PDF file goes on. Where none was named and none runs, the
+// program goes on as with no printer.
+TEST_P(ServersOutOfReach, EveryCommandTellsAServerNamedThatCannotBeReached) {
+  const ServerNamed& c = GetParam();
+  const bool named = c.in != NamedIn::Nowhere;
+  // Where none is named libcups falls back on the machine's own socket, where the machine has one.
+  if (!named && QFile::exists("/run/cups/cups.sock")) GTEST_SKIP() << "the machine runs a print system of its own";
+  const GoneServer gone;
+  ASSERT_TRUE(gone.bound());
+  std::optional<PrintServer> later; // the print system at the start, stopped after it
+  if (c.address == Address::ServerStoppedAfterTheStart) {
+    later.emplace("qlater");
+    ASSERT_TRUE(later->failed().isEmpty()) << later->failed().toStdString();
+  }
+  start(threeStationRoute());
+  const QByteArray address = [&]() -> QByteArray {
+    switch (c.address) {
+    case Address::LocalhostWithAPort: return "localhost:" + QByteArray::number(gone.port());
+    case Address::Socket: return QFile::encodeName(gone.socket());
+    case Address::NoSuchName: return "qxmok-gone.invalid";
+    case Address::ServerStoppedAfterTheStart: return QFile::encodeName(later->socket());
+    case Address::None: break;
+    }
+    return {};
+  }();
+  const QString conf = c.in == NamedIn::UsersConf      ? QDir::homePath() + "/.cups/client.conf"
+                       : c.in == NamedIn::MachinesConf ? qEnvironmentVariable("CUPS_SERVERROOT") + "/client.conf"
+                                                       : QString();
+  if (!conf.isEmpty()) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(conf).path()));
+    writeBytes(conf, "# the print server\nServerName " + address + "\n");
+  }
+  const QString unreachable = "印刷ｼｽﾃﾑ（CUPS）に接続できません";
+  const QString noPrinter = "ﾌﾟﾘﾝﾀが組み込まれていません。ﾃﾞｽｸﾄｯﾌﾟの[設定]-[ﾌﾟﾘﾝﾀ]（CUPS）で、ﾌﾟﾘﾝﾀを組み込んで下さい。";
+  const std::string ended = InChild([&] {
+    if (c.in == NamedIn::Environment)
+      qputenv("CUPS_SERVER", address);
+    else
+      qunsetenv("CUPS_SERVER");
+    qputenv("IPP_PORT", QByteArray::number(gone.port())); // nothing at libcups's own fallback either
+    qputenv("RES_OPTIONS", "timeout:1 attempts:1"); // a lookup the name server drops ends within a second
+    cupsSetServer(nullptr);
+    if (later) {
+      if (CurrentPrinterName() != "qlater") return fails(1, "at the start: " + CurrentPrinterName());
+      ::kill(later->pid(), SIGTERM);
+      const auto answers = [&] {
+        http_t* http = httpConnect2(address.constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+        if (http) httpClose(http);
+        return http != nullptr;
+      };
+      for (int i = 0; i < 100 && answers(); ++i) QThread::msleep(50);
+      if (answers()) return fails(2, "the server still runs");
+    }
+    const struct {
+      const char* what;
+      std::function<void()> doIt;
+      QStringList boxes;     // where the server named cannot be reached
+      QStringList noneNamed; // where none was named and none runs
+      bool printDialog;      // opened where none was named
+      bool preview;
+    } steps[] = {
+        {"印刷", [&] { print(false); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, false},
+        {"the preview's 印刷", [&] { print(true); }, {"ﾌﾟﾘﾝﾀに出力できません。\n" + unreachable}, {}, true, true},
+        {"変更", [&] { systemSettings(); }, {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable}, {noPrinter}, false, false},
+        {"計算表設定", [&] { sheetSettings(); }, {"ﾌﾟﾘﾝﾀの用紙を読み込めません。\n" + unreachable}, {}, false, false},
+        {"ｼｽﾃﾑ条件's printer", [&] { printerSetUp(); },
+         {"ﾌﾟﾘﾝﾀの一覧を読み込めません。\n" + unreachable, "ﾌﾟﾘﾝﾀの設定を開けません。\n" + unreachable}, {noPrinter}, true,
+         false},
+    };
+    for (const auto& s : steps) {
+      const Step done = step(s.doIt);
+      const QStringList& boxes = named ? s.boxes : s.noneNamed;
+      if (!done.atOnce || done.boxes != boxes || done.printDialog != (!named && s.printDialog) ||
+          done.preview != s.preview)
+        return fails(3, QString(s.what) + ": " + done.boxes.join('|') + (done.printDialog ? " print dialog" : "") +
+                            (done.preview ? " preview" : "") + (done.atOnce ? "" : " late"));
+    }
+    // A print into a PDF file, the program's printer, asks nothing of a print server.
+    if (c.intoPdf) {
+      const QString pdf = dat + "out.pdf";
+      CurrentPrinter().DeviceName = pdf;
+      if (const Step done = step([&] { print(false); }); !done.boxes.isEmpty() || !QFile::exists(pdf))
+        return fails(4, "into a PDF file: " + done.boxes.join('|'));
+    }
+    return 0;
+  });
+  if (!conf.isEmpty()) QFile::remove(conf);
+  EXPECT_EQ(ended, "exit 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWay, ServersOutOfReach,
+    testing::Values(ServerNamed{"LocalhostWithAPort", NamedIn::Environment, Address::LocalhostWithAPort, true},
+                    ServerNamed{"Socket", NamedIn::Environment, Address::Socket, false},
+                    ServerNamed{"NameThatDoesNotResolve", NamedIn::Environment, Address::NoSuchName, false},
+                    ServerNamed{"UsersClientConfLocalhostWithAPort", NamedIn::UsersConf, Address::LocalhostWithAPort, false},
+                    ServerNamed{"MachinesClientConfSocket", NamedIn::MachinesConf, Address::Socket, false},
+                    ServerNamed{"ServerStoppedAfterTheStart", NamedIn::Environment, Address::ServerStoppedAfterTheStart,
+                                false},
+                    ServerNamed{"NoneNamedNoneRunning", NamedIn::Nowhere, Address::None, false}),
+    [](const testing::TestParamInfo<ServerNamed>& info) { return std::string(info.param.name); });
