@@ -30,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -658,13 +657,13 @@ TEST_F(SheetMargins, AValueTooWideForItsCellIsDrawnAndItsPaperNotBlamed) {
   }
 }
 
-// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ while the paper in effect is
-// 長形3号 (120 x 235 mm), margins 0: 計算表設定's OK refuses it as the preview does, both naming
-// the paper by its size.
+// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ on a printer whose one paper is
+// 長形3号 (120 x 235 mm), so that its fonts keep their laid-out size, margins 0: 計算表設定's OK
+// refuses it as the preview does, both naming the paper by its size.
 TEST_F(SheetMargins, APaperOfTheUsersSizeIsRefusedAtOkAsAtThePreviewNamedByItsSize) {
   const Sheet sheet{"土量計算表", "dor01.qxp"};
-  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
-  PrevVp().setPageSize(QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+  printers->defaultSize = QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  printers->sizes = {printers->defaultSize};
   settings(sheet, 1, 1, 256, 1);
   const QString refused = "用紙 120 x 235 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
                           "この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。";
@@ -1153,15 +1152,14 @@ std::vector<QueuePaper> envelopesAlone() {
           {"EnvB6", {176 * kPt, 125 * kPt}, {e, e, e, e}}};
 }
 
-// The paper of the user's size the tests choose (ユーザー定義のサイズ, which takes the size of the
-// paper in effect): 長形3号, as the test's queues define it.
+// The paper of the user's size (ユーザー定義のサイズ, the printer's own paper): the queues' default
+// 長形3号, A4 for a PDF file.
 constexpr Integer kUserPaper = 256;
-const QSizeF kChou3(120, 235);
 
 // A sheet, its orientation, the printer: a PDF file ("pdf"), a queue whose driver defines the
 // envelopes wider than tall ("qxwide") or taller than wide ("qxupright") beside A4, or one whose
-// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (the user's
-// size: 長形3号).
+// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (or the user's
+// size).
 class EachEnvelopeSheet : public SheetMargins,
                           public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
@@ -1192,6 +1190,9 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
     if (!alone) driven.push_back({"A4", {595, 842}, {}});
     driven.insert(driven.end(), papers.begin(), papers.end());
     ASSERT_TRUE(server->addQueue(queue, driven, "Plus90"));
+    if (code == kUserPaper) {
+      ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-o", "PageSize=EnvChou3"}));
+    }
   }
   // The coordinate sheets list every point of every stroke: fewer stations fill their pages.
   const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
@@ -1204,10 +1205,7 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   const QString style = prog + "/SCR/" + sheet.style;
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
-  // The user's size is the paper in effect, here 長形3号.
-  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
-  if (code == kUserPaper) PrevVp().setPageSize(QPageSize(kChou3, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-  const QString paperName = code == kUserPaper ? "120 x 235 mm" : GetPaperName(code).trimmed();
+  const QString paperName = code != kUserPaper ? GetPaperName(code).trimmed() : pdf ? "210 x 297 mm" : "120 x 235 mm";
   {
     {
       const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
