@@ -90,9 +90,9 @@ void MarginRefused(const MarginOverrun& over, const LaidOutPaper& paper, float t
 // define it would put the sheet on a paper of its own choosing. When it does not, a box (exclamation,
 // caption "印刷") says so, naming the paper and the printer ("用紙 B5、182 x 257 mm はﾌﾟﾘﾝﾀ LP1 では
 // 使用出来ません。") and where the paper is set, before anything is drawn. Any paper is taken by a PDF
-// file, with no printer, for a code without a size of its own, while the printer's papers are not
-// known (the print then says why), and on the plotter a mass curve's run prints on (whose paper the
-// user sets).
+// file, with no printer, while the printer's papers are not known (the print then says why), and on
+// the plotter a mass curve's run prints on (whose paper the user sets); a code without a size of its
+// own is the printer's own paper (PrinterPageSize).
 bool PaperOnPrinter(Integer paperSize);
 
 // The page settings of a sheet that decide its room.

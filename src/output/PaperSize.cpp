@@ -90,6 +90,21 @@ QPageSize PaperPageSize(int code) {
   return QPageSize(QSizeF(row->width, row->height), row->unit, QString(), QPageSize::FuzzyMatch);
 }
 
+QPageSize PrinterPageSize(int code, const QString& printer) {
+  if (const QPageSize own = PaperPageSize(code); own.isValid()) return own;
+  const QPageSize a4(QPageSize::A4);
+  if (!Printers() || printer.isEmpty() || IsPdfPrinter(printer)) return a4;
+  QPageSize paper = Printers()->DefaultPageSize(printer);
+  if (!paper.isValid()) {
+    const QList<QPageSize> sizes = Printers()->PageSizes(printer);
+    paper = sizes.isEmpty() ? a4 : sizes.first();
+  }
+  // Upright, as every paper of the list: the sheet's orientation turns it.
+  const QSizeF size = paper.definitionSize();
+  if (size.width() <= size.height()) return paper;
+  return QPageSize(size.transposed(), paper.definitionUnits(), paper.name(), QPageSize::FuzzyMatch);
+}
+
 QSizeF PageTwips(const QPageSize& size, PaperOrient orient) {
   const QSizeF s = size.definitionUnits() == QPageSize::Inch
                        ? size.definitionSize() * 1440.0
@@ -151,13 +166,12 @@ float GetPaperRatio(Integer a, Integer b) {
   const std::vector<Integer> accepted = PrinterPaperCodes();
   Integer& current = CurrentPrinter().Papersize;
   auto select = [&](Integer code) {
-    if (std::find(accepted.begin(), accepted.end(), code) != accepted.end()) current = code;
-    const QPageSize size = PaperPageSize(current);
-    return size.isValid() ? PageTwips(size, PaperOrient::Portrait) : QSizeF();
+    if (!PaperPageSize(code).isValid() || std::find(accepted.begin(), accepted.end(), code) != accepted.end())
+      current = code;
+    return PageTwips(PrinterPageSize(current, CurrentPrinterName()), PaperOrient::Portrait);
   };
   const QSizeF sa = select(a);
   const QSizeF sb = select(b);
-  if (sa.isEmpty() || sb.isEmpty()) return 1.0f;
   const float w = static_cast<float>(sa.width() / sb.width());
   const float h = static_cast<float>(sa.height() / sb.height());
   return std::min(w, h);

@@ -16,8 +16,13 @@ PaperOrient OrientFromRos(int ORIENT);   // route settings: 1 portrait, 2 landsc
 PaperOrient OrientFromCode(int code);    // print control and SetPaper: 0 portrait, 1 landscape
 
 // The page size of a paper code, or an invalid size for a code without a size of its own
-// (the user size 256 and the plotter drivers' codes): such a code keeps the size in effect.
+// (the user size 256 and the plotter drivers' codes): such a code is the printer's own paper.
 QPageSize PaperPageSize(int code);
+// The page size a paper code stands for on the printer: its own, or for a code without one the
+// printer's own paper, which a queue names in the job: the default paper its driver is set to
+// (the first it has where none is set), taken upright; A4 on a PDF file, with no printer and while
+// the printer's papers are not known.
+QPageSize PrinterPageSize(int code, const QString& printer);
 // Width and height in twips (1440 per inch) of a page size turned to the orientation.
 QSizeF PageTwips(const QPageSize& size, PaperOrient orient);
 // The page size, unturned, of a page of that many twips in that orientation; a standard size
@@ -47,6 +52,7 @@ PaperListState& Papers();
 void ChkPaperSize();
 
 // The factor by which a layout drawn for paper b is scaled to fit paper a: the smaller of
-// the width and height ratios. A code without a size leaves the paper selected before in
-// effect; the current printer ends on paper b.
+// the width and height ratios. A paper the printer lacks leaves the paper selected before in
+// effect, a code without a size of its own selects the printer's own; the current printer ends
+// on paper b.
 float GetPaperRatio(Integer a, Integer b);

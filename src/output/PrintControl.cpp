@@ -131,8 +131,7 @@ bool PrintControl::LoadDoc(const QString& path) {
 
 void PrintControl::setPapersize(int code) {
   doc_.Papersize = code;
-  const QPageSize size = PaperPageSize(code);
-  if (size.isValid()) doc_.PageSize = PageTwips(size, doc_.Orientation);
+  doc_.PageSize = PageTwips(PrinterPageSize(code, Device()), doc_.Orientation);
 }
 
 void PrintControl::setPageSize(const QPageSize& size) {

@@ -56,8 +56,8 @@ public:
   FigureMark FiguresFrom() const { return figures_; }
   bool Preview = false;
 
-  // Paper of the document: a Windows paper code and the orientation. A code without a
-  // size of its own keeps the size in effect.
+  // Paper of the document: a Windows paper code and the orientation. A code without a size of
+  // its own is the paper of the control's printer (PrinterPageSize).
   int Papersize() const { return doc_.Papersize; }
   void setPapersize(int code);
   PaperOrient Orientation() const { return doc_.Orientation; }

@@ -56,6 +56,9 @@ public:
   virtual QStringList PrinterNames() const = 0; // installed printers, in the platform's order
   virtual QString DefaultPrinter() const = 0;   // empty when there is none
   virtual QList<QPageSize> PageSizes(const QString& printer) const = 0;
+  // The paper the printer takes where none is named: the default its driver is set to; invalid
+  // when unknown.
+  virtual QPageSize DefaultPageSize(const QString& /*printer*/) const { return {}; }
   // The printer's make and model as its driver reports it; empty when unknown.
   virtual QString MakeAndModel(const QString& /*printer*/) const { return {}; }
   // Whether the print system asked for a user name and password to tell of the printer.

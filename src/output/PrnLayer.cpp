@@ -5,6 +5,7 @@
 #include "output/DxfWriter.h"
 #include "output/PaperSize.h"
 #include "output/PrevHost.h"
+#include "output/Printers.h"
 #include "route/common/Cp932.h"
 #include "route/common/Figures.h"
 #include "route/common/WaitSec.h"
@@ -204,27 +205,26 @@ void SetScaleMm() {
 void SetPaper(Integer paperSize, Integer orientation) {
   if (dxfMode()) return;
   PrintControl& vp = PrnTarget();
-  const PaperOrient orient = OrientFromCode(orientation);
-  if (vp.Papersize() == paperSize && vp.Orientation() == orient) return;
-  vp.setPapersize(paperSize);
-  vp.setOrientation(orient);
+  const int wasCode = vp.Papersize();
+  const PaperOrient wasOrient = vp.Orientation();
+  const QSizeF wasSize(vp.PageWidth(), vp.PageHeight());
+  // The same code may stand for another paper: the printer's own, after the printer changed.
+  SetProbePaper(vp, paperSize, OrientFromCode(orientation));
+  if (vp.Papersize() == wasCode && vp.Orientation() == wasOrient && QSizeF(vp.PageWidth(), vp.PageHeight()) == wasSize)
+    return;
   vp.KillDoc();
   vp.Action(PrintControl::ActStartDoc);
 }
 
 void SetProbePaper(PrintControl& probe, Integer paperSize, PaperOrient orient) {
-  const PrintControl& vp = PrevVp();
   probe.setOrientation(orient);
-  if (!PaperPageSize(paperSize).isValid())
-    probe.setPageSize(TwipsPageSize(QSizeF(vp.PageWidth(), vp.PageHeight()), vp.Orientation()));
   probe.setPapersize(paperSize);
 }
 
 QString ProbePaperName(Integer paperSize) {
   const QString name = GetPaperName(paperSize).trimmed();
   if (PaperPageSize(paperSize).isValid() && !name.isEmpty()) return name;
-  const PrintControl& vp = PrevVp();
-  const QSizeF mm = TwipsPageSize(QSizeF(vp.PageWidth(), vp.PageHeight()), vp.Orientation()).size(QPageSize::Millimeter);
+  const QSizeF mm = PrinterPageSize(paperSize, CurrentPrinterName()).size(QPageSize::Millimeter);
   return QStringLiteral("%1 x %2 mm").arg(qRound(mm.width())).arg(qRound(mm.height()));
 }
 

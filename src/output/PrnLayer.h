@@ -84,15 +84,15 @@ void SetScaleMm();   // millimetres on the print control
 inline const QString kScaleFitRefused = QStringLiteral("計算表様式のSCALEの範囲が正しくありません");
 
 // Paper code and orientation in the print control's codes (0 portrait, 1 landscape). Nothing
-// for DXF or when the target has them already; otherwise the document in progress is
+// for DXF or when the target has that paper already; otherwise the document in progress is
 // discarded and a new one starts.
 void SetPaper(Integer paperSize, Integer orientation);
 
 // The paper SetPaper gives the preview's control (PrevVp), on a probe: a paper code without a
-// size of its own takes the size of the control's paper, as the print does.
+// size of its own is the printer's own paper (PrinterPageSize), as in the print.
 void SetProbePaper(PrintControl& probe, Integer paperSize, PaperOrient orient);
-// The name of that paper as the user knows it: its name, or the size of the control's paper,
-// upright, as "120 x 235 mm" for a code without a size of its own.
+// The name of that paper as the user knows it: its name, or for a code without a size of its own
+// the size of the printer's own paper, as "120 x 235 mm".
 QString ProbePaperName(Integer paperSize);
 
 // Draws with `draw` on `probe` in place of PrnTarget, off DXF and without margins, and gives

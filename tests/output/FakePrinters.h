@@ -20,6 +20,7 @@ struct FakePrinters : PrinterHost {
   QStringList PrinterNames() const override { return names; }
   QString DefaultPrinter() const override { return defaultName; }
   QList<QPageSize> PageSizes(const QString&) const override { return sizes; }
+  QPageSize DefaultPageSize(const QString&) const override { return defaultSize; }
   // A paper the driver defines answers its own size and margins, either way up it is asked; any
   // other size, as asked, the margins of all others.
   std::optional<DriverPaper> PaperOfDriver(const QString&, const QSizeF& mm) const override {
@@ -41,6 +42,7 @@ struct FakePrinters : PrinterHost {
   QStringList names;
   QString defaultName;
   QList<QPageSize> sizes;
+  QPageSize defaultSize; // the paper each takes where none is named; none when invalid
   QMarginsF margins; // millimetres every paper loses at its edges
   // Papers the driver defines, the way up it defines them, with the millimetres each loses at its edges.
   struct OwnPaper {

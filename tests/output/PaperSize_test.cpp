@@ -74,8 +74,13 @@ TEST_F(PaperTest, PaperRatio) {
   EXPECT_NEAR(GetPaperRatio(8, 9), 1.414, 0.001);
   EXPECT_NEAR(GetPaperRatio(9, 8), 0.707, 0.001);
   EXPECT_EQ(CurrentPrinter().Papersize, 8); // the printer ends on paper b
-  EXPECT_FLOAT_EQ(GetPaperRatio(8, 256), 1.0f); // b refused after a was taken
-  EXPECT_FLOAT_EQ(GetPaperRatio(256, 11), 2.0f); // a refused: the paper before, A3, against A5
+  EXPECT_FLOAT_EQ(GetPaperRatio(8, 13), 1.0f); // b refused after a was taken
+  EXPECT_FLOAT_EQ(GetPaperRatio(13, 11), 2.0f); // a refused: the paper before, A3, against A5
+  // The user's size is the printer's own paper, whatever was selected before.
+  printers.defaultSize = QPageSize(QPageSize::A4);
+  EXPECT_NEAR(GetPaperRatio(256, 8), 0.707, 0.001);
+  EXPECT_NEAR(GetPaperRatio(8, 256), 1.414, 0.001);
+  EXPECT_NEAR(GetPaperRatio(11, 256), 0.705, 0.001);
 }
 
 TEST_F(PaperTest, SelectPrinterMatchesTheNameExactly) {

@@ -7,6 +7,7 @@
 #include "route/common/Cp932.h"
 
 #include "route/common/ScriptedDialogs.h"
+#include "support/TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -273,15 +274,45 @@ TEST_F(PrnLayerTest, SetPaperRestartsTheDocumentOnlyOnAChange) {
   EXPECT_EQ(vp.Papersize(), 8);
 }
 
-TEST_F(PrnLayerTest, APaperWithoutASizeKeepsTheSizeInEffect) {
-  SetPaper(8, 1);
-  const double w = vp.PageWidth(), h = vp.PageHeight();
+// A paper without a size of its own (the user's size 256, a plotter driver's code) is the
+// printer's own, whatever paper was in effect before: a queue's default paper, the first it has
+// where it marks none, taken upright as the sheet's orientation turns it (a paper the driver
+// defines wider than tall lies wide at 横), and A4 on a PDF file or with no printer. The same
+// code on a printer whose own paper is another starts the document afresh on that paper.
+TEST_F(PrnLayerTest, APaperWithoutASizeIsThePrintersOwn) {
+  FakePrinters printers;
+  const Restore<PrinterState> kept{CurrentPrinter()};
+  const QPageSize a3(QPageSize::A3), a4(QPageSize::A4), a5(QPageSize::A5);
+  const QPageSize wide(QSizeF(235, 120), QPageSize::Millimeter, "Wide", QPageSize::FuzzyMatch);
+  const QPageSize upright(QSizeF(120, 235), QPageSize::Millimeter, "Wide", QPageSize::FuzzyMatch);
+  printers.sizes = {a3, a5};
+  const struct {
+    QString printer; // the program's printer: a queue, a PDF file, or none
+    QPageSize marked; // the queue's default paper
+    QPageSize own;
+  } cases[] = {{"LP1", a5, a5}, {"LP1", {}, a3}, {"LP1", wide, upright}, {"/tmp/sheet.pdf", a5, a4}, {"", a5, a4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printer.toStdString());
+    printers.names = c.printer == "LP1" ? QStringList{"LP1"} : QStringList();
+    printers.defaultName = printers.names.value(0);
+    CurrentPrinter().DeviceName = c.printer;
+    printers.defaultSize = c.marked;
+    SetPaper(9, 0);
+    SetPaper(256, 1);
+    EXPECT_EQ(vp.Papersize(), 256);
+    EXPECT_EQ(QSizeF(vp.PageWidth(), vp.PageHeight()), PageTwips(c.own, PaperOrient::Landscape));
+    SetPaper(265, 0); // a plotter driver's own code
+    EXPECT_EQ(QSizeF(vp.PageWidth(), vp.PageHeight()), PageTwips(c.own, PaperOrient::Portrait));
+  }
+  CurrentPrinter().DeviceName = "LP1";
+  printers.names = {"LP1"};
+  printers.defaultSize = a5;
   SetPaper(256, 1);
-  EXPECT_EQ(vp.Papersize(), 256);
-  EXPECT_DOUBLE_EQ(vp.PageWidth(), w);
-  SetPaper(265, 0); // a plotter driver's own code
-  EXPECT_DOUBLE_EQ(vp.PageWidth(), h);
-  EXPECT_DOUBLE_EQ(vp.PageHeight(), w);
+  PrnLine(0, 0, 10, 10);
+  printers.defaultSize = a3;
+  SetPaper(256, 1);
+  EXPECT_TRUE(items().empty());
+  EXPECT_EQ(QSizeF(vp.PageWidth(), vp.PageHeight()), PageTwips(a3, PaperOrient::Landscape));
 }
 
 TEST_F(PrnLayerTest, DrawingWithoutATargetGoesToThePreviewControl) {

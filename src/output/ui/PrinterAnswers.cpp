@@ -70,7 +70,7 @@ PrinterAnswers TakePrinterAnswers() {
     PrinterFacts facts;
     if (!info.isNull()) {
       DriverSays says = driverSays(name);
-      facts = {info.supportedPageSizes(), info.makeAndModel(), info.location(),
+      facts = {info.supportedPageSizes(), info.defaultPageSize(), info.makeAndModel(), info.location(),
                std::make_shared<QPrinter>(info, QPrinter::HighResolution), std::move(says.sizes), says.landscapeTurn};
       facts.layout->setPageSize(QPageSize(QPageSize::A4)); // reads the driver's papers and margins now
     }

@@ -16,6 +16,7 @@ class QPrinter;
 
 struct PrinterFacts {
   QList<QPageSize> sizes;
+  QPageSize defaultSize; // the paper it takes where none is named (PrinterHost::DefaultPageSize)
   QString makeAndModel;
   QString location;
   // Set up for the printer, its driver's papers read: its margins are worked out without asking

@@ -350,6 +350,10 @@ QList<QPageSize> QtPrinterHost::PageSizes(const QString& printer) const {
   return answers().of(printer).sizes;
 }
 
+QPageSize QtPrinterHost::DefaultPageSize(const QString& printer) const {
+  return answers().of(printer).defaultSize;
+}
+
 QString QtPrinterHost::MakeAndModel(const QString& printer) const {
   return answers().of(printer).makeAndModel;
 }

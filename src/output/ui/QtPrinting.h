@@ -23,6 +23,7 @@ public:
   QStringList PrinterNames() const override;
   QString DefaultPrinter() const override;
   QList<QPageSize> PageSizes(const QString& printer) const override;
+  QPageSize DefaultPageSize(const QString& printer) const override;
   QString MakeAndModel(const QString& printer) const override;
   bool AsksForPassword(const QString& printer) const override;
   std::optional<DriverPaper> PaperOfDriver(const QString& printer, const QSizeF& mm) const override;

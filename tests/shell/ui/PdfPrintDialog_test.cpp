@@ -165,6 +165,23 @@ TEST_F(PdfPrintDialog, ThePrintDialogShowsTheSheetsPaperAndTakesNoOther) {
   EXPECT_TRUE(whole(pdf));
 }
 
+// ユーザー定義のサイズ with no printer is A4, whatever paper a print before left in effect: after
+// 土量計算表 was printed on A3, the print dialog opens on A4 for it and the PDF is written on A4.
+TEST_F(PdfPrintDialog, ThePaperOfTheUsersSizeIsA4WhateverPaperWasInEffect) {
+  Ros().DOR_PRN.PAPERSIZE = 8;
+  printToPdf();
+  ASSERT_EQ(script.shown, QList<Paper>{(Paper{"A3", true})});
+  Ros().DOR_PRN.PAPERSIZE = 256;
+  QFile::remove(pdf);
+  printToPdf();
+  EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('|').toStdString();
+  ASSERT_EQ(script.shown.size(), 1);
+  EXPECT_EQ(script.shown[0], (Paper{"A4", true})) << script.shown[0].size.toStdString();
+  const QString info = pdfinfo(pdf);
+  if (info.isEmpty()) GTEST_SKIP() << "poppler-utils are not installed";
+  EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts \\(A4\\)"))) << info.toStdString();
+}
+
 // Address-space limits swept across the PDF print, from a little above what the program holds
 // to well above what the print needs, each in a child process with the limit set as the print
 // dialog's OK is pressed. Every child ends normally: the print either stops with the program's

@@ -5,6 +5,7 @@
 // one that spreads its items over pages fewer item columns, so that every station and every
 // total lies on the printable page; a drawing that cannot give way refuses the margin, naming
 // the largest that fits, in the sheet settings and when it is printed, and prints nothing.
+#include "InkRoom.h"
 #include "PrintCommand.h"
 #include "WiredProgram.h"
 #include "output/FakePrinters.h"
@@ -29,7 +30,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTimer>
@@ -657,13 +657,13 @@ TEST_F(SheetMargins, AValueTooWideForItsCellIsDrawnAndItsPaperNotBlamed) {
   }
 }
 
-// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ while the paper in effect is
-// 長形3号 (120 x 235 mm), margins 0: 計算表設定's OK refuses it as the preview does, both naming
-// the paper by its size.
+// 土量計算表 (dor01, laid out on A4 landscape) on ユーザー定義のサイズ on a printer whose one paper is
+// 長形3号 (120 x 235 mm), so that its fonts keep their laid-out size, margins 0: 計算表設定's OK
+// refuses it as the preview does, both naming the paper by its size.
 TEST_F(SheetMargins, APaperOfTheUsersSizeIsRefusedAtOkAsAtThePreviewNamedByItsSize) {
   const Sheet sheet{"土量計算表", "dor01.qxp"};
-  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
-  PrevVp().setPageSize(QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+  printers->defaultSize = QPageSize(QSizeF(120, 235), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  printers->sizes = {printers->defaultSize};
   settings(sheet, 1, 1, 256, 1);
   const QString refused = "用紙 120 x 235 mm では計算表が用紙の印刷できる範囲に収まりません。\n"
                           "この計算表は A4、210 x 297 mm 横 の用紙にﾚｲｱｳﾄされています。";
@@ -1129,8 +1129,6 @@ namespace {
 
 constexpr double kPt = 72 / 25.4; // points to a millimetre
 
-using QueuePaper = PrintServer::DriverPaper;
-
 // The envelopes of the test's drivers, DL (110 x 220 mm), B6 (176 x 125 mm) and 長形3号 (120 x 235
 // mm, which the paper list knows by no name), all defined wider than tall or all taller than
 // wide: each driver defines DL the way up the paper list does and B6 the other way up. Each
@@ -1154,74 +1152,14 @@ std::vector<QueuePaper> envelopesAlone() {
           {"EnvB6", {176 * kPt, 125 * kPt}, {e, e, e, e}}};
 }
 
-// The paper of the user's size the tests choose (ユーザー定義のサイズ, which takes the size of the
-// paper in effect): 長形3号, as the test's queues define it.
+// The paper of the user's size (ユーザー定義のサイズ, the printer's own paper): the queues' default
+// 長形3号, A4 for a PDF file.
 constexpr Integer kUserPaper = 256;
-const QSizeF kChou3(120, 235);
-
-// Where a page of `page` points may hold ink on a driver's paper: within the edges the driver
-// keeps, the page turned a quarter onto a paper defined the other way up, the way the driver turns
-// it (+90 counter-clockwise, -90 clockwise), or either way where it does not say. The whole page
-// where the driver does not define the paper (a PDF file).
-QRectF inkRoom(const QSizeF& page, const std::vector<QueuePaper>& papers, int turn) {
-  const auto same = [](QSizeF a, QSizeF b) { return std::abs(a.width() - b.width()) < 3 && std::abs(a.height() - b.height()) < 3; };
-  const QRectF whole(QPointF(0, 0), page);
-  for (const QueuePaper& p : papers) {
-    if (same(p.size, page)) return whole.marginsRemoved(p.edge);
-    if (!same(p.size, page.transposed())) continue;
-    const QMarginsF& e = p.edge;
-    if (turn == 90) return whole.marginsRemoved(QMarginsF(e.bottom(), e.left(), e.top(), e.right()));
-    if (turn == -90) return whole.marginsRemoved(QMarginsF(e.top(), e.right(), e.bottom(), e.left()));
-    const double across = std::max(e.top(), e.bottom()), along = std::max(e.left(), e.right());
-    return whole.marginsRemoved(QMarginsF(across, along, across, along));
-  }
-  return whole;
-}
-
-// The words of a PDF (pdftotext -bbox) that reach out of the ink room of their page by more
-// than a point; empty for none. Every page's size is read from the PDF.
-std::optional<QString> wordsOutside(const QString& pdf, const std::vector<QueuePaper>& papers, int turn) {
-  QProcess p;
-  p.start("pdftotext", {"-bbox", pdf, "-"});
-  if (!p.waitForStarted()) return std::nullopt;
-  EXPECT_TRUE(p.waitForFinished(60000));
-  const QString html = QString::fromUtf8(p.readAllStandardOutput());
-  static const QRegularExpression tag("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\"|<word xMin=\"([-0-9.]+)\" "
-                                      "yMin=\"([-0-9.]+)\" xMax=\"([-0-9.]+)\" yMax=\"([-0-9.]+)\">([^<]*)</word>");
-  QString out;
-  QRectF room;
-  int page = 0, words = 0;
-  for (QRegularExpressionMatchIterator it = tag.globalMatch(html); it.hasNext();) {
-    const QRegularExpressionMatch m = it.next();
-    if (!m.captured(1).isEmpty()) {
-      ++page;
-      room = inkRoom({m.captured(1).toDouble(), m.captured(2).toDouble()}, papers, turn).marginsAdded({1, 1, 1, 1});
-      continue;
-    }
-    ++words;
-    const QRectF box(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
-                     QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()));
-    if (!room.contains(box))
-      out += QString("page %1 \"%2\" at %3,%4-%5,%6 past %7,%8-%9,%10\n")
-                 .arg(page)
-                 .arg(m.captured(7))
-                 .arg(box.left())
-                 .arg(box.top())
-                 .arg(box.right())
-                 .arg(box.bottom())
-                 .arg(room.left())
-                 .arg(room.top())
-                 .arg(room.right())
-                 .arg(room.bottom());
-  }
-  EXPECT_GT(words, 0) << pdf.toStdString();
-  return out;
-}
 
 // A sheet, its orientation, the printer: a PDF file ("pdf"), a queue whose driver defines the
 // envelopes wider than tall ("qxwide") or taller than wide ("qxupright") beside A4, or one whose
-// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (the user's
-// size: 長形3号).
+// driver defines envelopes alone ("qxenvelopes", envelopesAlone), and the envelope (or the user's
+// size).
 class EachEnvelopeSheet : public SheetMargins,
                           public testing::WithParamInterface<std::tuple<Sheet, Integer, const char*, Integer>> {};
 
@@ -1252,6 +1190,9 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
     if (!alone) driven.push_back({"A4", {595, 842}, {}});
     driven.insert(driven.end(), papers.begin(), papers.end());
     ASSERT_TRUE(server->addQueue(queue, driven, "Plus90"));
+    if (code == kUserPaper) {
+      ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-o", "PageSize=EnvChou3"}));
+    }
   }
   // The coordinate sheets list every point of every stroke: fewer stations fill their pages.
   const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
@@ -1264,10 +1205,7 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
   const QString style = prog + "/SCR/" + sheet.style;
   const QString laidOut = GetPaperName(ReadParamValue(style, "ORGPAPERSIZE").value_or("0").toInt()).trimmed() +
                           (ReadParamValue(style, "ORGORIENT").value_or("0").toInt() == 2 ? " 横" : " 縦");
-  // The user's size is the paper in effect, here 長形3号.
-  const auto a4Again = qScopeGuard([] { PrevVp().setPapersize(9); });
-  if (code == kUserPaper) PrevVp().setPageSize(QPageSize(kChou3, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
-  const QString paperName = code == kUserPaper ? "120 x 235 mm" : GetPaperName(code).trimmed();
+  const QString paperName = code != kUserPaper ? GetPaperName(code).trimmed() : pdf ? "210 x 297 mm" : "120 x 235 mm";
   {
     {
       const auto at = [&](float top, float left) { settings(sheet, top, left, code, orient); };
