@@ -24,8 +24,18 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the plain suite runs: its test runs sanitized through the 32 of the envelopes-alone queue.
 (cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -E '^EnvelopeSheets/')
 
-echo "== fuzz"
-bash "$root/scripts/fuzz.sh"
+# The starts under Xvfb mostly wait on the program's windows: they run beside the fuzz run, their
+# account printed after it.
+echo "== fuzz, the program started under Xvfb beside it"
+smoke_log=$(mktemp)
+bash "$root/scripts/smoke.sh" "$root/build/src/qxmok" >"$smoke_log" 2>&1 &
+smoke=$!
+fuzzed=0
+bash "$root/scripts/fuzz.sh" || fuzzed=$?
+started=0
+wait "$smoke" || started=$?
 
 echo "== program start under Xvfb"
-bash "$root/scripts/smoke.sh" "$root/build/src/qxmok"
+cat "$smoke_log"
+rm -f "$smoke_log"
+((fuzzed == 0 && started == 0))
