@@ -130,11 +130,14 @@ struct Answers {
 // could not be made) is asked with the lock let go, and every look is made again once it is taken
 // back, so a save that ended meanwhile is asked about. False, the lock let go, for いいえ, a
 // stroke file that could not be kept, or another program's save the user would not wait for.
-bool holdRoute(RouteLock& lock, const QString& path, bool ownFile, const QString& backupExt, Told& told) {
+// ended: what the route file is to bear of the saves in place it writes over whole, as the last
+// look found them.
+bool holdRoute(RouteLock& lock, const QString& path, bool ownFile, const QString& backupExt, Told& told, QByteArray& ended) {
   Answers answers;
   for (;;) {
     if (!lock.take(path, RouteLock::For::Save)) return false;
     const UnfinishedSaves over = SavesWrittenOver(NativePath(path), savesStrokes());
+    ended = over.ended;
     if (!over.told.isEmpty() && over.told != answers.unfinished) {
       // The question names what the route file holds: agreed, it is not asked about again.
       const QByteArray now = over.routeFile ? FileHash(path) : QByteArray();
@@ -194,9 +197,10 @@ bool saveFiles(const QString& path, bool ownFile, const QString& backupExt) {
       if (!WriteRosFile(Ros(), path, 0, &files) || !writeStrokes(path, files)) return false;
       RouteLock lock;
       Told told;
-      const bool held = holdRoute(lock, path, ownFile, backupExt, told);
+      QByteArray ended;
+      const bool held = holdRoute(lock, path, ownFile, backupExt, told, ended);
       const QByteArray written = held ? files.writtenHash(NativePath(path)) : QByteArray();
-      const bool put = held && files.put(&lock);
+      const bool put = held && files.put(&lock, ended);
       const int err = errno;
       if (put) EndOwnSaves(NativePath(path)); // this user's own saves not completed, which his wrote over
       lock.release();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <linux/falloc.h>
 #include <map>
@@ -25,8 +26,13 @@ namespace {
 
 constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
-constexpr char kHeader[] = "qxmok-in-place 2";
-constexpr char kKeptPrefix[] = "unfinished-"; // a save another wrote over, kept for its user
+constexpr char kHeader[] = "qxmok-in-place 3";
+constexpr char kSecondHeader[] = "qxmok-in-place 2"; // names no device and inode
+constexpr char kKeptPrefix[] = "unfinished-";         // a save another wrote over, kept for its user
+// What the folder of a save's copies records of its end, before the marks go: the files held the
+// save whole (it is complete), or were put back as they were (it was not made).
+constexpr char kWhole[] = "whole";
+constexpr char kUndone[] = "undone";
 constexpr char kMarkHeader[] = "qxmok-save-mark 3";
 constexpr char kSecondMarkHeader[] = "qxmok-save-mark 2"; // names no device and inode
 constexpr char kFirstMarkHeader[] = "qxmok-save-mark 1";  // names no file
@@ -37,6 +43,16 @@ struct Written {
   QByteArray old, now;
   int fd = -1;     // the file, open for writing
   QByteArray name; // path, in the file system's encoding
+  dev_t dev = 0;   // the file, by its device and inode, as the save's note names it; none (0) in a
+  ino_t ino = 0;   // note of the version before
+};
+
+// What the folder of a save's copies tells of the save: its files as its note names them, and the
+// route's folder by its device and inode (none, 0, in a note of the version before).
+struct Noted {
+  std::vector<Written> files;
+  dev_t dirDev = 0;
+  ino_t dirIno = 0;
 };
 
 QString copyName(int n, const char* kind) { return QString::number(n) + u'.' + QLatin1String(kind); }
@@ -228,6 +244,85 @@ void unmarkAll(const std::vector<Written>& files) {
     if (f.fd >= 0) unmark(f.fd);
 }
 
+// The marks of the save whose copies are in the folder save, for its files open for writing (the
+// bytes each held and is to hold at hand), each made before any is set: from the first mark to the
+// last file whole or put back, nothing takes memory.
+std::vector<QByteArray> marksOf(const std::vector<Written>& files, const QString& save) {
+  Mark who;
+  who.uid = ::geteuid();
+  who.user = userName(who.uid);
+  who.host = hostName();
+  who.save = save;
+  std::vector<QByteArray> marks;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Mark m = who;
+    m.place = int(i);
+    m.old = hashOf(files[i].old);
+    m.now = hashOf(files[i].now);
+    m.file = files[i].path;
+    struct stat st {};
+    if (::fstat(files[i].fd, &st) == 0) {
+      m.dev = st.st_dev;
+      m.ino = st.st_ino;
+    }
+    marks.push_back(markBytes(m));
+  }
+  return marks;
+}
+
+// Sets the marks on the files, the last (the route file) first, but on those that bear it already
+// (borne): the file it could not set one on, with errno (those after it bear theirs), or none.
+const Written* markFiles(const std::vector<Written>& files, const std::vector<QByteArray>& marks, const std::vector<bool>& borne = {}) {
+  for (std::size_t n = files.size(); n-- > 0;)
+    if (!(n < borne.size() && borne[n]) && !mark(files[n].fd, marks[n])) return &files[n];
+  return nullptr;
+}
+
+// Records in the folder of the save's copies how it ended (kWhole, kUndone), on the disk, before
+// its marks go: a save killed after that is known for what it was, whatever became of its files.
+void recordEnd(const QString& dir, const char* how) {
+  const int fd = ::open(QFile::encodeName(dir + u'/' + QLatin1String(how)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  ::close(fd);
+  syncFolder(dir);
+}
+
+// How the save whose copies are in the folder ended, as it recorded it: kWhole, kUndone, or none.
+const char* endOf(const QString& dir) {
+  for (const char* how : {kWhole, kUndone})
+    if (QFileInfo::exists(dir + u'/' + QLatin1String(how))) return how;
+  return nullptr;
+}
+
+// The saves in place that a save wrote over while the files held them whole, which the route file
+// names to their users (kEnded): each the computer it was made on and the folder of its copies,
+// a NUL between them. The latest kEndedKept are kept.
+constexpr qsizetype kEndedKept = 32;
+
+QList<QByteArray> endedOn(const QString& path) {
+  char value[8192];
+  const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), kEnded, value, sizeof value);
+  if (size <= 0) return {};
+  const QList<QByteArray> fields = QByteArray(value, size).split('\0');
+  QList<QByteArray> entries;
+  for (qsizetype i = 0; i + 1 < fields.size(); i += 2) entries << fields[i] + '\0' + fields[i + 1];
+  return entries;
+}
+
+QByteArray endedEntry(const QString& host, const QString& save) { return host.toUtf8() + '\0' + QFile::encodeName(save); }
+
+// Whether the route file names the save of this computer whose copies are in the folder at dir.
+bool endedWhole(const QString& path, const QString& dir) { return endedOn(path).contains(endedEntry(hostName(), dir)); }
+
+// The route file no longer names that save: its user knows.
+void dropEnded(const QString& path, const QString& dir) {
+  QList<QByteArray> entries = endedOn(path);
+  if (entries.removeAll(endedEntry(hostName(), dir)) == 0) return;
+  const QByteArray name = QFile::encodeName(path), value = entries.join('\0');
+  if (entries.isEmpty()) ::removexattr(name.constData(), kEnded);
+  else ::setxattr(name.constData(), kEnded, value.constData(), std::size_t(value.size()), 0);
+}
+
 // What a file holds of a save.
 enum class Held { Now, Old, Part, Unread };
 
@@ -257,11 +352,14 @@ QString copiesOf(const QString& folder, int n) {
          folder + u'/' + copyName(n, "new") + QStringLiteral(" にあります）");
 }
 
-// What each file holds, and where the copies of what it held and what it was to hold are.
-QString holdings(const std::vector<Written>& files, const QString& folder) {
+// What each file holds, and where the copies of what it held and what it was to hold are. hashed:
+// the files give the hashes of those bytes (as a note names them), not the bytes.
+QString holdings(const std::vector<Written>& files, const QString& folder, bool hashed = false) {
   QStringList lines;
-  for (std::size_t i = 0; i < files.size(); ++i)
-    lines << files[i].path + u'：' + held(files[i].path, hashOf(files[i].old), hashOf(files[i].now)) + copiesOf(folder, int(i));
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Written& f = files[i];
+    lines << f.path + u'：' + held(f.path, hashed ? f.old : hashOf(f.old), hashed ? f.now : hashOf(f.now)) + copiesOf(folder, int(i));
+  }
   return lines.join(u'\n');
 }
 
@@ -289,8 +387,13 @@ InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
   if (replaced) result = {false, ESTALE, {}, {}};
   bool back = true;
   for (std::size_t j = 0; !result.ok && written && j < files.size(); ++j) back = rewrite(files[j].fd, files[j].old) && back;
-  if (back) unmarkAll(files);
-  else copies.leave();
+  if (back) {
+    recordEnd(copies.path(), result.ok ? kWhole : kUndone);
+    unmarkAll(files);
+    ::unlink(QFile::encodeName(copies.filePath(QLatin1String(kNote))).constData());
+  } else {
+    copies.leave();
+  }
   if (replaced) {
     QStringList gone;
     for (const Written& f : files)
@@ -336,17 +439,25 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
     files.push_back(std::move(w));
   }
   const QString route = files.back().path;
-  // The copies, and the note that names them, on the disk before any file bears a mark.
+  // The copies, and the note that names them, on the disk before any file bears a mark. The note
+  // names each file and the route's folder by device and inode too, so that a later open tells
+  // them from files put at their names since (another save's, or others brought back there).
   const QString base = CopiesFolder();
   if (!makeFolders(base)) return {false, errno, route, copiesRefused(route, base, errno)};
   PrivateFolder copies(kPrefix, base);
   if (!copies.isValid()) return {false, copies.error(), route, copiesRefused(route, base, copies.error())};
-  QByteArray note = QByteArray(kHeader) + '\0';
+  const auto identity = [](const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return QByteArray::number(quint64(st.st_dev)) + '\0' + QByteArray::number(quint64(st.st_ino)) + '\0';
+  };
+  QByteArray note = QByteArray(kHeader) + '\0' + identity(QFileInfo(route).path());
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!writeCopy(copies.filePath(copyName(int(i), "old")), files[i].old) ||
         !writeCopy(copies.filePath(copyName(int(i), "new")), files[i].now))
       return {false, errno, route, copiesRefused(route, base, errno)};
-    note += QFile::encodeName(files[i].path) + '\0' + hashOf(files[i].old) + '\0' + hashOf(files[i].now) + '\0';
+    note += QFile::encodeName(files[i].path) + '\0' + hashOf(files[i].old) + '\0' + hashOf(files[i].now) + '\0' +
+            identity(files[i].path);
   }
   if (!writeCopy(copies.filePath(QLatin1String(kNote)), note) || !syncFolder(copies.path()) || !syncFolder(base))
     return {false, errno, route, copiesRefused(route, base, errno)};
@@ -358,34 +469,13 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
     f.fd = ::open(f.name.constData(), O_WRONLY | O_CLOEXEC);
     if (f.fd < 0) return {false, errno, f.path, {}};
   }
-  // The marks, each made before any is set: from the first mark to the last file whole or put
-  // back, nothing takes memory.
-  Mark who;
-  who.uid = ::geteuid();
-  who.user = userName(who.uid);
-  who.host = hostName();
-  who.save = copies.path();
-  std::vector<QByteArray> marks;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    Mark m = who;
-    m.place = int(i);
-    m.old = hashOf(files[i].old);
-    m.now = hashOf(files[i].now);
-    m.file = files[i].path;
-    struct stat st {};
-    if (::fstat(files[i].fd, &st) == 0) {
-      m.dev = st.st_dev;
-      m.ino = st.st_ino;
-    }
-    marks.push_back(markBytes(m));
-  }
-  // Every file bears the mark before any byte is written, the last (the route file) first.
-  for (int i = int(files.size()) - 1; i >= 0; --i) {
-    if (!mark(files[std::size_t(i)].fd, marks[std::size_t(i)])) {
-      const int err = errno;
-      unmarkAll(files);
-      return {false, err, files[std::size_t(i)].path, markRefused(files[std::size_t(i)].path, err)};
-    }
+  // Every file bears the mark before any byte is written, the last (the route file) first. One
+  // that cannot bear it ends the save as not made, the marks set taken off.
+  if (const Written* unmarked = markFiles(files, marksOf(files, copies.path()))) {
+    const int err = errno;
+    recordEnd(copies.path(), kUndone);
+    for (const Written* f = unmarked + 1; f != files.data() + files.size(); ++f) unmark(f->fd);
+    return {false, err, unmarked->path, markRefused(unmarked->path, err)};
   }
   return writeInTurn(files, copies);
 }
@@ -394,14 +484,29 @@ namespace {
 
 // The files a save in place left in the folder at dir names, with the hashes of what each held
 // and was to hold; none when the folder holds no note of this program's.
-std::vector<Written> noted(const QString& dir) {
-  QByteArray note;
-  if (!readFile(dir + u'/' + QLatin1String(kNote), note)) return {};
-  const QList<QByteArray> parts = note.split('\0');
-  if (parts.size() < 2 || parts.front() != kHeader || !parts.back().isEmpty() || (parts.size() - 2) % 3 != 0) return {};
-  std::vector<Written> files;
-  for (qsizetype i = 1; i + 2 < parts.size(); i += 3) files.push_back({QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1, parts[i]});
-  return files;
+Noted noted(const QString& dir) {
+  QByteArray bytes;
+  if (!readFile(dir + u'/' + QLatin1String(kNote), bytes)) return {};
+  const QList<QByteArray> parts = bytes.split('\0');
+  if (parts.size() < 2 || !parts.back().isEmpty()) return {};
+  const bool second = parts.front() == kSecondHeader;
+  if (!second && parts.front() != kHeader) return {};
+  const qsizetype head = second ? 1 : 3, each = second ? 3 : 5;
+  if (parts.size() < head + 1 || (parts.size() - head - 1) % each != 0) return {};
+  Noted note;
+  if (!second) {
+    note.dirDev = dev_t(parts[1].toULongLong());
+    note.dirIno = ino_t(parts[2].toULongLong());
+  }
+  for (qsizetype i = head; i + each < parts.size(); i += each) {
+    Written f{QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1, parts[i]};
+    if (!second) {
+      f.dev = dev_t(parts[i + 3].toULongLong());
+      f.ino = ino_t(parts[i + 4].toULongLong());
+    }
+    note.files.push_back(std::move(f));
+  }
+  return note;
 }
 
 // The route's own files: the route file and its stroke files.
@@ -411,47 +516,84 @@ QStringList routeFiles(const QString& route) {
 }
 
 // The files of the save left in the folder at dir as its note names them, or, where the route's
-// files bear its marks under other names (their folder moved or renamed since), those: each the
-// very file its mark was set on (its inode), so that a copy of the folder is never taken for
-// them. None when the folder holds no note.
-std::vector<Written> notedFiles(const QString& dir, const QString& route) {
-  std::vector<Written> files = noted(dir);
-  if (files.empty() || SameFile(files.back().path, route)) return files;
+// files are its files under other names (their folder moved or renamed since), those: each the
+// very file its note names, by device and inode (in a note of the version before, the file its
+// mark was set on), so that a copy of the folder is never taken for them. None when the folder
+// holds no note.
+Noted notedFiles(const QString& dir, const QString& route) {
+  Noted note = noted(dir);
+  std::vector<Written>& files = note.files;
+  if (files.empty() || SameFile(files.back().path, route)) return note;
   std::vector<QString> moved(files.size());
   for (const QString& file : routeFiles(route)) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0) continue;
     const std::optional<Mark> m = markOf(file);
-    if (m && m->save == dir && m->place >= 0 && std::size_t(m->place) < moved.size() && sameInode(*m, file))
-      moved[std::size_t(m->place)] = file;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const bool its = files[i].ino != 0 ? st.st_dev == files[i].dev && st.st_ino == files[i].ino
+                                         : m && m->save == dir && m->place == int(i) && sameInode(*m, file);
+      if (its) moved[i] = file;
+    }
   }
-  if (std::any_of(moved.begin(), moved.end(), [](const QString& file) { return file.isEmpty(); })) return files;
+  if (std::any_of(moved.begin(), moved.end(), [](const QString& file) { return file.isEmpty(); })) return note;
   for (std::size_t i = 0; i < files.size(); ++i) {
     files[i].path = moved[i];
     files[i].name = QFile::encodeName(moved[i]);
   }
-  return files;
+  return note;
 }
 
-// Writes the new bytes into the files from the one the save was writing on (first), once the
-// copies are read back whole; the marks then go. The box when it could not.
-QString writeRest(std::vector<Written>& files, std::size_t first, const QString& dir) {
+// Where a file of a save stands now.
+enum class Stands {
+  Here, // at its name: the very file the save wrote on (by device and inode, where its note names them)
+  Gone, // another file, or none, at its name in the route's folder: another save replaced it, or it was removed
+  Away  // the route's folder is no longer at its name (moved), or the file cannot be looked at
+};
+
+Stands standing(const Written& f, const Noted& note) {
+  struct stat st {};
+  const bool there = ::stat(f.name.constData(), &st) == 0;
+  if (there && (f.ino == 0 || (st.st_dev == f.dev && st.st_ino == f.ino))) return Stands::Here;
+  if (!there && errno != ENOENT) return Stands::Away;
+  struct stat dir {};
+  const bool stays = note.dirIno != 0 && ::stat(QFile::encodeName(QFileInfo(f.path).path()).constData(), &dir) == 0 &&
+                     dir.st_dev == note.dirDev && dir.st_ino == note.dirIno;
+  return stays ? Stands::Gone : Stands::Away;
+}
+
+// Completes the save left in the folder at dir from its copies, once they are read back whole:
+// the files that do not bear its mark yet (ours) take it, the route file first, the new bytes are
+// written into them from the one the save was writing on (first), and the save, recorded whole,
+// takes its marks off. The box when it could not.
+QString complete(std::vector<Written>& files, std::size_t first, const QString& dir, const std::vector<bool>& ours) {
+  std::vector<QByteArray> olds, nows;
   for (std::size_t i = 0; i < files.size(); ++i) {
     QByteArray old, now;
     if (!readFile(dir + u'/' + copyName(int(i), "old"), old) || !readFile(dir + u'/' + copyName(int(i), "new"), now) ||
         hashOf(old) != files[i].old || hashOf(now) != files[i].now)
       return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。\n") +
-             holdings(files, dir);
-    files[i].old = std::move(old);
-    files[i].now = std::move(now);
+             holdings(files, dir, true);
+    olds.push_back(std::move(old));
+    nows.push_back(std::move(now));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    files[i].old = std::move(olds[i]);
+    files[i].now = std::move(nows[i]);
   }
   InPlaceResult result{true, 0, {}, {}};
   for (Written& f : files) {
     f.fd = ::open(QFile::encodeName(f.path).constData(), O_WRONLY | O_CLOEXEC);
     if (f.fd < 0) result = {false, errno, f.path, {}};
   }
+  if (const Written* unmarked = result.ok ? markFiles(files, marksOf(files, dir), ours) : nullptr)
+    result = {false, errno, unmarked->path, {}};
   if (const Written* full = result.ok ? reserve(files) : nullptr) result = {false, errno, full->path, {}};
   for (std::size_t i = first; result.ok && i < files.size(); ++i)
     if (!rewrite(files[i].fd, files[i].now)) result = {false, errno, files[i].path, {}};
-  if (result.ok) unmarkAll(files);
+  if (result.ok) {
+    recordEnd(dir, kWhole);
+    unmarkAll(files);
+  }
   closeAll(files);
   if (result.ok) return {};
   return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。保存を完了できません。\n") +
@@ -468,11 +610,38 @@ void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours
   }
 }
 
+// The save left in the folder at dir ended, whole or given up: recorded so (whole, where it
+// recorded nothing), its marks the files bear (ours) go, the route file names it no more (kEnded),
+// and its note goes; true, for its folder to go.
+bool endSave(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
+  if (!endOf(dir)) recordEnd(dir, kWhole);
+  unmarkOurs(files, ours);
+  dropEnded(files.back().path, dir);
+  ::unlink(QFile::encodeName(dir + u'/' + QLatin1String(kNote)).constData());
+  return true;
+}
+
+// Renames the folder at from to, only where nothing stands at to; false with errno (EEXIST) where
+// something does.
+bool renameFree(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot rename without replacing.
+  struct stat st {};
+  if (::lstat(b.constData(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(a.constData(), b.constData()) == 0;
+}
+
 // What the save left in the folder at dir was to write, which another save wrote over before it
 // was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
 // ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
-// same letters); its marks left on files the other save did not write go, and its old bytes. The
-// text that tells him, once: empty where the folder could not be renamed, for the next sweep.
+// same letters, numbered where that name is taken); its marks left on files the other save did
+// not write go, and its old bytes. The text that tells him, once: empty where the folder could
+// not be renamed, for the next sweep.
 QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
   unmarkOurs(files, ours);
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -483,8 +652,14 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
     ::unlink(QFile::encodeName(dir + u'/' + copyName(int(i), "old")).constData());
   }
   const QFileInfo folder(dir);
-  const QString kept = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
-  if (::rename(QFile::encodeName(dir).constData(), QFile::encodeName(kept).constData()) != 0) return {};
+  const QString name = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
+  QString kept;
+  for (int n = 1; kept.isEmpty() && n <= 100; ++n) {
+    const QString to = n == 1 ? name : name + u'-' + QString::number(n);
+    if (renameFree(dir, to)) kept = to;
+    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) break;
+  }
+  if (kept.isEmpty()) return {};
   ::unlink(QFile::encodeName(kept + u'/' + QLatin1String(kNote)).constData());
   syncFolder(kept);
   syncFolder(folder.path());
@@ -496,49 +671,56 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
 }
 
 // The save left in the folder at dir, completed where it is the route's: false to leave the
-// folder (another route's, files of it that cannot be looked at now, or the save could not be
-// completed: told then says so; or kept for its user, another save having written over it: lost
-// then says so).
+// folder (another route's, files of it that cannot be looked at now or whose folder moved, or the
+// save could not be completed: told then says so; or kept for its user, another save having
+// written over it: lost then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
-  std::vector<Written> files = notedFiles(dir, route);
+  Noted note = notedFiles(dir, route);
+  std::vector<Written>& files = note.files;
   if (files.empty()) return true; // killed before its note: no file was marked
+  std::vector<Stands> stands;
   std::vector<QByteArray> hashes;
   std::vector<bool> ours;
   bool allSeen = true; // each file read whole and its mark looked at
   for (const Written& f : files) {
+    stands.push_back(standing(f, note));
     QByteArray bytes;
     const bool read = readFile(f.path, bytes);
     hashes.push_back(read ? hashOf(bytes) : QByteArray());
     bool seen = false;
     const std::optional<Mark> m = markOf(f.path, &seen);
     allSeen = allSeen && read && seen;
-    ours.push_back(m && m->save == dir);
+    ours.push_back(stands.back() == Stands::Here && m && m->save == dir);
   }
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
       if (!holds(i)) return false;
     return true;
   };
-  const bool allNow = all([&](std::size_t i) { return hashes[i] == files[i].now; });
-  const bool allOld = all([&](std::size_t i) { return hashes[i] == files[i].old; });
-  // The route file, marked first and unmarked last, bears its mark no more: the save ended (killed
-  // before its marks, or as they went), or another save wrote over the files before it was
-  // completed. Kept while a file cannot be looked at: it may bear the mark still.
-  if (!ours.back()) {
-    if (!allSeen) return false;
-    if (allNow || (allOld && std::none_of(ours.begin(), ours.end(), [](bool b) { return b; }))) {
-      unmarkOurs(files, ours);
-      return true;
-    }
+  const bool allNow = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
+  const bool allOld = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
+  const bool noneOurs = all([&](std::size_t i) { return !ours[i]; });
+  // Killed once it had ended, as it recorded: its files held it whole, or were put back.
+  if (endOf(dir)) return endSave(dir, files, ours);
+  const Stands at = stands.back();
+  // Its folder moved or out of reach: the save completes, or its user is told, where its files are.
+  if (at == Stands::Away) return false;
+  // Its files held it whole: complete, also where another save wrote over them since (the route
+  // file then names it so).
+  if (allNow || endedWhole(files.back().path, dir)) return endSave(dir, files, ours);
+  // Another save replaced the route file, or wrote it in place (the route file, marked first and
+  // unmarked last, bears the mark no more though the save had begun), before it was completed.
+  const bool writtenOver = at == Stands::Gone || (allSeen && !ours.back() && !(allOld && noneOurs));
+  if (writtenOver) {
     lost = keepUnfinished(dir, files, ours);
     return false;
   }
+  if (!allSeen) return false;
   if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
-  // The files of one save, whole: all this save's (killed as its marks went), or all the save's
-  // before where not each bears its mark (killed as they were set). The marks left go.
-  if (allNow || (allOld && !all([&](std::size_t i) { return ours[i]; }))) {
-    unmarkOurs(files, ours);
-    return true;
+  // Nothing written yet (killed before its marks, or as they were set): the save completes whole.
+  if (allOld) {
+    told = complete(files, 0, dir, ours);
+    return told.isEmpty();
   }
   // The files were written in turn: those before the one being written hold the new bytes, those
   // after it the old, and each still bears the save's mark.
@@ -547,11 +729,11 @@ bool completeNoted(const QString& dir, const QString& route, QString& told, QStr
   bool inTurn = all([&](std::size_t i) { return ours[i]; });
   for (std::size_t i = next + 1; i < files.size(); ++i) inTurn = inTurn && hashes[i] == files[i].old;
   if (inTurn) {
-    told = writeRest(files, next, dir);
+    told = complete(files, next, dir, ours);
     return told.isEmpty();
   }
   told = QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
-         holdings(files, dir);
+         holdings(files, dir, true);
   return false;
 }
 
@@ -583,7 +765,7 @@ std::vector<Unfinished> unfinishedIn(const QString& route) {
     Unfinished u;
     u.who = files.back().second;
     if (u.who.uid == ::geteuid() && u.who.host == host) {
-      const std::vector<Written> its = notedFiles(u.who.save, route);
+      const std::vector<Written> its = notedFiles(u.who.save, route).files;
       if (!its.empty() && SameFile(its.back().path, route)) continue; // a save of this user's under way
       u.kind = Unfinished::Mine;
       u.itsRoute = its.empty() ? QString() : its.back().path;
@@ -671,9 +853,18 @@ QString CompleteInPlace(const QString& path) {
 UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
   UnfinishedSaves over;
   QStringList told;
+  QList<QByteArray> ended = endedOn(path);
+  const qsizetype named = ended.size();
   const QStringList written = strokes ? routeFiles(path) : QStringList{path};
   for (const Unfinished& u : unfinishedIn(path)) {
     if (std::none_of(u.files.begin(), u.files.end(), [&](const auto& f) { return written.contains(f.first); })) continue;
+    // Its files hold it whole: it is complete, though killed before its marks went. Its user, who
+    // keeps its copies, is to know that it was when his open finds the files written over.
+    if (std::all_of(u.files.begin(), u.files.end(), [](const auto& f) { return f.second == Held::Now; })) {
+      const QByteArray entry = endedEntry(u.who.host, u.who.save);
+      if ((u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere) && !ended.contains(entry)) ended << entry;
+      continue;
+    }
     QStringList strokeFiles; // those that hold its strokes, whole or in part
     for (const auto& [file, held] : u.files) {
       const bool its = held == Held::Now || held == Held::Part;
@@ -697,6 +888,7 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
     told << text;
   }
   over.told = told.join(QStringLiteral("\n\n"));
+  if (ended.size() != named) over.ended = ended.mid(std::max<qsizetype>(0, ended.size() - kEndedKept)).join('\0');
   return over;
 }
 
@@ -705,7 +897,7 @@ void EndOwnSaves(const QString& path) {
     SweepLeftFolders(
         kPrefix,
         [&](const QString& dir) {
-          const std::vector<Written> files = noted(dir);
+          const std::vector<Written> files = noted(dir).files;
           if (files.empty() || !SameFile(files.back().path, path)) return false;
           std::vector<bool> ours;
           for (const Written& f : files) {

@@ -29,6 +29,10 @@
 // The attribute a file written in place bears while the save is unfinished. A file that
 // replaces it never takes it.
 inline constexpr char kSaveMark[] = "user.qxmok.save";
+// The attribute a route file bears that names the saves in place a save wrote over while their
+// files held them whole (complete, though killed before their marks went), for their users' next
+// opens; a file that replaces it takes it, as its other attributes.
+inline constexpr char kEnded[] = "user.qxmok.ended";
 
 struct InPlaceFile {
   QString target; // the file written in place
@@ -61,12 +65,16 @@ QString CompleteInPlace(const QString& path);
 // The saves in place not completed that a save of the route file at path would write over, whose
 // marks the route file or, where the save writes them (strokes), its stroke files bear: another
 // user's, another computer's, or this user's whose copies are lost or are of other files (not his
-// own that his open of the route completes). told says whose each is, what each of the route's
-// files holds, which stroke files hold its strokes, and what becomes of it when written over;
-// empty when there is none. routeFile: the route file holds bytes one of them wrote.
+// own that his open of the route completes); a save whose marked files all hold it whole is
+// complete, and is not one. told says whose each is, what each of the route's files holds, which
+// stroke files hold its strokes, and what becomes of it when written over; empty when there is
+// none. routeFile: the route file holds bytes one of them wrote. ended: where the save writes over
+// the files of another's save that hold it whole, the value of kEnded the route file written is
+// to bear so that its user is not told it was not completed; empty for none.
 struct UnfinishedSaves {
   QString told;
   bool routeFile = false;
+  QByteArray ended;
 };
 UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes);
 

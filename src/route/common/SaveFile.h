@@ -119,7 +119,9 @@ public:
   // those before it stay in place. Files written in place are put back as they were where they
   // can be; box() is otherwise the text of the box that says what each holds and where its copies
   // are. lock: the route's, held, which then holds the first held file before it takes its place.
-  bool put(RouteLock* lock = nullptr);
+  // ended: what the first held file is to bear as kEnded (the saves in place it writes over that
+  // its files held whole), where not empty.
+  bool put(RouteLock* lock = nullptr, const QByteArray& ended = {});
   // The files put in place, as named when they were written.
   const QStringList& placed() const { return placed_; }
   const QString& failed() const { return failed_; }

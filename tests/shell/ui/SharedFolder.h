@@ -225,11 +225,14 @@ protected:
   // Whose the colleague's saves are, as the boxes name him.
   static QString colleagues() { return "61006（" + QSysInfo::machineHostName() + "）"; }
   // The question of a save over the colleague's save in place not completed, whose copies are in
-  // the folder, r.DZ2, r.DZ1 and r.MOK holding what is given of it.
-  std::string overColleagues(const QString& copies, const std::array<std::string_view, 3>& held) const {
+  // the folder, r.DZ2, r.DZ1 and r.MOK holding what is given of it; those not marked (by default
+  // each is) are not named.
+  std::string overColleagues(const QString& copies, const std::array<std::string_view, 3>& held,
+                             const std::array<bool, 3>& marked = {true, true, true}) const {
     const QString files[3] = {folder + "r.DZ2", folder + "r.DZ1", route};
     QStringList lines, strokes;
     for (std::size_t i = 0; i < 3; ++i) {
+      if (!marked[i]) continue;
       lines << files[i] + "：" + QString::fromUtf8(held[i]);
       if (i < 2 && held[i] != kOld) strokes << files[i];
     }
@@ -240,9 +243,9 @@ protected:
         .toStdString();
   }
   // The box that tells the colleague that his save of the route, whose copies were in the folder,
-  // was not completed, and where it is kept.
-  std::string keptForColleague(const QString& copies) const {
-    const QString kept = keptFolder(copies);
+  // was not completed, and where it is kept (by default, under the name the folder's letters give).
+  std::string keptForColleague(const QString& copies, QString kept = {}) const {
+    if (kept.isEmpty()) kept = keptFolder(copies);
     return ("前回の保存は完了していません：" + route + "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は " +
             kept + " に残しました（" + kept + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。")
         .toStdString();

@@ -1006,3 +1006,65 @@ TEST_F(SharedFolderWithLists, ASaveInPlaceMarkedByTheProgramBeforeIsStillComplet
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
   EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
 }
+
+namespace {
+
+// Which route the colleague opens: the old place of his half-saved folder, its new place, or
+// another route.
+enum class Opens { OldPlace, NewPlace, AnotherRoute };
+using OpenOrder = std::array<Opens, 3>;
+
+class HalfSavedFolderMovedAndRestored : public SharedFolderWithLists, public testing::WithParamInterface<OpenOrder> {};
+
+} // namespace
+
+// The colleague's save in place killed as it writes the route file; the team's folder then moved
+// (mv f g) and the route's files from before his save put back at f, as a backup is. Whatever he
+// opens first, the files at f are not those his save wrote on: they are left as they are and his
+// copies stay, and his open of the route at g completes his save there.
+TEST_P(HalfSavedFolderMovedAndRestored, HisSaveCompletesWhereItsFilesWentWhateverHeOpensFirst) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  const QByteArray strokes = longerFiles();
+  const QList<QByteArray> before = routeBytes();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedAtRouteFile(mine, starting(kColleague));
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  const QString from = folder, to = QFileInfo(QDir::cleanPath(folder)).path() + "/moved/";
+  ASSERT_EQ(rename(QFile::encodeName(QDir::cleanPath(from)).constData(), QFile::encodeName(QDir::cleanPath(to)).constData()), 0);
+  ASSERT_TRUE(QDir().mkdir(from));
+  own(from, kOwner.uid, kTeam, 0775);
+  for (qsizetype i = 0; i < before.size(); ++i) {
+    writeBytes(routeFiles()[i], before[i]);
+    own(routeFiles()[i], kOwner.uid, kTeam, 0664);
+  }
+  addLists("u:61006:rw");
+
+  const QString places[] = {from + "r.MOK", to + "r.MOK", otherRoute()};
+  std::vector<UserProcess::Step> steps{inFolders(mine)};
+  for (const Opens o : GetParam()) steps.push_back(ProgramSteps::starting(places[int(o)], &kColleague));
+  UserProcess colleague(kColleague, steps);
+  EXPECT_EQ(colleague.next(), "");
+  for (const Opens o : GetParam()) EXPECT_EQ(colleague.next(), "") << places[int(o)].toStdString();
+  EXPECT_EQ(routeBytes(), before);
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+  folder = to;
+  route = to + "r.MOK";
+  EXPECT_EQ(routeName(route), "colleague");
+  for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(readBytes(folder + name), strokes) << name;
+  for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(InEachOrder, HalfSavedFolderMovedAndRestored,
+                         testing::Values(OpenOrder{Opens::OldPlace, Opens::NewPlace, Opens::AnotherRoute},
+                                         OpenOrder{Opens::OldPlace, Opens::AnotherRoute, Opens::NewPlace},
+                                         OpenOrder{Opens::NewPlace, Opens::OldPlace, Opens::AnotherRoute},
+                                         OpenOrder{Opens::NewPlace, Opens::AnotherRoute, Opens::OldPlace},
+                                         OpenOrder{Opens::AnotherRoute, Opens::OldPlace, Opens::NewPlace},
+                                         OpenOrder{Opens::AnotherRoute, Opens::NewPlace, Opens::OldPlace}),
+                         [](const testing::TestParamInfo<OpenOrder>& info) {
+                           std::string name;
+                           for (const Opens o : info.param)
+                             name += o == Opens::OldPlace ? "Old" : o == Opens::NewPlace ? "New" : "Other";
+                           return name;
+                         });

@@ -43,6 +43,10 @@ protected:
   // The colleague's save of the route with a station inserted before NO.0, killed at the nth of
   // the calls: the folder of its copies.
   QString killedInsert(const OwnFolders& mine, long call, int n) {
+    return killedInsert(mine, [call, n] { return StopAtCall({call}, n, StoppedChild::Stop); });
+  }
+  // The same, killed where stops has it stop (false when it could not be set).
+  QString killedInsert(const OwnFolders& mine, const std::function<bool()>& stops) {
     const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
     StoppedChild colleague([&] {
       if (!BecomeUser(kColleague)) return;
@@ -52,7 +56,7 @@ protected:
       Ros().SOKCNT += 1;
       Ros().SokData[1].NAME1 = "NO.";
       Ros().SokData[1].NAME2 = "00";
-      if (StopAtCall({call}, n, StoppedChild::Stop)) save("colleague");
+      if (stops()) save("colleague");
     });
     if (!colleague.reached()) return "<not killed>";
     const QStringList saves = entries(mine.state + "/qxmok");
@@ -233,3 +237,164 @@ TEST_F(ColleaguesUnfinishedSave, HisOwnLaterSaveEndsHisSaveNotCompleted) {
   EXPECT_EQ(second.next(), "");
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
 }
+
+namespace {
+
+// Where the colleague's save is killed at the edges of its marks: before each is set, once its
+// files are written whole (before it records so), and before each is taken off. What the files
+// then hold (his save whole, or what they held before it) and which of r.DZ2, r.DZ1 and r.MOK bear
+// its mark.
+struct AtItsMarks {
+  const char* name;
+  std::function<bool()> stops;
+  bool written;
+  std::array<bool, 3> marked;
+};
+
+// The one who opens and saves the route over it (the owner or a member), and his answer where he
+// is asked; where he is not (nothing he finds marked), No: he does not save.
+struct OverItsMarks {
+  AtItsMarks at;
+  bool member;
+  MsgAnswer answer;
+};
+
+void PrintTo(const OverItsMarks& o, std::ostream* os) { *os << o.at.name; }
+
+std::vector<OverItsMarks> overItsMarks() {
+  const auto atCall = [](long call, int n) { return [call, n] { return StopAtCall({call}, n, StoppedChild::Stop); }; };
+  const AtItsMarks at[] = {
+      {"BeforeItsFirstMark", atCall(SYS_fsetxattr, 1), false, {false, false, false}},
+      {"BeforeItsSecondMark", atCall(SYS_fsetxattr, 2), false, {false, false, true}},
+      {"BeforeItsThirdMark", atCall(SYS_fsetxattr, 3), false, {false, true, true}},
+      {"OnceItsFilesAreWritten", [] { return BeforeOpening("/whole", StoppedChild::Stop); }, true, {true, true, true}},
+      {"BeforeItsFirstMarkGoes", atCall(SYS_fremovexattr, 1), true, {true, true, true}},
+      {"BeforeItsSecondMarkGoes", atCall(SYS_fremovexattr, 2), true, {false, true, true}},
+      {"BeforeItsThirdMarkGoes", atCall(SYS_fremovexattr, 3), true, {false, false, true}},
+      {"OnceItsMarksAreGone", [] { return StopAtCall({SYS_unlink, SYS_unlinkat}, 1, StoppedChild::Stop); }, true, {false, false, false}},
+  };
+  std::vector<OverItsMarks> cases;
+  for (const AtItsMarks& a : at)
+    for (const bool member : {false, true})
+      for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No})
+        if (answer == MsgAnswer::Yes || !a.written) cases.push_back({a, member, answer});
+  return cases;
+}
+
+class UnfinishedSaveAtItsMarks : public ColleaguesUnfinishedSave, public testing::WithParamInterface<OverItsMarks> {};
+
+} // namespace
+
+// The colleague's save killed at an edge of its marks; then the owner's (or a member's) 開く and
+// 上書き保存, then the colleague's start on the route, twice. Files that hold his save whole hold a
+// complete save: nobody is asked, nothing is kept, his start says nothing and the edit made on it
+// stays. Files his save had not begun to write are asked about where they bear its mark, and what
+// the question says happens: いいえ (or no save made), and his start completes his save; はい (or a
+// save with no question, no mark to find), and his start tells him once that it was not completed
+// and where it is kept.
+TEST_P(UnfinishedSaveAtItsMarks, WhatIsAskedAndToldIsTrue) {
+  const OverItsMarks& o = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const QString original = routeName(route);
+  const QString other = otherRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, o.at.stops);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), o.at.marked[i]) << i;
+  const QList<QByteArray> left = routeBytes();
+
+  const UserIds& ids = o.member ? kMember : kOwner;
+  const bool asked = !o.at.written && o.at.marked[2];
+  const bool no = o.answer == MsgAnswer::No; // his save is not written
+  std::vector<UserProcess::Step> steps{ProgramSteps::starting(other, &ids), opening()};
+  if (asked || !no) steps.push_back(saving("opener", {o.answer}));
+  UserProcess opener(ids, steps);
+  EXPECT_EQ(opener.next(), "");
+  EXPECT_EQ(opener.next(), o.at.written ? "read colleague/4/2" : "read " + original.toStdString() + "/3/2");
+  if (asked || !no)
+    EXPECT_EQ(opener.next(), asked ? overColleagues(copies, {kOld, kOld, kOld}, o.at.marked) + (no ? " | <modified>" : "") : "");
+  if (no) EXPECT_EQ(routeBytes(), left);
+  else EXPECT_EQ(routeName(route), "opener");
+  const QList<QByteArray> saved = routeBytes();
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  const bool kept = !o.at.written && !no;
+  EXPECT_EQ(colleague.next(), kept ? keptForColleague(copies) : "");
+  EXPECT_EQ(colleague.next(), "");
+  if (no) {
+    // His save, completed.
+    EXPECT_EQ(routeName(route), "colleague");
+    EXPECT_EQ(strokedStations(folder + "r.DZ1"), std::vector<int>{3});
+  } else {
+    EXPECT_EQ(routeBytes(), saved);
+  }
+  for (const QString& file : routeFiles()) {
+    EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_LT(getxattr(QFile::encodeName(file).constData(), "user.qxmok.ended", nullptr, 0), 0) << file.toStdString();
+  }
+  EXPECT_EQ(entries(mine.state + "/qxmok"), kept ? QStringList{QFileInfo(keptFolder(copies)).fileName()} : QStringList());
+  if (kept) EXPECT_EQ(routeName(keptFolder(copies) + "/r.MOK"), "colleague");
+}
+
+INSTANTIATE_TEST_SUITE_P(KilledAtEachEdge, UnfinishedSaveAtItsMarks, testing::ValuesIn(overItsMarks()),
+                         [](const testing::TestParamInfo<OverItsMarks>& info) {
+                           const OverItsMarks& o = info.param;
+                           return std::string(o.at.name) + (o.member ? "MemberSaves" : "OwnerSaves") +
+                                  (o.answer == MsgAnswer::No ? "No" : "");
+                         });
+
+namespace {
+
+// What stands at the name under which the colleague's save written over is to be kept.
+enum class Taken { ByAFile, ByALink, ByAFolderWithContents };
+
+class KeptNameTaken : public ColleaguesUnfinishedSave, public testing::WithParamInterface<Taken> {};
+
+} // namespace
+
+// The colleague's save killed midway through the route file, then written over by the owner's;
+// the name under which his save is to be kept is taken in his state folder. His next start keeps
+// it under a free name and tells him so, once; what stood at the name stays as it was.
+TEST_P(KeptNameTaken, HisSaveIsKeptUnderAFreeNameAndHeIsTold) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, SYS_ftruncate, 3);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Yes})});
+  EXPECT_NE(owner.next(), ""); // told of the colleague's save midway
+  EXPECT_NE(owner.next(), ""); // asked
+  ASSERT_EQ(routeName(route), "owner");
+
+  const QString taken = keptFolder(copies);
+  switch (GetParam()) {
+  case Taken::ByAFile: writeBytes(taken, "mine"); break;
+  case Taken::ByALink: ASSERT_EQ(symlink(QFile::encodeName(mine.temp).constData(), QFile::encodeName(taken).constData()), 0); break;
+  case Taken::ByAFolderWithContents:
+    ASSERT_TRUE(QDir().mkdir(taken));
+    writeBytes(taken + "/r.MOK", "mine");
+    break;
+  }
+  ASSERT_EQ(lchown(QFile::encodeName(taken).constData(), kColleague.uid, kColleague.gid), 0);
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), keptForColleague(copies, taken + "-2"));
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(taken + "-2/r.MOK"), "colleague");
+  EXPECT_EQ(routeName(route), "owner");
+  switch (GetParam()) {
+  case Taken::ByAFile: EXPECT_EQ(readBytes(taken), "mine"); break;
+  case Taken::ByALink: EXPECT_EQ(QFileInfo(taken).symLinkTarget(), mine.temp); break;
+  case Taken::ByAFolderWithContents: EXPECT_EQ(readBytes(taken + "/r.MOK"), "mine"); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ByWhat, KeptNameTaken, testing::Values(Taken::ByAFile, Taken::ByALink, Taken::ByAFolderWithContents),
+                         [](const testing::TestParamInfo<Taken>& info) {
+                           return info.param == Taken::ByAFile ? "ByAFile" : info.param == Taken::ByALink ? "ByALink" : "ByAFolderWithContents";
+                         });
