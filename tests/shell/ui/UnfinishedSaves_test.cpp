@@ -251,11 +251,15 @@ struct AtItsMarks {
   std::array<bool, 3> marked;
 };
 
-// The one who opens and saves the route over it (the owner or a member), and his answer where he
-// is asked; where he is not (nothing he finds marked), No: he does not save.
+// Who opens and saves the route over it: the owner, a member of the team (both replace the files),
+// or another whom the access lists alone let write them (he writes them in place).
+enum class By { Owner, Member, AnotherInPlace };
+
+// Who, and his answer where he is asked; where he is not (nothing he finds marked), No: he does not
+// save.
 struct OverItsMarks {
   AtItsMarks at;
-  bool member;
+  By by;
   MsgAnswer answer;
 };
 
@@ -275,9 +279,9 @@ std::vector<OverItsMarks> overItsMarks() {
   };
   std::vector<OverItsMarks> cases;
   for (const AtItsMarks& a : at)
-    for (const bool member : {false, true})
+    for (const By by : {By::Owner, By::Member, By::AnotherInPlace})
       for (const MsgAnswer answer : {MsgAnswer::Yes, MsgAnswer::No})
-        if (answer == MsgAnswer::Yes || !a.written) cases.push_back({a, member, answer});
+        if (answer == MsgAnswer::Yes || !a.written) cases.push_back({a, by, answer});
   return cases;
 }
 
@@ -285,7 +289,7 @@ class UnfinishedSaveAtItsMarks : public ColleaguesUnfinishedSave, public testing
 
 } // namespace
 
-// The colleague's save killed at an edge of its marks; then the owner's (or a member's) 開く and
+// The colleague's save killed at an edge of its marks; then the owner's (or another's) 開く and
 // 上書き保存, then the colleague's start on the route, twice. Files that hold his save whole hold a
 // complete save: nobody is asked, nothing is kept, his start says nothing and the edit made on it
 // stays. Files his save had not begun to write are asked about where they bear its mark, and what
@@ -295,22 +299,23 @@ class UnfinishedSaveAtItsMarks : public ColleaguesUnfinishedSave, public testing
 TEST_P(UnfinishedSaveAtItsMarks, WhatIsAskedAndToldIsTrue) {
   const OverItsMarks& o = GetParam();
   teamFolder(kTeam, 0775, 0664);
-  addLists("u:61006:rw");
+  addLists("u:61006:rw,u:61003:rw");
   strokedRoute();
   const QString original = routeName(route);
   const QString other = otherRoute();
-  const OwnFolders mine = ownFolders(kColleague);
+  const OwnFolders mine = ownFolders(kColleague), his = ownFolders(kOutsider);
   const QString copies = killedInsert(mine, o.at.stops);
   ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
   for (int i = 0; i < 3; ++i) EXPECT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), o.at.marked[i]) << i;
   const QList<QByteArray> left = routeBytes();
 
-  const UserIds& ids = o.member ? kMember : kOwner;
+  const UserIds& ids = o.by == By::Owner ? kOwner : o.by == By::Member ? kMember : kOutsider;
   const bool asked = !o.at.written && o.at.marked[2];
   const bool no = o.answer == MsgAnswer::No; // his save is not written
-  std::vector<UserProcess::Step> steps{ProgramSteps::starting(other, &ids), opening()};
+  std::vector<UserProcess::Step> steps{inFolders(his), ProgramSteps::starting(other, &ids), opening()};
   if (asked || !no) steps.push_back(saving("opener", {o.answer}));
   UserProcess opener(ids, steps);
+  EXPECT_EQ(opener.next(), "");
   EXPECT_EQ(opener.next(), "");
   EXPECT_EQ(opener.next(), o.at.written ? "read colleague/4/2" : "read " + original.toStdString() + "/3/2");
   if (asked || !no)
@@ -342,7 +347,8 @@ TEST_P(UnfinishedSaveAtItsMarks, WhatIsAskedAndToldIsTrue) {
 INSTANTIATE_TEST_SUITE_P(KilledAtEachEdge, UnfinishedSaveAtItsMarks, testing::ValuesIn(overItsMarks()),
                          [](const testing::TestParamInfo<OverItsMarks>& info) {
                            const OverItsMarks& o = info.param;
-                           return std::string(o.at.name) + (o.member ? "MemberSaves" : "OwnerSaves") +
+                           return std::string(o.at.name) +
+                                  (o.by == By::Owner ? "OwnerSaves" : o.by == By::Member ? "MemberSaves" : "AnotherSavesInPlace") +
                                   (o.answer == MsgAnswer::No ? "No" : "");
                          });
 
