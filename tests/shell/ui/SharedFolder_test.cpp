@@ -1068,3 +1068,31 @@ INSTANTIATE_TEST_SUITE_P(InEachOrder, HalfSavedFolderMovedAndRestored,
                              name += o == Opens::OldPlace ? "Old" : o == Opens::NewPlace ? "New" : "Other";
                            return name;
                          });
+
+// The colleague's save in place killed as it writes the route file, and r.DZ2 then changed in
+// place by hand (its mark kept): his start does not complete the save, and says of each file what
+// it holds.
+TEST_F(SharedFolderWithLists, AFileChangedAfterASaveInPlaceWasKilledIsToldAsEachFileHolds) {
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  longerFiles();
+  const OwnFolders mine = ownFolders(kColleague);
+  const UserProcess::Step starts = starting(kColleague);
+  const QString copies = killedAtRouteFile(mine, starts);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  writeBytes(folder + "r.DZ2", "S1\r\n");
+  ASSERT_TRUE(marked(folder + "r.DZ2"));
+  const QList<QByteArray> left = routeBytes();
+
+  QStringList lines;
+  const char* held[] = {"途中まで書き換えられています", "この保存の内容", "途中まで書き換えられています"};
+  for (int i = 0; i < 3; ++i)
+    lines << QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i] + "：" + held[i] + "（前の保存の内容は " + copies + "/" +
+                 QString::number(i) + ".old、この保存の内容は " + copies + "/" + QString::number(i) + ".new にあります）";
+  UserProcess colleague(kColleague, {inFolders(mine), starts});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(QString::fromStdString(colleague.next()).split(" | ").front(),
+            "前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n" + lines.join('\n'));
+  EXPECT_EQ(routeBytes(), left);
+  EXPECT_TRUE(QFileInfo(copies).isDir());
+}
