@@ -1,5 +1,7 @@
 #include "route/common/ui/WinPlace.h"
 
+#include "route/common/ui/X11Keys.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -98,7 +100,7 @@ QWidget* DialogOwner() {
 
 namespace {
 
-// Where the keyboard went as the program's window that had it lost it: to another program where
+// Off X11, where the keyboard went as the program's window that had it lost it: to another program where
 // that window was still shown; nowhere yet where the program hid or closed it (a dialog that
 // closes), as the window system gives it to another of the program's windows.
 struct KeysGone final : QObject {
@@ -123,7 +125,11 @@ void WatchKeys() {
   });
 }
 
-bool KeysInProgram() { return !keysGone || !keysGone->toAnotherProgram; }
+bool KeysInProgram() {
+  if (!keysGone) return true;
+  if (const std::optional<bool> elsewhere = X11KeysInAnotherProgram()) return !*elsewhere;
+  return !keysGone->toAnotherProgram;
+}
 
 void ActivateInProgram(QWidget* window) {
   if (KeysInProgram()) window->activateWindow();

@@ -22,9 +22,11 @@ void SetNotTopmost(QWidget* window);
 QWidget* DialogOwner();
 // Follows where the keyboard goes from the program's windows, from now on (the program's start).
 void WatchKeys();
-// Whether the program holds the keyboard: the user did not take it to another program's window
-// since one of the program's windows last had it (a window of the program that closes or hides
-// lets it go to another of its windows). Without WatchKeys, always.
+// Whether the program holds the keyboard: no other program's window has it now, as the X server
+// tells at the moment of asking (one of the program's windows has it, or none). Off X11: the user
+// did not take it to another program's window since one of the program's windows last had it (a
+// window of the program that closes or hides lets it go to another of its windows). Without
+// WatchKeys, always.
 bool KeysInProgram();
 // Activates the window where the program holds the keyboard. Where another program holds it, it
 // stays there: the window only becomes the one that takes it once the user comes back.
