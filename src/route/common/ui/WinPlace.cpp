@@ -135,16 +135,44 @@ void ActivateInProgram(QWidget* window) {
   if (KeysInProgram()) window->activateWindow();
 }
 
-void ShowInProgram(QWidget* window) {
-  if (KeysInProgram()) return window->show();
-  // Qt reads the attribute as it makes the window system's window; one made before is told
-  // through the property Qt keeps the attribute in.
-  const auto quietly = [window](bool on) {
-    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
-    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
-  };
-  const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-  quietly(true);
-  window->show();
-  quietly(quiet);
+namespace {
+
+// Whether the window takes the keyboard as it shows. Qt reads the attribute as it makes the window
+// system's window; one made before is told through the property Qt keeps the attribute in.
+void showQuietly(QWidget* window, bool on) {
+  window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+  if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
 }
+
+// Decides now, and again each time the window shows, before the window system is told of it (Qt
+// sends the event first).
+class ModalAtShow final : public QObject {
+public:
+  explicit ModalAtShow(QWidget* window) : QObject(window) {
+    decide(window);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous()) decide(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+private:
+  static void decide(QWidget* window) {
+    const bool here = KeysInProgram();
+    window->setWindowModality(here ? Qt::WindowModal : Qt::NonModal);
+    showQuietly(window, !here);
+  }
+};
+
+} // namespace
+
+void ShowInProgram(QWidget* window, bool keysInProgram) {
+  if (keysInProgram) return window->show();
+  const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+  showQuietly(window, true);
+  window->show();
+  showQuietly(window, quiet);
+}
+
+void ModalWhereKeysInProgram(QWidget* window) { new ModalAtShow(window); }
