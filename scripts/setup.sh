@@ -8,7 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-ipafont-mincho fonts-ipafont-gothic
   poppler-utils python3-ezdxf xvfb xauth xdotool xclip x11-utils x11-apps openbox socat dosfstools fusefat acl
-  libcups2-dev cups-daemon cups-client libxxhash-dev libavahi-common-dev
+  libcups2-dev cups-daemon cups-client libxxhash-dev libavahi-common-dev libxcb1-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # The real program under a window manager (openbox), driven with xdotool, beside another program
 # (xev) and a print server of the script's own (cupsd on a private socket, stopped with SIGSTOP to
-# hold a question or a print): a 上書き保存 that waits while the script holds the route's lock
-# gives the keys back to the area window's cell the user left, and where he went to the other
-# program meanwhile and typed there, it keeps the keys; once he comes back, they are in that cell.
-# A print that waits on the server while he goes to the other program leaves him there, its
-# windows shown without taking the keys. A close of the main window as the window manager sends
-# it, while the start waits for the server (before its wait window shows and after) or while 印刷
-# waits for it, ends the program, which writes its settings.
+# hold a question or a print), on a disk that the script makes slow to sync at will (a library
+# loaded into the program, from the build's tests folder). The user goes to the other program and
+# types there right at a command's key (before the program reads it), while it waits or while it
+# works; the command leaves the keys there as it ends:
+# - 上書き保存 of a value typed into the area window's cell, waiting while the script holds the
+#   route's lock, or writing slowly: once he comes back to the main window, the keys are in that
+#   cell, as they are at once where he stays;
+# - 印刷 of a long route's ﾃﾞｰﾀﾘｽﾄ, waiting on the stopped server or printing slowly: its windows
+#   show without the keys; where he stays, the output dialog has them again at the end.
+# A close of the main window as the window manager sends it, while the start waits for the server
+# (before its wait window shows and after) or while 印刷 waits for it, ends the program, which
+# writes its settings.
 # Run inside an X display: wmkeys.sh PROGRAM WORKDIR
 set -u
 program=$1 work=$2
 source "$(dirname "$0")/xwait.sh"
+# While this file exists, each sync of the program waits as many milliseconds as it holds.
+slow=$work/slow
+syncs=$(realpath "$(dirname "$program")/../tests/libslowsync.so")
 fail() {
   echo "keys: $*"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
@@ -66,7 +74,7 @@ until_saved() {
 }
 # Starts the program; sets pid and main.
 start() {
-  "$program" /NOT "$@" &
+  LD_PRELOAD=$syncs QXMOK_SLOW_SYNC=$slow "$program" /NOT "$@" &
   pid=$!
   main=$(wait_win "^QX-MOK") && [ -n "$main" ] || fail "the main window did not appear"
   sleep 1
@@ -77,18 +85,48 @@ elsewhere() {
   xdotool type --delay 40 "elsewhere"
   [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
 }
+# Presses the keys and goes to the other program: at once, the program held still meanwhile, so
+# that he is gone before it reads them ("now"), or the seconds given after.
+keys_then_leave() { # when keys...
+  local when=$1
+  shift
+  if [ "$when" = now ]; then
+    kill -STOP "$pid"
+    xdotool key --delay 60 "$@"
+    elsewhere
+    kill -CONT "$pid"
+  else
+    xdotool key --delay 60 "$@"
+    sleep "$when"
+    elsewhere
+  fi
+}
+# The user goes to the output dialog, opened with Ctrl+P where it is not open.
+to_output() {
+  local d
+  d=$(xdotool search --onlyvisible --name "^印刷 " 2>/dev/null | tail -n 1)
+  if [ -z "$d" ]; then
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    keys ctrl+p
+    d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
+  fi
+  xdotool windowactivate --sync "$d" 2>/dev/null
+  sleep 0.3
+}
 # 印刷 of the output dialog's first sheet with the print server stopped; returns as its wait window
 # shows.
 print_waiting() {
-  local d
-  xdotool windowactivate --sync "$main" 2>/dev/null
-  keys ctrl+p
-  d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
-  xdotool windowactivate --sync "$d" 2>/dev/null
-  sleep 0.3
+  to_output
   kill -STOP "$cups"
   keys Home Return
   [ -n "$(wait_win "^印刷$")" ] || fail "no wait window while the print server is stopped"
+}
+# Waits until the print server has taken as many jobs in all, and the print's windows are gone.
+until_printed() {
+  for _ in $(seq 150); do [ "$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)" -ge "$1" ] && break; sleep 0.2; done
+  [ "$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)" -ge "$1" ] || fail "$2: the print did not arrive"
+  for _ in $(seq 50); do xdotool search --onlyvisible --name "^印刷中" >/dev/null 2>&1 || break; sleep 0.2; done
+  sleep 1 # what the program does as the print ends
 }
 ended_with_settings() {
   ended "$1"
@@ -114,20 +152,30 @@ keys ctrl+F1
 xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1 # 測点・距離
 sleep 0.5
 keys Down Down Down Down ctrl+F1
-# 上書き保存 waits while the script holds the route; the user stays, then goes to the other program.
-for way in stays goes; do
-  value=$([ $way = stays ] && echo 71 || echo 72)
-  exec 9<"$route"
-  flock -x 9
+# 上書き保存: the user stays or goes to the other program right at Ctrl+S or while the save waits
+# for the route (the script holds it), or 0.5 s into its writes while each sync takes 1.5 s.
+value=70
+for way in stays at-key waiting writing; do
+  value=$((value + 1))
+  case $way in
+  stays | waiting) exec 9<"$route" && flock -x 9 ;;
+  *) echo 1500 >"$slow" ;;
+  esac
   xdotool type --delay 40 "$value"
-  keys Return ctrl+s
-  [ $way = goes ] && elsewhere
+  keys Return
+  case $way in
+  stays) keys ctrl+s ;;
+  at-key) keys_then_leave now ctrl+s ;;
+  waiting) keys_then_leave 0.3 ctrl+s ;;
+  writing) keys_then_leave 0.5 ctrl+s ;;
+  esac
   sleep 1
+  rm -f "$slow"
   exec 9<&- # the route let go: the save goes on
-  until_saved "$value" "the save held on the route did not end ($way)"
+  until_saved "$value" "the save did not end ($way)"
   sleep 1 # what the program does as the save ends
-  if [ $way = goes ]; then
-    [ "$(keys_at)" = other ] || fail "the save took the keys from the other program: they are in \"$(keys_at)\""
+  if [ $way != stays ]; then
+    [ "$(keys_at)" = other ] || fail "the save took the keys from the other program ($way): they are in \"$(keys_at)\""
     xdotool windowactivate --sync "$main" 2>/dev/null
     sleep 0.5
   fi
@@ -136,17 +184,44 @@ for way in stays goes; do
   until_saved "$((value + 10))" "the user $way: a value typed after the save did not reach the area window"
   typed=$(saved_under "$((value + 10))")
   [ "$typed" = "5 " ] || fail "the user $way: a value typed after the save was saved under station(s) $typed"
+  keys Up Up # each Return took the cursor down to the next item: back to the first
 done
+kill "$pid"
+wait "$pid" 2>/dev/null
 
-# 印刷 of the first sheet waits for the stopped print server; the user goes to the other program.
-print_waiting
-elsewhere
-kill -CONT "$cups"
-for _ in $(seq 150); do ls "$work"/jobs/*.pdf >/dev/null 2>&1 && break; sleep 0.2; done
-ls "$work"/jobs/*.pdf >/dev/null 2>&1 || fail "the print did not arrive"
-for _ in $(seq 50); do xdotool search --onlyvisible --name "^印刷中" >/dev/null 2>&1 || break; sleep 0.2; done
-sleep 1
-[ "$(keys_at)" = other ] || fail "the print took the keys from the other program: they are in \"$(keys_at)\""
+# 印刷 of a route of 2,000 stations' ﾃﾞｰﾀﾘｽﾄ (the output dialog's first sheet): the user goes to
+# the other program right at the key or 0.3 s into a print whose syncs take 1.5 s each, stays
+# (come back from the other program straight to the output dialog: as the dialog hides for the
+# print, the window manager hands the keys on to the other program), or goes while the print
+# waits for the stopped server.
+long=$work/long.MOK
+python3 "$(dirname "$0")/longroute.py" "$(dirname "$0")/../samples/sample.MOK" "$long" 2000
+start "$long"
+jobs=0
+for way in at-key printing stays waiting; do
+  jobs=$((jobs + 1))
+  if [ $way = waiting ]; then
+    print_waiting
+    elsewhere
+    kill -CONT "$cups"
+  else
+    to_output
+    echo 1500 >"$slow"
+    case $way in
+    stays) keys Home Return ;;
+    at-key) keys_then_leave now Home Return ;;
+    printing) keys_then_leave 0.3 Home Return ;;
+    esac
+    sleep 1
+    rm -f "$slow"
+  fi
+  until_printed $jobs "$way"
+  if [ $way = stays ]; then
+    [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] || fail "the print left the keys in \"$(keys_at)\" where the user stayed"
+  else
+    [ "$(keys_at)" = other ] || fail "the print took the keys from the other program ($way): they are in \"$(keys_at)\""
+  fi
+done
 kill "$pid"
 wait "$pid" 2>/dev/null
 pid=""
@@ -183,4 +258,4 @@ keys alt+n
 ended_with_settings "a close during 印刷's wait did not end the program"
 kill -CONT "$cups"
 kill "$other" "$cups" "$wm" 2>/dev/null
-echo "keys: the keys left where the user is after a held save and print; closes during the print system's waits end the program"
+echo "keys: the keys left where the user is after saves and prints, waiting or slow; closes during the print system's waits end the program"

@@ -268,12 +268,9 @@ std::unique_ptr<QProgressDialog, HiddenFirst> progressWindow() {
   std::unique_ptr<QProgressDialog, HiddenFirst> progress(
       new QProgressDialog(QString(), QStringLiteral("ｷｬﾝｾﾙ"), 0, 1, DialogOwner()));
   progress->setWindowTitle(QStringLiteral("印刷中..."));
-  // Where the user went to another program meanwhile, it shows without taking his keys: a modal
-  // window is activated as it shows.
-  if (KeysInProgram())
-    progress->setWindowModality(Qt::WindowModal);
-  else
-    progress->setAttribute(Qt::WA_ShowWithoutActivating);
+  // It shows again to send the job, maybe after the user went to another program while the pages
+  // were drawn: where he is is taken at each showing.
+  ModalWhereKeysInProgram(progress.get());
   progress->setMinimumDuration(0);
   // Their entries are made now, with memory at hand, not as the window shows while the job is sent.
   QAccessible::queryAccessibleInterface(progress.get());

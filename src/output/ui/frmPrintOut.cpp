@@ -647,11 +647,14 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   }
   PrintOut().ExitPrintOut = 0;
   SetNotTopmost(this);
+  // Where the keys are is taken before a window of the run goes: the window manager may then hand
+  // them to any window, also another program's.
   std::unique_ptr<frmNwPout> progress;
   if (Prog().PrnDest == u"PRN") {
+    const bool keysHere = KeysInProgram();
     hide();
     progress = std::make_unique<frmNwPout>();
-    ShowInProgram(progress.get());
+    ShowInProgram(progress.get(), keysHere);
   }
   // Only a file written by this run opens its folder afterwards.
   const QString written = PrintOut().Explor_Folder;
@@ -659,9 +662,10 @@ void frmPrintOut::runSheet(int index, Integer sheet) {
   if (stations) CallSheet(lstPrintout->item(p)->text(), listed_[pos0], listed_[pos1], file, count1, count2);
   const bool wrote = !PrintOut().Explor_Folder.isEmpty();
   if (!wrote) PrintOut().Explor_Folder = written;
-  progress.reset();
   // The keys stay where the user is as the run ends: in another program, if he went there.
-  ShowInProgram(this);
+  const bool keysHere = KeysInProgram();
+  progress.reset();
+  ShowInProgram(this, keysHere);
   SetTopmost(this);
   if (main_) CallHook(Hooks().EnableMainWindow, false);
   QApplication::restoreOverrideCursor();
@@ -681,9 +685,9 @@ frmPrintOut* OpenPrintOut(QWidget* mainWindow) {
   QPointer<frmPrintOut>& dialog = openDialog();
   if (!dialog || !dialog->isVisible()) dialog = new frmPrintOut(mainWindow); // rebuilt on every opening
   if (mainWindow) CallHook(Hooks().EnableMainWindow, false);
-  dialog->show();
+  ShowInProgram(dialog);
   dialog->raise();
-  dialog->activateWindow();
+  ActivateInProgram(dialog);
   dialog->lstPrintout->setFocus();
   return dialog;
 }

@@ -1,5 +1,7 @@
 #include "route/common/ui/WinPlace.h"
 
+#include "route/common/ui/X11Keys.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -98,7 +100,7 @@ QWidget* DialogOwner() {
 
 namespace {
 
-// Where the keyboard went as the program's window that had it lost it: to another program where
+// Off X11, where the keyboard went as the program's window that had it lost it: to another program where
 // that window was still shown; nowhere yet where the program hid or closed it (a dialog that
 // closes), as the window system gives it to another of the program's windows.
 struct KeysGone final : QObject {
@@ -123,22 +125,54 @@ void WatchKeys() {
   });
 }
 
-bool KeysInProgram() { return !keysGone || !keysGone->toAnotherProgram; }
+bool KeysInProgram() {
+  if (!keysGone) return true;
+  if (const std::optional<bool> elsewhere = X11KeysInAnotherProgram()) return !*elsewhere;
+  return !keysGone->toAnotherProgram;
+}
 
 void ActivateInProgram(QWidget* window) {
   if (KeysInProgram()) window->activateWindow();
 }
 
-void ShowInProgram(QWidget* window) {
-  if (KeysInProgram()) return window->show();
-  // Qt reads the attribute as it makes the window system's window; one made before is told
-  // through the property Qt keeps the attribute in.
-  const auto quietly = [window](bool on) {
-    window->setAttribute(Qt::WA_ShowWithoutActivating, on);
-    if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
-  };
-  const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
-  quietly(true);
-  window->show();
-  quietly(quiet);
+namespace {
+
+// Whether the window takes the keyboard as it shows. Qt reads the attribute as it makes the window
+// system's window; one made before is told through the property Qt keeps the attribute in.
+void showQuietly(QWidget* window, bool on) {
+  window->setAttribute(Qt::WA_ShowWithoutActivating, on);
+  if (QWindow* handle = window->windowHandle()) handle->setProperty("_q_showWithoutActivating", on);
 }
+
+// Decides now, and again each time the window shows, before the window system is told of it (Qt
+// sends the event first).
+class ModalAtShow final : public QObject {
+public:
+  explicit ModalAtShow(QWidget* window) : QObject(window) {
+    decide(window);
+    window->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !event->spontaneous()) decide(static_cast<QWidget*>(watched));
+    return false;
+  }
+
+private:
+  static void decide(QWidget* window) {
+    const bool here = KeysInProgram();
+    window->setWindowModality(here ? Qt::WindowModal : Qt::NonModal);
+    showQuietly(window, !here);
+  }
+};
+
+} // namespace
+
+void ShowInProgram(QWidget* window, bool keysInProgram) {
+  if (keysInProgram) return window->show();
+  const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
+  showQuietly(window, true);
+  window->show();
+  showQuietly(window, quiet);
+}
+
+void ModalWhereKeysInProgram(QWidget* window) { new ModalAtShow(window); }

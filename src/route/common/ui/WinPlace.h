@@ -22,12 +22,19 @@ void SetNotTopmost(QWidget* window);
 QWidget* DialogOwner();
 // Follows where the keyboard goes from the program's windows, from now on (the program's start).
 void WatchKeys();
-// Whether the program holds the keyboard: the user did not take it to another program's window
-// since one of the program's windows last had it (a window of the program that closes or hides
-// lets it go to another of its windows). Without WatchKeys, always.
+// Whether the program holds the keyboard: no other program's window has it now, as the X server
+// tells at the moment of asking (one of the program's windows has it, or none). Off X11: the user
+// did not take it to another program's window since one of the program's windows last had it (a
+// window of the program that closes or hides lets it go to another of its windows). A window the
+// program hides or closes may let the window manager hand the keyboard anywhere: what follows is
+// decided before it goes. Without WatchKeys, always.
 bool KeysInProgram();
 // Activates the window where the program holds the keyboard. Where another program holds it, it
 // stays there: the window only becomes the one that takes it once the user comes back.
 void ActivateInProgram(QWidget* window);
-// Shows the window; it takes the keyboard only where the program holds it.
-void ShowInProgram(QWidget* window);
+// Shows the window; it takes the keyboard only where the program holds it (as asked before).
+void ShowInProgram(QWidget* window, bool keysInProgram = KeysInProgram());
+// From now on, and again each time it shows (also as Qt shows it by itself), the window is modal
+// to its owner where the program holds the keyboard, else it shows without taking it: a modal
+// window is activated as it shows.
+void ModalWhereKeysInProgram(QWidget* window);

@@ -1,4 +1,5 @@
 #include "route/common/ui/WinPlace.h"
+#include "support/WindowSystem.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,4 +128,29 @@ TEST(WinPlace, ADialogBelongsToTheActiveWindowUnlessThatTakesNoInput) {
   // A disabled window would disable its dialogs with it.
   main.setEnabled(false);
   EXPECT_EQ(DialogOwner(), nullptr);
+}
+
+// A window modal where the keys are (the print's progress window, shown again to send the job)
+// decides each time it shows, not once as it is made: where the user went to another program
+// meanwhile, it shows without the keys and is not modal (a modal window is activated as it shows);
+// where he is in the program, it is modal.
+TEST(WinPlace, AWindowModalWhereTheKeysAreDecidesEachTimeItShows) {
+  WatchKeys();
+  QWidget main;
+  main.show();
+  KeysBackTo(main.windowHandle());
+  QDialog progress(&main);
+  ModalWhereKeysInProgram(&progress);
+  EXPECT_TRUE(progress.isModal());
+  for (const bool away : {true, false, true}) {
+    SCOPED_TRACE(away ? "the user in another program" : "the user in the program");
+    if (away)
+      KeysToAnotherProgram();
+    else
+      KeysBackTo(main.windowHandle());
+    progress.show();
+    EXPECT_EQ(QGuiApplication::modalWindow() == progress.windowHandle(), !away);
+    EXPECT_EQ(progress.windowHandle()->property("_q_showWithoutActivating").toBool(), away);
+    progress.hide();
+  }
 }
