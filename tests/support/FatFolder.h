@@ -15,7 +15,9 @@
 
 class FatFolder {
 public:
-  explicit FatFolder(int kilobytes = 16384) {
+  // options: those of its mount besides (uid=, gid=, umask=, allow_other), as a desktop mounts a
+  // stick for its user; by default its files show as root's.
+  explicit FatFolder(int kilobytes = 16384, const QString& options = {}) {
     const QString dir = makeTempDir();
     const QString image = dir + "/stick.img";
     const QString mount = dir + "/stick";
@@ -30,7 +32,7 @@ public:
     }
     QDir().mkpath(mount);
     log_ = dir + "/mount.log";
-    if (!run("mkfs.vfat", {"-C", image, QString::number(kilobytes)}) || !run("fusefat", {"-o", "rw+", image, mount})) return;
+    if (!run("mkfs.vfat", {"-C", image, QString::number(kilobytes)}) || !run("fusefat", {"-o", options.isEmpty() ? QString("rw+") : "rw+," + options, image, mount})) return;
     // fusefat leaves its daemon behind once the folder is mounted.
     struct statfs fs {};
     for (int i = 0; i < 200 && !(statfs(QFile::encodeName(mount).constData(), &fs) == 0 && fs.f_type == kFuse); ++i)

@@ -117,8 +117,10 @@ QList<QByteArray> userAttributes(const QByteArray& path) {
 }
 
 // The file being written takes the access list of the file at from, or none as that file has
-// none (not the folder's default one), and, replacing it, its user's attributes, as a write in
-// place keeps them. False, with errno, when one cannot be read or set.
+// none (not the folder's default one; a new file that took none is let be, as a file system that
+// refuses every user but a file's owner to remove one, a stick mounted for one user, would refuse
+// it), and, replacing it, its user's attributes, as a write in place keeps them. False, with
+// errno, when one cannot be read or set.
 bool keepAttributes(int fd, const QByteArray& from, bool replacing) {
   QList<QByteArray> names{kAccessList};
   if (replacing) names << userAttributes(from);
@@ -127,8 +129,9 @@ bool keepAttributes(int fd, const QByteArray& from, bool replacing) {
       if (::fsetxattr(fd, name.constData(), value->constData(), std::size_t(value->size()), 0) != 0) return false;
     } else if (!noAttribute(errno)) {
       return false;
-    } else if (name == kAccessList && ::fremovexattr(fd, kAccessList) != 0 && !noAttribute(errno)) {
-      return false;
+    } else if (name == kAccessList && ::fgetxattr(fd, kAccessList, nullptr, 0) >= 0 && ::fremovexattr(fd, kAccessList) != 0 &&
+               !noAttribute(errno)) {
+      return false; // a list the new file took from the folder, which the file replaced had not
     }
   }
   return true;

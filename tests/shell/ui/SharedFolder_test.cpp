@@ -5,6 +5,7 @@
 // route that another program saved since it was read; and what a save killed midway left beside
 // the route goes with the next save, never what another program still writes.
 #include "SharedFolder.h"
+#include "support/FatFolder.h"
 
 #include <QProcess>
 
@@ -1095,4 +1096,20 @@ TEST_F(SharedFolderWithLists, AFileChangedAfterASaveInPlaceWasKilledIsToldAsEach
             "前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n" + lines.join('\n'));
   EXPECT_EQ(routeBytes(), left);
   EXPECT_TRUE(QFileInfo(copies).isDir());
+}
+
+// A team's FAT stick, mounted as a desktop mounts it for its owner: every file shows as his and the
+// team's, and the group may write. A member's 上書き保存 of the route there saves it: the file written
+// has no access list to take off, which such a mount refuses anyone but the files' owner.
+TEST_F(SharedFolder, AMembersSaveOnATeamsFatStickSaves) {
+  FatFolder fat(16384, QString("allow_other,uid=%1,gid=%2,umask=0002").arg(kOwner.uid).arg(kTeam));
+  if (fat.path.isEmpty()) GTEST_SKIP() << fat.why.toStdString();
+  own(QFileInfo(QDir::cleanPath(fat.path)).path(), 0, 0, 0755);
+  folder = fat.path;
+  route = folder + "r.MOK";
+  writeRoute(route, 0);
+  UserProcess member(kMember, {starting(kMember), saving("member")});
+  EXPECT_EQ(member.next(), "");
+  EXPECT_EQ(member.next(), "");
+  EXPECT_EQ(routeName(route), "member");
 }
