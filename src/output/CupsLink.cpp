@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace {
@@ -110,7 +112,12 @@ bool RoomForCups() { return roomFor(kCupsWork); }
 
 bool CupsServerGone() {
   int stop = 0;
-  return CupsServerNamed() && !ConnectCups(CupsServer::Current(), &stop);
+  if (!CupsServerNamed()) return false;
+  errno = 0;
+  if (ConnectCups(CupsServer::Current(), &stop)) return false;
+  // A connection that memory was too short to make says nothing of the server.
+  if (errno == ENOMEM) throw std::bad_alloc();
+  return true;
 }
 
 CupsConnection ConnectCups(const CupsServer& server, int* stop, std::function<bool()> goOn) {

@@ -53,6 +53,7 @@ bool RoomForCups();
 // Whether a print system was named, by any name (CUPS_SERVER, else the user's ~/.cups/client.conf
 // or the machine's client.conf), and the one the calling thread uses takes no connection. Where
 // none was named libcups falls back on the machine's own, which a machine may lack: not judged.
+// std::bad_alloc where memory was too short to connect.
 bool CupsServerGone();
 
 // Connects to the server; stop (httpConnect2's cancel flag) ends the attempt. A wait of the time
