@@ -72,7 +72,7 @@ TEST_P(OpenWhileSaving, TheOpenAndTheSaveFollowOneAnother) {
       ownerSaves ? std::vector<UserProcess::Step>{starting(kOwner)} : std::vector<UserProcess::Step>{colleagueFolders, starting(kColleague)};
   const std::size_t starts = saverSteps.size();
   saverSteps.push_back(c.openHeld ? none : hold);
-  saverSteps.push_back(savingStations(saverName, kSaved, {MsgAnswer::Yes}));
+  saverSteps.push_back(savingStations(saverName, kSaved, {MsgAnswer::Yes, MsgAnswer::Yes}));
   UserProcess saver(ownerSaves ? kOwner : kColleague, saverSteps);
   for (std::size_t i = 0; i < starts; ++i) EXPECT_EQ(saver.next(), "");
   if (c.left == Left::InPlace) killed(kColleague, colleagueFolders, {SYS_pwrite64}, 3);
@@ -104,8 +104,17 @@ TEST_P(OpenWhileSaving, TheOpenAndTheSaveFollowOneAnother) {
                                                                  : "read killed/" + std::to_string(kKilled) + "/2"
                                        : "read " + saverName.toStdString() + "/" + std::to_string(kSaved) + "/2";
   const bool writtenOver = !c.openFirst && c.left == Left::InPlace;
-  EXPECT_EQ(openSaid, writtenOver ? keptForColleague(copies) + " | " + read : read);
-  EXPECT_EQ(saveSaid, c.openFirst && c.left != Left::Nothing ? changed : writtenOver ? overColleagues(copies, {kNow, kNow, kOld}) : "");
+  // A save held before its question lets the route go to ask it: the open waiting for the route may
+  // take it then, complete the colleague's save and read it, and the save, looking again, is asked
+  // about the route changed since.
+  const std::string completed = "read killed/" + std::to_string(kKilled) + "/2";
+  const bool openedWhileAsked = writtenOver && !c.openHeld && openSaid == completed;
+  const std::string asked = overColleagues(copies, {kNow, kNow, kOld});
+  EXPECT_EQ(openSaid, openedWhileAsked ? completed : writtenOver ? keptForColleague(copies) + " | " + read : read);
+  EXPECT_EQ(saveSaid, openedWhileAsked                               ? asked + " | " + changed
+                      : c.openFirst && c.left != Left::Nothing ? changed
+                      : writtenOver                            ? asked
+                                                               : "");
   EXPECT_EQ(routeName(route), saverName);
   for (const char* name : {"r.DZ1", "r.DZ2"}) EXPECT_EQ(strokeStations(folder + name), kSaved) << name;
   for (const QString& file : routeFiles()) EXPECT_FALSE(marked(file)) << file.toStdString();
