@@ -15,6 +15,12 @@ configure build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQXMOK_BENCH=ON
 cmake --build "$root/build" -j "$jobs"
 (cd "$root/build" && ctest -j "$jobs" --output-on-failure)
 
+# The starts under Xvfb mostly wait on the program's windows: they run beside the sanitizer build
+# and suite and the fuzz run, their account printed at the end.
+smoke_log=$(mktemp)
+bash "$root/scripts/smoke.sh" "$root/build/src/qxmok" >"$smoke_log" 2>&1 &
+smoke=$!
+
 echo "== sanitizer build and test"
 configure build-asan -DCMAKE_BUILD_TYPE=Debug -DQXMOK_SANITIZE=ON
 cmake --build "$root/build-asan" -j "$jobs"
@@ -24,12 +30,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # the plain suite runs: its test runs sanitized through the 32 of the envelopes-alone queue.
 (cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -E '^EnvelopeSheets/')
 
-# The starts under Xvfb mostly wait on the program's windows: they run beside the fuzz run, their
-# account printed after it.
-echo "== fuzz, the program started under Xvfb beside it"
-smoke_log=$(mktemp)
-bash "$root/scripts/smoke.sh" "$root/build/src/qxmok" >"$smoke_log" 2>&1 &
-smoke=$!
+echo "== fuzz"
 fuzzed=0
 bash "$root/scripts/fuzz.sh" || fuzzed=$?
 started=0
