@@ -45,19 +45,21 @@ bool readPcData(const QString& path, int route) {
   ReplaceRoute(std::move(fresh), path);
   RosData& ros = Ros();
   Prog().KouUseCnt = kPcItemCount;
-  CallHook(Hooks().SokSokudflg);
+  ShowWith(Hooks().SokSokudflg);
   CallHook(Hooks().ClearDigiEdited);
   Prog().RosChanged = -1;
 
   Prog().RosFileName.clear();
-  CallHook(Hooks().SetCaption, Prog().AppTitle + QStringLiteral(" [ 新規 ]"));
-  CallHook(Hooks().SokSetsok);
-  CallHook(Hooks().SkmPalstrset);
-  CallHook(Hooks().SokCalAuto, ros.SOKCNT);
-  if (!result.renamed.isEmpty())
+  ShowWith(Hooks().SetCaption, Prog().AppTitle + QStringLiteral(" [ 新規 ]"));
+  ShowWith(Hooks().SokSetsok);
+  ShowWith(Hooks().SkmPalstrset);
+  ShowWith(Hooks().SokCalAuto, ros.SOKCNT);
+  if (!result.renamed.isEmpty()) {
+    RoomToShowRoute();
     MsgBox(QStringLiteral("路線を読み込みました。") +
                ListedLines(QStringLiteral("次の名前などの「,」は路線データファイルに合わせて「，」にしました:"), result.renamed),
            MsgIcon::Information);
+  }
   return true;
 }
 

@@ -286,6 +286,7 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
   ProgState& prog = Prog();
   ReplaceRoute(std::move(*read.route), path);
   read.route.reset();
+  RoomToShowRoute();
   RosReadCommitted();
   // One warning for everything the file held that the route does not.
   QStringList warning;
@@ -300,14 +301,17 @@ void showRead(RouteRead& read, const QString& path, LoadKind kind) {
                    QStringLiteral(" の次の値は扱える範囲を超えているため読み込まれず、既定の値のままです。\n") +
                    read.refused.join(u'\n');
   if (const QString stray = strayHaulWarning(Ros(), path); !stray.isEmpty()) warning << stray;
-  if (!warning.isEmpty()) MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
+  if (!warning.isEmpty()) {
+    RoomToShowRoute();
+    MsgBox(warning.join(QStringLiteral("\n\n")), MsgIcon::Exclamation);
+  }
 
   prog.RosFileName = path;
   prog.RosFileSeen = read.seen;
   prog.StrokeFilesHeld = read.strokesHeld;
-  CallHook(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
-  CallHook(hooks.SokSetsok);
-  if (read.strokesRead) CallHook(hooks.StrokesLoaded);
+  ShowWith(hooks.SetCaption, prog.AppTitle + QStringLiteral(" [ ") + path + QStringLiteral(" ]"));
+  ShowWith(hooks.SokSetsok);
+  if (read.strokesRead) ShowWith(hooks.StrokesLoaded);
 }
 
 } // namespace

@@ -65,12 +65,12 @@ void importStations(const QString& path, StationFileKind kind) {
   ros.SOKCNT = list.SOKCNT;
   if (kind == StationFileKind::Sima && list.state != SimaState::NoBlock) ros.RosInf.ROSNAME = list.ROSNAME;
 
-  if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) CallHook(Hooks().UnloadMonitor);
-  CallHook(Hooks().SokSokudflg);
+  if (Hooks().MonitorMenuChecked && Hooks().MonitorMenuChecked()) ShowWith(Hooks().UnloadMonitor);
+  ShowWith(Hooks().SokSokudflg);
   CallHook(Hooks().ClearDigiEdited);
-  CallHook(Hooks().SokSetsok);
-  CallHook(Hooks().SkmPalstrset);
-  CallHook(Hooks().SokCalAuto, ros.SOKCNT);
+  ShowWith(Hooks().SokSetsok);
+  ShowWith(Hooks().SkmPalstrset);
+  ShowWith(Hooks().SokCalAuto, ros.SOKCNT);
 
   QString message;
   if (kind == StationFileKind::Csv)
@@ -81,6 +81,7 @@ void importStations(const QString& path, StationFileKind kind) {
     message = QStringLiteral("ＳＩＭＡファイルの読み込みが完了しました");
   else
     message = QStringLiteral("縦断成果に関するデータフォーマットが見つかりませんでした");
+  RoomToShowRoute();
   MsgBox(message + badLineList(list.badLines), MsgIcon::Information);
 
   Prog().RosChanged = 0;

@@ -333,11 +333,11 @@ void OpenRos() {
     if (prog.RosOpened == 0) return;
     prog.EditSokNo = 1;
     CallHook(hooks.BusyCursor, true);
-    if (prog.ModeCode == u"IDO") CallHook(Shell().SetMode, QStringLiteral("DOR"));
-    CallHook(Shell().SetKoumei);
-    CallHook(Shell().MenChoEd, 1);
-    CallHook(hooks.MenchoIpProtect);
-    CallHook(Shell().Sokcng);
+    if (prog.ModeCode == u"IDO") ShowWith(Shell().SetMode, QStringLiteral("DOR"));
+    ShowWith(Shell().SetKoumei);
+    ShowWith(Shell().MenChoEd, 1);
+    ShowWith(hooks.MenchoIpProtect);
+    ShowWith(Shell().Sokcng);
     CallHook(hooks.BusyCursor, false);
   });
   showState({});
@@ -362,9 +362,11 @@ void ShowRoute() {
 bool LoadDefFile(const QString& DinFile) {
   ProgState& prog = Prog();
   const ShellHooks& shell = Shell();
-  if (prog.ModeCode == u"IDO")
+  if (prog.ModeCode == u"IDO") {
+    RoomToShowRoute();
     MsgBox(QStringLiteral("土量計算モードに戻ります"), MsgIcon::Information, MsgButtons::Ok, QStringLiteral("新規作成"));
-  CallHook(shell.SetMode, QStringLiteral("DOR"));
+  }
+  ShowWith(shell.SetMode, QStringLiteral("DOR"));
   QString file = DinFile;
   if (file.isEmpty()) {
     file = InitFile(QStringLiteral("Default.Din"));
@@ -375,14 +377,14 @@ bool LoadDefFile(const QString& DinFile) {
   // start runs on without its default conditions.
   if (!read && !DinFile.isEmpty()) return false;
   prog.RosFileName.clear();
-  CallHook(Hooks().SetCaption, RosCaption({}));
+  ShowWith(Hooks().SetCaption, RosCaption({}));
   prog.EditSokNo = 1;
-  CallHook(shell.MenchoHide);
-  CallHook(shell.MenchoUncheck);
-  CallHook(shell.SetKoumei);
-  CallHook(Hooks().MenchoIpProtect);
-  CallHook(shell.Sokcng);
-  CallHook(shell.SokFirstCell);
-  CallHook(shell.MenchoFirstCell);
+  ShowWith(shell.MenchoHide);
+  ShowWith(shell.MenchoUncheck);
+  ShowWith(shell.SetKoumei);
+  ShowWith(Hooks().MenchoIpProtect);
+  ShowWith(shell.Sokcng);
+  ShowWith(shell.SokFirstCell);
+  ShowWith(shell.MenchoFirstCell);
   return read;
 }

@@ -1,5 +1,6 @@
 #include "entry/ui/EntryForm.h"
 
+#include "route/common/AddressRoom.h"
 #include "route/common/Format.h"
 #include "route/common/Ini.h"
 #include "route/common/ui/ScreenFit.h"
@@ -13,7 +14,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <algorithm>
-#include <new>
+#include <exception>
 
 EntryForm::EntryForm(QWidget* parent) : QWidget(parent) {}
 
@@ -131,12 +132,12 @@ void EntryForm::changeEvent(QEvent* event) {
 RedrawOff::RedrawOff(SsGrid* grid) : grid_(grid), was_(grid->ReDraw()) { grid_->setReDraw(false); }
 
 RedrawOff::~RedrawOff() {
-  // Memory that runs short in a refill unwinds through here; the grid then stays unannounced
-  // until the refill that follows announces it.
-  try {
+  // Memory that ran short in a refill unwinds through here: no exception may pass back through
+  // Qt, so the grid is announced only where the room is there, else by the refill that follows.
+  if (std::uncaught_exceptions() > 0 && !AddressRoom(kRepaintRoom).held())
+    grid_->setReDrawLater(was_);
+  else
     grid_->setReDraw(was_);
-  } catch (const std::bad_alloc&) {
-  }
 }
 
 double IniVal(const QString& file, const QString& section, const QString& key, const QString& def) {

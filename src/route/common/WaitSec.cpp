@@ -9,14 +9,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <cstddef>
 
 namespace {
-
-// The address space the events may take: a repaint of the program's windows in a save took up
-// to 400 KB, a main window of a 4K screen's size too; kept with a wide margin for a glyph cache
-// that grows for characters not drawn before.
-constexpr std::size_t kEventRoom = std::size_t(16) << 20;
 
 bool uiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
@@ -50,7 +44,7 @@ void DoEvents() {
 }
 
 void HandleEvents(bool userInput) {
-  if (!uiThread() || !AddressRoom(kEventRoom).held()) return;
+  if (!uiThread() || !AddressRoom(kRepaintRoom).held()) return;
   QCoreApplication::processEvents(userInput && !RouteLock::AnyHeld() ? QEventLoop::AllEvents
                                                                      : QEventLoop::ExcludeUserInputEvents);
 }

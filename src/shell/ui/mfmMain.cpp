@@ -10,6 +10,7 @@
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
 #include "route/RouteSwap.h"
+#include "route/common/AddressRoom.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
@@ -44,7 +45,7 @@ constexpr Long kTwips = 15;
 
 void setBusy(bool on) {
   if (on) {
-    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!QApplication::overrideCursor() && AddressRoom(kWidgetRoom).held()) QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
@@ -141,7 +142,9 @@ void mfmMain::giveKeysBack() {
   CallHook(Prog().ModeCode == u"IDO" ? IdoWin().SokFocus : Shell().SokFocus);
 }
 
-void mfmMain::ShowState(const QString& Mess, double) { sbStatusBar->setText(Mess); }
+void mfmMain::ShowState(const QString& Mess, double) {
+  if (AddressRoom(kWidgetRoom).held()) sbStatusBar->setText(Mess);
+}
 
 bool mfmMain::MDIForm_Load(const StartArgs& args) {
   ProgState& prog = Prog();
@@ -205,10 +208,10 @@ void mfmMain::firstRoute(const StartArgs& args) {
     return;
   }
   Prog().EditSokNo = 1;
-  CallHook(Shell().SetKoumei);
-  CallHook(Shell().MenChoEd, 1);
+  ShowWith(Shell().SetKoumei);
+  ShowWith(Shell().MenChoEd, 1);
   // The reader's own call came before the area window existed.
-  CallHook(Hooks().MenchoIpProtect);
+  ShowWith(Hooks().MenchoIpProtect);
   mnuWin_Mencho->setChecked(true);
 }
 

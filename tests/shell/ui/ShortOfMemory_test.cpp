@@ -5,10 +5,15 @@
 #include "SharedFolder.h"
 #include "WiredProgram.h"
 #include "digitizer/monitor/StrokeFile.h"
+#include "entry/SokFields.h"
+#include "entry/ui/frmSokKyo.h"
 #include "route/common/Files.h"
+#include "route/common/Ini.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/FileBytes.h"
 
+#include <QRegularExpression>
+#include <functional>
 #include <iostream>
 #include <malloc.h>
 
@@ -207,6 +212,134 @@ TEST_F(ShortOfMemoryInTeamFolder, AnOpenWithItsWindowsShownReadsTheRouteOrSaysMe
       return 1;
     });
     EXPECT_EQ(ended, "exit 0");
+  }
+#endif
+}
+
+// Each command that replaces the route and has the windows show the new one, with the address
+// space limited, each limit in a fresh copy of the program: 開く of a large route, also from 移動計算
+// (the open goes back to 土量計算), 新規路線 while the large route is open, and the SIMA and CSV
+// imports of as many stations. The least room in which the command ends whole is found first;
+// then limits from a quarter of it to more than it. The program does not end (memory never runs
+// short inside Qt, which no exception passes through): the command either shows the new route
+// whole, or says memory ran short and shows the route that was open, whose next save works.
+TEST_F(ShortOfMemory, EachCommandThatRefillsTheWindowsShowsTheNewRouteOrPutsTheOpenOneBack) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  constexpr int kStations = 1000;
+  const QString big = dat + "big.MOK", sima = dat + "big.SIM", csv = dat + "big.CSV", din = init + "Default.Din";
+  ASSERT_TRUE(QFile::rename(sampleStations(kStations), big));
+  const QString small = sampleStations(3);
+  const QByteArray smallBytes = readBytes(small), bigBytes = readBytes(big);
+  QByteArray simaText = "H00,,r\r\n", csvText = "NAME,DISTANCE\r\n";
+  for (int s = 0; s < kStations; ++s) {
+    simaText += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
+    csvText += "NO." + QByteArray::number(s) + "," + QByteArray(s ? "20" : "0") + "\r\n";
+  }
+  writeBytes(sima, simaText + "H99\r\n");
+  writeBytes(csv, csvText);
+  const QStringList kept = files(dat); // what a copy's save writes beside them goes
+  PutIni(Prog().IniFile, "CSV", "READCSV", "True");
+  RosData conditions;
+  ASSERT_TRUE(ReadRosFile(conditions, din, {}, false));
+  start(small);
+  const QString pick = "基本条件を選択して下さい";
+  const QString csvFormat = "CSV読み込みでは「測点名」「単距離」のみが読み込み可能です。\n使用可能なフォーマットは\n\n"
+                            "　　[測点名],[単距離],・・・\n\nに対応しております。\n（[単距離]以降のカンマで区切られた部分は無視されます）";
+  const struct {
+    const char* name;
+    std::function<void()> before; // in the copy, with memory
+    QAction* command;
+    QStringList paths;  // the dialogs' answers
+    QString opened;     // the route's file name once done
+    Long stations;      // and its stations
+    QStringList asked;  // boxes before the read
+    QString done;       // the box of a whole command
+    QString named;      // the file a box of memory short names
+  } cases[] = {
+      {"開く", [] {}, w->mnuFile_Open, {big}, big, kStations, {}, "", big},
+      {"開く in 移動計算", [&] { w->mnuIdo->trigger(); }, w->mnuFile_Open, {big}, big, kStations, {}, "", big},
+      {"新規路線 over the large route",
+       [&] {
+         dialogs.paths = {big};
+         w->mnuFile_Open->trigger();
+       },
+       w->mnuFile_Newros, {din}, "", conditions.SOKCNT, {}, "", din},
+      {"SIMA", [] {}, w->mnuFile_Open, {sima, din}, "", kStations, {pick}, "ＳＩＭＡファイルの読み込みが完了しました", sima},
+      {"CSV", [] {}, w->mnuFile_Open, {csv, din}, "", kStations, {csvFormat, pick}, "ＣＳＶファイルの読み込みが完了しました", csv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "exit 0" for a whole command, "exit 1" for memory short said and the route that was open
+    // shown; the files are then as they were for the next copy.
+    const auto run = [&](std::size_t room) {
+      const std::string ended = InChild([&] {
+        c.before();
+        dialogs.messages.clear();
+        const RosData before = Ros();
+        const QString beforeName = Prog().RosFileName, title = w->windowTitle();
+        w->hide(); // the copy paints nothing: what is measured is the command alone
+        for (const QString& path : c.paths) dialogs.paths.push_back(path);
+        mallopt(M_ARENA_MAX, 1);
+        TakeFreeHeap();
+        {
+          AddressSpaceLimit limit(room);
+          c.command->trigger();
+        }
+        const QStringList told = messageTexts();
+        const bool whole = told == c.asked + QStringList{c.done}.filter(QRegularExpression("."));
+        if (!whole && told != c.asked + QStringList{"メモリが不足しているため " + c.named + " を読み込めません"}) {
+          std::cerr << told.join(" | ").toStdString() << '\n';
+          return 2;
+        }
+        if (whole ? Prog().RosFileName != c.opened || Ros().SOKCNT != c.stations
+                  : !(Ros() == before) || Prog().RosFileName != beforeName || w->windowTitle() != title) {
+          std::cerr << "route: " << Prog().RosFileName.toStdString() << " " << Ros().SOKCNT << '\n';
+          return 3;
+        }
+        // The windows show the route held.
+        const RosData& ros = Ros();
+        const SsGrid& grid = *SokKyoWin().ss;
+        if (grid.MaxRows() != ros.SOKCNT + 1 ||
+            (ros.SOKCNT > 0 && grid.text(ros.SOKCNT, ColName2) != SokCellText(ros, ros.SOKCNT, ColName2)))
+          return 4;
+        if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != Prog().KouUseCnt) return 5;
+        if (whole) return 0;
+        save("saved");
+        if (Prog().RosChanged == 0 && messageTexts().size() == told.size() && routeName(beforeName) == "saved") return 1;
+        std::cerr << "next save: " << messageTexts().join(" | ").toStdString() << '\n';
+        return 6;
+      });
+      for (const QString& file : files(dat))
+        if (!kept.contains(file)) QFile::remove(dat + file);
+      writeBytes(small, smallBytes);
+      writeBytes(big, bigBytes);
+      return ended;
+    };
+    // The least room in which the command ends whole, to an eighth.
+    std::size_t fails = 0, taken = std::size_t(1) << 20;
+    while (run(taken) != "exit 0" && taken < (std::size_t(1) << 30)) {
+      fails = taken;
+      taken *= 2;
+    }
+    while (taken - fails > taken / 8) {
+      const std::size_t mid = fails + (taken - fails) / 2;
+      (run(mid) == "exit 0" ? taken : fails) = mid;
+    }
+    // From a quarter of it to more than it, and in steps of 64 KB across the last 1 MB short of
+    // it, where the windows are refilled.
+    std::vector<std::size_t> limits;
+    for (int step = 0; step < 12; ++step) limits.push_back(taken / 4 + taken * std::size_t(step) / 11);
+    for (std::size_t below = 64 << 10; below <= (1 << 20) && below < taken; below += 64 << 10) limits.push_back(taken - below);
+    int putBack = 0;
+    for (const std::size_t limit : limits) {
+      const std::string ended = run(limit);
+      if (ended == "exit 1") ++putBack;
+      else EXPECT_EQ(ended, "exit 0") << "limit " << limit;
+    }
+    EXPECT_GT(putBack, 0);
+    EXPECT_LT(putBack, int(limits.size()));
   }
 #endif
 }

@@ -452,10 +452,17 @@ void SsGrid::deselectBlock() {
 }
 
 void SsGrid::setReDraw(bool on) {
-  if (on == redraw_) return;
+  if (on == redraw_ && !redrawOwed_) return;
   redraw_ = on;
+  redrawOwed_ = false;
   model_->setRedraw(on);
   setUpdatesEnabled(on);
+}
+
+void SsGrid::setReDrawLater(bool on) {
+  if (on == redraw_) return;
+  redraw_ = on;
+  redrawOwed_ = true;
 }
 
 // Editing
