@@ -107,8 +107,11 @@ TEST_P(OpenWhileSaving, TheOpenAndTheSaveFollowOneAnother) {
   // A save held before its question lets the route go to ask it: the open waiting for the route may
   // take it then, complete the colleague's save and read it, and the save, looking again, is asked
   // about the route changed since.
+  // Which came first shows in the colleague's state folder: a save written over is kept there for
+  // him, one his open completed leaves nothing.
   const std::string completed = "read killed/" + std::to_string(kKilled) + "/2";
-  const bool openedWhileAsked = writtenOver && !c.openHeld && openSaid == completed;
+  const bool openedWhileAsked =
+      writtenOver && !c.openHeld && QDir(mine.state + "/qxmok").entryList(QStringList{"unfinished-*"}, QDir::Dirs).isEmpty();
   const std::string asked = overColleagues(copies, {kNow, kNow, kOld});
   EXPECT_EQ(openSaid, openedWhileAsked ? completed : writtenOver ? keptForColleague(copies) + " | " + read : read);
   EXPECT_EQ(saveSaid, openedWhileAsked                               ? asked + " | " + changed
