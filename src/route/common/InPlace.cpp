@@ -700,14 +700,22 @@ bool completeNoted(const QString& dir, const QString& route, QString& told, QStr
   const bool allNow = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
   const bool allOld = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
   const bool noneOurs = all([&](std::size_t i) { return !ours[i]; });
-  // Killed once it had ended, as it recorded: its files held it whole, or were put back.
-  if (endOf(dir)) return endSave(dir, files, ours);
+  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
+  // while the route file bears its mark none did (one in place replaces the mark, one by rename the
+  // file): the name is not true, and goes.
+  const bool named = !ours.back() && endedWhole(files.back().path, dir);
+  if (ours.back()) dropEnded(files.back().path, dir);
+  // Killed once it had ended, as it recorded (its files held it whole, or were put back), where
+  // each file that bears its mark holds what the record says.
+  if (const char* end = endOf(dir);
+      end && all([&](std::size_t i) { return !ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); }))
+    return endSave(dir, files, ours);
   const Stands at = stands.back();
   // Its folder moved or out of reach: the save completes, or its user is told, where its files are.
   if (at == Stands::Away) return false;
   // Its files held it whole: complete, also where another save wrote over them since (the route
   // file then names it so).
-  if (allNow || endedWhole(files.back().path, dir)) return endSave(dir, files, ours);
+  if (allNow || named) return endSave(dir, files, ours);
   // Another save replaced the route file, or wrote it in place (the route file, marked first and
   // unmarked last, bears the mark no more though the save had begun), before it was completed.
   const bool writtenOver = at == Stands::Gone || (allSeen && !ours.back() && !(allOld && noneOurs));

@@ -354,6 +354,78 @@ INSTANTIATE_TEST_SUITE_P(KilledAtEachEdge, UnfinishedSaveAtItsMarks, testing::Va
 
 namespace {
 
+// What claims the colleague's save ended though every file still bears its mark: its name on the
+// route file (user.qxmok.ended, as a save that wrote over its files whole sets it; here set by one
+// who may write the file), or a record of its end in the folder of its copies.
+enum class Claim { NamedOnTheRouteFile, RecordedWhole, RecordedUndone };
+
+// The claim, and where his save was killed (the nth such call of it).
+struct ClaimedEnd {
+  const char* name;
+  Claim claim;
+  long call;
+  int n;
+};
+
+void PrintTo(const ClaimedEnd& c, std::ostream* os) { *os << c.name; }
+
+class ClaimedEndOfHisSave : public ColleaguesUnfinishedSave, public testing::WithParamInterface<ClaimedEnd> {};
+
+} // namespace
+
+// The colleague's save killed before it wrote a byte, or midway through the route file; then its
+// end is claimed. While the route file bears his save's mark no other save wrote over it, and
+// what the files hold is not what the claim says: his next start completes his save as it would
+// without the claim (each file holds whole what his save was to write), says nothing, and leaves
+// no mark, no name of his save on the route file and no copy.
+TEST_P(ClaimedEndOfHisSave, HisStartTrustsTheFilesAndCompletesHisSave) {
+  const ClaimedEnd& c = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, c.call, c.n);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  for (const QString& file : routeFiles()) ASSERT_TRUE(marked(file)) << file.toStdString();
+  // What his save was to write: r.MOK, r.DZ1, r.DZ2 (his copies name them in the order written).
+  const QList<QByteArray> saved{readBytes(copies + "/2.new"), readBytes(copies + "/1.new"), readBytes(copies + "/0.new")};
+  switch (c.claim) {
+  case Claim::NamedOnTheRouteFile: {
+    const QByteArray named = QSysInfo::machineHostName().toUtf8() + '\0' + QFile::encodeName(copies);
+    ASSERT_EQ(setxattr(QFile::encodeName(route).constData(), "user.qxmok.ended", named.constData(), std::size_t(named.size()), 0), 0);
+    break;
+  }
+  case Claim::RecordedWhole:
+  case Claim::RecordedUndone: {
+    const QString record = copies + (c.claim == Claim::RecordedWhole ? "/whole" : "/undone");
+    writeBytes(record, "");
+    own(record, kColleague.uid, kColleague.gid, 0600);
+    break;
+  }
+  }
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(routeBytes(), saved);
+  for (const QString& file : routeFiles()) {
+    EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_LT(getxattr(QFile::encodeName(file).constData(), "user.qxmok.ended", nullptr, 0), 0) << file.toStdString();
+  }
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileTheRouteFileBearsItsMark, ClaimedEndOfHisSave,
+                         testing::Values(ClaimedEnd{"NamedBeforeItWroteAByte", Claim::NamedOnTheRouteFile, SYS_pwrite64, 1},
+                                         ClaimedEnd{"NamedMidwayThroughTheRouteFile", Claim::NamedOnTheRouteFile, SYS_ftruncate, 3},
+                                         ClaimedEnd{"RecordedWholeBeforeItWroteAByte", Claim::RecordedWhole, SYS_pwrite64, 1},
+                                         ClaimedEnd{"RecordedWholeMidwayThroughTheRouteFile", Claim::RecordedWhole, SYS_ftruncate, 3},
+                                         ClaimedEnd{"RecordedUndoneMidwayThroughTheRouteFile", Claim::RecordedUndone, SYS_ftruncate, 3}),
+                         [](const testing::TestParamInfo<ClaimedEnd>& info) { return std::string(info.param.name); });
+
+namespace {
+
 // What stands at the name under which the colleague's save written over is to be kept.
 enum class Taken { ByAFile, ByALink, ByAFolderWithContents };
 
