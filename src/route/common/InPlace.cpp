@@ -29,6 +29,9 @@ constexpr char kNote[] = "note";
 constexpr char kHeader[] = "qxmok-in-place 3";
 constexpr char kSecondHeader[] = "qxmok-in-place 2"; // names no device and inode
 constexpr char kKeptPrefix[] = "unfinished-";         // a save another wrote over, kept for its user
+// A save another wrote over, kept for its user in the folder of its copies where that could not be
+// renamed: no sweep takes it.
+constexpr char kKept[] = "kept";
 // What the folder of a save's copies records of its end, before the marks go: the files held the
 // save whole (it is complete), or were put back as they were (it was not made).
 constexpr char kWhole[] = "whole";
@@ -278,8 +281,9 @@ const Written* markFiles(const std::vector<Written>& files, const std::vector<QB
   return nullptr;
 }
 
-// Records in the folder of the save's copies how it ended (kWhole, kUndone), on the disk, before
-// its marks go: a save killed after that is known for what it was, whatever became of its files.
+// Records in the folder of the save's copies how it ended (kWhole, kUndone; kKept), on the disk,
+// before its marks go: a save killed after that is known for what it was, whatever became of its
+// files.
 void recordEnd(const QString& dir, const char* how) {
   const int fd = ::open(QFile::encodeName(dir + u'/' + QLatin1String(how)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
@@ -636,12 +640,26 @@ bool renameFree(const QString& from, const QString& to) {
   return ::rename(a.constData(), b.constData()) == 0;
 }
 
+// Renames the folder at from to stem and six letters, a name nothing stood at: the name, or empty
+// with errno.
+QString renameFresh(const QString& from, const QString& stem) {
+  QByteArray to = QFile::encodeName(stem + QStringLiteral("-XXXXXX"));
+  if (!::mkdtemp(to.data())) return {};
+  // The empty folder made for the name is replaced.
+  if (::rename(QFile::encodeName(from).constData(), to.constData()) == 0) return QFile::decodeName(to);
+  const int err = errno;
+  ::rmdir(to.constData());
+  errno = err;
+  return {};
+}
+
 // What the save left in the folder at dir was to write, which another save wrote over before it
 // was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
 // ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
-// same letters, numbered where that name is taken); its marks left on files the other save did
-// not write go, and its old bytes. The text that tells him, once: empty where the folder could
-// not be renamed, for the next sweep.
+// same letters, numbered where that name is taken, and past the numbers six letters more); its
+// marks left on files the other save did not write go, and its old bytes. Where no rename can be
+// made (the folder of the copies may not be written), it stays in the folder of the copies,
+// recorded kept there (kKept) for no sweep or save to take. The text that tells him, once.
 QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
   unmarkOurs(files, ours);
   for (std::size_t i = 0; i < files.size(); ++i) {
@@ -654,19 +672,24 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
   const QFileInfo folder(dir);
   const QString name = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
   QString kept;
-  for (int n = 1; kept.isEmpty() && n <= 100; ++n) {
+  int err = 0; // why no rename could be made
+  for (int n = 1; kept.isEmpty() && err == 0 && n <= 100; ++n) {
     const QString to = n == 1 ? name : name + u'-' + QString::number(n);
     if (renameFree(dir, to)) kept = to;
-    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) break;
+    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) err = errno;
   }
-  if (kept.isEmpty()) return {};
-  ::unlink(QFile::encodeName(kept + u'/' + QLatin1String(kNote)).constData());
-  syncFolder(kept);
+  if (kept.isEmpty() && err == 0 && (kept = renameFresh(dir, name)).isEmpty()) err = errno;
+  const QString at = kept.isEmpty() ? dir : kept, route = files.back().path;
+  if (kept.isEmpty()) recordEnd(dir, kKept);
+  ::unlink(QFile::encodeName(at + u'/' + QLatin1String(kNote)).constData());
+  syncFolder(at);
   syncFolder(folder.path());
-  const QString route = files.back().path;
   return QStringLiteral("前回の保存は完了していません：") + route +
-         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は ") + kept +
-         QStringLiteral(" に残しました（") + kept + u'/' + QFileInfo(route).fileName() +
+         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。") +
+         (kept.isEmpty() ? QStringLiteral("この保存の内容を ") + name + QStringLiteral(" に移せないため（") + WriteProblem(name, err) +
+                               QStringLiteral("）、写しのフォルダ ")
+                         : QStringLiteral("この保存の内容は ")) +
+         at + QStringLiteral(" に残しました（") + at + u'/' + QFileInfo(route).fileName() +
          QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
 }
 
@@ -675,6 +698,9 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
 // save could not be completed: told then says so; or kept for its user, another save having
 // written over it: lost then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
+  // Kept where it is, another save having written over it (keepUnfinished): its user was told.
+  struct stat st {};
+  if (::lstat(QFile::encodeName(dir + u'/' + QLatin1String(kKept)).constData(), &st) == 0) return false;
   Noted note = notedFiles(dir, route);
   std::vector<Written>& files = note.files;
   if (files.empty()) return true; // killed before its note: no file was marked

@@ -426,17 +426,23 @@ INSTANTIATE_TEST_SUITE_P(WhileTheRouteFileBearsItsMark, ClaimedEndOfHisSave,
 
 namespace {
 
-// What stands at the name under which the colleague's save written over is to be kept.
-enum class Taken { ByAFile, ByALink, ByAFolderWithContents };
+// What stands in the colleague's state folder where his save written over is to be kept: at its
+// name, a file, a link or a folder with contents; a file at it and at each numbered name up to
+// -100; or nothing, but no rename can be made there (the folder that keeps his saves' copies may
+// not be written for a while).
+enum class Taken { ByAFile, ByALink, ByAFolderWithContents, UpToTheHundredth, NoRenameAtAll };
 
 class KeptNameTaken : public ColleaguesUnfinishedSave, public testing::WithParamInterface<Taken> {};
 
 } // namespace
 
 // The colleague's save killed midway through the route file, then written over by the owner's;
-// the name under which his save is to be kept is taken in his state folder. His next start keeps
-// it under a free name and tells him so, once; what stood at the name stays as it was.
-TEST_P(KeptNameTaken, HisSaveIsKeptUnderAFreeNameAndHeIsTold) {
+// the name under which his save is to be kept is taken in his state folder, or no rename can be
+// made there. His next start keeps it under a free name (numbered, past the numbers six letters
+// more), or where no rename can be made, in the folder of its copies, and tells him where, once;
+// what stood at the names stays as it was. Neither his next start nor his next save of the route
+// takes it, and the route kept there opens.
+TEST_P(KeptNameTaken, HisSaveIsKeptWhereHeIsToldAndStays) {
   teamFolder(kTeam, 0775, 0664);
   addLists("u:61006:rw");
   strokedRoute();
@@ -448,31 +454,89 @@ TEST_P(KeptNameTaken, HisSaveIsKeptUnderAFreeNameAndHeIsTold) {
   EXPECT_NE(owner.next(), ""); // asked
   ASSERT_EQ(routeName(route), "owner");
 
-  const QString taken = keptFolder(copies);
+  const QString state = mine.state + "/qxmok", taken = keptFolder(copies);
+  const QByteArray name = QFile::encodeName(taken);
+  QStringList names{taken}; // those taken
   switch (GetParam()) {
   case Taken::ByAFile: writeBytes(taken, "mine"); break;
-  case Taken::ByALink: ASSERT_EQ(symlink(QFile::encodeName(mine.temp).constData(), QFile::encodeName(taken).constData()), 0); break;
+  case Taken::ByALink: ASSERT_EQ(symlink(QFile::encodeName(mine.temp).constData(), name.constData()), 0); break;
   case Taken::ByAFolderWithContents:
     ASSERT_TRUE(QDir().mkdir(taken));
     writeBytes(taken + "/r.MOK", "mine");
     break;
+  case Taken::UpToTheHundredth:
+    for (int n = 1; n <= 100; ++n) {
+      if (n > 1) names << taken + '-' + QString::number(n);
+      writeBytes(names.back(), "mine");
+      own(names.back(), kColleague.uid, kColleague.gid, 0600);
+    }
+    break;
+  case Taken::NoRenameAtAll:
+    names.clear();
+    own(state, kColleague.uid, kColleague.gid, 0500);
+    break;
   }
-  ASSERT_EQ(lchown(QFile::encodeName(taken).constData(), kColleague.uid, kColleague.gid), 0);
+  if (!names.isEmpty()) {
+    ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  }
+  const QStringList before = entries(state);
 
-  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague), saving("again")});
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(colleague.next(), keptForColleague(copies, taken + "-2"));
+  const std::string told = colleague.next();
+  QString kept = taken + "-2";
+  if (GetParam() == Taken::UpToTheHundredth) {
+    // The one name the start added: past the numbers, six letters more.
+    QStringList added = entries(state);
+    for (const QString& entry : before) added.removeAll(entry);
+    ASSERT_EQ(added.size(), 1) << added.join(' ').toStdString();
+    kept = state + '/' + added.front();
+    EXPECT_TRUE(kept.startsWith(taken + '-') && kept.size() == taken.size() + 7) << kept.toStdString();
+  }
+  if (GetParam() == Taken::NoRenameAtAll) {
+    kept = copies;
+    EXPECT_EQ(told, "前回の保存は完了していません：" + route.toStdString() +
+                        "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容を " + taken.toStdString() +
+                        " に移せないため（保存先のフォルダに書き込む権限がありません）、写しのフォルダ " + copies.toStdString() + " に残しました（" +
+                        copies.toStdString() + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+    own(state, kColleague.uid, kColleague.gid, 0700);
+  } else {
+    EXPECT_EQ(told, keptForColleague(copies, kept));
+  }
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(routeName(taken + "-2/r.MOK"), "colleague");
-  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "again");
+  QStringList left = names;
+  left << kept;
+  for (QString& entry : left) entry = QFileInfo(entry).fileName();
+  left.sort();
+  EXPECT_EQ(entries(state), left);
+  for (const char* file : {"r.DZ1", "r.DZ2", "r.MOK"}) EXPECT_TRUE(QFileInfo::exists(kept + '/' + file)) << file;
+  UserProcess reopens(kColleague, {inFolders(mine), starting(kColleague), openingAt(kept + "/r.MOK")});
+  EXPECT_EQ(reopens.next(), "");
+  EXPECT_EQ(reopens.next(), "");
+  EXPECT_EQ(reopens.next(), "read colleague/4/2");
   switch (GetParam()) {
   case Taken::ByAFile: EXPECT_EQ(readBytes(taken), "mine"); break;
   case Taken::ByALink: EXPECT_EQ(QFileInfo(taken).symLinkTarget(), mine.temp); break;
   case Taken::ByAFolderWithContents: EXPECT_EQ(readBytes(taken + "/r.MOK"), "mine"); break;
+  case Taken::UpToTheHundredth:
+    for (const QString& entry : names) EXPECT_EQ(readBytes(entry), "mine") << entry.toStdString();
+    break;
+  case Taken::NoRenameAtAll: break;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ByWhat, KeptNameTaken, testing::Values(Taken::ByAFile, Taken::ByALink, Taken::ByAFolderWithContents),
+INSTANTIATE_TEST_SUITE_P(ByWhat, KeptNameTaken,
+                         testing::Values(Taken::ByAFile, Taken::ByALink, Taken::ByAFolderWithContents, Taken::UpToTheHundredth,
+                                         Taken::NoRenameAtAll),
                          [](const testing::TestParamInfo<Taken>& info) {
-                           return info.param == Taken::ByAFile ? "ByAFile" : info.param == Taken::ByALink ? "ByALink" : "ByAFolderWithContents";
+                           switch (info.param) {
+                           case Taken::ByAFile: return "ByAFile";
+                           case Taken::ByALink: return "ByALink";
+                           case Taken::ByAFolderWithContents: return "ByAFolderWithContents";
+                           case Taken::UpToTheHundredth: return "UpToTheHundredth";
+                           case Taken::NoRenameAtAll: return "NoRenameAtAll";
+                           }
+                           return "";
                          });
