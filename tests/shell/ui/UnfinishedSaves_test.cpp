@@ -426,6 +426,99 @@ INSTANTIATE_TEST_SUITE_P(WhileTheRouteFileBearsItsMark, ClaimedEndOfHisSave,
 
 namespace {
 
+// What stands in the folder of the colleague's save's copies at one of its records (its note, or
+// copy 0 of what r.DZ2 held or was to hold): a FIFO, a link to a copy of what stood there, or a
+// file of the size given (sparse), far past what the save wrote. olderNote: the note as the
+// program before wrote it, naming no copy's size.
+struct UnreadableRecord {
+  const char* name;
+  const char* entry;
+  enum What { Fifo, Link, Sized } what;
+  qint64 size = 0;
+  bool olderNote = false;
+};
+
+void PrintTo(const UnreadableRecord& u, std::ostream* os) { *os << u.name; }
+
+class UnreadableRecordOfHisSave : public ColleaguesUnfinishedSave, public testing::WithParamInterface<UnreadableRecord> {};
+
+// The note of the save whose copies are in the folder as the program before wrote it: no copy's size.
+void asOlderNote(const QString& copies) {
+  QList<QByteArray> parts = readBytes(copies + "/note").split('\0');
+  ASSERT_EQ(parts.size(), 3 + 3 * 7 + 1);
+  for (int i = 3 + 2 * 7; i >= 3; i -= 7) parts.remove(i + 5, 2);
+  parts[0] = "qxmok-in-place 3";
+  writeBytes(copies + "/note", parts.join('\0'));
+}
+
+} // namespace
+
+// The colleague's save killed before it wrote a byte (each file bearing its mark); then one of its
+// records cannot be read as one. His next start does not wait on it: it names it, says that it
+// cannot be read as his save's record and was left as it is, and leaves the folder and the
+// route's files as they are. His save of the route then does not wait on it either: it asks before
+// it writes over his save, which it cannot complete, and leaves the folder as it is.
+TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
+  const UnreadableRecord& u = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, SYS_pwrite64, 1);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  if (u.olderNote) asOlderNote(copies);
+  const QString entry = copies + '/' + u.entry;
+  const QByteArray name = QFile::encodeName(entry);
+  switch (u.what) {
+  case UnreadableRecord::Fifo: ASSERT_TRUE(QFile::remove(entry) && mkfifo(name.constData(), 0600) == 0); break;
+  case UnreadableRecord::Link: {
+    const QString elsewhere = mine.temp + '/' + u.entry;
+    ASSERT_TRUE(QFile::rename(entry, elsewhere));
+    ASSERT_EQ(symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
+    break;
+  }
+  case UnreadableRecord::Sized: ASSERT_EQ(truncate(name.constData(), u.size), 0); break;
+  }
+  ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  const QStringList left = entries(copies);
+  const QList<QByteArray> before = routeBytes();
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), saving("again", {MsgAnswer::Yes})});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), (entry + " は保存の記録として読み込めないため、そのままにしました。").toStdString());
+  EXPECT_EQ(routeBytes(), before);
+  for (const QString& file : routeFiles()) EXPECT_TRUE(marked(file)) << file.toStdString();
+  EXPECT_EQ(entries(copies), left);
+
+  const QString held = QString::fromUtf8(kOld);
+  EXPECT_EQ(colleague.next(), ("前回の保存が完了していません。\n" + folder + "r.DZ2：" + held + "\n" + folder + "r.DZ1：" + held + "\n" + route + "：" +
+                               held + "\n" + entry + " は保存の記録として読み込めないため、保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？")
+                                  .toStdString());
+  EXPECT_EQ(routeName(route), "again");
+  EXPECT_EQ(entries(copies), left);
+  struct stat st {};
+  ASSERT_EQ(lstat(name.constData(), &st), 0);
+  switch (u.what) {
+  case UnreadableRecord::Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+  case UnreadableRecord::Link: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
+  case UnreadableRecord::Sized: EXPECT_EQ(st.st_size, u.size); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheFolderOfItsCopies, UnreadableRecordOfHisSave,
+    testing::Values(UnreadableRecord{"NoteAFifo", "note", UnreadableRecord::Fifo},
+                    UnreadableRecord{"NoteALink", "note", UnreadableRecord::Link},
+                    UnreadableRecord{"NoteOf64MB", "note", UnreadableRecord::Sized, qint64(64) << 20},
+                    UnreadableRecord{"NoteOf3GB", "note", UnreadableRecord::Sized, qint64(3) << 30},
+                    UnreadableRecord{"CopyOfWhatItHeldAFifo", "0.old", UnreadableRecord::Fifo},
+                    UnreadableRecord{"CopyOfWhatItWasToHoldAFifo", "0.new", UnreadableRecord::Fifo},
+                    UnreadableRecord{"CopyOf3GB", "0.new", UnreadableRecord::Sized, qint64(3) << 30},
+                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true}),
+    [](const testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
+
+namespace {
+
 // What stands in the colleague's state folder where his save written over is to be kept: at its
 // name, a file, a link or a folder with contents; a file at it and at each numbered name up to
 // -100; or nothing, but no rename can be made there (the folder that keeps his saves' copies may
