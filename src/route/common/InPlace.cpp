@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <limits>
 #include <linux/falloc.h>
 #include <map>
 #include <new>
@@ -26,9 +27,18 @@ namespace {
 
 constexpr char kPrefix[] = "save-";
 constexpr char kNote[] = "note";
-constexpr char kHeader[] = "qxmok-in-place 3";
-constexpr char kSecondHeader[] = "qxmok-in-place 2"; // names no device and inode
+constexpr char kHeader[] = "qxmok-in-place 4";
+constexpr char kThirdHeader[] = "qxmok-in-place 3";  // names no copy's size
+constexpr char kSecondHeader[] = "qxmok-in-place 2"; // names no device and inode either
 constexpr char kKeptPrefix[] = "unfinished-";         // a save another wrote over, kept for its user
+// A save another wrote over, kept for its user in the folder of its copies where that could not be
+// renamed: no sweep takes it.
+constexpr char kKept[] = "kept";
+// The most a note holds (it names at most three files), and the most a copy holds where its note
+// (of a version before) names no size, as the most a file a mark names is read for: well past any
+// route the program writes.
+constexpr qint64 kNoteLimit = 64 * 1024;
+constexpr qint64 kCopyLimit = qint64(1) << 30;
 // What the folder of a save's copies records of its end, before the marks go: the files held the
 // save whole (it is complete), or were put back as they were (it was not made).
 constexpr char kWhole[] = "whole";
@@ -44,15 +54,20 @@ struct Written {
   int fd = -1;     // the file, open for writing
   QByteArray name; // path, in the file system's encoding
   dev_t dev = 0;   // the file, by its device and inode, as the save's note names it; none (0) in a
-  ino_t ino = 0;   // note of the version before
+  ino_t ino = 0;   // note of the second version
+  qint64 oldSize = -1, nowSize = -1; // the sizes of its copies, as the note names them; none (-1) before its fourth version
+  // The most the file holds while it holds the save in part or whole.
+  qint64 most() const { return oldSize < 0 ? kCopyLimit : std::max(oldSize, nowSize); }
 };
 
 // What the folder of a save's copies tells of the save: its files as its note names them, and the
-// route's folder by its device and inode (none, 0, in a note of the version before).
+// route's folder by its device and inode (none, 0, in a note of the second version). unread: its
+// records that cannot be read as such (no regular file, or of a size the save did not write).
 struct Noted {
   std::vector<Written> files;
   dev_t dirDev = 0;
   ino_t dirIno = 0;
+  QStringList unread;
 };
 
 QString copyName(int n, const char* kind) { return QString::number(n) + u'.' + QLatin1String(kind); }
@@ -76,10 +91,15 @@ bool writeAt(int fd, const QByteArray& bytes) {
   return true;
 }
 
-// The bytes of the file open at fd, from its start; false with errno.
-bool readAll(int fd, QByteArray& bytes) {
+// The bytes of the file open at fd, from its start, where it holds at most most; false with errno
+// (EFBIG where it holds more).
+bool readAll(int fd, QByteArray& bytes, qint64 most = std::numeric_limits<qint64>::max()) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return false;
+  if (st.st_size > most) {
+    errno = EFBIG;
+    return false;
+  }
   bytes.resize(qsizetype(st.st_size));
   for (qsizetype done = 0; done < bytes.size();) {
     const ssize_t n = ::pread(fd, bytes.data() + done, std::size_t(bytes.size() - done), done);
@@ -99,6 +119,36 @@ bool readFile(const QString& path, QByteArray& bytes) {
   ::close(fd);
   errno = err;
   return read;
+}
+
+// The regular file at path open for reading, never waited on (a FIFO, a device: not opened) nor,
+// where link is false, followed (a link): its descriptor, st its status; else -1 with errno
+// (EINVAL for what is no regular file).
+int openRegular(const QString& path, bool link, struct stat& st) {
+  const QByteArray name = QFile::encodeName(path);
+  if ((link ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st)) != 0) return -1;
+  if (S_ISREG(st.st_mode)) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link ? 0 : O_NOFOLLOW));
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+    ::close(fd);
+  }
+  errno = EINVAL;
+  return -1;
+}
+
+// What a record of a save's folder is.
+enum class Record { Read, Missing, Unreadable };
+
+// The record at path of a save's folder, as one: a regular file (not a link) of least to most bytes,
+// read into bytes where given; Missing where nothing stands at it, Unreadable for anything else.
+Record record(const QString& path, qint64 least, qint64 most, QByteArray* bytes = nullptr) {
+  struct stat st {};
+  const int fd = openRegular(path, false, st);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? Record::Missing : Record::Unreadable;
+  const bool read = st.st_size >= least && st.st_size <= most && (!bytes || readAll(fd, *bytes, most));
+  ::close(fd);
+  return read ? Record::Read : Record::Unreadable;
 }
 
 // A new file of the folder holding the bytes, on the disk; false with errno. Written as a stream,
@@ -278,8 +328,9 @@ const Written* markFiles(const std::vector<Written>& files, const std::vector<QB
   return nullptr;
 }
 
-// Records in the folder of the save's copies how it ended (kWhole, kUndone), on the disk, before
-// its marks go: a save killed after that is known for what it was, whatever became of its files.
+// Records in the folder of the save's copies how it ended (kWhole, kUndone; kKept), on the disk,
+// before its marks go: a save killed after that is known for what it was, whatever became of its
+// files.
 void recordEnd(const QString& dir, const char* how) {
   const int fd = ::open(QFile::encodeName(dir + u'/' + QLatin1String(how)).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
@@ -326,11 +377,25 @@ void dropEnded(const QString& path, const QString& dir) {
 // What a file holds of a save.
 enum class Held { Now, Old, Part, Unread };
 
-Held heldIn(const QString& path, const QByteArray& old, const QByteArray& now) {
+// The hash of what the regular file at path holds, never waited on; none where it cannot be read,
+// empty where it holds more than most bytes (none of a save's).
+std::optional<QByteArray> hashIn(const QString& path, qint64 most) {
+  struct stat st {};
+  const int fd = openRegular(path, true, st);
+  if (fd < 0) return std::nullopt;
   QByteArray bytes;
-  if (!readFile(path, bytes)) return Held::Unread;
-  const QByteArray hash = hashOf(bytes);
-  return hash == now ? Held::Now : hash == old ? Held::Old : Held::Part;
+  const bool read = readAll(fd, bytes, most);
+  const int err = errno;
+  ::close(fd);
+  if (!read) return err == EFBIG ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+  return hashOf(bytes);
+}
+
+// What the file at path holds of the save whose hashes are given, which writes at most most bytes.
+Held heldIn(const QString& path, const QByteArray& old, const QByteArray& now, qint64 most = kCopyLimit) {
+  const std::optional<QByteArray> hash = hashIn(path, most);
+  if (!hash) return Held::Unread;
+  return *hash == now ? Held::Now : *hash == old ? Held::Old : Held::Part;
 }
 
 QString heldText(Held held) {
@@ -342,9 +407,6 @@ QString heldText(Held held) {
   }
   return QStringLiteral("読み込めません");
 }
-
-// What the file at path holds of the save whose hashes are given, in words.
-QString held(const QString& path, const QByteArray& old, const QByteArray& now) { return heldText(heldIn(path, old, now)); }
 
 // Where the copies of file n of the save in the folder are.
 QString copiesOf(const QString& folder, int n) {
@@ -358,7 +420,9 @@ QString holdings(const std::vector<Written>& files, const QString& folder, bool 
   QStringList lines;
   for (std::size_t i = 0; i < files.size(); ++i) {
     const Written& f = files[i];
-    lines << f.path + u'：' + held(f.path, hashed ? f.old : hashOf(f.old), hashed ? f.now : hashOf(f.now)) + copiesOf(folder, int(i));
+    const Held h = hashed ? heldIn(f.path, f.old, f.now, f.most())
+                          : heldIn(f.path, hashOf(f.old), hashOf(f.now), std::max(f.old.size(), f.now.size()));
+    lines << f.path + u'：' + heldText(h) + copiesOf(folder, int(i));
   }
   return lines.join(u'\n');
 }
@@ -457,7 +521,7 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
         !writeCopy(copies.filePath(copyName(int(i), "new")), files[i].now))
       return {false, errno, route, copiesRefused(route, base, errno)};
     note += QFile::encodeName(files[i].path) + '\0' + hashOf(files[i].old) + '\0' + hashOf(files[i].now) + '\0' +
-            identity(files[i].path);
+            identity(files[i].path) + QByteArray::number(files[i].old.size()) + '\0' + QByteArray::number(files[i].now.size()) + '\0';
   }
   if (!writeCopy(copies.filePath(QLatin1String(kNote)), note) || !syncFolder(copies.path()) || !syncFolder(base))
     return {false, errno, route, copiesRefused(route, base, errno)};
@@ -482,30 +546,54 @@ InPlaceResult PutInPlace(const std::vector<InPlaceFile>& given) {
 
 namespace {
 
+QString copyPath(const QString& dir, int n, bool old) { return dir + u'/' + copyName(n, old ? "old" : "new"); }
+
+// Copy n of the save in the folder at dir, of the file f (what it held, or is to hold), as a record:
+// of the size its note names, else within kCopyLimit.
+Record copyIn(const QString& dir, int n, const Written& f, bool old, QByteArray* bytes = nullptr) {
+  const qint64 size = old ? f.oldSize : f.nowSize;
+  return record(copyPath(dir, n, old), std::max<qint64>(size, 0), size < 0 ? kCopyLimit : size, bytes);
+}
+
 // The files a save in place left in the folder at dir names, with the hashes of what each held
-// and was to hold; none when the folder holds no note of this program's.
+// and was to hold; none when the folder holds no note of this program's. Its records are read only
+// as such (see record), never waited on: the note, the copies (of the sizes it names, or within
+// kCopyLimit) and the records of its end; those that cannot be are named in unread.
 Noted noted(const QString& dir) {
-  QByteArray bytes;
-  if (!readFile(dir + u'/' + QLatin1String(kNote), bytes)) return {};
-  const QList<QByteArray> parts = bytes.split('\0');
-  if (parts.size() < 2 || !parts.back().isEmpty()) return {};
-  const bool second = parts.front() == kSecondHeader;
-  if (!second && parts.front() != kHeader) return {};
-  const qsizetype head = second ? 1 : 3, each = second ? 3 : 5;
-  if (parts.size() < head + 1 || (parts.size() - head - 1) % each != 0) return {};
   Noted note;
-  if (!second) {
+  QByteArray bytes;
+  const QString at = dir + u'/' + QLatin1String(kNote);
+  const Record read = record(at, 0, kNoteLimit, &bytes);
+  if (read == Record::Unreadable) note.unread << at;
+  if (read != Record::Read) return note;
+  const QList<QByteArray> parts = bytes.split('\0');
+  if (parts.size() < 2 || !parts.back().isEmpty()) return note;
+  const int version = parts.front() == kHeader ? 4 : parts.front() == kThirdHeader ? 3 : parts.front() == kSecondHeader ? 2 : 0;
+  if (version == 0) return note;
+  const qsizetype head = version == 2 ? 1 : 3, each = version == 2 ? 3 : version == 3 ? 5 : 7;
+  if (parts.size() < head + 1 || (parts.size() - head - 1) % each != 0) return note;
+  if (version > 2) {
     note.dirDev = dev_t(parts[1].toULongLong());
     note.dirIno = ino_t(parts[2].toULongLong());
   }
   for (qsizetype i = head; i + each < parts.size(); i += each) {
     Written f{QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1, parts[i]};
-    if (!second) {
+    if (f.old.isEmpty() || f.now.isEmpty()) return {}; // a note of this program's names every hash
+    if (version > 2) {
       f.dev = dev_t(parts[i + 3].toULongLong());
       f.ino = ino_t(parts[i + 4].toULongLong());
     }
+    if (version > 3) {
+      f.oldSize = std::max<qint64>(parts[i + 5].toLongLong(), 0);
+      f.nowSize = std::max<qint64>(parts[i + 6].toLongLong(), 0);
+    }
     note.files.push_back(std::move(f));
   }
+  for (const char* end : {kWhole, kUndone})
+    if (const QString path = dir + u'/' + QLatin1String(end); record(path, 0, 0) == Record::Unreadable) note.unread << path;
+  for (std::size_t i = 0; i < note.files.size(); ++i)
+    for (const bool old : {true, false})
+      if (copyIn(dir, int(i), note.files[i], old) == Record::Unreadable) note.unread << copyPath(dir, int(i), old);
   return note;
 }
 
@@ -569,7 +657,7 @@ QString complete(std::vector<Written>& files, std::size_t first, const QString& 
   std::vector<QByteArray> olds, nows;
   for (std::size_t i = 0; i < files.size(); ++i) {
     QByteArray old, now;
-    if (!readFile(dir + u'/' + copyName(int(i), "old"), old) || !readFile(dir + u'/' + copyName(int(i), "new"), now) ||
+    if (copyIn(dir, int(i), files[i], true, &old) != Record::Read || copyIn(dir, int(i), files[i], false, &now) != Record::Read ||
         hashOf(old) != files[i].old || hashOf(now) != files[i].now)
       return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。\n") +
              holdings(files, dir, true);
@@ -636,60 +724,91 @@ bool renameFree(const QString& from, const QString& to) {
   return ::rename(a.constData(), b.constData()) == 0;
 }
 
+// Renames the folder at from to stem and six letters, a name nothing stood at: the name, or empty
+// with errno.
+QString renameFresh(const QString& from, const QString& stem) {
+  QByteArray to = QFile::encodeName(stem + QStringLiteral("-XXXXXX"));
+  if (!::mkdtemp(to.data())) return {};
+  // The empty folder made for the name is replaced.
+  if (::rename(QFile::encodeName(from).constData(), to.constData()) == 0) return QFile::decodeName(to);
+  const int err = errno;
+  ::rmdir(to.constData());
+  errno = err;
+  return {};
+}
+
 // What the save left in the folder at dir was to write, which another save wrote over before it
 // was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
 // ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
-// same letters, numbered where that name is taken); its marks left on files the other save did
-// not write go, and its old bytes. The text that tells him, once: empty where the folder could
-// not be renamed, for the next sweep.
+// same letters, numbered where that name is taken, and past the numbers six letters more); its
+// marks left on files the other save did not write go, and its old bytes. Where no rename can be
+// made (the folder of the copies may not be written), it stays in the folder of the copies,
+// recorded kept there (kKept) for no sweep or save to take. The text that tells him, once.
 QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
   unmarkOurs(files, ours);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QByteArray named = QFile::encodeName(dir + u'/' + QFileInfo(files[i].path).fileName());
     struct stat st {};
-    if (::lstat(named.constData(), &st) != 0)
-      ::rename(QFile::encodeName(dir + u'/' + copyName(int(i), "new")).constData(), named.constData());
-    ::unlink(QFile::encodeName(dir + u'/' + copyName(int(i), "old")).constData());
+    if (::lstat(named.constData(), &st) != 0) ::rename(QFile::encodeName(copyPath(dir, int(i), false)).constData(), named.constData());
+    ::unlink(QFile::encodeName(copyPath(dir, int(i), true)).constData());
   }
   const QFileInfo folder(dir);
   const QString name = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
   QString kept;
-  for (int n = 1; kept.isEmpty() && n <= 100; ++n) {
+  int err = 0; // why no rename could be made
+  for (int n = 1; kept.isEmpty() && err == 0 && n <= 100; ++n) {
     const QString to = n == 1 ? name : name + u'-' + QString::number(n);
     if (renameFree(dir, to)) kept = to;
-    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) break;
+    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) err = errno;
   }
-  if (kept.isEmpty()) return {};
-  ::unlink(QFile::encodeName(kept + u'/' + QLatin1String(kNote)).constData());
-  syncFolder(kept);
+  if (kept.isEmpty() && err == 0 && (kept = renameFresh(dir, name)).isEmpty()) err = errno;
+  const QString at = kept.isEmpty() ? dir : kept, route = files.back().path;
+  if (kept.isEmpty()) recordEnd(dir, kKept);
+  ::unlink(QFile::encodeName(at + u'/' + QLatin1String(kNote)).constData());
+  syncFolder(at);
   syncFolder(folder.path());
-  const QString route = files.back().path;
   return QStringLiteral("前回の保存は完了していません：") + route +
-         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は ") + kept +
-         QStringLiteral(" に残しました（") + kept + u'/' + QFileInfo(route).fileName() +
+         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。") +
+         (kept.isEmpty() ? QStringLiteral("この保存の内容を ") + name + QStringLiteral(" に移せないため（") + WriteProblem(name, err) +
+                               QStringLiteral("）、写しのフォルダ ")
+                         : QStringLiteral("この保存の内容は ")) +
+         at + QStringLiteral(" に残しました（") + at + u'/' + QFileInfo(route).fileName() +
          QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+}
+
+// The box's text of records of saves' folders that cannot be read as such, left as they are.
+QString unreadText(const QStringList& unread) {
+  QStringList lines;
+  for (const QString& path : unread) lines << path + QStringLiteral(" は保存の記録として読み込めないため、そのままにしました。");
+  return lines.join(u'\n');
 }
 
 // The save left in the folder at dir, completed where it is the route's: false to leave the
 // folder (another route's, files of it that cannot be looked at now or whose folder moved, or the
-// save could not be completed: told then says so; or kept for its user, another save having
-// written over it: lost then says so).
+// save could not be completed, or a record of it cannot be read as one: told then says so; or kept
+// for its user, another save having written over it: lost then says so).
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
+  // Kept where it is, another save having written over it (keepUnfinished): its user was told.
+  struct stat st {};
+  if (::lstat(QFile::encodeName(dir + u'/' + QLatin1String(kKept)).constData(), &st) == 0) return false;
   Noted note = notedFiles(dir, route);
+  if (!note.unread.isEmpty()) {
+    told = unreadText(note.unread);
+    return false;
+  }
   std::vector<Written>& files = note.files;
   if (files.empty()) return true; // killed before its note: no file was marked
   std::vector<Stands> stands;
-  std::vector<QByteArray> hashes;
+  std::vector<QByteArray> hashes; // empty for a file not read, or that holds more than the save writes
   std::vector<bool> ours;
   bool allSeen = true; // each file read whole and its mark looked at
   for (const Written& f : files) {
     stands.push_back(standing(f, note));
-    QByteArray bytes;
-    const bool read = readFile(f.path, bytes);
-    hashes.push_back(read ? hashOf(bytes) : QByteArray());
+    const std::optional<QByteArray> hash = hashIn(f.path, f.most());
+    hashes.push_back(hash.value_or(QByteArray()));
     bool seen = false;
     const std::optional<Mark> m = markOf(f.path, &seen);
-    allSeen = allSeen && read && seen;
+    allSeen = allSeen && hash && seen;
     ours.push_back(stands.back() == Stands::Here && m && m->save == dir);
   }
   const auto all = [&](auto holds) {
@@ -700,14 +819,22 @@ bool completeNoted(const QString& dir, const QString& route, QString& told, QStr
   const bool allNow = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
   const bool allOld = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
   const bool noneOurs = all([&](std::size_t i) { return !ours[i]; });
-  // Killed once it had ended, as it recorded: its files held it whole, or were put back.
-  if (endOf(dir)) return endSave(dir, files, ours);
+  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
+  // while the route file bears its mark none did (one in place replaces the mark, one by rename the
+  // file): the name is not true, and goes.
+  const bool named = !ours.back() && endedWhole(files.back().path, dir);
+  if (ours.back()) dropEnded(files.back().path, dir);
+  // Killed once it had ended, as it recorded (its files held it whole, or were put back), where
+  // each file that bears its mark holds what the record says.
+  if (const char* end = endOf(dir);
+      end && all([&](std::size_t i) { return !ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); }))
+    return endSave(dir, files, ours);
   const Stands at = stands.back();
   // Its folder moved or out of reach: the save completes, or its user is told, where its files are.
   if (at == Stands::Away) return false;
   // Its files held it whole: complete, also where another save wrote over them since (the route
   // file then names it so).
-  if (allNow || endedWhole(files.back().path, dir)) return endSave(dir, files, ours);
+  if (allNow || named) return endSave(dir, files, ours);
   // Another save replaced the route file, or wrote it in place (the route file, marked first and
   // unmarked last, bears the mark no more though the save had begun), before it was completed.
   const bool writtenOver = at == Stands::Gone || (allSeen && !ours.back() && !(allOld && noneOurs));
@@ -737,14 +864,15 @@ bool completeNoted(const QString& dir, const QString& route, QString& told, QStr
   return false;
 }
 
-// A save in place not completed, as the route's files show it: this user's whose copies are lost
-// or are of other files (Mine), another's of this computer in copies of the files it marked
-// (Copied), in the files it marked (Here), or another computer's.
+// A save in place not completed, as the route's files show it: this user's whose copies are lost,
+// are of other files or cannot all be read (Mine), another's of this computer in copies of the
+// files it marked (Copied), in the files it marked (Here), or another computer's.
 struct Unfinished {
   enum Kind { Mine, Copied, Here, Elsewhere } kind = Here;
   Mark who;                                    // the mark of the last of its files
   std::vector<std::pair<QString, Held>> files; // those bearing its mark, by their place in it, and what each holds
   QString itsRoute;                            // Mine: the route its copies are of; empty where they are lost
+  QStringList unread;                          // Mine: its records that cannot be read as such
   // Files of one save, whole.
   bool whole() const {
     return std::all_of(files.begin(), files.end(), [&](const auto& f) { return f.second == files.front().second && f.second != Held::Part; });
@@ -765,10 +893,12 @@ std::vector<Unfinished> unfinishedIn(const QString& route) {
     Unfinished u;
     u.who = files.back().second;
     if (u.who.uid == ::geteuid() && u.who.host == host) {
-      const std::vector<Written> its = notedFiles(u.who.save, route).files;
-      if (!its.empty() && SameFile(its.back().path, route)) continue; // a save of this user's under way
+      const Noted its = notedFiles(u.who.save, route);
+      // A save of this user's under way, or that his open completes.
+      if (its.unread.isEmpty() && !its.files.empty() && SameFile(its.files.back().path, route)) continue;
       u.kind = Unfinished::Mine;
-      u.itsRoute = its.empty() ? QString() : its.back().path;
+      u.itsRoute = its.files.empty() ? QString() : its.files.back().path;
+      u.unread = its.unread;
     } else if (u.who.host != host) {
       u.kind = Unfinished::Elsewhere;
     } else if (!markedHere(u.who, files.back().first)) {
@@ -794,6 +924,7 @@ QString completion(const Unfinished& u) {
   const Mark& m = u.who;
   switch (u.kind) {
   case Unfinished::Mine:
+    if (!u.unread.isEmpty()) return u.unread.join(u'、') + QStringLiteral(" は保存の記録として読み込めないため、保存を完了できません。");
     return QStringLiteral("この保存の写し（") + m.save +
            (u.itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
                                  : QStringLiteral("）は ") + u.itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
@@ -878,7 +1009,8 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
     text += heldLines(u) + u'\n';
     if (!strokeFiles.isEmpty()) text += QStringLiteral("ストロークファイル ") + strokeFiles.join(u'、') + QStringLiteral(" には、この保存のストロークがあります。\n");
     text += completion(u);
-    if (u.kind == Unfinished::Mine && u.itsRoute.isEmpty()) text += QStringLiteral("\n上書きすると、この保存の内容は失われます。");
+    if (u.kind == Unfinished::Mine && !u.unread.isEmpty()) text += QStringLiteral("\n上書きすると、この保存は完了しません。");
+    else if (u.kind == Unfinished::Mine && u.itsRoute.isEmpty()) text += QStringLiteral("\n上書きすると、この保存の内容は失われます。");
     if (u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere) {
       // Its user is told at his next open where his note still names the files (not moved since).
       const bool named = u.kind == Unfinished::Elsewhere || u.who.file.isEmpty() || SameFile(u.who.file, u.files.back().first);
@@ -897,8 +1029,10 @@ void EndOwnSaves(const QString& path) {
     SweepLeftFolders(
         kPrefix,
         [&](const QString& dir) {
-          const std::vector<Written> files = noted(dir).files;
-          if (files.empty() || !SameFile(files.back().path, path)) return false;
+          // A folder whose records cannot all be read as such is left as it is, for the next open to tell.
+          const Noted note = noted(dir);
+          const std::vector<Written>& files = note.files;
+          if (!note.unread.isEmpty() || files.empty() || !SameFile(files.back().path, path)) return false;
           std::vector<bool> ours;
           for (const Written& f : files) {
             const std::optional<Mark> m = markOf(f.path);

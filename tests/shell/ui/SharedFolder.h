@@ -106,10 +106,12 @@ protected:
   UserProcess::Step starting(const UserIds& ids) { return ProgramSteps::starting(route, &ids); }
   // 開く of the route, the boxes answered in turn: the boxes, then what was read ("read" name,
   // stations and how many stroke files were read whole).
-  UserProcess::Step opening(std::deque<MsgAnswer> answers = {}) {
-    return [this, answers] {
+  UserProcess::Step opening(std::deque<MsgAnswer> answers = {}) { return openingAt(route, std::move(answers)); }
+  // The same of the route at path.
+  UserProcess::Step openingAt(const QString& path, std::deque<MsgAnswer> answers = {}) {
+    return [this, path, answers] {
       answer(answers);
-      dialogs.paths = {route};
+      dialogs.paths = {path};
       w->mnuFile_Open->trigger();
       std::string told = said();
       if (!told.empty()) told += " | ";

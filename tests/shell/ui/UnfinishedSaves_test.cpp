@@ -354,17 +354,188 @@ INSTANTIATE_TEST_SUITE_P(KilledAtEachEdge, UnfinishedSaveAtItsMarks, testing::Va
 
 namespace {
 
-// What stands at the name under which the colleague's save written over is to be kept.
-enum class Taken { ByAFile, ByALink, ByAFolderWithContents };
+// What claims the colleague's save ended though every file still bears its mark: its name on the
+// route file (user.qxmok.ended, as a save that wrote over its files whole sets it; here set by one
+// who may write the file), or a record of its end in the folder of its copies.
+enum class Claim { NamedOnTheRouteFile, RecordedWhole, RecordedUndone };
+
+// The claim, and where his save was killed (the nth such call of it).
+struct ClaimedEnd {
+  const char* name;
+  Claim claim;
+  long call;
+  int n;
+};
+
+void PrintTo(const ClaimedEnd& c, std::ostream* os) { *os << c.name; }
+
+class ClaimedEndOfHisSave : public ColleaguesUnfinishedSave, public testing::WithParamInterface<ClaimedEnd> {};
+
+} // namespace
+
+// The colleague's save killed before it wrote a byte, or midway through the route file; then its
+// end is claimed. While the route file bears his save's mark no other save wrote over it, and
+// what the files hold is not what the claim says: his next start completes his save as it would
+// without the claim (each file holds whole what his save was to write), says nothing, and leaves
+// no mark, no name of his save on the route file and no copy.
+TEST_P(ClaimedEndOfHisSave, HisStartTrustsTheFilesAndCompletesHisSave) {
+  const ClaimedEnd& c = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, c.call, c.n);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  for (const QString& file : routeFiles()) ASSERT_TRUE(marked(file)) << file.toStdString();
+  // What his save was to write: r.MOK, r.DZ1, r.DZ2 (his copies name them in the order written).
+  const QList<QByteArray> saved{readBytes(copies + "/2.new"), readBytes(copies + "/1.new"), readBytes(copies + "/0.new")};
+  switch (c.claim) {
+  case Claim::NamedOnTheRouteFile: {
+    const QByteArray named = QSysInfo::machineHostName().toUtf8() + '\0' + QFile::encodeName(copies);
+    ASSERT_EQ(setxattr(QFile::encodeName(route).constData(), "user.qxmok.ended", named.constData(), std::size_t(named.size()), 0), 0);
+    break;
+  }
+  case Claim::RecordedWhole:
+  case Claim::RecordedUndone: {
+    const QString record = copies + (c.claim == Claim::RecordedWhole ? "/whole" : "/undone");
+    writeBytes(record, "");
+    own(record, kColleague.uid, kColleague.gid, 0600);
+    break;
+  }
+  }
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(routeBytes(), saved);
+  for (const QString& file : routeFiles()) {
+    EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_LT(getxattr(QFile::encodeName(file).constData(), "user.qxmok.ended", nullptr, 0), 0) << file.toStdString();
+  }
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(WhileTheRouteFileBearsItsMark, ClaimedEndOfHisSave,
+                         testing::Values(ClaimedEnd{"NamedBeforeItWroteAByte", Claim::NamedOnTheRouteFile, SYS_pwrite64, 1},
+                                         ClaimedEnd{"NamedMidwayThroughTheRouteFile", Claim::NamedOnTheRouteFile, SYS_ftruncate, 3},
+                                         ClaimedEnd{"RecordedWholeBeforeItWroteAByte", Claim::RecordedWhole, SYS_pwrite64, 1},
+                                         ClaimedEnd{"RecordedWholeMidwayThroughTheRouteFile", Claim::RecordedWhole, SYS_ftruncate, 3},
+                                         ClaimedEnd{"RecordedUndoneMidwayThroughTheRouteFile", Claim::RecordedUndone, SYS_ftruncate, 3}),
+                         [](const testing::TestParamInfo<ClaimedEnd>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What stands in the folder of the colleague's save's copies at one of its records (its note, or
+// copy 0 of what r.DZ2 held or was to hold): a FIFO, a link to a copy of what stood there, or a
+// file of the size given (sparse), far past what the save wrote. olderNote: the note as the
+// program before wrote it, naming no copy's size.
+struct UnreadableRecord {
+  const char* name;
+  const char* entry;
+  enum What { Fifo, Link, Sized } what;
+  qint64 size = 0;
+  bool olderNote = false;
+};
+
+void PrintTo(const UnreadableRecord& u, std::ostream* os) { *os << u.name; }
+
+class UnreadableRecordOfHisSave : public ColleaguesUnfinishedSave, public testing::WithParamInterface<UnreadableRecord> {};
+
+// The note of the save whose copies are in the folder as the program before wrote it: no copy's size.
+void asOlderNote(const QString& copies) {
+  QList<QByteArray> parts = readBytes(copies + "/note").split('\0');
+  ASSERT_EQ(parts.size(), 3 + 3 * 7 + 1);
+  for (int i = 3 + 2 * 7; i >= 3; i -= 7) parts.remove(i + 5, 2);
+  parts[0] = "qxmok-in-place 3";
+  writeBytes(copies + "/note", parts.join('\0'));
+}
+
+} // namespace
+
+// The colleague's save killed before it wrote a byte (each file bearing its mark); then one of its
+// records cannot be read as one. His next start does not wait on it: it names it, says that it
+// cannot be read as his save's record and was left as it is, and leaves the folder and the
+// route's files as they are. His save of the route then does not wait on it either: it asks before
+// it writes over his save, which it cannot complete, and leaves the folder as it is.
+TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
+  const UnreadableRecord& u = GetParam();
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const OwnFolders mine = ownFolders(kColleague);
+  const QString copies = killedInsert(mine, SYS_pwrite64, 1);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  if (u.olderNote) asOlderNote(copies);
+  const QString entry = copies + '/' + u.entry;
+  const QByteArray name = QFile::encodeName(entry);
+  switch (u.what) {
+  case UnreadableRecord::Fifo: ASSERT_TRUE(QFile::remove(entry) && mkfifo(name.constData(), 0600) == 0); break;
+  case UnreadableRecord::Link: {
+    const QString elsewhere = mine.temp + '/' + u.entry;
+    ASSERT_TRUE(QFile::rename(entry, elsewhere));
+    ASSERT_EQ(symlink(QFile::encodeName(elsewhere).constData(), name.constData()), 0);
+    break;
+  }
+  case UnreadableRecord::Sized: ASSERT_EQ(truncate(name.constData(), u.size), 0); break;
+  }
+  ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  const QStringList left = entries(copies);
+  const QList<QByteArray> before = routeBytes();
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), saving("again", {MsgAnswer::Yes})});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), (entry + " は保存の記録として読み込めないため、そのままにしました。").toStdString());
+  EXPECT_EQ(routeBytes(), before);
+  for (const QString& file : routeFiles()) EXPECT_TRUE(marked(file)) << file.toStdString();
+  EXPECT_EQ(entries(copies), left);
+
+  const QString held = QString::fromUtf8(kOld);
+  EXPECT_EQ(colleague.next(), ("前回の保存が完了していません。\n" + folder + "r.DZ2：" + held + "\n" + folder + "r.DZ1：" + held + "\n" + route + "：" +
+                               held + "\n" + entry + " は保存の記録として読み込めないため、保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？")
+                                  .toStdString());
+  EXPECT_EQ(routeName(route), "again");
+  EXPECT_EQ(entries(copies), left);
+  struct stat st {};
+  ASSERT_EQ(lstat(name.constData(), &st), 0);
+  switch (u.what) {
+  case UnreadableRecord::Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
+  case UnreadableRecord::Link: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
+  case UnreadableRecord::Sized: EXPECT_EQ(st.st_size, u.size); break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InTheFolderOfItsCopies, UnreadableRecordOfHisSave,
+    testing::Values(UnreadableRecord{"NoteAFifo", "note", UnreadableRecord::Fifo},
+                    UnreadableRecord{"NoteALink", "note", UnreadableRecord::Link},
+                    UnreadableRecord{"NoteOf64MB", "note", UnreadableRecord::Sized, qint64(64) << 20},
+                    UnreadableRecord{"NoteOf3GB", "note", UnreadableRecord::Sized, qint64(3) << 30},
+                    UnreadableRecord{"CopyOfWhatItHeldAFifo", "0.old", UnreadableRecord::Fifo},
+                    UnreadableRecord{"CopyOfWhatItWasToHoldAFifo", "0.new", UnreadableRecord::Fifo},
+                    UnreadableRecord{"CopyOf3GB", "0.new", UnreadableRecord::Sized, qint64(3) << 30},
+                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true}),
+    [](const testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// What stands in the colleague's state folder where his save written over is to be kept: at its
+// name, a file, a link or a folder with contents; a file at it and at each numbered name up to
+// -100; or nothing, but no rename can be made there (the folder that keeps his saves' copies may
+// not be written for a while).
+enum class Taken { ByAFile, ByALink, ByAFolderWithContents, UpToTheHundredth, NoRenameAtAll };
 
 class KeptNameTaken : public ColleaguesUnfinishedSave, public testing::WithParamInterface<Taken> {};
 
 } // namespace
 
 // The colleague's save killed midway through the route file, then written over by the owner's;
-// the name under which his save is to be kept is taken in his state folder. His next start keeps
-// it under a free name and tells him so, once; what stood at the name stays as it was.
-TEST_P(KeptNameTaken, HisSaveIsKeptUnderAFreeNameAndHeIsTold) {
+// the name under which his save is to be kept is taken in his state folder, or no rename can be
+// made there. His next start keeps it under a free name (numbered, past the numbers six letters
+// more), or where no rename can be made, in the folder of its copies, and tells him where, once;
+// what stood at the names stays as it was. Neither his next start nor his next save of the route
+// takes it, and the route kept there opens.
+TEST_P(KeptNameTaken, HisSaveIsKeptWhereHeIsToldAndStays) {
   teamFolder(kTeam, 0775, 0664);
   addLists("u:61006:rw");
   strokedRoute();
@@ -376,31 +547,89 @@ TEST_P(KeptNameTaken, HisSaveIsKeptUnderAFreeNameAndHeIsTold) {
   EXPECT_NE(owner.next(), ""); // asked
   ASSERT_EQ(routeName(route), "owner");
 
-  const QString taken = keptFolder(copies);
+  const QString state = mine.state + "/qxmok", taken = keptFolder(copies);
+  const QByteArray name = QFile::encodeName(taken);
+  QStringList names{taken}; // those taken
   switch (GetParam()) {
   case Taken::ByAFile: writeBytes(taken, "mine"); break;
-  case Taken::ByALink: ASSERT_EQ(symlink(QFile::encodeName(mine.temp).constData(), QFile::encodeName(taken).constData()), 0); break;
+  case Taken::ByALink: ASSERT_EQ(symlink(QFile::encodeName(mine.temp).constData(), name.constData()), 0); break;
   case Taken::ByAFolderWithContents:
     ASSERT_TRUE(QDir().mkdir(taken));
     writeBytes(taken + "/r.MOK", "mine");
     break;
+  case Taken::UpToTheHundredth:
+    for (int n = 1; n <= 100; ++n) {
+      if (n > 1) names << taken + '-' + QString::number(n);
+      writeBytes(names.back(), "mine");
+      own(names.back(), kColleague.uid, kColleague.gid, 0600);
+    }
+    break;
+  case Taken::NoRenameAtAll:
+    names.clear();
+    own(state, kColleague.uid, kColleague.gid, 0500);
+    break;
   }
-  ASSERT_EQ(lchown(QFile::encodeName(taken).constData(), kColleague.uid, kColleague.gid), 0);
+  if (!names.isEmpty()) {
+    ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  }
+  const QStringList before = entries(state);
 
-  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague), saving("again")});
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(colleague.next(), keptForColleague(copies, taken + "-2"));
+  const std::string told = colleague.next();
+  QString kept = taken + "-2";
+  if (GetParam() == Taken::UpToTheHundredth) {
+    // The one name the start added: past the numbers, six letters more.
+    QStringList added = entries(state);
+    for (const QString& entry : before) added.removeAll(entry);
+    ASSERT_EQ(added.size(), 1) << added.join(' ').toStdString();
+    kept = state + '/' + added.front();
+    EXPECT_TRUE(kept.startsWith(taken + '-') && kept.size() == taken.size() + 7) << kept.toStdString();
+  }
+  if (GetParam() == Taken::NoRenameAtAll) {
+    kept = copies;
+    EXPECT_EQ(told, "前回の保存は完了していません：" + route.toStdString() +
+                        "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容を " + taken.toStdString() +
+                        " に移せないため（保存先のフォルダに書き込む権限がありません）、写しのフォルダ " + copies.toStdString() + " に残しました（" +
+                        copies.toStdString() + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+    own(state, kColleague.uid, kColleague.gid, 0700);
+  } else {
+    EXPECT_EQ(told, keptForColleague(copies, kept));
+  }
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(routeName(taken + "-2/r.MOK"), "colleague");
-  EXPECT_EQ(routeName(route), "owner");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "again");
+  QStringList left = names;
+  left << kept;
+  for (QString& entry : left) entry = QFileInfo(entry).fileName();
+  left.sort();
+  EXPECT_EQ(entries(state), left);
+  for (const char* file : {"r.DZ1", "r.DZ2", "r.MOK"}) EXPECT_TRUE(QFileInfo::exists(kept + '/' + file)) << file;
+  UserProcess reopens(kColleague, {inFolders(mine), starting(kColleague), openingAt(kept + "/r.MOK")});
+  EXPECT_EQ(reopens.next(), "");
+  EXPECT_EQ(reopens.next(), "");
+  EXPECT_EQ(reopens.next(), "read colleague/4/2");
   switch (GetParam()) {
   case Taken::ByAFile: EXPECT_EQ(readBytes(taken), "mine"); break;
   case Taken::ByALink: EXPECT_EQ(QFileInfo(taken).symLinkTarget(), mine.temp); break;
   case Taken::ByAFolderWithContents: EXPECT_EQ(readBytes(taken + "/r.MOK"), "mine"); break;
+  case Taken::UpToTheHundredth:
+    for (const QString& entry : names) EXPECT_EQ(readBytes(entry), "mine") << entry.toStdString();
+    break;
+  case Taken::NoRenameAtAll: break;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(ByWhat, KeptNameTaken, testing::Values(Taken::ByAFile, Taken::ByALink, Taken::ByAFolderWithContents),
+INSTANTIATE_TEST_SUITE_P(ByWhat, KeptNameTaken,
+                         testing::Values(Taken::ByAFile, Taken::ByALink, Taken::ByAFolderWithContents, Taken::UpToTheHundredth,
+                                         Taken::NoRenameAtAll),
                          [](const testing::TestParamInfo<Taken>& info) {
-                           return info.param == Taken::ByAFile ? "ByAFile" : info.param == Taken::ByALink ? "ByALink" : "ByAFolderWithContents";
+                           switch (info.param) {
+                           case Taken::ByAFile: return "ByAFile";
+                           case Taken::ByALink: return "ByALink";
+                           case Taken::ByAFolderWithContents: return "ByAFolderWithContents";
+                           case Taken::UpToTheHundredth: return "UpToTheHundredth";
+                           case Taken::NoRenameAtAll: return "NoRenameAtAll";
+                           }
+                           return "";
                          });
