@@ -16,11 +16,15 @@
 #include <optional>
 #include <thread>
 #include <vector>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr char kPrefix[] = "qxmok-job-";
 constexpr char kNoteName[] = "/job";
+constexpr qsizetype kNoteMost = 4096; // the most a note holds
 // Servers whose notes are withdrawn side by side, each on a thread of its own: as many as a user
 // prints on, so that servers that do not answer hold up none that does.
 constexpr qsizetype kServersAtOnce = 16;
@@ -43,11 +47,18 @@ struct Noted {
 // The note in the folder, with every value there and in range; none when there is no such note (a
 // run killed before it wrote one, a note cut short or of other values): such a note is not used.
 std::optional<Noted> readNote(const QString& folder) {
-  QFile f(folder + QLatin1String(kNoteName));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > 4096) return {};
+  // Read only as the regular file a run writes, never waited on (a pipe) nor followed (a link).
+  const int fd = ::open(QFile::encodeName(folder + QLatin1String(kNoteName)).constData(),
+                        O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return {};
+  char bytes[kNoteMost + 1];
+  struct stat st {};
+  const ssize_t got = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? ::pread(fd, bytes, sizeof bytes, 0) : -1;
+  ::close(fd);
+  if (got < 0 || got > kNoteMost) return {};
   // Not a QHash: its insertion may not throw, and ends the program where memory runs out.
   std::map<QByteArray, QByteArray> values;
-  for (const QByteArray& line : f.readAll().split('\n'))
+  for (const QByteArray& line : QByteArray(bytes, got).split('\n'))
     if (const qsizetype eq = line.indexOf('='); eq > 0) values.insert_or_assign(line.left(eq), line.mid(eq + 1));
   const auto text = [&values](const char* key) {
     const auto at = values.find(key);

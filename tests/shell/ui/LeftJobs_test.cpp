@@ -4,6 +4,7 @@
 // printing, and only once the server answers as a print system; a server that does not answer
 // holds up no other server's notes. Compared with jobs lp leaves on the same server.
 #include "QueuePrint.h"
+#include "support/FileBytes.h"
 
 #include <QDateTime>
 #include <QDirIterator>
@@ -12,7 +13,10 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -305,6 +309,38 @@ TEST_F(LeftJobs, ANoteWithdrawsOnlyItsOwnJob) {
     EXPECT_EQ(notes(temp), QStringList());
     ASSERT_TRUE(server->run("cancel", {"-a", "-x"}));
   }
+}
+
+// Notes that are no regular file a run writes, beside a note a killed run left: a pipe (a read of it
+// would wait for a writer for good), a link to a note naming a held job, a file larger than any note.
+// The next start's withdrawal waits on none and follows no link: it withdraws the left note's job,
+// the held one stays, and every note goes.
+TEST_F(LeftJobs, ANoteThatIsNoRegularFileHoldsUpNoStart) {
+  const PrivateTemp temp;
+  const QString title = Prog().AppTitle;
+  const int held = lp({"-d", "qxtest", "-t", title, "-H", "indefinite"});
+  const int left = lp({"-d", "qxtest", "-t", title, "-H", "indefinite"});
+  ASSERT_GT(held, 0);
+  ASSERT_GT(left, held);
+  leaveNote(temp, "qxmok-job-Aa1111", noteValues(server->socket(), "qxtest", left));
+  leaveNote(temp, "qxmok-job-Bb2222", noteValues(server->socket(), "qxtest", held));
+  const QString pipe = temp.path + "/qxmok-job-Cc3333/job", linked = temp.path + "/qxmok-job-Dd4444/job";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(pipe).path()));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(linked).path()));
+  ASSERT_TRUE(QFile::rename(temp.path + "/qxmok-job-Bb2222", dat + "elsewhere"));
+  ASSERT_TRUE(QFile::link(dat + "elsewhere/job", linked));
+  const QString large = temp.path + "/qxmok-job-Ee5555/job";
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(large).path()));
+  writeBytes(large, ((noteValues(server->socket(), "qxtest", held).join('\n') + '\n').toUtf8() + QByteArray(8192, '\n')));
+  startAndWait();
+  // A read left waiting on the pipe is let go, for the test to end.
+  const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (writer >= 0) ::close(writer);
+  EXPECT_EQ(stateOf(left), IPP_JOB_CANCELED);
+  EXPECT_EQ(stateOf(held), IPP_JOB_HELD);
+  EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
+  EXPECT_TRUE(QFileInfo::exists(dat + "elsewhere/job"));
 }
 
 // A print killed while its document was on its way leaves its job waiting for the document. While
