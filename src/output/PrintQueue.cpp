@@ -337,6 +337,14 @@ SendEnd SendPdfToQueue(const QString& pdf, const QueueJob& job, const std::funct
     case Send::TimedOutWhole: return {SendEnd::MayPrint, mayPrint(job.queue, notAnswering + u'\n')};
     default: break;
     }
-    if (!wait(kTurnMs) && !send->giveUp(Send::Cancelled)) cancelledLate = true;
+    // Memory that runs short in a turn of the window never leaves the send behind: it goes on, and
+    // what is told is how it ended.
+    bool goOn = true;
+    try {
+      goOn = wait(kTurnMs);
+    } catch (const std::bad_alloc&) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kTurnMs));
+    }
+    if (!goOn && !send->giveUp(Send::Cancelled)) cancelledLate = true;
   }
 }

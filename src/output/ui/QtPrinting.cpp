@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 #include <memory>
 #include <new>
@@ -217,8 +218,13 @@ void showSending(QProgressDialog* progress, const QString& name, const QString& 
   progress->show();
 }
 
-// The window answers for about msec while the job is sent; false once ｷｬﾝｾﾙ was chosen.
+// The window answers for about msec while the job is sent; false once ｷｬﾝｾﾙ was chosen. Memory too
+// short for its events (a repaint) leaves it still for that while, as the send goes on.
 bool answerWhileSending(QProgressDialog* progress, int msec) {
+  if (!AddressRoom(kRepaintRoom).held()) {
+    QThread::msleep(unsigned(msec));
+    return !progress || !progress->wasCanceled();
+  }
   QEventLoop loop;
   QTimer::singleShot(msec, &loop, &QEventLoop::quit);
   if (progress) QObject::connect(progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);

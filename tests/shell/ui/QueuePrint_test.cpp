@@ -216,6 +216,10 @@ TEST_F(QueuePrint, APrintShortOfMemoryIsToldSoWhereverItRunsShort) {
       if (c.atSend) watch.onSending = set;
       const int before = server->jobsKnown();
       print(false, [&](const std::function<void()>& click) {
+        // The question the output dialog asks the print system as it opens ends first: memory
+        // runs short for the print alone, as in the program, where the print's own question
+        // waits for it.
+        while (ProgramThreadsRunning() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (!c.atSend) set();
         click();
         limit.reset();
