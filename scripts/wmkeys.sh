@@ -13,6 +13,8 @@
 # A close of the main window as the window manager sends it, while the start waits for the server
 # (before its wait window shows and after) or while 印刷 waits for it, ends the program, which
 # writes its settings.
+# Then, with no window manager, 印刷 of the sample's ﾃﾞｰﾀﾘｽﾄ: where the user stays, the output dialog
+# has the keys again at the end (Escape closes it); where he goes, they stay in the other program.
 # Run inside an X display: wmkeys.sh PROGRAM WORKDIR
 set -u
 program=$1 work=$2
@@ -22,7 +24,7 @@ slow=$work/slow
 syncs=$(realpath "$(dirname "$program")/../tests/libslowsync.so")
 fail() {
   echo "keys: $*"
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${pid:-}" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
   for p in "${other:-}" "${cups:-}" "${wm:-}"; do [ -n "$p" ] && kill -CONT "$p" 2>/dev/null && kill "$p" 2>/dev/null; done
   exit 1
 }
@@ -62,7 +64,10 @@ start_cups() {
 }
 
 # The window that has the keyboard, by name.
-keys_at() { xdotool getwindowname "$(xdotool getwindowfocus)" 2>/dev/null; }
+keys_at() { xdotool getwindowname "$(xdotool getwindowfocus 2>/dev/null)" 2>/dev/null; }
+# The user brings the window to the front with the keys: through the window manager, or without one
+# (the X server then gives them straight to it).
+go_to() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; }
 # The stations whose area lines hold the value in the saved route.
 saved_under() {
   sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
@@ -81,7 +86,7 @@ start() {
 }
 # The other program's window takes the keys, and the user types there.
 elsewhere() {
-  xdotool windowactivate --sync "$other_win" 2>/dev/null
+  go_to "$other_win"
   xdotool type --delay 40 "elsewhere"
   [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
 }
@@ -106,11 +111,11 @@ to_output() {
   local d
   d=$(xdotool search --onlyvisible --name "^印刷 " 2>/dev/null | tail -n 1)
   if [ -z "$d" ]; then
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    go_to "$main"
     keys ctrl+p
     d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
   fi
-  xdotool windowactivate --sync "$d" 2>/dev/null
+  go_to "$d"
   sleep 0.3
 }
 # 印刷 of the output dialog's first sheet with the print server stopped; returns as its wait window
@@ -257,5 +262,39 @@ keys alt+F4
 keys alt+n
 ended_with_settings "a close during 印刷's wait did not end the program"
 kill -CONT "$cups"
-kill "$other" "$cups" "$wm" 2>/dev/null
-echo "keys: the keys left where the user is after saves and prints, waiting or slow; closes during the print system's waits end the program"
+
+# No window manager: nothing gives a window the keys as it shows but the program. 印刷 of the
+# sample's ﾃﾞｰﾀﾘｽﾄ where the user stays and where he goes to the other program right at the key.
+# Where he stayed, the dialog has the keys and Escape, typed with the pointer away from it, closes
+# it.
+kill "$wm"
+wait "$wm" 2>/dev/null
+wm=""
+short=$work/short.MOK
+cp "$(dirname "$0")/../samples/sample.MOK" "$short"
+start "$short"
+jobs=$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)
+for way in stays at-key; do
+  jobs=$((jobs + 1))
+  to_output
+  case $way in
+  at-key) keys_then_leave now Home Return ;;
+  stays) keys Home Return ;;
+  esac
+  until_printed $jobs "no window manager, $way"
+  if [ "$way" = at-key ]; then
+    [ "$(keys_at)" = other ] || fail "the print with no window manager took the keys from the other program ($way)"
+    continue
+  fi
+  [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] ||
+    fail "the print with no window manager left the keys in \"$(keys_at)\" where the user $way"
+  xdotool mousemove --window "$other_win" 5 5
+  keys Escape
+  for _ in $(seq 20); do xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 || break; sleep 0.1; done
+  xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 &&
+    fail "with no window manager, Escape did not reach the output dialog after the print where the user $way"
+done
+kill "$pid"
+wait "$pid" 2>/dev/null
+kill "$other" "$cups" 2>/dev/null
+echo "keys: the keys left where the user is after saves and prints, waiting or slow, with a window manager or none; closes during the print system's waits end the program"
