@@ -14,14 +14,20 @@
 # (before its wait window shows and after) or while 印刷 waits for it, ends the program, which
 # writes its settings.
 # Then, with no window manager, 印刷 of the sample's ﾃﾞｰﾀﾘｽﾄ: where the user stays, the output dialog
-# has the keys again at the end (Escape closes it); where he goes, they stay in the other program.
+# has the keys again at the end (Escape closes it), also beside a window manager that hands them on
+# to the other program the moment the dialog hides for the print and the print's window goes (a
+# library loaded into the program plays it); where he goes, they stay in the other program.
 # Run inside an X display: wmkeys.sh PROGRAM WORKDIR
 set -u
 program=$1 work=$2
 source "$(dirname "$0")/xwait.sh"
 # While this file exists, each sync of the program waits as many milliseconds as it holds.
 slow=$work/slow
-syncs=$(realpath "$(dirname "$program")/../tests/libslowsync.so")
+# Libraries loaded into the program: besides the slow disk, while this file holds the other program's
+# window id, a window manager that acts at once (it gives a window that shows the keys unless it asks
+# not to take them, and hands them on to the other program from a window that has them as it goes).
+away=$work/away
+preload=$(for l in slowsync keysaway; do realpath "$(dirname "$program")/../tests/lib$l.so"; done | paste -sd ' ')
 fail() {
   echo "keys: $*"
   [ -n "${pid:-}" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
@@ -79,7 +85,7 @@ until_saved() {
 }
 # Starts the program; sets pid and main.
 start() {
-  LD_PRELOAD=$syncs QXMOK_SLOW_SYNC=$slow "$program" /NOT "$@" &
+  LD_PRELOAD=$preload QXMOK_SLOW_SYNC=$slow QXMOK_KEYS_AWAY=$away "$program" /NOT "$@" &
   pid=$!
   main=$(wait_win "^QX-MOK") && [ -n "$main" ] || fail "the main window did not appear"
   sleep 1
@@ -264,9 +270,9 @@ ended_with_settings "a close during 印刷's wait did not end the program"
 kill -CONT "$cups"
 
 # No window manager: nothing gives a window the keys as it shows but the program. 印刷 of the
-# sample's ﾃﾞｰﾀﾘｽﾄ where the user stays and where he goes to the other program right at the key.
-# Where he stayed, the dialog has the keys and Escape, typed with the pointer away from it, closes
-# it.
+# sample's ﾃﾞｰﾀﾘｽﾄ where the user stays, right where he goes to the other program at the key, and
+# where he stays beside the window manager that acts at once. Where he stayed, the dialog has the
+# keys and Escape, typed with the pointer away from it, closes it.
 kill "$wm"
 wait "$wm" 2>/dev/null
 wm=""
@@ -274,14 +280,19 @@ short=$work/short.MOK
 cp "$(dirname "$0")/../samples/sample.MOK" "$short"
 start "$short"
 jobs=$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)
-for way in stays at-key; do
+for way in stays at-key "stays beside a window manager that acts at once"; do
   jobs=$((jobs + 1))
   to_output
   case $way in
   at-key) keys_then_leave now Home Return ;;
   stays) keys Home Return ;;
+  *)
+    echo "$other_win" >"$away"
+    keys Home Return
+    ;;
   esac
   until_printed $jobs "no window manager, $way"
+  rm -f "$away"
   if [ "$way" = at-key ]; then
     [ "$(keys_at)" = other ] || fail "the print with no window manager took the keys from the other program ($way)"
     continue
