@@ -4,7 +4,8 @@
 # hold a question or a print), on a disk that the script makes slow to sync at will (a library
 # loaded into the program, from the build's tests folder). The user goes to the other program and
 # types there right at a command's key (before the program reads it), while it waits or while it
-# works; the command leaves the keys there as it ends:
+# works; the command leaves the keys there, as it ends and meanwhile (the other program tells each
+# time it loses them):
 # - 上書き保存 of a value typed into the area window's cell, waiting while the script holds the
 #   route's lock, or writing slowly: once he comes back to the main window, the keys are in that
 #   cell, as they are at once where he stays;
@@ -25,9 +26,10 @@ source "$(dirname "$0")/xwait.sh"
 slow=$work/slow
 # Libraries loaded into the program: besides the slow disk, while this file holds the other program's
 # window id, a window manager that acts at once (it gives a window that shows the keys unless it asks
-# not to take them, and hands them on to the other program from a window that has them as it goes).
-away=$work/away
-preload=$(for l in slowsync keysaway; do realpath "$(dirname "$program")/../tests/lib$l.so"; done | paste -sd ' ')
+# not to take them, and hands them on to the other program from a window that has them as it goes);
+# while this one holds a window's title, the program stops itself as a window of that title hides.
+away=$work/away hold=$work/hold
+preload=$(for l in slowsync keysaway holdathide; do realpath "$(dirname "$program")/../tests/lib$l.so"; done | paste -sd ' ')
 fail() {
   echo "keys: $*"
   [ -n "${pid:-}" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
@@ -74,6 +76,8 @@ keys_at() { xdotool getwindowname "$(xdotool getwindowfocus 2>/dev/null)" 2>/dev
 # The user brings the window to the front with the keys: through the window manager, or without one
 # (the X server then gives them straight to it).
 go_to() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; }
+# The times the other program lost the keys (it tells each on its output).
+lost() { awk '/^FocusOut/ { out = 1; next } out && /mode NotifyNormal/ { n++ } { out = 0 } END { print n + 0 }' "$work/xev"; }
 # The stations whose area lines hold the value in the saved route.
 saved_under() {
   sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
@@ -85,16 +89,22 @@ until_saved() {
 }
 # Starts the program; sets pid and main.
 start() {
-  LD_PRELOAD=$preload QXMOK_SLOW_SYNC=$slow QXMOK_KEYS_AWAY=$away "$program" /NOT "$@" &
+  LD_PRELOAD=$preload QXMOK_SLOW_SYNC=$slow QXMOK_KEYS_AWAY=$away QXMOK_HOLD_AT_HIDE=$hold "$program" /NOT "$@" &
   pid=$!
   main=$(wait_win "^QX-MOK") && [ -n "$main" ] || fail "the main window did not appear"
   sleep 1
 }
-# The other program's window takes the keys, and the user types there.
+# The other program's window takes the keys, and the user types there; kept tells whether it had
+# them ever since.
 elsewhere() {
   go_to "$other_win"
   xdotool type --delay 40 "elsewhere"
   [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
+  lost_before=$(lost)
+}
+kept() {
+  [ "$(keys_at)" = other ] || fail "$1 took the keys from the other program: they are in \"$(keys_at)\""
+  [ "$(lost)" = "$lost_before" ] || fail "$1 took the keys from the other program for a while"
 }
 # Presses the keys and goes to the other program: at once, the program held still meanwhile, so
 # that he is gone before it reads them ("now"), or the seconds given after.
@@ -111,6 +121,11 @@ keys_then_leave() { # when keys...
     sleep "$when"
     elsewhere
   fi
+}
+# Waits up to 10 seconds until the program stopped itself (as a window of the title held hid).
+held() {
+  for _ in $(seq 100); do [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ] && return 0; sleep 0.1; done
+  return 1
 }
 # The user goes to the output dialog, opened with Ctrl+P where it is not open.
 to_output() {
@@ -147,7 +162,7 @@ ended_with_settings() {
 
 start_wm
 start_cups
-xev -name other >/dev/null 2>&1 &
+xev -event focus -name other >"$work/xev" 2>&1 &
 other=$!
 other_win=$(wait_win "^other$") && [ -n "$other_win" ] || fail "the other program did not show"
 
@@ -186,7 +201,7 @@ for way in stays at-key waiting writing; do
   until_saved "$value" "the save did not end ($way)"
   sleep 1 # what the program does as the save ends
   if [ $way != stays ]; then
-    [ "$(keys_at)" = other ] || fail "the save took the keys from the other program ($way): they are in \"$(keys_at)\""
+    kept "the save ($way)"
     xdotool windowactivate --sync "$main" 2>/dev/null
     sleep 0.5
   fi
@@ -201,15 +216,17 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 
 # 印刷 of a route of 2,000 stations' ﾃﾞｰﾀﾘｽﾄ (the output dialog's first sheet): the user goes to
-# the other program right at the key or 0.3 s into a print whose syncs take 1.5 s each, stays
-# (come back from the other program straight to the output dialog: as the dialog hides for the
-# print, the window manager hands the keys on to the other program), or goes while the print
-# waits for the stopped server.
+# the other program right at the key, 0.3 s into a print whose syncs take 1.5 s each, or as the
+# print's progress window, shown while he was in the program, hides when the pages are drawn (the
+# program held still until he is gone: the window shows again to send the job), stays (come back
+# from the other program straight to the output dialog: as the dialog hides for the print, the
+# window manager hands the keys on to the other program), or goes while the print waits for the
+# stopped server. Where he went, the other program keeps the keys all along.
 long=$work/long.MOK
 python3 "$(dirname "$0")/longroute.py" "$(dirname "$0")/../samples/sample.MOK" "$long" 2000
 start "$long"
 jobs=0
-for way in at-key printing stays waiting; do
+for way in at-key printing drawing stays waiting; do
   jobs=$((jobs + 1))
   if [ $way = waiting ]; then
     print_waiting
@@ -217,11 +234,19 @@ for way in at-key printing stays waiting; do
     kill -CONT "$cups"
   else
     to_output
-    echo 1500 >"$slow"
+    [ $way = drawing ] || echo 1500 >"$slow"
     case $way in
     stays) keys Home Return ;;
     at-key) keys_then_leave now Home Return ;;
     printing) keys_then_leave 0.3 Home Return ;;
+    drawing)
+      echo "印刷中..." >"$hold"
+      xdotool key --delay 60 Home Return
+      held || fail "the progress window did not hide after the pages"
+      rm -f "$hold"
+      elsewhere
+      kill -CONT "$pid"
+      ;;
     esac
     sleep 1
     rm -f "$slow"
@@ -230,7 +255,7 @@ for way in at-key printing stays waiting; do
   if [ $way = stays ]; then
     [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] || fail "the print left the keys in \"$(keys_at)\" where the user stayed"
   else
-    [ "$(keys_at)" = other ] || fail "the print took the keys from the other program ($way): they are in \"$(keys_at)\""
+    kept "the print ($way)"
   fi
 done
 kill "$pid"
@@ -294,7 +319,7 @@ for way in stays at-key "stays beside a window manager that acts at once"; do
   until_printed $jobs "no window manager, $way"
   rm -f "$away"
   if [ "$way" = at-key ]; then
-    [ "$(keys_at)" = other ] || fail "the print with no window manager took the keys from the other program ($way)"
+    kept "the print with no window manager ($way)"
     continue
   fi
   [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] ||
