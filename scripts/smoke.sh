@@ -2,8 +2,8 @@
 # Starts the real program under Xvfb with the sample route, waits for its main window,
 # quits through the file menu as a user would and checks the exit status and settings; then
 # drives a new user's first route through the program (scripts/firstuse.sh), the program under
-# a window manager (scripts/wmuse.sh, beside another program: scripts/wmkeys.sh, and maximised:
-# scripts/maxuse.sh) and under a file-size limit (scripts/fsizeuse.sh).
+# a window manager (scripts/wmuse.sh, beside another program with one and without: scripts/wmkeys.sh,
+# and maximised: scripts/maxuse.sh) and under a file-size limit (scripts/fsizeuse.sh).
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 program=$1
@@ -52,7 +52,8 @@ QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
 
 # The same program under a window manager beside another program, with a print server of its own:
-# the keys after commands that end by themselves, closes while the print system is waited for.
+# the keys after commands that end by themselves, closes while the print system is waited for; then
+# the keys after 印刷 with no window manager.
 keywork=$(mktemp -d)
 QXMOK_WINDIR="$keywork" timeout 180 xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmkeys.sh" "$program" "$keywork"

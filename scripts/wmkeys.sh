@@ -4,7 +4,8 @@
 # hold a question or a print), on a disk that the script makes slow to sync at will (a library
 # loaded into the program, from the build's tests folder). The user goes to the other program and
 # types there right at a command's key (before the program reads it), while it waits or while it
-# works; the command leaves the keys there as it ends:
+# works; the command leaves the keys there, as it ends and meanwhile (the other program tells each
+# time it loses them):
 # - 上書き保存 of a value typed into the area window's cell, waiting while the script holds the
 #   route's lock, or writing slowly: once he comes back to the main window, the keys are in that
 #   cell, as they are at once where he stays;
@@ -13,16 +14,25 @@
 # A close of the main window as the window manager sends it, while the start waits for the server
 # (before its wait window shows and after) or while 印刷 waits for it, ends the program, which
 # writes its settings.
+# Then, with no window manager, 印刷 of the sample's ﾃﾞｰﾀﾘｽﾄ: where the user stays, the output dialog
+# has the keys again at the end (Escape closes it), also beside a window manager that hands them on
+# to the other program the moment the dialog hides for the print and the print's window goes (a
+# library loaded into the program plays it); where he goes, they stay in the other program.
 # Run inside an X display: wmkeys.sh PROGRAM WORKDIR
 set -u
 program=$1 work=$2
 source "$(dirname "$0")/xwait.sh"
 # While this file exists, each sync of the program waits as many milliseconds as it holds.
 slow=$work/slow
-syncs=$(realpath "$(dirname "$program")/../tests/libslowsync.so")
+# Libraries loaded into the program: besides the slow disk, while this file holds the other program's
+# window id, a window manager that acts at once (it gives a window that shows the keys unless it asks
+# not to take them, and hands them on to the other program from a window that has them as it goes);
+# while this one holds a window's title, the program stops itself as a window of that title hides.
+away=$work/away hold=$work/hold
+preload=$(for l in slowsync keysaway holdathide; do realpath "$(dirname "$program")/../tests/lib$l.so"; done | paste -sd ' ')
 fail() {
   echo "keys: $*"
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  [ -n "${pid:-}" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
   for p in "${other:-}" "${cups:-}" "${wm:-}"; do [ -n "$p" ] && kill -CONT "$p" 2>/dev/null && kill "$p" 2>/dev/null; done
   exit 1
 }
@@ -62,7 +72,12 @@ start_cups() {
 }
 
 # The window that has the keyboard, by name.
-keys_at() { xdotool getwindowname "$(xdotool getwindowfocus)" 2>/dev/null; }
+keys_at() { xdotool getwindowname "$(xdotool getwindowfocus 2>/dev/null)" 2>/dev/null; }
+# The user brings the window to the front with the keys: through the window manager, or without one
+# (the X server then gives them straight to it).
+go_to() { xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; }
+# The times the other program lost the keys (it tells each on its output).
+lost() { awk '/^FocusOut/ { out = 1; next } out && /mode NotifyNormal/ { n++ } { out = 0 } END { print n + 0 }' "$work/xev"; }
 # The stations whose area lines hold the value in the saved route.
 saved_under() {
   sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
@@ -74,16 +89,22 @@ until_saved() {
 }
 # Starts the program; sets pid and main.
 start() {
-  LD_PRELOAD=$syncs QXMOK_SLOW_SYNC=$slow "$program" /NOT "$@" &
+  LD_PRELOAD=$preload QXMOK_SLOW_SYNC=$slow QXMOK_KEYS_AWAY=$away QXMOK_HOLD_AT_HIDE=$hold "$program" /NOT "$@" &
   pid=$!
   main=$(wait_win "^QX-MOK") && [ -n "$main" ] || fail "the main window did not appear"
   sleep 1
 }
-# The other program's window takes the keys, and the user types there.
+# The other program's window takes the keys, and the user types there; kept tells whether it had
+# them ever since.
 elsewhere() {
-  xdotool windowactivate --sync "$other_win" 2>/dev/null
+  go_to "$other_win"
   xdotool type --delay 40 "elsewhere"
   [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
+  lost_before=$(lost)
+}
+kept() {
+  [ "$(keys_at)" = other ] || fail "$1 took the keys from the other program: they are in \"$(keys_at)\""
+  [ "$(lost)" = "$lost_before" ] || fail "$1 took the keys from the other program for a while"
 }
 # Presses the keys and goes to the other program: at once, the program held still meanwhile, so
 # that he is gone before it reads them ("now"), or the seconds given after.
@@ -101,16 +122,21 @@ keys_then_leave() { # when keys...
     elsewhere
   fi
 }
+# Waits up to 10 seconds until the program stopped itself (as a window of the title held hid).
+held() {
+  for _ in $(seq 100); do [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ] && return 0; sleep 0.1; done
+  return 1
+}
 # The user goes to the output dialog, opened with Ctrl+P where it is not open.
 to_output() {
   local d
   d=$(xdotool search --onlyvisible --name "^印刷 " 2>/dev/null | tail -n 1)
   if [ -z "$d" ]; then
-    xdotool windowactivate --sync "$main" 2>/dev/null
+    go_to "$main"
     keys ctrl+p
     d=$(wait_win "^印刷 ") && [ -n "$d" ] || fail "no output dialog"
   fi
-  xdotool windowactivate --sync "$d" 2>/dev/null
+  go_to "$d"
   sleep 0.3
 }
 # 印刷 of the output dialog's first sheet with the print server stopped; returns as its wait window
@@ -136,7 +162,7 @@ ended_with_settings() {
 
 start_wm
 start_cups
-xev -name other >/dev/null 2>&1 &
+xev -event focus -name other >"$work/xev" 2>&1 &
 other=$!
 other_win=$(wait_win "^other$") && [ -n "$other_win" ] || fail "the other program did not show"
 
@@ -175,7 +201,7 @@ for way in stays at-key waiting writing; do
   until_saved "$value" "the save did not end ($way)"
   sleep 1 # what the program does as the save ends
   if [ $way != stays ]; then
-    [ "$(keys_at)" = other ] || fail "the save took the keys from the other program ($way): they are in \"$(keys_at)\""
+    kept "the save ($way)"
     xdotool windowactivate --sync "$main" 2>/dev/null
     sleep 0.5
   fi
@@ -190,15 +216,17 @@ kill "$pid"
 wait "$pid" 2>/dev/null
 
 # 印刷 of a route of 2,000 stations' ﾃﾞｰﾀﾘｽﾄ (the output dialog's first sheet): the user goes to
-# the other program right at the key or 0.3 s into a print whose syncs take 1.5 s each, stays
-# (come back from the other program straight to the output dialog: as the dialog hides for the
-# print, the window manager hands the keys on to the other program), or goes while the print
-# waits for the stopped server.
+# the other program right at the key, 0.3 s into a print whose syncs take 1.5 s each, or as the
+# print's progress window, shown while he was in the program, hides when the pages are drawn (the
+# program held still until he is gone: the window shows again to send the job), stays (come back
+# from the other program straight to the output dialog: as the dialog hides for the print, the
+# window manager hands the keys on to the other program), or goes while the print waits for the
+# stopped server. Where he went, the other program keeps the keys all along.
 long=$work/long.MOK
 python3 "$(dirname "$0")/longroute.py" "$(dirname "$0")/../samples/sample.MOK" "$long" 2000
 start "$long"
 jobs=0
-for way in at-key printing stays waiting; do
+for way in at-key printing drawing stays waiting; do
   jobs=$((jobs + 1))
   if [ $way = waiting ]; then
     print_waiting
@@ -206,11 +234,19 @@ for way in at-key printing stays waiting; do
     kill -CONT "$cups"
   else
     to_output
-    echo 1500 >"$slow"
+    [ $way = drawing ] || echo 1500 >"$slow"
     case $way in
     stays) keys Home Return ;;
     at-key) keys_then_leave now Home Return ;;
     printing) keys_then_leave 0.3 Home Return ;;
+    drawing)
+      echo "印刷中..." >"$hold"
+      xdotool key --delay 60 Home Return
+      held || fail "the progress window did not hide after the pages"
+      rm -f "$hold"
+      elsewhere
+      kill -CONT "$pid"
+      ;;
     esac
     sleep 1
     rm -f "$slow"
@@ -219,7 +255,7 @@ for way in at-key printing stays waiting; do
   if [ $way = stays ]; then
     [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] || fail "the print left the keys in \"$(keys_at)\" where the user stayed"
   else
-    [ "$(keys_at)" = other ] || fail "the print took the keys from the other program ($way): they are in \"$(keys_at)\""
+    kept "the print ($way)"
   fi
 done
 kill "$pid"
@@ -257,5 +293,44 @@ keys alt+F4
 keys alt+n
 ended_with_settings "a close during 印刷's wait did not end the program"
 kill -CONT "$cups"
-kill "$other" "$cups" "$wm" 2>/dev/null
-echo "keys: the keys left where the user is after saves and prints, waiting or slow; closes during the print system's waits end the program"
+
+# No window manager: nothing gives a window the keys as it shows but the program. 印刷 of the
+# sample's ﾃﾞｰﾀﾘｽﾄ where the user stays, right where he goes to the other program at the key, and
+# where he stays beside the window manager that acts at once. Where he stayed, the dialog has the
+# keys and Escape, typed with the pointer away from it, closes it.
+kill "$wm"
+wait "$wm" 2>/dev/null
+wm=""
+short=$work/short.MOK
+cp "$(dirname "$0")/../samples/sample.MOK" "$short"
+start "$short"
+jobs=$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)
+for way in stays at-key "stays beside a window manager that acts at once"; do
+  jobs=$((jobs + 1))
+  to_output
+  case $way in
+  at-key) keys_then_leave now Home Return ;;
+  stays) keys Home Return ;;
+  *)
+    echo "$other_win" >"$away"
+    keys Home Return
+    ;;
+  esac
+  until_printed $jobs "no window manager, $way"
+  rm -f "$away"
+  if [ "$way" = at-key ]; then
+    kept "the print with no window manager ($way)"
+    continue
+  fi
+  [ "$(keys_at)" = "印刷 [ﾃﾞｰﾀﾘｽﾄ]" ] ||
+    fail "the print with no window manager left the keys in \"$(keys_at)\" where the user $way"
+  xdotool mousemove --window "$other_win" 5 5
+  keys Escape
+  for _ in $(seq 20); do xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 || break; sleep 0.1; done
+  xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 &&
+    fail "with no window manager, Escape did not reach the output dialog after the print where the user $way"
+done
+kill "$pid"
+wait "$pid" 2>/dev/null
+kill "$other" "$cups" 2>/dev/null
+echo "keys: the keys left where the user is after saves and prints, waiting or slow, with a window manager or none; closes during the print system's waits end the program"

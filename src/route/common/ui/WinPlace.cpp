@@ -165,10 +165,45 @@ private:
   }
 };
 
+// Without a window manager nothing gives a window the keys as it shows: it takes them where the X
+// server tells that they are in the program as it shows (Qt activates a window only once it hears
+// that it shows, maybe after the user went to another program meanwhile). Off X11 the platform
+// activates a window as it shows.
+void activateAsShownOnX11(QWidget* window) {
+  const std::optional<bool> elsewhere = X11KeysInAnotherProgram();
+  if (elsewhere && !*elsewhere) window->activateWindow();
+}
+
+// Does so once the window system shows the window; not once it hid first.
+class ActivateAtExpose final : public QObject {
+public:
+  explicit ActivateAtExpose(QWidget* window) : QObject(window), window_(window) {
+    window->windowHandle()->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool shown = event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed();
+    if (!shown && event->type() != QEvent::Hide) return false;
+    watched->removeEventFilter(this);
+    deleteLater();
+    if (shown) activateAsShownOnX11(window_);
+    return false;
+  }
+
+private:
+  QWidget* window_;
+};
+
 } // namespace
 
 void ShowInProgram(QWidget* window, bool keysInProgram) {
-  if (keysInProgram) return window->show();
+  if (keysInProgram) {
+    window->show();
+    if (window->windowHandle()->isExposed())
+      activateAsShownOnX11(window);
+    else
+      new ActivateAtExpose(window);
+    return;
+  }
   const bool quiet = window->testAttribute(Qt::WA_ShowWithoutActivating);
   showQuietly(window, true);
   window->show();

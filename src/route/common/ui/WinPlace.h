@@ -32,7 +32,9 @@ bool KeysInProgram();
 // Activates the window where the program holds the keyboard. Where another program holds it, it
 // stays there: the window only becomes the one that takes it once the user comes back.
 void ActivateInProgram(QWidget* window);
-// Shows the window; it takes the keyboard only where the program holds it (as asked before).
+// Shows the window; it takes the keyboard where the program holds it (as asked before), also
+// without a window manager (where the X server still tells so as it shows), else it shows without
+// taking it.
 void ShowInProgram(QWidget* window, bool keysInProgram = KeysInProgram());
 // From now on, and again each time it shows (also as Qt shows it by itself), the window is modal
 // to its owner where the program holds the keyboard, else it shows without taking it: a modal

@@ -132,8 +132,9 @@ TEST(WinPlace, ADialogBelongsToTheActiveWindowUnlessThatTakesNoInput) {
 
 // A window modal where the keys are (the print's progress window, shown again to send the job)
 // decides each time it shows, not once as it is made: where the user went to another program
-// meanwhile, it shows without the keys and is not modal (a modal window is activated as it shows);
-// where he is in the program, it is modal.
+// meanwhile, it is not modal (a modal window is activated as it shows); where he is in the program,
+// it is modal. That it then shows without the keys is seen under X (scripts/wmkeys.sh): the
+// offscreen platform gives the keys to every window it shows.
 TEST(WinPlace, AWindowModalWhereTheKeysAreDecidesEachTimeItShows) {
   WatchKeys();
   QWidget main;
@@ -150,7 +151,6 @@ TEST(WinPlace, AWindowModalWhereTheKeysAreDecidesEachTimeItShows) {
       KeysBackTo(main.windowHandle());
     progress.show();
     EXPECT_EQ(QGuiApplication::modalWindow() == progress.windowHandle(), !away);
-    EXPECT_EQ(progress.windowHandle()->property("_q_showWithoutActivating").toBool(), away);
     progress.hide();
   }
 }
