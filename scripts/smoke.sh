@@ -55,7 +55,7 @@ QXMOK_WINDIR="$wmwork" timeout 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s
 # the keys after commands that end by themselves, closes while the print system is waited for; then
 # the keys after 印刷 with no window manager.
 keywork=$(mktemp -d)
-QXMOK_WINDIR="$keywork" timeout 180 xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1366x768x24" \
+QXMOK_WINDIR="$keywork" timeout 300 xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmkeys.sh" "$program" "$keywork"
 
 # The same program under a window manager with its main window stored maximised: the child

@@ -66,9 +66,13 @@ start_cups() {
   export CUPS_SERVER=$d/cups.sock
   /usr/sbin/cupsd -f -c "$d/cupsd.conf" -s "$d/cups-files.conf" &
   cups=$!
-  for _ in $(seq 100); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-  lpadmin -p qxkeys -E -v "qxjobs:$work/jobs" -P "$d/a4.ppd" 2>/dev/null && lpadmin -d qxkeys ||
-    fail "the print server took no queue"
+  # A busy machine may hold the server's start, and its first answers, for many seconds.
+  for _ in $(seq 600); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 30); do
+    lpadmin -p qxkeys -E -v "qxjobs:$work/jobs" -P "$d/a4.ppd" 2>/dev/null && lpadmin -d qxkeys && return 0
+    sleep 1
+  done
+  fail "the print server took no queue"
 }
 
 # The window that has the keyboard, by name.
