@@ -106,7 +106,9 @@ TEST(SystemSet, BlankDataAndBackupFoldersAreRefused) {
     f.Paths[c.path] = c.text;
     const std::optional<SysPathRefusal> r = SysRefusedPath(p, f);
     EXPECT_EQ(r ? r->path : -1, c.refused) << c.path << " \"" << c.text.toStdString() << '"';
-    if (r) EXPECT_EQ(r->why, "フォルダ名が空欄のため使用できません");
+    if (r) {
+      EXPECT_EQ(r->why, "フォルダ名が空欄のため使用できません");
+    }
   }
   ProgState blank = p;
   blank.Datdir.clear();

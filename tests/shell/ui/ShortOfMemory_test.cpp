@@ -223,7 +223,13 @@ TEST_F(ShortOfMemoryInTeamFolder, AnOpenWithItsWindowsShownReadsTheRouteOrSaysMe
 // then limits from a quarter of it to more than it. The program does not end (memory never runs
 // short inside Qt, which no exception passes through): the command either shows the new route
 // whole, or says memory ran short and shows the route that was open, whose next save works.
-TEST_F(ShortOfMemory, EachCommandThatRefillsTheWindowsShowsTheNewRouteOrPutsTheOpenOneBack) {
+// Each command is a test of its own, so that they run side by side.
+namespace {
+class EachRefill : public WiredProgram, public testing::WithParamInterface<int> {};
+const char* const kRefillCommands[] = {"Open", "OpenFromMovement", "NewRouteOverTheLargeRoute", "Sima", "Csv"};
+} // namespace
+
+TEST_P(EachRefill, ShowsTheNewRouteOrPutsTheOpenOneBack) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
@@ -269,7 +275,8 @@ TEST_F(ShortOfMemory, EachCommandThatRefillsTheWindowsShowsTheNewRouteOrPutsTheO
       {"SIMA", [] {}, w->mnuFile_Open, {sima, din}, "", kStations, {pick}, "ＳＩＭＡファイルの読み込みが完了しました", sima},
       {"CSV", [] {}, w->mnuFile_Open, {csv, din}, "", kStations, {csvFormat, pick}, "ＣＳＶファイルの読み込みが完了しました", csv},
   };
-  for (const auto& c : cases) {
+  {
+    const auto& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     // "exit 0" for a whole command, "exit 1" for memory short said and the route that was open
     // shown; the files are then as they were for the next copy.
@@ -343,3 +350,6 @@ TEST_F(ShortOfMemory, EachCommandThatRefillsTheWindowsShowsTheNewRouteOrPutsTheO
   }
 #endif
 }
+
+INSTANTIATE_TEST_SUITE_P(ShortOfMemory, EachRefill, testing::Range(0, int(std::size(kRefillCommands))),
+                         [](const testing::TestParamInfo<int>& info) { return kRefillCommands[info.param]; });
