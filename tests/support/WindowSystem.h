@@ -3,6 +3,7 @@
 // program's window takes the keyboard, the user comes back to one of the program's windows, the
 // window manager closes a window (its close box). Qt takes these through its platform interface,
 // whose header it does not install: the functions it exports for them are named here.
+#include <QEventLoop>
 #include <Qt>
 
 class QWindow;
@@ -15,10 +16,14 @@ public:
   static void handleWindowActivated(QWindow* window, Qt::FocusReason reason);
   template <typename Delivery>
   static bool handleCloseEvent(QWindow* window);
+  static bool flushWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
 };
 
-// Another program's window takes the keyboard: none of the program's windows is active.
+// Another program's window takes the keyboard: none of the program's windows is active. What the
+// program asked of the window system before (a window activated) is done first, as the X server
+// does it in order; the platform plugin may still hold it for the next turn of the event loop.
 inline void KeysToAnotherProgram() {
+  QWindowSystemInterface::flushWindowSystemEvents(QEventLoop::ExcludeUserInputEvents);
   QWindowSystemInterface::handleWindowActivated<QWindowSystemInterface::SynchronousDelivery>(
       nullptr, Qt::ActiveWindowFocusReason);
 }

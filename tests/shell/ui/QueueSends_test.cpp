@@ -59,6 +59,25 @@ protected:
   static QStringList notes(const PrivateTemp& temp) { return temp.entries().filter("qxmok-job-"); }
 };
 
+// Where the server stops in the send: a route of so many stations, at the answer to the document
+// or as a request reaches it, the document on a line of so many bytes a second; and what is told.
+struct SendStop {
+  const char* name;
+  int stations;
+  bool atDocumentEnd; // else at the request below
+  int operation;
+  int slowDocuments; // bytes a second
+  QStringList told;
+};
+const SendStop kSendStops[] = {
+    {"AtCreateJob", 120, false, IPP_OP_CREATE_JOB, 0, {}},
+    {"TheDocumentOnItsWay", 2000, false, IPP_OP_SEND_DOCUMENT, 2000, {}},
+    {"AtTheAnswerToTheDocument", 120, true, 0, 0, {kCancelledWhole}},
+};
+
+// Each stop runs as its own test, side by side with the others.
+class AStopAtARequest : public QueueSends, public testing::WithParamInterface<int> {};
+
 } // namespace
 
 // The server stops as each request of the send reaches it, and ｷｬﾝｾﾙ is chosen in the print-
@@ -68,92 +87,81 @@ protected:
 // the print is withdrawn but may come out. Once the server goes on, the job is withdrawn in every
 // case: it never prints (the queue is stopped meanwhile, so that a job it took waits), while lp's
 // job on the same queue prints; the note goes, and the next print arrives whole.
-TEST_F(QueueSends, AStopAtEachRequestWithCancelIsToldAsTheServerEndsIt) {
+TEST_P(AStopAtARequest, WithCancelIsToldAsTheServerEndsIt) {
   const PrivateTemp temp;
-  const struct {
-    const char* what;
-    int stations;
-    bool atDocumentEnd; // else at the request below
-    int operation;
-    int slowDocuments; // bytes a second
-    QStringList told;
-  } cases[] = {
-      {"stopped at Create-Job", 120, false, IPP_OP_CREATE_JOB, 0, {}},
-      {"the document on its way", 2000, false, IPP_OP_SEND_DOCUMENT, 2000, {}},
-      {"stopped at the answer to the document", 120, true, 0, 0, {kCancelledWhole}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    start(route(c.stations));
-    ASSERT_TRUE(server->run("cupsdisable", {"qxtest"}));
-    ASSERT_TRUE(lp()); // waits on the stopped queue, as the program's job would once taken
-    SlowLink link(server->socket());
-    ASSERT_TRUE(link.running());
-    link.slowDocuments(c.slowDocuments);
-    std::atomic<bool> reached{false};
-    if (c.atDocumentEnd)
-      link.onDocumentEnd([&] {
-        server->stall();
-        reached = true;
-      });
-    else
-      link.onRequest([&](int operation) {
-        if (operation != c.operation) return;
-        if (!c.slowDocuments) server->stall(); // a slow line keeps the document on its way
-        reached = true;
-      });
-    int turnsAfter = 0;
-    long long passedAtCancel = -1;
-    QElapsedTimer sinceCancel;
-    QTimer turn;
-    QObject::connect(&turn, &QTimer::timeout, [&] {
-      QProgressDialog* progress = sendingShown();
-      if (!progress || !reached || ++turnsAfter != 20) return;
-      passedAtCancel = link.documentBytesPassed();
-      sinceCancel.start();
-      progress->cancel();
+  const SendStop& c = kSendStops[GetParam()];
+  start(route(c.stations));
+  ASSERT_TRUE(server->run("cupsdisable", {"qxtest"}));
+  ASSERT_TRUE(lp()); // waits on the stopped queue, as the program's job would once taken
+  SlowLink link(server->socket());
+  ASSERT_TRUE(link.running());
+  link.slowDocuments(c.slowDocuments);
+  std::atomic<bool> reached{false};
+  if (c.atDocumentEnd)
+    link.onDocumentEnd([&] {
+      server->stall();
+      reached = true;
     });
-    turn.start(50);
-    {
-      const ResumeLater guard(*server, std::chrono::seconds(30));
-      print(false);
-    }
-    turn.stop();
-    const qint64 cancelTook = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
-    EXPECT_EQ(turnsAfter, 20);
-    EXPECT_GE(cancelTook, 0);
-    EXPECT_LT(cancelTook, 1000);
-    EXPECT_EQ(told(), c.told);
-    if (!c.told.isEmpty()) {
-      EXPECT_TRUE(!dialogs.messages.empty() && dialogs.messages.back().icon == MsgIcon::Exclamation);
-    }
-    server->resume();
-    // Withdrawn once the server answers: cancelled, never printed, and the note gone.
-    EXPECT_TRUE(eventually([&] { return server->jobsKnown() == 2 && lastState() == IPP_JOB_CANCELED; }));
-    EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
-    if (c.slowDocuments) {
-      // Nothing more of the document reached the server once ｷｬﾝｾﾙ was chosen.
-      QThread::msleep(2000);
-      EXPECT_LT(link.documentBytesPassed() - passedAtCancel, 1024);
-    }
-    ASSERT_TRUE(server->run("cupsenable", {"qxtest"}));
-    ASSERT_TRUE(server->jobsEnded());
-    const QList<PrintServer::Job> jobs = server->jobs();
-    ASSERT_EQ(jobs.size(), 2);
-    EXPECT_EQ(jobs[0].state, IPP_JOB_COMPLETED); // lp's
-    EXPECT_EQ(jobs[1].state, IPP_JOB_CANCELED);
-    EXPECT_EQ(server->jobFiles().size(), 1);
-    server->clearJobs();
-    link.slowDocuments(0);
-    link.onRequest({});
-    link.onDocumentEnd({});
+  else
+    link.onRequest([&](int operation) {
+      if (operation != c.operation) return;
+      if (!c.slowDocuments) server->stall(); // a slow line keeps the document on its way
+      reached = true;
+    });
+  int turnsAfter = 0;
+  long long passedAtCancel = -1;
+  QElapsedTimer sinceCancel;
+  QTimer turn;
+  QObject::connect(&turn, &QTimer::timeout, [&] {
+    QProgressDialog* progress = sendingShown();
+    if (!progress || !reached || ++turnsAfter != 20) return;
+    passedAtCancel = link.documentBytesPassed();
+    sinceCancel.start();
+    progress->cancel();
+  });
+  turn.start(50);
+  {
+    const ResumeLater guard(*server, std::chrono::seconds(30));
     print(false);
-    EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
-    expectWholeJob(*server, pages, "the next print");
-    ASSERT_TRUE(server->run("cancel", {"-a", "-x"}));
-    server->clearJobs();
   }
+  turn.stop();
+  const qint64 cancelTook = sinceCancel.isValid() ? sinceCancel.elapsed() : -1;
+  EXPECT_EQ(turnsAfter, 20);
+  EXPECT_GE(cancelTook, 0);
+  EXPECT_LT(cancelTook, 1000);
+  EXPECT_EQ(told(), c.told);
+  if (!c.told.isEmpty()) {
+    EXPECT_TRUE(!dialogs.messages.empty() && dialogs.messages.back().icon == MsgIcon::Exclamation);
+  }
+  server->resume();
+  // Withdrawn once the server answers: cancelled, never printed, and the note gone.
+  EXPECT_TRUE(eventually([&] { return server->jobsKnown() == 2 && lastState() == IPP_JOB_CANCELED; }));
+  EXPECT_TRUE(eventually([&] { return notes(temp).isEmpty(); })) << notes(temp).join(' ').toStdString();
+  if (c.slowDocuments) {
+    // Nothing more of the document reached the server once ｷｬﾝｾﾙ was chosen.
+    QThread::msleep(2000);
+    EXPECT_LT(link.documentBytesPassed() - passedAtCancel, 1024);
+  }
+  ASSERT_TRUE(server->run("cupsenable", {"qxtest"}));
+  ASSERT_TRUE(server->jobsEnded());
+  const QList<PrintServer::Job> jobs = server->jobs();
+  ASSERT_EQ(jobs.size(), 2);
+  EXPECT_EQ(jobs[0].state, IPP_JOB_COMPLETED); // lp's
+  EXPECT_EQ(jobs[1].state, IPP_JOB_CANCELED);
+  EXPECT_EQ(server->jobFiles().size(), 1);
+  server->clearJobs();
+  link.slowDocuments(0);
+  link.onRequest({});
+  link.onDocumentEnd({});
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+  ASSERT_TRUE(server->run("cancel", {"-a", "-x"}));
+  server->clearJobs();
 }
+
+INSTANTIATE_TEST_SUITE_P(QueueSends, AStopAtARequest, testing::Range(0, int(std::size(kSendStops))),
+                         [](const testing::TestParamInfo<int>& info) { return kSendStops[info.param].name; });
 
 // The server says nothing once the whole document was handed over: stopped past the time limit,
 // or gone from the connection before it answered. One box says that the print system does not

@@ -120,6 +120,13 @@ protected:
       }
   }
 
+  // Stations enough for the sheet to fill two pages or more of every envelope (a sheet of totals,
+  // one): the coordinate list lists every point of every stroke and the centroid volume sheet
+  // gives each station rows of its own, so they fill theirs with fewer.
+  static int stationsOnEnvelopes(const Sheet& sheet) {
+    const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
+    return mode == "ZLT" || mode == "JDOR" ? 20 : 50;
+  }
   // Calls f with the print settings block of the sheet.
   template <typename F>
   static void block(const Sheet& sheet, F f) {
@@ -1026,10 +1033,10 @@ TEST_F(SheetMargins, TheMassCurveIsDrawnWithItsOwnPenWhateverSheetCameBefore) {
 // whose rows break onto pages is, at margins 0, either drawn on the printable page (its pens at
 // most a hair beyond) or refused for its paper, printing nothing.
 TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrItsPaperRefused) {
-  start(sampleStations(100));
+  const Sheet& sheet = GetParam();
+  start(sampleStations(stationsOnEnvelopes(sheet)));
   envelopePrinter();
   int refused = 0, drawn = 0;
-  const Sheet& sheet = GetParam();
   {
     for (Integer code : Papers().PaperList)
       for (Integer orient : {1, 2}) {
@@ -1066,9 +1073,9 @@ TEST_P(EachRowSheet, OnEnvelopesASheetWithoutMarginsIsDrawnOnThePrintablePageOrI
 // none where the sheet does not fit its paper, and the largest they name on each side, alone
 // or together, where it does.
 TEST_P(EachFittedSheet, OnEnvelopesTheSheetSettingsTakeTheMarginsThePrintTakes) {
-  start(sampleStations(100));
-  envelopePrinter();
   const auto& [sheet, orient] = GetParam();
+  start(sampleStations(stationsOnEnvelopes(sheet)));
+  envelopePrinter();
   {
     for (Integer code : Papers().PaperList) {
         if (code == 256) continue;
@@ -1194,9 +1201,11 @@ TEST_P(EachEnvelopeSheet, NothingIsPrintedPastThePaperOrInTheDriversEdge) {
       ASSERT_TRUE(server->run("lpadmin", {"-p", queue, "-o", "PageSize=EnvChou3"}));
     }
   }
-  // The coordinate sheets list every point of every stroke: fewer stations fill their pages.
+  // The coordinate sheets list every point of every stroke: fewer stations fill their pages. At
+  // the largest margins taken a page of the coordinate list holds a row or two: 4 stations fill 3
+  // pages at margins 0 and keep that print to a hundred pages or so.
   const QString mode = HyoModeOfSheet(QString::fromUtf8(sheet.name));
-  start(sampleStations(mode == "ZLT" || mode == "JSK" ? 20 : 60));
+  start(sampleStations(mode == "ZLT" ? 4 : mode == "JSK" ? 20 : 60));
   printers.reset();
   SetPrinterHost(wired);
   Restore<PrinterState> kept{CurrentPrinter()};

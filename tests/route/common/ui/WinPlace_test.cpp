@@ -152,5 +152,8 @@ TEST(WinPlace, AWindowModalWhereTheKeysAreDecidesEachTimeItShows) {
     progress.show();
     EXPECT_EQ(QGuiApplication::modalWindow() == progress.windowHandle(), !away);
     progress.hide();
+    // The keys go back to the main window, as a window manager gives them.
+    QApplication::processEvents();
+    KeysBackTo(main.windowHandle());
   }
 }
