@@ -1,5 +1,7 @@
 #include "output/CupsLink.h"
 
+#include "route/common/MemorySpare.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -9,19 +11,6 @@
 #include <utility>
 
 namespace {
-
-// What libcups keeps for a thread (some 23 KB in libcups 2.4), with a margin.
-constexpr std::size_t kCupsThreadState = std::size_t(64) << 10;
-// A connection (two buffers of 32 KB) and an answer, with a margin.
-constexpr std::size_t kCupsWork = std::size_t(256) << 10;
-
-// Whether size bytes could be had now; none are kept.
-bool roomFor(std::size_t size) {
-  void* room = std::malloc(size);
-  const bool had = room != nullptr;
-  std::free(room);
-  return had;
-}
 
 thread_local bool passwordAsked = false;
 
@@ -102,13 +91,12 @@ void AskNoPassword() {
 bool PasswordWasAsked() { return std::exchange(passwordAsked, false); }
 
 bool BeginCupsThread() {
-  // The room is given back for libcups to take at once: this thread does nothing in between.
-  if (!roomFor(kCupsThreadState)) return false;
+  if (!RoomForCups()) return false;
   AskNoPassword();
   return true;
 }
 
-bool RoomForCups() { return roomFor(kCupsWork); }
+bool RoomForCups() { return MemorySpareHeld(); }
 
 bool CupsServerGone() {
   int stop = 0;

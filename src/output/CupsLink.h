@@ -43,11 +43,11 @@ bool PasswordWasAsked();
 
 // The first step of a thread started to talk to the print system: makes what libcups keeps for
 // the thread (it makes it at the thread's first call, and a thread it has no memory for ends the
-// program) and calls AskNoPassword. False, libcups untouched, when memory is too short for it.
+// program) and calls AskNoPassword. False, libcups untouched, where memory is short.
 bool BeginCupsThread();
 
-// Whether memory leaves room for libcups's work on the calling thread now (a connection and its
-// answers): a request that failed while it does not failed for memory, whatever libcups said.
+// Whether memory is not short now (the spare held, MemorySpare.h): a request of libcups's that
+// failed where it is short failed for memory, whatever libcups said.
 bool RoomForCups();
 
 // Whether a print system was named, by any name (CUPS_SERVER, else the user's ~/.cups/client.conf

@@ -1,11 +1,11 @@
 #include "route/RouteSwap.h"
 
-#include "route/common/AddressRoom.h"
 #include "route/common/Dialogs.h"
+#include "route/common/MemorySpare.h"
 
-#include <algorithm>
 #include <new>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -23,17 +23,7 @@ struct Run {
   int depth = 0;
   QString file;
   std::optional<RouteBefore> before;
-  std::optional<AddressRoom> putBackRoom; // held while `before` waits
 };
-
-// The address space the windows may take to show a route, and to repaint after: filling them took
-// some 400 bytes a station (the station window), items and the rest next to nothing, a repaint up
-// to 400 KB; kept with a wide margin.
-std::size_t showRoom(const RosData& route) {
-  constexpr std::size_t kBase = std::size_t(2) << 20, kPerStation = 1024, kPerItem = 1024;
-  return kBase + kPerStation * std::size_t(std::max<Long>(route.SOKCNT, 0)) +
-         kPerItem * std::size_t(std::max<Long>(route.KOUCNT, 0));
-}
 
 Run& run() {
   static Run r;
@@ -41,10 +31,9 @@ Run& run() {
 }
 
 // The route that was open is current again, the one that replaced it freed, and the windows
-// show it, in the room held for it and what the route freed leaves.
+// show it, in the room the spare gave and what the route freed leaves.
 void putBack() {
   Run& r = run();
-  r.putBackRoom.reset();
   if (!r.before) return;
   ProgState& prog = Prog();
   std::swap(Ros(), r.before->route);
@@ -68,7 +57,6 @@ bool RunReplacing(const std::function<void()>& command, const QString& file) {
     ~Depth() {
       if (--r.depth > 0) return;
       r.before.reset();
-      r.putBackRoom.reset();
       r.file.clear();
     }
   } depth(r);
@@ -94,12 +82,8 @@ void ReplaceRoute(RosData&& fresh, const QString& file) {
     return;
   }
   if (r.file.isEmpty()) r.file = file;
-  // Without the room to show the route that is open again, it is not replaced.
-  r.putBackRoom.emplace(showRoom(Ros()));
-  if (!r.putBackRoom->held()) {
-    r.putBackRoom.reset();
-    throw std::bad_alloc();
-  }
+  // Memory that ran short in the read leaves the route that is open in place.
+  if (!MemorySpareHeld()) throw std::bad_alloc();
   const ProgState& prog = Prog();
   r.before.emplace(RouteBefore{std::move(fresh), prog.RosFileName, prog.RosFileSeen, prog.StrokeFilesHeld, prog.RosChanged,
                                prog.EditSokNo});
@@ -109,7 +93,7 @@ void ReplaceRoute(RosData&& fresh, const QString& file) {
 void RoomToShowRoute() {
   const Run& r = run();
   // Only where RunReplacing tells it, naming the file.
-  if (r.depth > 0 && !r.file.isEmpty() && !AddressRoom(showRoom(Ros())).held()) throw std::bad_alloc();
+  if (r.depth > 0 && !r.file.isEmpty() && !MemorySpareHeld()) throw std::bad_alloc();
 }
 
 void OutOfMemoryBox(const QString& file) {

@@ -5,11 +5,10 @@
 // has the windows show it again and says which file could not be read.
 //
 // No exception passes back through Qt (its models, layouts and painting end the program with
-// it), so memory never runs short inside the windows: each step that calls into them to show
-// the new route is taken only once the room for the windows to show it is there (ShowWith), else
-// memory runs short in the program's own code before it. From the moment the new route replaces
-// the open one, the room to show that one again is held aside, and given back for its put-back,
-// or for the repaint once the command is done.
+// it): memory that runs short inside the windows as they show the new route is met by the
+// spare (MemorySpare.h), and the command ends at its next step in the program's own code, each
+// step that calls into the windows to show the new route being taken only while the spare is
+// held (ShowWith); the route that was open is shown again in the room the spare gave.
 #include "route/RosData.h"
 #include "route/RosHooks.h"
 
@@ -29,8 +28,8 @@ bool RunReplacing(const std::function<void()>& command, const QString& file = {}
 void ReplaceRoute(RosData&& fresh, const QString& file);
 
 // Inside RunReplacing (once it knows the file its box names), throws std::bad_alloc where memory
-// lacks the room for the windows to show the current route; elsewhere (nothing would catch it)
-// does nothing.
+// ran short (the spare given up and not to be had again); elsewhere (nothing would catch it) does
+// nothing.
 void RoomToShowRoute();
 
 // Calls a window's hook that shows the current route, once RoomToShowRoute finds the room.

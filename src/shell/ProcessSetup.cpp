@@ -1,6 +1,7 @@
 #include "shell/ProcessSetup.h"
 
 #include "output/PrintThreads.h"
+#include "route/common/MemorySpare.h"
 
 #include <QSemaphore>
 #include <avahi-common/malloc.h>
@@ -56,6 +57,7 @@ void keepPoolThreads() {
 } // namespace
 
 void SetUpProcess() {
+  TakeMemorySpare();
   mallopt(M_ARENA_MAX, 1);
   std::signal(SIGXFSZ, SIG_IGN);
   avahi_set_allocator(&kLibcAllocator);

@@ -2,6 +2,8 @@
 // What the program sets for its whole process before anything else runs, its first thread
 // and its QApplication included.
 //
+// - Memory is kept spare from the start, given up where an allocation is refused
+//   (MemorySpare.h).
 // - One heap for every thread: a thread's own heap reserves address space it never uses, and
 //   memory that runs out would be found again there in one run and not in the next.
 // - A write past the file-size limit fails as on a full disk and its box says so, instead of

@@ -4,15 +4,16 @@
 #include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmTitle.h"
 #include "shell/ui/mfmMain.h"
+#include "route/common/MemoryShort.h"
+#include "route/common/ui/CommandApplication.h"
 
-#include <QApplication>
 #include <QDir>
 #include <memory>
 
 namespace {
 
 // The program's run, from its windows' start to their end.
-int run(QApplication& app) {
+int run(CommandApplication& app) {
   InstallAppLook(app);
   // A relative route path is taken from the folder the program was started in, before the
   // program makes its own folder the current one.
@@ -22,7 +23,9 @@ int run(QApplication& app) {
   InstallMainWindowParts(window);
   std::unique_ptr<frmTitle> title;
   if (args.NoTitle) {
-    if (!window.MDIForm_Load(args)) return 1;
+    bool loaded = false;
+    RunAsCommand([&] { loaded = window.MDIForm_Load(args); });
+    if (!loaded) return 1;
     window.show();
   } else {
     title = std::make_unique<frmTitle>(&window, args);
@@ -35,6 +38,6 @@ int run(QApplication& app) {
 
 int main(int argc, char** argv) {
   SetUpProcess();
-  QApplication app(argc, argv);
+  CommandApplication app(argc, argv);
   return EndProcess(run(app));
 }

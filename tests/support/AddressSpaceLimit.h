@@ -3,6 +3,7 @@
 // AddressSpaceLimit lives (or until it is lifted). Used in a child process (InChild), so that
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
+#include "route/common/MemorySpare.h"
 #include "support/QuietFork.h"
 
 #include <QThreadPool>
@@ -49,6 +50,14 @@ public:
 private:
   rlimit old_{};
 };
+
+// Memory short once already: the process's spare (MemorySpare.h) given up, as an allocation the
+// system refuses gives it up. The program takes it back where it asks for it and the room is there.
+inline void GiveUpTheSpare() {
+  const AddressSpaceLimit none(0);
+  void* volatile met = std::malloc(kMemorySpare / 2);
+  std::free(met);
+}
 
 // The threads of the global pool that this process runs (those the program's start keeps,
 // SetUpProcess), by the name the pool gives them.
@@ -122,10 +131,12 @@ inline void TakeFreeHeap() {
 
 // A limit that leaves no room beyond what the process holds, with the heap's free memory only in
 // `count` blocks of `size` bytes kept apart by blocks in use: smaller blocks are found there, a
-// larger one nowhere. What else the heap held free is taken under the limit, its top included.
+// larger one nowhere, and no spare gives more. What else the heap held free is taken under the
+// limit, its top included.
 class HeapInBlocksLimit {
 public:
   HeapInBlocksLimit(std::size_t size, int count) : blocks_(std::size_t(2 * count)) {
+    GiveUpTheSpare();
     for (void*& block : blocks_) block = std::malloc(size);
     limit_.emplace(0);
     TakeFreeHeap();

@@ -4,7 +4,7 @@
 #include "shell/ProcessSetup.h"
 #include "support/TestEnv.h"
 
-#include <QApplication>
+#include "route/common/ui/CommandApplication.h"
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   qputenv("HOME", makeTempDir().toUtf8());
   qunsetenv("LPDEST");
   qunsetenv("PRINTER");
-  QApplication app(argc, argv);
+  CommandApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   freshWinDirForEachTest();
   return EndProcess(RUN_ALL_TESTS());

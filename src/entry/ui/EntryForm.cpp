@@ -1,6 +1,5 @@
 #include "entry/ui/EntryForm.h"
 
-#include "route/common/AddressRoom.h"
 #include "route/common/Format.h"
 #include "route/common/Ini.h"
 #include "route/common/ui/ScreenFit.h"
@@ -131,14 +130,7 @@ void EntryForm::changeEvent(QEvent* event) {
 
 RedrawOff::RedrawOff(SsGrid* grid) : grid_(grid), was_(grid->ReDraw()) { grid_->setReDraw(false); }
 
-RedrawOff::~RedrawOff() {
-  // Memory that ran short in a refill unwinds through here: no exception may pass back through
-  // Qt, so the grid is announced only where the room is there, else by the refill that follows.
-  if (std::uncaught_exceptions() > 0 && !AddressRoom(kRepaintRoom).held())
-    grid_->setReDrawLater(was_);
-  else
-    grid_->setReDraw(was_);
-}
+RedrawOff::~RedrawOff() { grid_->setReDraw(was_); }
 
 double IniVal(const QString& file, const QString& section, const QString& key, const QString& def) {
   return Val(GetIni(file, section, key, def));

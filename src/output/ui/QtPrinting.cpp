@@ -13,6 +13,7 @@
 #include "route/common/AddressRoom.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/MemorySpare.h"
 #include "route/common/PrivateFolder.h"
 #include "route/common/ui/NormalPointer.h"
 #include "route/common/ui/WinPlace.h"
@@ -218,10 +219,11 @@ void showSending(QProgressDialog* progress, const QString& name, const QString& 
   progress->show();
 }
 
-// The window answers for about msec while the job is sent; false once ｷｬﾝｾﾙ was chosen. Memory too
-// short for its events (a repaint) leaves it still for that while, as the send goes on.
+// The window answers for about msec while the job is sent; false once ｷｬﾝｾﾙ was chosen. Memory
+// that is short (the spare given up, MemorySpare.h) leaves it still for that while, as the send
+// goes on: its events (a repaint) wait.
 bool answerWhileSending(QProgressDialog* progress, int msec) {
-  if (!AddressRoom(kRepaintRoom).held()) {
+  if (!MemorySpareHeld()) {
     QThread::msleep(unsigned(msec));
     return !progress || !progress->wasCanceled();
   }

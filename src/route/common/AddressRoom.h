@@ -1,17 +1,8 @@
 #pragma once
 // Address space kept aside: a mapping that holds no memory, only room, so that work that must
 // finish (Qt ending a PDF) has the room when memory ran short while it was set aside; or only
-// looked for, before work that cannot run short (Qt's dialogs and painting).
+// looked for, before work that takes more than the spare (Qt's print dialog).
 #include <cstddef>
-
-// The address space a repaint of the program's windows may take: one in a save took up to 400 KB,
-// a main window of a 4K screen's size too; kept with a wide margin for a glyph cache that grows
-// for characters not drawn before. Events run only where it is there, and so does a grid's
-// announcement as a refill that ran short unwinds.
-inline constexpr std::size_t kRepaintRoom = std::size_t(16) << 20;
-// The address space a small change of a widget may take (a label's text, the pointer's shape):
-// one that only tells what goes on is left out where it is not there.
-inline constexpr std::size_t kWidgetRoom = std::size_t(1) << 20;
 
 class AddressRoom {
 public:

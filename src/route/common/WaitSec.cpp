@@ -1,6 +1,6 @@
 #include "route/common/WaitSec.h"
 
-#include "route/common/AddressRoom.h"
+#include "route/common/MemorySpare.h"
 #include "route/common/RouteLock.h"
 
 #include <QCoreApplication>
@@ -44,7 +44,7 @@ void DoEvents() {
 }
 
 void HandleEvents(bool userInput) {
-  if (!uiThread() || !AddressRoom(kRepaintRoom).held()) return;
+  if (!uiThread() || !MemorySpareHeld()) return;
   QCoreApplication::processEvents(userInput && !RouteLock::AnyHeld() ? QEventLoop::AllEvents
                                                                      : QEventLoop::ExcludeUserInputEvents);
 }

@@ -12,9 +12,9 @@ void DoEvents();
 
 // Lets pending user-interface events run now; while this program holds a route (RouteLock), or
 // without userInput, what the user does waits, so that nothing he starts asks him while it is
-// held. They run only while memory has room for what they do (a window repainted takes memory,
-// and Qt's painting ends the program where it finds none); else they wait for a later call. Does
-// nothing outside the user-interface thread.
+// held. They run only while memory is not short (the spare held, MemorySpare.h): where it is, the
+// command that runs ends first, and they wait for a later call. Does nothing outside the
+// user-interface thread.
 void HandleEvents(bool userInput = true);
 
 // While an object lives, DoEvents and UiYield let no event run: a check that draws a sheet only

@@ -10,7 +10,6 @@
 #include "route/RosHooks.h"
 #include "route/RosOpen.h"
 #include "route/RouteSwap.h"
-#include "route/common/AddressRoom.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
 #include "route/common/Ini.h"
@@ -45,7 +44,7 @@ constexpr Long kTwips = 15;
 
 void setBusy(bool on) {
   if (on) {
-    if (!QApplication::overrideCursor() && AddressRoom(kWidgetRoom).held()) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
   } else {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
@@ -143,7 +142,7 @@ void mfmMain::giveKeysBack() {
 }
 
 void mfmMain::ShowState(const QString& Mess, double) {
-  if (AddressRoom(kWidgetRoom).held()) sbStatusBar->setText(Mess);
+  sbStatusBar->setText(Mess);
 }
 
 bool mfmMain::MDIForm_Load(const StartArgs& args) {

@@ -55,7 +55,7 @@ public:
   void mnuView_QMenu_Click();
 
   // Menu, tool-bar and window commands. run reaches any command of the menus, the tool bars
-  // and the quick menu.
+  // and the quick menu, each run as one command of the user's (RunAsCommand).
   void run(CmdCall call);
   void mnuSoku_change();
   void mnuView_SkmPalet_Click();
@@ -125,6 +125,7 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
+  void dispatch(CmdCall call);
   bool Load_ini();
   void Save_ini();
   void SetMainWin();

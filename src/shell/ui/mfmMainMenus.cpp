@@ -7,6 +7,7 @@
 #include "route/RosOpen.h"
 #include "route/common/Dialogs.h"
 #include "route/common/Files.h"
+#include "route/common/MemoryShort.h"
 #include "route/common/ui/WinPlace.h"
 #include "shell/Help.h"
 #include "hooks/MenuHooks.h"
@@ -216,6 +217,10 @@ void mfmMain::listWindows() {
 }
 
 void mfmMain::run(CmdCall call) {
+  RunAsCommand([&] { dispatch(call); });
+}
+
+void mfmMain::dispatch(CmdCall call) {
   MenuHooks& h = MenuHook();
   switch (call.cmd) {
   case Cmd::None: break;

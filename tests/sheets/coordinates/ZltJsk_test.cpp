@@ -11,6 +11,7 @@
 #include "sheets/coordinates/ZltJskStyle.h"
 #include "sheets/coordinates/ZltSheet.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/MemoryNotice.h"
 #include "volume/DrsDatRoute.h"
 #include "volume/VolDocFixture.h"
 
@@ -429,6 +430,8 @@ TEST_F(CoordinateSheets, ATextOutputThatRunsOutOfMemorySaysSoAndChangesNoFile) {
                   CallSheet(c.sheet, 1, 1, file, -1, -1);
                 }
                 const MsgRequest told{Prog().AppTitle, u"メモリが不足しているため出力できません"_qs, MsgIcon::Exclamation};
+                // Then, once the output is done, that memory is short and to save.
+                if (!dialogs.messages.empty() && dialogs.messages.back().text == MemoryNotice()) dialogs.messages.pop_back();
                 if (dialogs.messages != std::vector<MsgRequest>{told}) return 1;
                 if (readFile(file) != "old\r\n" || QDir(dir).entryList(QDir::Files) != QStringList{"out.txt"}) return 2;
                 if (!(Ros() == before) || Prog().RosChanged != 0) return 3;
@@ -485,6 +488,8 @@ TEST_F(CoordinateSheets, AnOutputWhoseDocumentRunsOutOfMemorySaysSoAndTheNextOne
                   dialog->cmdOkCancel[c.button]->click();
                 }
                 const MsgRequest told{Prog().AppTitle, u"メモリが不足しているため出力できません"_qs, MsgIcon::Exclamation};
+                // Then, once the output is done, that memory is short and to save.
+                if (!dialogs.messages.empty() && dialogs.messages.back().text == MemoryNotice()) dialogs.messages.pop_back();
                 if (dialogs.messages != std::vector<MsgRequest>{told}) return 1;
                 if (shownPages != -1 || !printers.jobs.empty() || PrevVp().Doc().PageCount() != 0 || saved()) return 2;
                 if (!(Ros() == before) || Prog().RosChanged != 0) return 3;

@@ -9,6 +9,7 @@
 #include "support/CallFilter.h"
 #include "support/FatFolder.h"
 #include "support/FileBytes.h"
+#include "support/MemoryNotice.h"
 #include "support/StoppedChild.h"
 
 #include <functional>
@@ -415,7 +416,7 @@ TEST_F(LeftSaves, AnOpenShortOfMemoryRenamesNothingHalfAndGoesOn) {
           w->mnuFile_Open->trigger();
         }
         setrlimit(RLIMIT_AS, &unlimited);
-        for (const QString& text : messageTexts())
+        for (const QString& text : WithoutMemoryNotice(messageTexts()))
           if (text != memory) return 1;
         return 0;
       });

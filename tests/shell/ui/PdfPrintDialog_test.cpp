@@ -7,6 +7,7 @@
 #include "WiredProgram.h"
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/MemoryNotice.h"
 #include "support/OnceOpen.h"
 
 #include <QApplication>
@@ -295,7 +296,8 @@ TEST_F(PdfPrintDialog, APrintWhoseQuestionThreadFindsNoRoomForThePrintSystemStop
               printToPdf();
               limit.reset();
               printers.onPrint = nullptr;
-              if (messageTexts() != QStringList{"メモリが不足しているため出力できません"} || contents(pdf) != before ||
+              if (WithoutMemoryNotice(messageTexts()) != QStringList{"メモリが不足しているため出力できません"} ||
+                  contents(pdf) != before ||
                   folderHolds() != QStringList{"out.pdf"})
                 return 1;
               printToPdf();
@@ -334,8 +336,9 @@ TEST_F(PdfPrintDialog, APrintShortOfMemoryToldOnceAndTheNextPrintKeepsTheSheetsF
       // the print repaints (its status text and grid), is hidden; what is measured is the print.
       w->hide();
       printLimited(onPrintButton, mb);
-      const auto boxes = messageTexts().size();
-      if (boxes > 1 || (boxes == 1 && messageTexts()[0] != "メモリが不足しているため出力できません")) return 1;
+      const QStringList told = WithoutMemoryNotice(messageTexts());
+      const auto boxes = told.size();
+      if (boxes > 1 || (boxes == 1 && told[0] != "メモリが不足しているため出力できません")) return 1;
       QFile::remove(pdf);
       printToPdf();
       return messageTexts().isEmpty() && whole(pdf) ? 10 + int(boxes) : 2;

@@ -6,10 +6,12 @@
 #include "WiredProgram.h"
 #include "output/ui/frmprev.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/MemoryNotice.h"
 #include "support/PrintServer.h"
 #include "support/QuietFork.h"
 #include "support/SlowLink.h"
 #include "support/StoppedChild.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +19,10 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <condition_variable>
 #include <fcntl.h>
@@ -213,7 +217,7 @@ protected:
     timer.start(20);
     frmPrintOut* d = PrintCommandOn(*w, sheet);
     ASSERT_TRUE(d);
-    const auto click = [d, fromPreview] { d->cmdOkCancel_Click(fromPreview ? 2 : 0); };
+    const auto click = [d, fromPreview] { QTest::mouseClick(d->cmdOkCancel[fromPreview ? 2 : 0], Qt::LeftButton); };
     if (around)
       around(click);
     else
@@ -299,9 +303,10 @@ protected:
     server->clearJobs();
     return pages;
   }
-  // The boxes the print showed, less the preview's question before its print.
+  // The boxes the print showed, less the preview's question before its print and the notice of
+  // memory short once it is done.
   QStringList told() const {
-    QStringList texts = messageTexts();
+    QStringList texts = WithoutMemoryNotice(messageTexts());
     texts.removeAll("計算表を出力します");
     return texts;
   }

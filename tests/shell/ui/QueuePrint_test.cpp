@@ -7,6 +7,8 @@
 #include "output/PrintQueue.h"
 #include "support/SlowLink.h"
 
+#include <atomic>
+#include <thread>
 #include <linux/capability.h>
 #include <sys/syscall.h>
 
@@ -139,39 +141,43 @@ TEST_F(QueuePrint, AQueueRemovedWhileThePagesAreDrawnIsTold) {
 
 // Memory that runs short while the pages are drawn for the queue: address-space limits set at
 // page 2, each in a child process, from a little above what the program holds to well above
-// what the print needs. Every child ends normally: the print either stops with the program's
-// word for it and sends nothing, or arrives whole; the next print, without the limit, arrives
-// whole.
+// what the print needs, with the program's spare and with it given up there (memory short
+// again). Every child ends normally: the print either stops with the program's word for it and
+// sends nothing, or arrives whole; the next print, without the limit, arrives whole.
 TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
   const int sheetPages = pagesWithMemory();
   int stopped = 0, printed = 0;
-  for (int mb : {1, 8, 16, 24, 32, 64}) {
-    SCOPED_TRACE(std::to_string(mb) + " MB");
-    const std::string ended = InChild([&] {
-      std::optional<AddressSpaceLimit> limit;
-      watch.onPage = [&](QProgressDialog*, int page) {
-        if (page == 2) limit.emplace(std::size_t(mb) << 20);
-      };
-      const int before = server->jobsKnown();
-      print(false);
-      limit.reset();
-      watch.onPage = nullptr;
-      int outcome = 0;
-      if (told() == QStringList{"メモリが不足しているため出力できません"} && server->jobsKnown() == before)
-        outcome = 10;
-      else if (told().isEmpty() && server->jobsKnown() == before + 1)
-        outcome = 11;
-      else
-        return 1;
-      print(false);
-      return told().isEmpty() && server->jobsKnown() == before + 1 + (outcome == 11) ? outcome : 2;
-    });
-    expectStoppedOrWhole(*server, ended, sheetPages);
-    stopped += ended == "exit 10";
-    printed += ended == "exit 11";
+  for (const bool spare : {true, false}) {
+    for (int mb : {1, 8, 16, 24, 32, 64}) {
+      SCOPED_TRACE(std::to_string(mb) + (spare ? " MB" : " MB, the spare given up"));
+      const std::string ended = InChild([&] {
+        std::optional<AddressSpaceLimit> limit;
+        watch.onPage = [&](QProgressDialog*, int page) {
+          if (page != 2) return;
+          if (!spare) GiveUpTheSpare();
+          limit.emplace(std::size_t(mb) << 20);
+        };
+        const int before = server->jobsKnown();
+        print(false);
+        limit.reset();
+        watch.onPage = nullptr;
+        int outcome = 0;
+        if (told() == QStringList{"メモリが不足しているため出力できません"} && server->jobsKnown() == before)
+          outcome = 10;
+        else if (told().isEmpty() && server->jobsKnown() == before + 1)
+          outcome = 11;
+        else
+          return 1;
+        print(false);
+        return told().isEmpty() && server->jobsKnown() == before + 1 + (outcome == 11) ? outcome : 2;
+      });
+      expectStoppedOrWhole(*server, ended, sheetPages);
+      stopped += ended == "exit 10";
+      printed += ended == "exit 11";
+    }
   }
   EXPECT_GT(stopped, 0);
   EXPECT_GT(printed, 0);
@@ -408,6 +414,56 @@ TEST_F(QueuePrint, ASendToAStalledServerIsCancelledAtOnce) {
   EXPECT_LT(cancelTook, 1000);
   EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
   afterTheStall();
+}
+
+// Memory short as the job is sent to a stalled server (the spare given up, none to be had again
+// for a second): the print's window runs no turn meanwhile, so nothing repaints short of memory;
+// once memory is back it answers again, and its ｷｬﾝｾﾙ ends the print. The next print arrives
+// whole.
+TEST_F(QueuePrint, APrintWindowShortOfMemoryAsTheJobIsSentRunsNoTurnMeanwhile) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  EXPECT_EQ(InChild([&] {
+              std::optional<AddressSpaceLimit> limit;
+              std::atomic<bool> shortNow{false};
+              std::thread lifter;
+              std::atomic<bool> limited{false};
+              int turnsWhileShort = 0;
+              stallWhenDrawn([&](QProgressDialog* progress) {
+                if (shortNow) ++turnsWhileShort;
+                if (sendingTurns == 2) {
+                  // The thread that lifts the limit a second later starts before it.
+                  lifter = std::thread([&] {
+                    while (!limited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+                    shortNow = false;
+                    limit->lift();
+                  });
+                  GiveUpTheSpare();
+                  TakeFreeHeap();
+                  limit.emplace(0);
+                  shortNow = true;
+                  limited = true;
+                }
+                if (sendingTurns == 10) progress->cancel();
+              });
+              {
+                const ResumeLater guard(*server, std::chrono::seconds(20));
+                print(false);
+              }
+              if (lifter.joinable()) lifter.join();
+              turns.stop();
+              return stalled && sendingTurns == 10 && turnsWhileShort == 0 ? 0 : 10 + std::min(turnsWhileShort, 9);
+            }),
+            "exit 0");
+  server->resume();
+  ASSERT_TRUE(server->jobsEnded());
+  server->clearJobs();
+  print(false);
+  EXPECT_TRUE(told().isEmpty()) << told().join('|').toStdString();
+  expectWholeJob(*server, pages, "the next print");
+#endif
 }
 
 // A print server that stays stalled: the window answers while the job is sent, and after the

@@ -212,18 +212,6 @@ protected:
   // A stroke at the route's last station, so that its stroke files tell a route of fewer
   // stations: read into one, their lines there go nowhere, and it holds them not whole.
   static void strokeAtLastStation(RosData& r) { strokeAt(r, r.SOKCNT); }
-  // A stroke at the station (item 1, value set 1).
-  static void strokeAt(RosData& r, Long station) {
-    CellList& cells = r.SokData[std::size_t(station)].MENCHO;
-    if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
-    MenchoSide& side = cells[1].SIDE[1];
-    side.STROKE.resize(1);
-    StrokeRec& stroke = side.STROKE.emplace_back();
-    side.STROKECNT = 1;
-    stroke.PNT.resize(1);
-    for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
-    stroke.PNTCNT = 3;
-  }
   // Whose the colleague's saves are, as the boxes name him.
   static QString colleagues() { return "61006（" + QSysInfo::machineHostName() + "）"; }
   // The question of a save over the colleague's save in place not completed, whose copies are in

@@ -165,9 +165,10 @@ TEST_F(SheetSettingsOk, TheLimitsOkNamesAreThoseOfTheWholeSheetOnItsSmallestPage
 
 // ﾃﾞｰﾀﾘｽﾄ on a route of 3,000 stations, A4 portrait, 上ﾏｰｼﾞﾝ 12 typed and OK pressed with the
 // memory the process may still take limited from none to several megabytes, each limit in a
-// fresh copy of the program: OK either takes the margin as it does with memory, or tells
-// "メモリが不足しています" once and the dialog stays with the settings as they were; OK pressed
-// again then takes it.
+// fresh copy of the program. With the program's spare, OK takes the margin at every limit. Short
+// of memory again once the spare is gone, OK either takes the margin as it does with memory, or
+// tells "メモリが不足しています" once and the dialog stays with the settings as they were; OK
+// pressed again then takes it.
 TEST_F(SheetSettingsOk, MemoryThatRunsOutAtOkIsToldAndTheSettingsStayAsTheyWere) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -180,7 +181,7 @@ TEST_F(SheetSettingsOk, MemoryThatRunsOutAtOkIsToldAndTheSettingsStayAsTheyWere)
   Ros().DAT_PRN.TOPMAR = 1;
   Prog().RosChanged = 0;
   // 10: taken at once; 11: told, stayed, and taken at the next OK; anything else a fault.
-  const auto okAt = [&](std::optional<std::size_t> kb) {
+  const auto okAt = [&](std::optional<std::size_t> kb, bool spare = true) {
     return InChild([&] {
       int outcome = 1;
       sheetSettings(list, [&](frmHyoJo* h) {
@@ -189,6 +190,7 @@ TEST_F(SheetSettingsOk, MemoryThatRunsOutAtOkIsToldAndTheSettingsStayAsTheyWere)
         {
           std::optional<AddressSpaceLimit> limit;
           if (kb) {
+            if (!spare) GiveUpTheSpare();
             TakeFreeHeap();
             limit.emplace(*kb << 10);
           }
@@ -213,7 +215,8 @@ TEST_F(SheetSettingsOk, MemoryThatRunsOutAtOkIsToldAndTheSettingsStayAsTheyWere)
   int told = 0, taken = 0;
   for (std::size_t kb : {0, 16, 32, 64, 128, 192, 256, 384, 512, 768, 1024, 2048, 4096, 8192, 16384}) {
     SCOPED_TRACE(std::to_string(kb) + " KB");
-    const std::string ended = okAt(kb);
+    EXPECT_EQ(okAt(kb), "exit 10");
+    const std::string ended = okAt(kb, false);
     EXPECT_TRUE(ended == "exit 10" || ended == "exit 11") << ended;
     told += ended == "exit 11";
     taken += ended == "exit 10";

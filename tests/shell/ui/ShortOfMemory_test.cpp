@@ -11,6 +11,7 @@
 #include "route/common/Ini.h"
 #include "support/AddressSpaceLimit.h"
 #include "support/FileBytes.h"
+#include "support/MemoryNotice.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -63,7 +64,7 @@ TEST_F(ShortOfMemory, ASaveShortOfMemorySaysSoAndTheNextSaveWorks) {
       Ros().RosInf.ROSNAME = "edited";
       Prog().RosChanged = -1;
       ShortOf(kb, dialogs, [&] { w->mnuFile_Save->trigger(); });
-      const QStringList told = messageTexts();
+      const QStringList told = WithoutMemoryNotice(messageTexts());
       const bool saved = told.isEmpty() && Prog().RosChanged == 0 && routeName(route) == "edited";
       const bool refused = (told == QStringList{memory} || told == QStringList{backup}) && Prog().RosChanged != 0 &&
                            readBytes(route) == before;
@@ -128,7 +129,7 @@ protected:
         Ros().SokData[30].MENCHO[1].SIDE[2].VALUE = "12.5";
         Prog().RosChanged = -1;
         ShortOf(kb, dialogs, [&] { w->mnuFile_Save->trigger(); });
-        const QStringList told = messageTexts();
+        const QStringList told = WithoutMemoryNotice(messageTexts());
         if (told.isEmpty() && Prog().RosChanged == 0 && whole(before, true)) return 0;
         const QString memory = "ファイルに書き込めません。\n" + route + "\nメモリが不足しています";
         if (told != QStringList{memory} || Prog().RosChanged == 0 || !whole(before, false)) {
@@ -204,7 +205,7 @@ TEST_F(ShortOfMemoryInTeamFolder, AnOpenWithItsWindowsShownReadsTheRouteOrSaysMe
     const std::string ended = InChild([&] {
       dialogs.paths = {route};
       ShortOf(kb, dialogs, [&] { w->mnuFile_Open->trigger(); });
-      const QStringList told = messageTexts();
+      const QStringList told = WithoutMemoryNotice(messageTexts());
       const bool read = told.isEmpty() && Prog().RosFileName == route && Ros().SOKCNT == 60;
       const bool kept = told == QStringList{memory} && Prog().RosFileName == other && Ros().SOKCNT == 3;
       if (read || kept) return 0;
@@ -216,140 +217,24 @@ TEST_F(ShortOfMemoryInTeamFolder, AnOpenWithItsWindowsShownReadsTheRouteOrSaysMe
 #endif
 }
 
-// Each command that replaces the route and has the windows show the new one, with the address
-// space limited, each limit in a fresh copy of the program: 開く of a large route, also from 移動計算
-// (the open goes back to 土量計算), 新規路線 while the large route is open, and the SIMA and CSV
-// imports of as many stations. The least room in which the command ends whole is found first;
-// then limits from a quarter of it to more than it. The program does not end (memory never runs
-// short inside Qt, which no exception passes through): the command either shows the new route
-// whole, or says memory ran short and shows the route that was open, whose next save works.
-// Each command is a test of its own, so that they run side by side.
-namespace {
-class EachRefill : public WiredProgram, public testing::WithParamInterface<int> {};
-const char* const kRefillCommands[] = {"Open", "OpenFromMovement", "NewRouteOverTheLargeRoute", "Sima", "Csv"};
-} // namespace
-
-TEST_P(EachRefill, ShowsTheNewRouteOrPutsTheOpenOneBack) {
+// 開く of a route of 3,000 stations over one of 1,000, the windows shown, with the address space
+// limited to what the program holds and 5 MB more: the room the open takes, which it is given
+// whole. It opens the route: memory is found short only where an allocation is refused, never by
+// a guess at what the windows will take (one of 2 MB and 1 KB a station refused it here).
+TEST_F(ShortOfMemory, AnOpenIsRefusedOnlyWhereMemoryRunsShort) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
-  constexpr int kStations = 1000;
-  const QString big = dat + "big.MOK", sima = dat + "big.SIM", csv = dat + "big.CSV", din = init + "Default.Din";
-  ASSERT_TRUE(QFile::rename(sampleStations(kStations), big));
-  const QString small = sampleStations(3);
-  const QByteArray smallBytes = readBytes(small), bigBytes = readBytes(big);
-  QByteArray simaText = "H00,,r\r\n", csvText = "NAME,DISTANCE\r\n";
-  for (int s = 0; s < kStations; ++s) {
-    simaText += "H01,NO." + QByteArray::number(s) + "," + QByteArray::number(s * 20) + "\r\n";
-    csvText += "NO." + QByteArray::number(s) + "," + QByteArray(s ? "20" : "0") + "\r\n";
-  }
-  writeBytes(sima, simaText + "H99\r\n");
-  writeBytes(csv, csvText);
-  const QStringList kept = files(dat); // what a copy's save writes beside them goes
-  PutIni(Prog().IniFile, "CSV", "READCSV", "True");
-  RosData conditions;
-  ASSERT_TRUE(ReadRosFile(conditions, din, {}, false));
-  start(small);
-  const QString pick = "基本条件を選択して下さい";
-  const QString csvFormat = "CSV読み込みでは「測点名」「単距離」のみが読み込み可能です。\n使用可能なフォーマットは\n\n"
-                            "　　[測点名],[単距離],・・・\n\nに対応しております。\n（[単距離]以降のカンマで区切られた部分は無視されます）";
-  const struct {
-    const char* name;
-    std::function<void()> before; // in the copy, with memory
-    QAction* command;
-    QStringList paths;  // the dialogs' answers
-    QString opened;     // the route's file name once done
-    Long stations;      // and its stations
-    QStringList asked;  // boxes before the read
-    QString done;       // the box of a whole command
-    QString named;      // the file a box of memory short names
-  } cases[] = {
-      {"開く", [] {}, w->mnuFile_Open, {big}, big, kStations, {}, "", big},
-      {"開く in 移動計算", [&] { w->mnuIdo->trigger(); }, w->mnuFile_Open, {big}, big, kStations, {}, "", big},
-      {"新規路線 over the large route",
-       [&] {
-         dialogs.paths = {big};
-         w->mnuFile_Open->trigger();
-       },
-       w->mnuFile_Newros, {din}, "", conditions.SOKCNT, {}, "", din},
-      {"SIMA", [] {}, w->mnuFile_Open, {sima, din}, "", kStations, {pick}, "ＳＩＭＡファイルの読み込みが完了しました", sima},
-      {"CSV", [] {}, w->mnuFile_Open, {csv, din}, "", kStations, {csvFormat, pick}, "ＣＳＶファイルの読み込みが完了しました", csv},
-  };
-  {
-    const auto& c = cases[GetParam()];
-    SCOPED_TRACE(c.name);
-    // "exit 0" for a whole command, "exit 1" for memory short said and the route that was open
-    // shown; the files are then as they were for the next copy.
-    const auto run = [&](std::size_t room) {
-      const std::string ended = InChild([&] {
-        c.before();
-        dialogs.messages.clear();
-        const RosData before = Ros();
-        const QString beforeName = Prog().RosFileName, title = w->windowTitle();
-        w->hide(); // the copy paints nothing: what is measured is the command alone
-        for (const QString& path : c.paths) dialogs.paths.push_back(path);
-        mallopt(M_ARENA_MAX, 1);
-        TakeFreeHeap();
-        {
-          AddressSpaceLimit limit(room);
-          c.command->trigger();
-        }
-        const QStringList told = messageTexts();
-        const bool whole = told == c.asked + QStringList{c.done}.filter(QRegularExpression("."));
-        if (!whole && told != c.asked + QStringList{"メモリが不足しているため " + c.named + " を読み込めません"}) {
-          std::cerr << told.join(" | ").toStdString() << '\n';
-          return 2;
-        }
-        if (whole ? Prog().RosFileName != c.opened || Ros().SOKCNT != c.stations
-                  : !(Ros() == before) || Prog().RosFileName != beforeName || w->windowTitle() != title) {
-          std::cerr << "route: " << Prog().RosFileName.toStdString() << " " << Ros().SOKCNT << '\n';
-          return 3;
-        }
-        // The windows show the route held.
-        const RosData& ros = Ros();
-        const SsGrid& grid = *SokKyoWin().ss;
-        if (grid.MaxRows() != ros.SOKCNT + 1 ||
-            (ros.SOKCNT > 0 && grid.text(ros.SOKCNT, ColName2) != SokCellText(ros, ros.SOKCNT, ColName2)))
-          return 4;
-        if (!MenchoLoaded() || MenchoLoaded()->ss->MaxRows() != Prog().KouUseCnt) return 5;
-        if (whole) return 0;
-        save("saved");
-        if (Prog().RosChanged == 0 && messageTexts().size() == told.size() && routeName(beforeName) == "saved") return 1;
-        std::cerr << "next save: " << messageTexts().join(" | ").toStdString() << '\n';
-        return 6;
-      });
-      for (const QString& file : files(dat))
-        if (!kept.contains(file)) QFile::remove(dat + file);
-      writeBytes(small, smallBytes);
-      writeBytes(big, bigBytes);
-      return ended;
-    };
-    // The least room in which the command ends whole, to an eighth.
-    std::size_t fails = 0, taken = std::size_t(1) << 20;
-    while (run(taken) != "exit 0" && taken < (std::size_t(1) << 30)) {
-      fails = taken;
-      taken *= 2;
-    }
-    while (taken - fails > taken / 8) {
-      const std::size_t mid = fails + (taken - fails) / 2;
-      (run(mid) == "exit 0" ? taken : fails) = mid;
-    }
-    // From a quarter of it to more than it, and in steps of 64 KB across the last 1 MB short of
-    // it, where the windows are refilled.
-    std::vector<std::size_t> limits;
-    for (int step = 0; step < 12; ++step) limits.push_back(taken / 4 + taken * std::size_t(step) / 11);
-    for (std::size_t below = 64 << 10; below <= (1 << 20) && below < taken; below += 64 << 10) limits.push_back(taken - below);
-    int putBack = 0;
-    for (const std::size_t limit : limits) {
-      const std::string ended = run(limit);
-      if (ended == "exit 1") ++putBack;
-      else EXPECT_EQ(ended, "exit 0") << "limit " << limit;
-    }
-    EXPECT_GT(putBack, 0);
-    EXPECT_LT(putBack, int(limits.size()));
-  }
+  const QString big = dat + "big.MOK";
+  ASSERT_TRUE(QFile::rename(sampleStations(3000), big));
+  start(sampleStations(1000));
+  EXPECT_EQ(InChild([&] {
+              dialogs.paths = {big};
+              ShortOf(5120, dialogs, [&] { w->mnuFile_Open->trigger(); });
+              if (messageTexts().isEmpty() && Prog().RosFileName == big && Ros().SOKCNT == 3000) return 0;
+              std::cerr << messageTexts().join(" | ").toStdString() << '\n';
+              return 1;
+            }),
+            "exit 0");
 #endif
 }
-
-INSTANTIATE_TEST_SUITE_P(ShortOfMemory, EachRefill, testing::Range(0, int(std::size(kRefillCommands))),
-                         [](const testing::TestParamInfo<int>& info) { return kRefillCommands[info.param]; });

@@ -156,6 +156,18 @@ protected:
     ros.XYLOG = xylog;
     ASSERT_TRUE(WriteRosFile(ros, path));
   }
+  // A stroke at the station (item 1, value set 1).
+  static void strokeAt(RosData& r, Long station) {
+    CellList& cells = r.SokData[std::size_t(station)].MENCHO;
+    if (cells.size() < std::size_t(r.KOUCNT) + 1) cells.resize(std::size_t(r.KOUCNT) + 1);
+    MenchoSide& side = cells[1].SIDE[1];
+    side.STROKE.resize(1);
+    StrokeRec& stroke = side.STROKE.emplace_back();
+    side.STROKECNT = 1;
+    stroke.PNT.resize(1);
+    for (int p = 0; p < 3; ++p) stroke.PNT.push_back({10.0 * p, 2.5 * p});
+    stroke.PNTCNT = 3;
+  }
   // The route name the file holds.
   static QString routeName(const QString& path) {
     RosData ros;

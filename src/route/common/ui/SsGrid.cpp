@@ -452,17 +452,10 @@ void SsGrid::deselectBlock() {
 }
 
 void SsGrid::setReDraw(bool on) {
-  if (on == redraw_ && !redrawOwed_) return;
-  redraw_ = on;
-  redrawOwed_ = false;
-  model_->setRedraw(on);
-  setUpdatesEnabled(on);
-}
-
-void SsGrid::setReDrawLater(bool on) {
   if (on == redraw_) return;
   redraw_ = on;
-  redrawOwed_ = true;
+  model_->setRedraw(on);
+  setUpdatesEnabled(on);
 }
 
 // Editing

@@ -130,10 +130,6 @@ public:
   // Repainting; while off, writes are cheap and the grid is repainted once it is back on.
   bool ReDraw() const { return redraw_; }
   void setReDraw(bool on);
-  // The state to come back to where calling into Qt to put it in force cannot be afforded now
-  // (memory short as a refill unwinds): ReDraw() tells it at once, the next setReDraw puts it in
-  // force.
-  void setReDrawLater(bool on);
 
   // Block drag and drop: a left press inside the selected block and a move drag the block;
   // the release over a cell raises dragDropBlock. The grid moves no text itself.
@@ -217,7 +213,6 @@ private:
   int row_ = 1;
   int col_ = 1;
   bool redraw_ = true;
-  bool redrawOwed_ = false; // redraw_ not yet in force
   std::vector<double> colWidths_{8.0};
   double charWidth_ = 8;
   int pad_ = 6;

@@ -18,6 +18,7 @@
 #include "shell/ui/EntryWiring.h"
 #include "shell/ui/mfmMain.h"
 #include "support/AddressSpaceLimit.h"
+#include "support/MemoryNotice.h"
 #include "support/FileBytes.h"
 #include "support/FileSizeLimit.h"
 
@@ -497,6 +498,7 @@ TEST_F(MainWindowMonitor, AnOpenThatRunsOutOfMemoryInTheRefillLeavesAWholeRoute)
         }
         QStringList messages;
         for (const MsgRequest& m : dialogs.messages) messages << m.text;
+        messages = WithoutMemoryNotice(messages);
         const bool box = messages != c.asked + QStringList{c.done}.filter(QRegularExpression("."));
         if (box && messages != c.asked + QStringList{"メモリが不足しているため " + c.file + " を読み込めません"}) return 1;
         if (box ? !(Ros() == before) || Prog().RosFileName != dat + "r.MOK" || w->windowTitle() != title
