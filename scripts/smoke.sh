@@ -11,7 +11,8 @@ source "$(dirname "$0")/env.sh"
 program=$1
 failed=()
 # Runs a check under its limit in seconds: where it passes, prints what it says and its time;
-# where it fails or runs out, its last step and its last lines.
+# where it fails or runs out, its last step and its last lines. Each limit is over four times
+# the check's time beside six busy loops a core, and longer than its waits inside.
 check() { # name limit command...
   local name=$1 limit=$2 log rc=0 start=$SECONDS at
   shift 2
@@ -63,25 +64,25 @@ INNER
 sample="$root/samples/sample.MOK"
 [ -e "$sample" ] || sample=""
 # A display number of its own, so that runs side by side do not race for the same one.
-check start 60 xvfb-run -a -n $((100 + $$ % 800)) bash "$windir/drive.sh" "$program" "$sample" "$root/scripts/xwait.sh"
+check start 120 xvfb-run -a -n $((100 + $$ % 800)) bash "$windir/drive.sh" "$program" "$sample" "$root/scripts/xwait.sh"
 
 # A new user's first route, on fresh settings.
 work=$(mktemp -d)
-QXMOK_WINDIR="$work" check "first use" 240 xvfb-run -a -n $((100 + ($$ + 400) % 800)) \
+QXMOK_WINDIR="$work" check "first use" 300 xvfb-run -a -n $((100 + ($$ + 400) % 800)) \
   bash "$root/scripts/firstuse.sh" "$program" "$work" "$root/tests/shell/fixtures/firstuse_dor.txt"
 
 # The same program under a window manager on a 1366x768 screen, on fresh settings, with a
 # route whose movement mass curve offers the balance-line table.
 wmwork=$(mktemp -d)
 sed 's/^MVCALON= 0/MVCALON= 1/' "$root/samples/sample.MOK" >"$wmwork/route.MOK"
-QXMOK_WINDIR="$wmwork" check "window manager" 120 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
+QXMOK_WINDIR="$wmwork" check "window manager" 600 xvfb-run -a -n $((100 + ($$ + 200) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmuse.sh" "$program" "$wmwork" "$wmwork/route.MOK"
 
 # The same program under a window manager beside another program, with a print server of its own:
 # the keys after commands that end by themselves, closes while the print system is waited for; then
 # the keys after 印刷 with no window manager.
 keywork=$(mktemp -d)
-QXMOK_WINDIR="$keywork" check keys 300 xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1366x768x24" \
+QXMOK_WINDIR="$keywork" check keys 600 xvfb-run -a -n $((100 + ($$ + 700) % 800)) -s "-screen 0 1366x768x24" \
   bash "$root/scripts/wmkeys.sh" "$program" "$keywork"
 
 # The same program under a window manager with its main window stored maximised: the child
