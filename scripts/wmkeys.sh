@@ -98,7 +98,7 @@ start() {
 elsewhere() {
   go_to "$other_win"
   xdotool type --delay 40 "elsewhere"
-  [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
+  [ "$(keys_at)" = other ] || fail "the other program did not take the keys: they are in \"$(keys_at)\""
   lost_before=$(lost)
 }
 kept() {
