@@ -14,12 +14,7 @@ fail() { echo "first use: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exi
 start() {
   "$program" /NOT "$@" &
   pid=$!
-  win=""
-  for _ in $(seq 100); do
-    win=$(xdotool search --name "^QX-MOK" 2>/dev/null | head -n 1) && [ -n "$win" ] && break
-    sleep 0.2
-  done
-  [ -n "$win" ] || fail "main window did not appear"
+  win=$(within 60 made "^QX-MOK") || fail "main window did not appear"
   sleep 1.5
   xdotool windowfocus --sync "$win" 2>/dev/null
 }
@@ -32,6 +27,7 @@ dialog() {
   xdotool windowfocus --sync "$d" 2>/dev/null
   sleep 0.5
 }
+step "a new route"
 start
 # The station window: three stations, Enter moving from cell to cell.
 keys alt+w 1
@@ -39,15 +35,18 @@ for line in "NO. 0 0" "NO. 1 20" "NO. 2 20"; do
   for field in $line; do typed "$field"; keys Return; done
 done
 # The area window takes the keyboard when the menu brings it forward.
+step "an item's areas"
 keys ctrl+F1
 typed "12.5+3.25"
 keys Return
+step "save as test2"
 keys ctrl+a
 dialog "名前を付けて保存"
 typed "$work/test2"
 keys Return
 sleep 1
 xdotool windowfocus --sync "$win" 2>/dev/null
+step "one more value saved, and quit"
 typed "7"
 keys ctrl+s
 sleep 1
@@ -55,6 +54,7 @@ keys alt+f x
 ended "the program asked a question at exit"
 [ -f "$work/test2.MOK" ] || fail "Save As did not write test2.MOK"
 
+step "started again on test2.MOK: the volume sheet as text"
 start "$work/test2.MOK"
 keys ctrl+p
 dialog "印刷"
@@ -65,6 +65,7 @@ typed "$work/dor.txt"
 keys Return
 sleep 1
 keys Return # "テキスト出力が正常に行われました"
+step "Esc in the output dialog, and quit"
 dialog "印刷"
 keys Escape
 xdotool windowfocus --sync "$win" 2>/dev/null

@@ -9,13 +9,8 @@ set -u
 program=$1 work=$2 route=$3
 source "$(dirname "$0")/xwait.sh"
 fail() { echo "file-size limit: $*" >&2; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
-gone() {
-  for _ in $(seq 25); do
-    xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable" || return 0
-    sleep 0.2
-  done
-  fail "$2"
-}
+hidden() { ! xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
+gone() { within 30 hidden "$1" || fail "$2"; }
 # Waits for the window whose name matches and gives it the keyboard; prints its id.
 focus() {
   local w
@@ -28,6 +23,7 @@ focus() {
 
 [ "$(stat -c %s "$route")" -gt 4096 ] || fail "$route fits in the limit"
 cp "$route" "$work/before.MOK"
+step "a save past the limit"
 (ulimit -f 4 && exec "$program" /NOT "$route") &
 pid=$!
 main=$(focus "^QX-MOK") || exit 1
@@ -37,6 +33,7 @@ xdotool type --delay 40 "77"
 keys Return ctrl+s
 # The route file outgrows the limit (キャンセル, not 再試行); the box's text is copied as a user
 # copies it, and no other box comes.
+step "the box that says so"
 box=$(focus "^QX-MOK 土量計算システム$") || exit 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended on the save"
 keys ctrl+c
@@ -50,6 +47,7 @@ kill -0 "$pid" 2>/dev/null || fail "the program ended after the box"
 [ -z "$(xdotool search --onlyvisible --name "^(ﾌｧｲﾙの保存|QX-MOK 土量計算システム)$" 2>/dev/null)" ] ||
   fail "another box came after the save's"
 cmp -s "$route" "$work/before.MOK" || fail "the route file changed"
+step "quit, asked about the route"
 xdotool windowfocus --sync "$main" 2>/dev/null
 keys alt+f x
 focus "^QX-MOK 土量計算システム$" >/dev/null || exit 1 # the question about the unsaved route

@@ -26,6 +26,7 @@ name_in_dialog() {
   sleep 1
 }
 
+step "新規路線 in the user's folder"
 "$program" /NOT &
 pid=$!
 main=$(wait_win "^QX-MOK")
@@ -41,6 +42,7 @@ for f in Default.Din Default2.Din mine.Din; do
 done
 # A basic condition saved over the user's copy of an installed one: 条件 → 路線条件, its button
 # "基本条件に登録" (before 閉じる, the last), Default.Din, はい to the question.
+step "a basic condition saved over Default.Din"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+o l
 l=$(wait_win "^路線条件$")
@@ -52,6 +54,7 @@ keys alt+y
 sleep 1
 cmp -s "$XDG_DATA_HOME/qxmok/INIT/Default.Din" "$(dirname "$program")/INIT/Default.Din" &&
   fail "the basic condition was not saved over the user's Default.Din"
+step "quit"
 keys Escape
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+f x

@@ -34,16 +34,14 @@ for w in "${windows[@]}"; do
   place "$section" "$left" "$top" "$width" "$height" >>"$windir/$file"
 done
 
+step "the main window maximised"
 start_wm
 "$program" /NOT "$route" &
 pid=$!
 main=$(wait_win "^QX-MOK")
 [ -n "$main" ] || fail "the main window did not appear"
-for _ in $(seq 50); do
-  xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ && break
-  sleep 0.2
-done
-xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ || fail "the main window is not maximised"
+maximised() { xprop -id "$main" _NET_WM_STATE | grep -q MAXIMIZED_HORZ; }
+within 60 maximised || fail "the main window is not maximised"
 # Each window's left edge against its stored left, in the client area's coordinates; "none"
 # when no window is in its row from a little left of there.
 edges() {
@@ -71,7 +69,8 @@ for w in sys.argv[1:]:
 }
 # The places as drawn once the program has taken the maximised size (a busy machine may take
 # a while).
-for _ in $(seq 10); do
+placed() {
+  local found at
   sleep 0.5
   found=$(edges) || fail "the picture of the main window could not be read"
   wrong=""
@@ -80,10 +79,12 @@ for _ in $(seq 10); do
     at=$(awk -v s="$section" '$1 == s {print $2}' <<<"$found")
     [ "$at" = "$left" ] || wrong+="$section shows its left edge at $at, not at its stored $left; "
   done
-  [ -z "$wrong" ] && break
-done
-[ -z "$wrong" ] || fail "$wrong(none: no window in its row from there)"
+  [ -z "$wrong" ]
+}
+step "the child windows at their stored places"
+within 60 placed || fail "$wrong(none: no window in its row from there)"
 
+step "quit: the places written back"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
 keys alt+f x
 ended "the program did not end"

@@ -37,6 +37,7 @@ fail() {
   exit 1
 }
 
+queue() { lpadmin -p qxkeys -E -v "qxjobs:$work/jobs" -P "$work/cups/a4.ppd" 2>/dev/null && lpadmin -d qxkeys; }
 # A print server with one A4 queue (the default printer), whose backend writes each job into
 # $work/jobs; the program and the print system's tools are pointed at it.
 start_cups() {
@@ -67,12 +68,8 @@ start_cups() {
   /usr/sbin/cupsd -f -c "$d/cupsd.conf" -s "$d/cups-files.conf" &
   cups=$!
   # A busy machine may hold the server's start, and its first answers, for many seconds.
-  for _ in $(seq 600); do lpstat -r >/dev/null 2>&1 && break; sleep 0.1; done
-  for _ in $(seq 30); do
-    lpadmin -p qxkeys -E -v "qxjobs:$work/jobs" -P "$d/a4.ppd" 2>/dev/null && lpadmin -d qxkeys && return 0
-    sleep 1
-  done
-  fail "the print server took no queue"
+  within 120 lpstat -r >/dev/null 2>&1
+  poll=1 within 120 queue || fail "the print server took no queue"
 }
 
 # The window that has the keyboard, by name.
@@ -87,10 +84,8 @@ saved_under() {
   sed -n '/^\[MENDATA\]/,/^\[/p' "$route" | grep -E "^[0-9]+=[0-9]+,(.*,)?$1\\.0*," | cut -d= -f1 | sort -u | tr '\n' ' '
 }
 # Waits until a save put the value into the route file.
-until_saved() {
-  for _ in $(seq 100); do [ -n "$(saved_under "$1")" ] && return 0; sleep 0.1; done
-  fail "$2"
-}
+saved() { [ -n "$(saved_under "$1")" ]; }
+until_saved() { within 30 saved "$1" || fail "$2"; }
 # Starts the program; sets pid and main.
 start() {
   LD_PRELOAD=$preload QXMOK_SLOW_SYNC=$slow QXMOK_KEYS_AWAY=$away QXMOK_HOLD_AT_HIDE=$hold "$program" /NOT "$@" &
@@ -103,7 +98,7 @@ start() {
 elsewhere() {
   go_to "$other_win"
   xdotool type --delay 40 "elsewhere"
-  [ "$(keys_at)" = other ] || fail "the other program did not take the keys"
+  [ "$(keys_at)" = other ] || fail "the other program did not take the keys: they are in \"$(keys_at)\""
   lost_before=$(lost)
 }
 kept() {
@@ -126,11 +121,9 @@ keys_then_leave() { # when keys...
     elsewhere
   fi
 }
-# Waits up to 10 seconds until the program stopped itself (as a window of the title held hid).
-held() {
-  for _ in $(seq 100); do [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ] && return 0; sleep 0.1; done
-  return 1
-}
+# Waits up to 30 seconds until the program stopped itself (as a window of the title held hid).
+stopped() { [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" = T ]; }
+held() { within 30 stopped; }
 # The user goes to the output dialog, opened with Ctrl+P where it is not open.
 to_output() {
   local d
@@ -152,10 +145,10 @@ print_waiting() {
   [ -n "$(wait_win "^印刷$")" ] || fail "no wait window while the print server is stopped"
 }
 # Waits until the print server has taken as many jobs in all, and the print's windows are gone.
+printed() { [ "$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)" -ge "$1" ]; }
 until_printed() {
-  for _ in $(seq 150); do [ "$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)" -ge "$1" ] && break; sleep 0.2; done
-  [ "$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)" -ge "$1" ] || fail "$2: the print did not arrive"
-  for _ in $(seq 50); do xdotool search --onlyvisible --name "^印刷中" >/dev/null 2>&1 || break; sleep 0.2; done
+  within 120 printed "$1" || fail "$2: the print did not arrive"
+  within 60 unseen "^印刷中"
   sleep 1 # what the program does as the print ends
 }
 ended_with_settings() {
@@ -164,6 +157,7 @@ ended_with_settings() {
   rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
 }
 
+step "the window manager, the print server and the other program"
 start_wm
 start_cups
 xev -event focus -name other >"$work/xev" 2>&1 &
@@ -172,6 +166,7 @@ other_win=$(wait_win "^other$") && [ -n "$other_win" ] || fail "the other progra
 
 # The keys in the area window's cell of station 5 (NO.3): the area window closed with Ctrl+F1, the
 # station window's cursor moved down four rows and the area window shown again.
+step "the area window's cell of station 5"
 route=$work/route.MOK
 cp "$(dirname "$0")/../samples/sample.MOK" "$route"
 start "$route"
@@ -186,6 +181,7 @@ keys Down Down Down Down ctrl+F1
 # for the route (the script holds it), or 0.5 s into its writes while each sync takes 1.5 s.
 value=70
 for way in stays at-key waiting writing; do
+  step "上書き保存, the user $way"
   value=$((value + 1))
   case $way in
   stays | waiting) exec 9<"$route" && flock -x 9 ;;
@@ -226,11 +222,13 @@ wait "$pid" 2>/dev/null
 # from the other program straight to the output dialog: as the dialog hides for the print, the
 # window manager hands the keys on to the other program), or goes while the print waits for the
 # stopped server. Where he went, the other program keeps the keys all along.
+step "a route of 2,000 stations"
 long=$work/long.MOK
 python3 "$(dirname "$0")/longroute.py" "$(dirname "$0")/../samples/sample.MOK" "$long" 2000
 start "$long"
 jobs=0
 for way in at-key printing drawing stays waiting; do
+  step "印刷 of the long route, the user $way"
   jobs=$((jobs + 1))
   if [ $way = waiting ]; then
     print_waiting
@@ -271,12 +269,11 @@ pid=""
 # while it shows.
 rm -f "$QXMOK_WINDIR/QXWINMOK.INI"
 for when in before after; do
+  step "a close $when the start's wait window shows"
   kill -STOP "$cups"
   "$program" /NOT &
   pid=$!
-  main=""
-  for _ in $(seq 100); do main=$(xdotool search --name "^QX-MOK" 2>/dev/null | head -n 1) && [ -n "$main" ] && break; sleep 0.05; done
-  [ -n "$main" ] || fail "the main window was not made"
+  main=$(poll=0.05 within 60 made "^QX-MOK") || fail "the main window was not made"
   [ $when = after ] && { [ -n "$(wait_win "^印刷$")" ] || fail "no wait window at the start"; }
   python3 "$(dirname "$0")/wmclose.py" "$main"
   ended_with_settings "a close $when the start's wait window showed did not end the program"
@@ -285,6 +282,7 @@ done
 
 # 印刷 waits for the stopped server; the main window's close box (Alt+F4 on it) ends the program
 # after the question about the route's changes (いいえ): a value typed first changed it.
+step "a close during 印刷's wait"
 start "$route"
 xdotool windowactivate --sync "$main" 2>/dev/null
 xdotool type --delay 40 9
@@ -310,6 +308,7 @@ cp "$(dirname "$0")/../samples/sample.MOK" "$short"
 start "$short"
 jobs=$(ls "$work"/jobs/*.pdf 2>/dev/null | wc -l)
 for way in stays at-key "stays beside a window manager that acts at once"; do
+  step "no window manager: 印刷, the user $way"
   jobs=$((jobs + 1))
   to_output
   case $way in
@@ -330,8 +329,7 @@ for way in stays at-key "stays beside a window manager that acts at once"; do
     fail "the print with no window manager left the keys in \"$(keys_at)\" where the user $way"
   xdotool mousemove --window "$other_win" 5 5
   keys Escape
-  for _ in $(seq 20); do xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 || break; sleep 0.1; done
-  xdotool search --onlyvisible --name "^印刷 \\[" >/dev/null 2>&1 &&
+  within 30 unseen "^印刷 \\[" ||
     fail "with no window manager, Escape did not reach the output dialog after the print where the user $way"
 done
 kill "$pid"

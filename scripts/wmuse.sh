@@ -37,26 +37,16 @@ find_win() {
 }
 # The managed window above all others.
 top_win() { xprop -root _NET_CLIENT_LIST_STACKING | grep -o '0x[0-9a-f]*' | tail -n 1; }
+on_top() { local top; top=$(top_win); [ -n "$top" ] && [ $((top)) -eq "$1" ]; }
 # Waits until the window whose name matches is the one in front, then gives it the keyboard.
 in_front() {
-  local w top=""
+  local w
   w=$(find_win "$1") || exit 1
-  for _ in $(seq 25); do
-    top=$(top_win)
-    [ -n "$top" ] && [ $((top)) -eq "$w" ] && break
-    sleep 0.2
-  done
-  [ -n "$top" ] && [ $((top)) -eq "$w" ] || fail "\"$1\" is not in front (the last window listed is)"
+  within 30 on_top "$w" || fail "\"$1\" is not in front (the last window listed is)"
   xdotool windowactivate --sync "$w" 2>/dev/null || xdotool windowfocus --sync "$w"
   sleep 0.3
 }
-gone() {
-  for _ in $(seq 25); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.2
-  done
-  fail "$2"
-}
+gone() { within 30 unseen "$1" || fail "$2"; }
 # Client area x y and the frame's left and top extents of a window.
 client_xy() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'; }
 frame_lt() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g' | awk '{print $1, $3}'; }
@@ -75,15 +65,10 @@ centred() {
   [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "\"$1\" at $x,$y (${cw}x$ch) is not centred on the ${sw}x$sh screen"
 }
 # Waits until the window in front of that name is a box (-lt) or a dialog (-ge) by its height.
+sized() { in_front "$1" && read -r bw bh < <(size_of -id "$(top_win)") && [ "$bh" "$2" 250 ]; }
 front_sized() {
   local bw bh
-  for _ in $(seq 25); do
-    in_front "$1"
-    read -r bw bh < <(size_of -id "$(top_win)")
-    [ "$bh" "$2" 250 ] && return 0
-    sleep 0.2
-  done
-  fail "$3 (a ${bw}x$bh window is in front)"
+  within 30 sized "$1" "$2" || fail "$3 (a ${bw}x$bh window is in front)"
 }
 # Opens a dialog with the keys from the main window, checks that it is in front (of the quick
 # menu too) and centred, and closes it.
@@ -98,6 +83,7 @@ centred_from_main() {
   gone "$name" "\"$name\" did not close"
 }
 
+step "the quick menu placed from the main window"
 "$program" /NOT "$route" &
 pid=$!
 main=$(find_win "^QX-MOK") || exit 1
@@ -110,6 +96,7 @@ read -r fl ft < <(frame_lt "$q")
 [ $((qx - mx)) -ge 6 ] && [ $((qx - mx)) -le 8 ] && [ $((qy - my)) -ge 6 ] && [ $((qy - my)) -le 8 ] ||
   fail "the quick menu at $qx,$qy is not placed from the main window at $mx,$my"
 
+step "the launcher 路線条件 and the dialogs it opens"
 # The quick menu's button "路線条件の設定": second column of the second row of six.
 read -r qw qh < <(xdotool getwindowgeometry "$q" | awk '/Geometry/ {sub("x", " ", $2); print $2}')
 xdotool mousemove --window "$q" $((qw * 3 / 4)) $((qh * 3 / 12)) click 1
@@ -131,6 +118,7 @@ keys Escape
 in_front "^路線条件$"
 keys Escape
 gone "^路線条件$" "the route-conditions launcher took no input"
+step "ｼｽﾃﾑ条件"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+o s
 w=$(find_win "^ｼｽﾃﾑ条件$") || exit 1
@@ -143,6 +131,7 @@ in_front "^ｼｽﾃﾑ条件$" # in front of the quick menu
 centred "^ｼｽﾃﾑ条件$"
 keys Escape
 gone "^ｼｽﾃﾑ条件$" "ｼｽﾃﾑ条件 did not close"
+step "the question of the quick menu's 終了"
 # The quick menu's own question comes in front of it: its button "終了" (sixth row) asks first.
 xdotool mousemove --window "$q" $((qw / 4)) $((qh * 11 / 12)) click 1
 in_front "^QX-MOK 土量計算システム$"
@@ -173,6 +162,7 @@ area_button() {
 # keyboard, Ctrl+F1 again, and a value typed there and saved lands on station 5. The area and
 # station windows live inside the main window, where X sees no window of theirs: the check
 # reads the saved route.
+step "a value typed in the area window after Ctrl+F1"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys ctrl+F1
 xdotool mousemove --window "$q" $((qw / 4)) $((qh * 5 / 12)) click 1
@@ -182,6 +172,7 @@ typed=$(type_saved 77)
 [ "$typed" = "5 " ] || fail "the value typed after Ctrl+F1 on row 5 was saved under station(s) ${typed:-none}"
 # The quick menu's button "面積･長さ" closes the area window, and again brings it back with the
 # keyboard: a value typed at once is saved on station 5.
+step "a value typed after the quick menu's 面積･長さ"
 area_button 2
 typed=$(type_saved 66)
 [ "$typed" = "5 " ] || fail "the value typed after the quick menu's 面積･長さ was saved under station(s) ${typed:-none}"
@@ -190,6 +181,7 @@ typed=$(type_saved 66)
 # goes into a station cell, never into the hidden area window.
 in_station_cell() { sed -n '/^\[SOKUDATA\]/,/^\[/p' "$route" | grep -qE "^[A-Z0-9_]+=(.*,)?$1(\.0*)?,"; }
 for way in ctrl+F1 "quick menu"; do
+  step "a value typed after $way hid the area window"
   value=88
   if [ "$way" = ctrl+F1 ]; then
     keys ctrl+F1 ctrl+F1 ctrl+F1
@@ -206,6 +198,7 @@ done
 # has the keyboard; shift+Tab reaches the tab bar, whose arrows skip the tabs a sheet does not
 # use, and Tab the list again): the panels a sheet or tab hides, 初期値 among them, keep their
 # room, so the list under the pointer does not move (土積計算表, its last tab and back grew it).
+step "the output dialog through its sheets and tabs"
 keys ctrl+p
 in_front "^印刷"
 d=$(top_win)
@@ -235,6 +228,7 @@ keys Escape
 gone "^印刷" "the output dialog did not close"
 
 # Movement mode and its calculation, then the movement mass curve from the output dialog.
+step "the movement dialogs centred"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+w i
 sleep 1
@@ -244,6 +238,7 @@ centred_from_main "^表示設定$" alt+v o
 centred_from_main "^点間移動の追加$" ctrl+i
 centred_from_main "^純盛土・捨土の追加$" ctrl+m
 centred_from_main "^移動不能境界$" alt+m n
+step "the movement mass curve as DXF"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys ctrl+p
 in_front "^印刷"
@@ -266,6 +261,7 @@ keys Return
 in_front "ﾏｽｶｰﾌﾞ出力の設定" # offered again until cancelled
 [ -f "$work/curve_2.dxf" ] || fail "the curve at 1/200 did not take two pages"
 # Only the second page's file is left: saved again as "curve", the question names it.
+step "the curve saved again under its name"
 rm "$work/curve.DXF"
 echo old >"$work/curve_2.dxf"
 keys Return
@@ -282,6 +278,7 @@ keys Escape
 in_front "^印刷"
 keys Escape
 gone "^印刷" "the output dialog did not close"
+step "quit"
 xdotool windowactivate --sync "$main" 2>/dev/null
 keys alt+f x
 sleep 1
