@@ -516,7 +516,8 @@ TEST(ReadRosFile, CorrectionSwitchesOtherThan0CountAs1) {
   EXPECT_EQ(off.MORIHOSE, 0);
 }
 // Reads of a route with movement operations at 3000 stations, the address space limited from
-// nothing to 2 MB above what the process holds, in 64 KB steps, each in a fresh child: each read
+// nothing to 2 MB above what the process holds, in 64 KB steps, each in a fresh child whose
+// spare is given up already (memory short once more, met by nothing else): each read
 // either reads the route or is refused as out of memory, whatever it was doing when memory ran
 // out, and leaves the pointer and the station grid as they were; the next read, with the limit
 // lifted, reads every operation.
@@ -545,7 +546,7 @@ TEST(ReadRosFile, AReadShortOfMemoryWhileItNotesTheMovementLinesIsToldSo) {
         RosData r;
         RosReadFailure why{};
         TakeFreeHeap(); // what earlier reads left free
-        AddressSpaceLimit limit(std::size_t(kb) << 10);
+        const SpareGoneLimit limit(kb << 10);
         if (!ReadRosFile(r, path, {}, true, &why)) outcome = why == RosReadFailure::OutOfMemory ? 11 : 1;
       }
       if (busy || !gridShown) return 4;

@@ -1,6 +1,7 @@
 #pragma once
 // Memory that runs out: the process may map at most n bytes beyond what it holds while an
-// AddressSpaceLimit lives (or until it is lifted). Used in a child process (InChild), so that
+// AddressSpaceLimit lives (or until it is lifted); with n negative, it holds more than it may
+// (the program's spare, given up, then leaves that much less). Used in a child process (InChild), so that
 // the limit and what runs under it leave the test process alone. The address checker
 // reserves far more address space than such a limit leaves: QXMOK_TEST_ASAN tells.
 #include "route/common/MemorySpare.h"
@@ -36,12 +37,12 @@
 
 class AddressSpaceLimit {
 public:
-  explicit AddressSpaceLimit(std::size_t n) {
+  explicit AddressSpaceLimit(long long n) {
     getrlimit(RLIMIT_AS, &old_);
-    std::size_t pages = 0;
+    long long pages = 0;
     std::ifstream("/proc/self/statm") >> pages;
     rlimit limit = old_;
-    limit.rlim_cur = pages * std::size_t(sysconf(_SC_PAGESIZE)) + n;
+    limit.rlim_cur = rlim_t(pages * sysconf(_SC_PAGESIZE) + n);
     setrlimit(RLIMIT_AS, &limit);
   }
   ~AddressSpaceLimit() { lift(); }
@@ -51,13 +52,25 @@ private:
   rlimit old_{};
 };
 
-// Memory short once already: the process's spare (MemorySpare.h) given up, as an allocation the
-// system refuses gives it up. The program takes it back where it asks for it and the room is there.
-inline void GiveUpTheSpare() {
-  const AddressSpaceLimit none(0);
-  void* volatile met = std::malloc(kMemorySpare / 2);
-  std::free(met);
-}
+// Memory short once already: while it lives, the process may map at most n bytes (less than the
+// spare) and a few pages beyond what it holds, and its spare (MemorySpare.h) is given up, its room
+// taken by a block of nearly its size that the system refused at first (which gave it up) and held,
+// so that no thread of the program can take the spare back until it goes.
+class SpareGoneLimit {
+public:
+  explicit SpareGoneLimit(long long n) : limit_(n), taken_(std::malloc(kMemorySpare - (std::size_t(64) << 10))) {}
+  ~SpareGoneLimit() { lift(); }
+  SpareGoneLimit(const SpareGoneLimit&) = delete;
+  SpareGoneLimit& operator=(const SpareGoneLimit&) = delete;
+  void lift() {
+    limit_.lift();
+    std::free(std::exchange(taken_, nullptr));
+  }
+
+private:
+  AddressSpaceLimit limit_;
+  void* taken_;
+};
 
 // The threads of the global pool that this process runs (those the program's start keeps,
 // SetUpProcess), by the name the pool gives them.
@@ -136,7 +149,6 @@ inline void TakeFreeHeap() {
 class HeapInBlocksLimit {
 public:
   HeapInBlocksLimit(std::size_t size, int count) : blocks_(std::size_t(2 * count)) {
-    GiveUpTheSpare();
     for (void*& block : blocks_) block = std::malloc(size);
     limit_.emplace(0);
     TakeFreeHeap();
@@ -145,7 +157,7 @@ public:
 
 private:
   std::vector<void*> blocks_;
-  std::optional<AddressSpaceLimit> limit_;
+  std::optional<SpareGoneLimit> limit_;
 };
 
 // A thread started and ended: the C library keeps its stack, and the next thread starts on it

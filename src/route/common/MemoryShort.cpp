@@ -3,6 +3,8 @@
 #include "route/common/Dialogs.h"
 #include "route/common/MemorySpare.h"
 
+#include <new>
+
 const char kMemoryShortText[] =
     "メモリが不足しています。\n作業中の路線を保存し、プログラムを終了してから起動し直してください。";
 
@@ -26,5 +28,9 @@ void TellWhereMemoryIsShort() {
   if (!ranShort && !spareGone) return;
   ranShort = false;
   toldGivenUp = givenUp;
-  MsgBox(QString::fromUtf8(kMemoryShortText), MsgIcon::Exclamation);
+  try {
+    MsgBox(QString::fromUtf8(kMemoryShortText), MsgIcon::Exclamation);
+  } catch (const std::bad_alloc&) {
+    // too short even for the box: the next command runs as it can
+  }
 }

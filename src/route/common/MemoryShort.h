@@ -6,12 +6,12 @@
 // before it passes back into Qt; and once the outermost command is done, the user is told that
 // memory is short and to save, where memory ran short so, or where the spare given up in it
 // (MemorySpare.h) cannot be taken back yet; once for each giving up.
-#include <exception>
 #include <new>
 
 // The text of that box.
 extern const char kMemoryShortText[];
 
+// One command more running while it lives; the outermost is the one the user started.
 class CommandDepth {
 public:
   CommandDepth();
@@ -23,7 +23,7 @@ public:
 
 // Memory ran short in a command where nothing else caught it.
 void MemoryRanShortInCommand();
-// At the end of the outermost command: tells the user where memory is short.
+// At the end of the outermost command: tells the user where memory is short. Throws nothing.
 void TellWhereMemoryIsShort();
 
 template <typename Work>

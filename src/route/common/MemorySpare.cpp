@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdint>
 #include <sys/mman.h>
 
 namespace {
@@ -67,18 +66,13 @@ void* __libc_pvalloc(std::size_t);
 namespace {
 
 // Asks again once the spare is given up. A request the spare's room cannot meet either (one far
-// larger than the rest) fails as it would have, the spare taken back for what comes next.
+// larger than the rest) fails as it would have; the spare is taken back where the program next
+// asks for it.
 template <typename Ask>
 void* spared(std::size_t size, Ask ask) {
   void* p = ask();
   if (p || size == 0 || !giveUpSpare()) return p;
-  p = ask();
-  if (!p) {
-    const int why = errno;
-    takeSpare();
-    errno = why;
-  }
-  return p;
+  return ask();
 }
 
 } // namespace

@@ -66,8 +66,8 @@ TEST(MemorySpare, AnAllocationTheSystemRefusesGivesUpTheSpareAndIsMet) {
   }
 }
 
-// A request larger than the spare's room fails as it would without it, and the spare stays for
-// what comes next.
+// A request larger than the spare's room fails as it would without it, and the spare is there
+// again for what comes next.
 TEST(MemorySpare, ARequestTheSpareCannotMeetFailsAndLeavesItHeld) {
   EXPECT_EQ(InChild([] {
               TakeFreeHeap();

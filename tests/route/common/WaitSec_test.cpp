@@ -37,9 +37,8 @@ TEST(HandleEvents, NoEventRunsWhileMemoryIsShort) {
               bool ran = false;
               QTimer::singleShot(0, [&] { ran = true; });
               {
-                GiveUpTheSpare();
                 TakeFreeHeap();
-                const AddressSpaceLimit none(0);
+                const SpareGoneLimit none(0);
                 HandleEvents();
                 if (ran) return 1;
               }

@@ -30,57 +30,13 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kStations = 1000;
-
-// The address space limited to what the process holds and room more, or less where room is
-// negative (the program's spare then gives that much less), while it lives.
-class RoomLimit {
-public:
-  explicit RoomLimit(long long room) {
-    getrlimit(RLIMIT_AS, &old_);
-    std::size_t pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    rlimit limit = old_;
-    limit.rlim_cur = rlim_t((long long)(pages * std::size_t(sysconf(_SC_PAGESIZE))) + room);
-    setrlimit(RLIMIT_AS, &limit);
-  }
-  ~RoomLimit() { setrlimit(RLIMIT_AS, &old_); }
-  RoomLimit(const RoomLimit&) = delete;
-  RoomLimit& operator=(const RoomLimit&) = delete;
-
-private:
-  rlimit old_{};
-};
-
-// The file dialogs answered as the script answers them; armed with a room, the answer also limits
-// the address space (the heap's free memory taken first), so that memory runs short in what the
-// command does with the file, not in what it let go before.
-class LimitAtChoice : public FileDialogs {
-public:
-  explicit LimitAtChoice(ScriptedDialogs& script) : script_(script) {}
-  std::optional<long long> room;
-  std::optional<RoomLimit> limit;
-  std::optional<QString> choose(const FileRequest& request) override {
-    std::optional<QString> chosen = script_.choose(request);
-    if (room && !limit) {
-      TakeFreeHeap();
-      limit.emplace(*room);
-    }
-    return chosen;
-  }
-
-private:
-  ScriptedDialogs& script_;
-};
 
 // The program's message boxes, each shown as the program shows it and answered once it is up: by
 // the button the script names for a text it begins with, else by its default button. What each
@@ -129,7 +85,6 @@ Drive dialogOf(std::function<void(D*)> act) {
 class EachCommand : public WiredProgram, public testing::WithParamInterface<int> {
 protected:
   AnsweredBoxes boxes;
-  LimitAtChoice choices{dialogs};
   std::optional<DialogsScope> shown;
   QString route, other, sima, csv, pc, din;
   QByteArray routeBytes, otherBytes;
@@ -167,7 +122,7 @@ protected:
     otherBytes = readBytes(other);
     kept = files(dat);
     start(route);
-    shown.emplace(&boxes, &choices, &dialogs); // the program's boxes, the file dialogs scripted
+    shown.emplace(&boxes, &dialogs, &dialogs); // the program's boxes, the file dialogs scripted
   }
   void TearDown() override {
     shown.reset();
@@ -210,7 +165,9 @@ struct Command {
   QStringList refused;              // the command's own boxes where memory ran short
   std::function<bool()> whole;      // the program once the command is done
   std::function<bool()> unchanged;  // the program once it ended with its box
-  bool limitAtChoice = false;       // the limit set as the file dialog answers
+  // Whether it takes memory beyond what it lets go first: 名前を付けて保存 writes through buffers
+  // it takes again and again, and runs short at no room.
+  bool takesRoom = true;
 };
 
 // Clicks a button as the user does: its events pass through the application.
@@ -308,7 +265,7 @@ TEST_P(EachCommand, EndsDoneOrWithItsBoxNeverBySignal) {
          w->mnuFile_Add->trigger();
        },
        {}, {}, {"ファイルに書き込めません。\n" + dat + "as.MOK\nメモリが不足しています"},
-       [&] { return Prog().RosFileName == dat + "as.MOK" && savedEdit(); }, editedHeld, true},
+       [&] { return Prog().RosFileName == dat + "as.MOK" && savedEdit(); }, editedHeld, false},
       {"SaveAtExit", edited, [&] { w->mnuFile_eXit->trigger(); }, {}, {route + "は変更されています。保存しますか？"},
        {route + "は変更されています。保存しますか？", notWritten}, [&] { return routeName(route) == "edited"; }, editedHeld},
       {"Preview", [&] { output = outputDialog("土量計算表"); }, [&] { press(output->cmdOkCancel[2]); },
@@ -347,18 +304,12 @@ TEST_P(EachCommand, EndsDoneOrWithItsBoxNeverBySignal) {
       dialogWatch.start(5);
       const unsigned givenUp = MemorySpareGivenUp();
       mallopt(M_ARENA_MAX, 1);
-      std::optional<RoomLimit> limit;
-      if (c.limitAtChoice) {
-        choices.room = room;
-      } else {
-        TakeFreeHeap();
-        limit.emplace(room);
+      TakeFreeHeap();
+      {
+        const AddressSpaceLimit limit(room);
+        c.run();
+        QCoreApplication::processEvents();
       }
-      c.run();
-      QCoreApplication::processEvents();
-      limit.reset();
-      choices.limit.reset();
-      choices.room.reset();
       dialogWatch.stop();
       bool noticed = false;
       const QStringList told = WithoutMemoryNotice(boxes.told, &noticed);
@@ -410,15 +361,12 @@ TEST_P(EachCommand, EndsDoneOrWithItsBoxNeverBySignal) {
     (runAt(mid) == "exit 0" ? enough : fails) = mid;
   }
   // Down from it by 64 KB across 2 MB, below what the program holds where that is less.
-  int ranShort = 0;
   for (long long room = enough - kStep; room >= enough - (2LL << 20); room -= kStep) {
     const std::string ended = runAt(room);
     EXPECT_TRUE(ended == "exit 0" || ended == "exit 1" || ended == "exit 2") << ended << " at " << room / 1024 << " KB";
-    ranShort += ended != "exit 0";
   }
-  // A command that takes no memory beyond what it lets go first (名前を付けて保存 writes through
-  // buffers it takes again and again) never runs short.
-  if (shortSeen) EXPECT_GT(ranShort, 0) << "memory never ran short below " << enough / 1024 << " KB";
+  // Memory ran short in the command at some room tried.
+  EXPECT_TRUE(shortSeen || !c.takesRoom);
 }
 
 namespace {

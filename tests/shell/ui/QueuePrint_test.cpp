@@ -155,14 +155,18 @@ TEST_F(QueuePrint, APrintShortOfMemorySendsNothingOrArrivesWhole) {
       SCOPED_TRACE(std::to_string(mb) + (spare ? " MB" : " MB, the spare given up"));
       const std::string ended = InChild([&] {
         std::optional<AddressSpaceLimit> limit;
+        std::optional<SpareGoneLimit> spareGone;
         watch.onPage = [&](QProgressDialog*, int page) {
           if (page != 2) return;
-          if (!spare) GiveUpTheSpare();
-          limit.emplace(std::size_t(mb) << 20);
+          if (spare)
+            limit.emplace(std::size_t(mb) << 20);
+          else
+            spareGone.emplace(std::size_t(mb) << 20);
         };
         const int before = server->jobsKnown();
         print(false);
         limit.reset();
+        spareGone.reset();
         watch.onPage = nullptr;
         int outcome = 0;
         if (told() == QStringList{"メモリが不足しているため出力できません"} && server->jobsKnown() == before)
@@ -425,7 +429,7 @@ TEST_F(QueuePrint, APrintWindowShortOfMemoryAsTheJobIsSentRunsNoTurnMeanwhile) {
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
 #else
   EXPECT_EQ(InChild([&] {
-              std::optional<AddressSpaceLimit> limit;
+              std::optional<SpareGoneLimit> limit;
               std::atomic<bool> shortNow{false};
               std::thread lifter;
               std::atomic<bool> limited{false};
@@ -440,7 +444,6 @@ TEST_F(QueuePrint, APrintWindowShortOfMemoryAsTheJobIsSentRunsNoTurnMeanwhile) {
                     shortNow = false;
                     limit->lift();
                   });
-                  GiveUpTheSpare();
                   TakeFreeHeap();
                   limit.emplace(0);
                   shortNow = true;

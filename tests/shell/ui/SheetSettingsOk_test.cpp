@@ -189,10 +189,13 @@ TEST_F(SheetSettingsOk, MemoryThatRunsOutAtOkIsToldAndTheSettingsStayAsTheyWere)
         dialogs.messages.clear();
         {
           std::optional<AddressSpaceLimit> limit;
+          std::optional<SpareGoneLimit> spareGone;
           if (kb) {
-            if (!spare) GiveUpTheSpare();
             TakeFreeHeap();
-            limit.emplace(*kb << 10);
+            if (spare)
+              limit.emplace(*kb << 10);
+            else
+              spareGone.emplace(*kb << 10);
           }
           h->cmdOkCancel[0]->click();
         }

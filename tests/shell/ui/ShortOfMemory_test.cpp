@@ -41,7 +41,8 @@ void ShortOf(std::size_t kb, ScriptedDialogs& dialogs, Command command) {
 // what the program holds and up to 16 MB more, in steps of 32 KB across what the save needs (the heap's free memory taken), each limit in a
 // fresh copy of the program, the boxes answered キャンセル (いいえ): the program does not end; the
 // save either went through, or said memory ran short and left the files as they were and the
-// route modified. With the limit lifted, the next save writes the edit.
+// route modified (either way the user may be told then that memory is short and to save). With
+// the limit lifted, the next save writes the edit.
 TEST_F(ShortOfMemory, ASaveShortOfMemorySaysSoAndTheNextSaveWorks) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -155,8 +156,9 @@ protected:
 // fresh copy of the user's program: by the owner, whose save renames its files into place, and by
 // the colleague, whose save writes them in place. The program does not end (nothing the save lets
 // run while it writes repaints a window short of memory): each save either went through whole, or
-// said memory ran short and left the files whole and the route modified, and its next save with
-// the limit lifted wrote the edit.
+// said memory ran short and left the files whole and the route modified (either way the user may
+// be told then that memory is short and to save), and its next save with the limit lifted wrote
+// the edit.
 TEST_F(ShortOfMemoryInTeamFolder, ASaveWithStrokesAndItsWindowsShownSaysSoAndTheNextSaveWorks) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
@@ -191,7 +193,8 @@ TEST_F(ShortOfMemoryInTeamFolder, ASaveWithStrokesAndItsWindowsShownSaysSoAndThe
 // 開く of the route from another, the windows shown as the program shows them, with the address
 // space limited as above, from none to 448 KB more: the program does not end (nothing the open lets
 // run while it reads under the route's lock repaints a window short of memory); it reads the route,
-// or says memory ran short and keeps the route the user had.
+// or says memory ran short and keeps the route the user had (and either way may tell that memory
+// is short and to save).
 TEST_F(ShortOfMemoryInTeamFolder, AnOpenWithItsWindowsShownReadsTheRouteOrSaysMemoryRanShort) {
 #ifdef QXMOK_TEST_ASAN
   GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
