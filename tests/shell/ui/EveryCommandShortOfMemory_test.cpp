@@ -305,10 +305,12 @@ TEST_P(EachCommand, EndsDoneOrWithItsBoxNeverBySignal) {
       const unsigned givenUp = MemorySpareGivenUp();
       mallopt(M_ARENA_MAX, 1);
       TakeFreeHeap();
+      bool stillShort = false; // the spare given up and not to be had again once it is done
       {
         const AddressSpaceLimit limit(room);
         c.run();
         QCoreApplication::processEvents();
+        stillShort = MemorySpareGivenUp() != givenUp && !MemorySpareHeld();
       }
       dialogWatch.stop();
       bool noticed = false;
@@ -316,7 +318,8 @@ TEST_P(EachCommand, EndsDoneOrWithItsBoxNeverBySignal) {
       const bool ranShort = MemorySpareGivenUp() != givenUp;
       const bool done = told == c.done && c.whole();
       const bool refused = told == c.refused && !c.refused.isEmpty() && c.unchanged();
-      if ((!done && !refused) || (noticed && !ranShort)) {
+      // Told that memory is short where it ran short and stays so, and only there.
+      if ((!done && !refused) || (noticed && !ranShort) || (stillShort && !noticed)) {
         std::cerr << "told: " << boxes.told.join(" | ").toStdString() << " <" << Prog().RosFileName.toStdString() << " "
                   << Ros().SOKCNT << " " << Prog().ModeCode.toStdString() << ">\n";
         return 10;

@@ -3,6 +3,7 @@
 #include "../ShellFixture.h"
 #include "output/ui/frmPrintOut.h"
 #include "route/common/Ini.h"
+#include "route/common/MemoryShort.h"
 #include "hooks/MenuHooks.h"
 #include "shell/ui/frmQmenu.h"
 #include "shell/ui/frmVerInf.h"
@@ -518,4 +519,16 @@ TEST_F(MainMenus, QuickMenuLeavesTheTopmostBandForTheAboutBoxAndDialogs) {
   w->mnuView_QMenu_Click();
   EXPECT_EQ(quickMenu(), q);
   EXPECT_FALSE(q->isVisible());
+}
+
+// A command of the menus in which memory runs short where nothing caught it (its std::bad_alloc
+// reaching the menu's entry) ends there, inside the slot the entry's triggering calls: the user
+// is told that memory is short and to save, and the next command runs.
+TEST_F(MainMenus, AMenuCommandShortOfMemoryEndsInItsSlotAndIsTold) {
+  start(3);
+  MenuHook().Insert_AddLine = [] { throw std::bad_alloc(); };
+  QStringList seen;
+  EXPECT_NO_THROW(seen = since([&] { w->entry("mnuSoku_Addline")->trigger(); }));
+  EXPECT_EQ(seen, QStringList({"msg " + QString::fromUtf8(kMemoryShortText)}));
+  EXPECT_EQ(since([&] { w->entry("mnuSoku_DelLine")->trigger(); }), QStringList({"Insert_DelLine"}));
 }
