@@ -1,0 +1,293 @@
+#include "route/common/InPlace.h"
+
+#include "route/common/Files.h"
+#include "route/common/InPlaceRecords.h"
+#include "route/common/PrivateFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <new>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace inplace;
+
+namespace {
+
+// Where a file of a save stands now.
+enum class Stands {
+  Here, // at its name: the very file the save wrote on (by device and inode, where its note names them)
+  Gone, // another file, or none, at its name in the route's folder: another save replaced it, or it was removed
+  Away  // the route's folder is no longer at its name (moved), or the file cannot be looked at
+};
+
+Stands standing(const Written& f, const Noted& note) {
+  struct stat st {};
+  const bool there = ::stat(f.name.constData(), &st) == 0;
+  if (there && (f.ino == 0 || (st.st_dev == f.dev && st.st_ino == f.ino))) return Stands::Here;
+  if (!there && errno != ENOENT) return Stands::Away;
+  struct stat dir {};
+  const bool stays = note.dirIno != 0 && ::stat(QFile::encodeName(QFileInfo(f.path).path()).constData(), &dir) == 0 &&
+                     dir.st_dev == note.dirDev && dir.st_ino == note.dirIno;
+  return stays ? Stands::Gone : Stands::Away;
+}
+
+// Completes the save left in the folder at dir from its copies, once they are read back whole:
+// the files that do not bear its mark yet (ours) take it, the route file first, the new bytes are
+// written into them from the one the save was writing on (first), and the save, recorded whole,
+// takes its marks off. The box when it could not.
+QString complete(std::vector<Written>& files, std::size_t first, const QString& dir, const std::vector<bool>& ours) {
+  std::vector<QByteArray> olds, nows;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    QByteArray old, now;
+    if (copyIn(dir, int(i), files[i], true, &old) != Record::Read || copyIn(dir, int(i), files[i], false, &now) != Record::Read ||
+        hashOf(old) != files[i].old || hashOf(now) != files[i].now)
+      return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。\n") +
+             holdings(files, dir, true);
+    olds.push_back(std::move(old));
+    nows.push_back(std::move(now));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    files[i].old = std::move(olds[i]);
+    files[i].now = std::move(nows[i]);
+  }
+  InPlaceResult result{true, 0, {}, {}};
+  for (Written& f : files) {
+    f.fd = ::open(QFile::encodeName(f.path).constData(), O_WRONLY | O_CLOEXEC);
+    if (f.fd < 0) result = {false, errno, f.path, {}};
+  }
+  if (const Written* unmarked = result.ok ? markFiles(files, marksOf(files, dir), ours) : nullptr)
+    result = {false, errno, unmarked->path, {}};
+  if (const Written* full = result.ok ? reserve(files) : nullptr) result = {false, errno, full->path, {}};
+  for (std::size_t i = first; result.ok && i < files.size(); ++i)
+    if (!rewrite(files[i].fd, files[i].now)) result = {false, errno, files[i].path, {}};
+  if (result.ok) {
+    recordEnd(dir, kWhole);
+    unmarkAll(files);
+  }
+  closeAll(files);
+  if (result.ok) return {};
+  return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。保存を完了できません。\n") +
+         WriteProblem(result.failed, result.err) + u'\n' + holdings(files, dir);
+}
+
+// The marks of the save the files bear (ours) go.
+void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const int fd = ours[i] ? ::open(QFile::encodeName(files[i].path).constData(), O_WRONLY | O_CLOEXEC) : -1;
+    if (fd < 0) continue;
+    unmark(fd);
+    ::close(fd);
+  }
+}
+
+// The save left in the folder at dir ended, whole or given up: recorded so (whole, where it
+// recorded nothing), its marks the files bear (ours) go, the route file names it no more (kEnded),
+// and its note goes; true, for its folder to go.
+bool endSave(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
+  if (!endOf(dir)) recordEnd(dir, kWhole);
+  unmarkOurs(files, ours);
+  dropEnded(files.back().path, dir);
+  ::unlink(QFile::encodeName(dir + u'/' + QLatin1String(kNote)).constData());
+  return true;
+}
+
+// Renames the folder at from to, only where nothing stands at to; false with errno (EEXIST) where
+// something does.
+bool renameFree(const QString& from, const QString& to) {
+  const QByteArray a = QFile::encodeName(from), b = QFile::encodeName(to);
+  if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system that cannot rename without replacing.
+  struct stat st {};
+  if (::lstat(b.constData(), &st) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  return ::rename(a.constData(), b.constData()) == 0;
+}
+
+// Renames the folder at from to stem and six letters, a name nothing stood at: the name, or empty
+// with errno.
+QString renameFresh(const QString& from, const QString& stem) {
+  QByteArray to = QFile::encodeName(stem + QStringLiteral("-XXXXXX"));
+  if (!::mkdtemp(to.data())) return {};
+  // The empty folder made for the name is replaced.
+  if (::rename(QFile::encodeName(from).constData(), to.constData()) == 0) return QFile::decodeName(to);
+  const int err = errno;
+  ::rmdir(to.constData());
+  errno = err;
+  return {};
+}
+
+// What the save left in the folder at dir was to write, which another save wrote over before it
+// was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
+// ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
+// same letters, numbered where that name is taken, and past the numbers six letters more); its
+// marks left on files the other save did not write go, and its old bytes. Where no rename can be
+// made (the folder of the copies may not be written), it stays in the folder of the copies,
+// recorded kept there (kKept) for no sweep or save to take. The text that tells him, once.
+QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
+  unmarkOurs(files, ours);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QByteArray named = QFile::encodeName(dir + u'/' + QFileInfo(files[i].path).fileName());
+    struct stat st {};
+    if (::lstat(named.constData(), &st) != 0) ::rename(QFile::encodeName(copyPath(dir, int(i), false)).constData(), named.constData());
+    ::unlink(QFile::encodeName(copyPath(dir, int(i), true)).constData());
+  }
+  const QFileInfo folder(dir);
+  const QString name = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
+  QString kept;
+  int err = 0; // why no rename could be made
+  for (int n = 1; kept.isEmpty() && err == 0 && n <= 100; ++n) {
+    const QString to = n == 1 ? name : name + u'-' + QString::number(n);
+    if (renameFree(dir, to)) kept = to;
+    else if (errno != EEXIST && errno != ENOTEMPTY && errno != ENOTDIR && errno != EISDIR) err = errno;
+  }
+  if (kept.isEmpty() && err == 0 && (kept = renameFresh(dir, name)).isEmpty()) err = errno;
+  const QString at = kept.isEmpty() ? dir : kept, route = files.back().path;
+  if (kept.isEmpty()) recordEnd(dir, kKept);
+  ::unlink(QFile::encodeName(at + u'/' + QLatin1String(kNote)).constData());
+  syncFolder(at);
+  syncFolder(folder.path());
+  return QStringLiteral("前回の保存は完了していません：") + route +
+         QStringLiteral("\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。") +
+         (kept.isEmpty() ? QStringLiteral("この保存の内容を ") + name + QStringLiteral(" に移せないため（") + WriteProblem(name, err) +
+                               QStringLiteral("）、写しのフォルダ ")
+                         : QStringLiteral("この保存の内容は ")) +
+         at + QStringLiteral(" に残しました（") + at + u'/' + QFileInfo(route).fileName() +
+         QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+}
+
+// The box's text of records of saves' folders that cannot be read as such, left as they are.
+QString unreadText(const QStringList& unread) {
+  QStringList lines;
+  for (const QString& path : unread) lines << path + QStringLiteral(" は保存の記録として読み込めないため、そのままにしました。");
+  return lines.join(u'\n');
+}
+
+// The save left in the folder at dir, completed where it is the route's: false to leave the
+// folder (another route's, files of it that cannot be looked at now or whose folder moved, or the
+// save could not be completed, or a record of it cannot be read as one: told then says so; or kept
+// for its user, another save having written over it: lost then says so).
+bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
+  // Kept where it is, another save having written over it (keepUnfinished): its user was told.
+  struct stat st {};
+  if (::lstat(QFile::encodeName(dir + u'/' + QLatin1String(kKept)).constData(), &st) == 0) return false;
+  Noted note = notedFiles(dir, route);
+  if (!note.unread.isEmpty()) {
+    told = unreadText(note.unread);
+    return false;
+  }
+  std::vector<Written>& files = note.files;
+  if (files.empty()) return true; // killed before its note: no file was marked
+  std::vector<Stands> stands;
+  std::vector<QByteArray> hashes; // empty for a file not read, or that holds more than the save writes
+  std::vector<bool> ours;
+  bool allSeen = true; // each file read whole and its mark looked at
+  for (const Written& f : files) {
+    stands.push_back(standing(f, note));
+    const std::optional<QByteArray> hash = hashIn(f.path, f.most());
+    hashes.push_back(hash.value_or(QByteArray()));
+    bool seen = false;
+    const std::optional<Mark> m = markOf(f.path, &seen);
+    allSeen = allSeen && hash && seen;
+    ours.push_back(stands.back() == Stands::Here && m && m->save == dir);
+  }
+  const auto all = [&](auto holds) {
+    for (std::size_t i = 0; i < files.size(); ++i)
+      if (!holds(i)) return false;
+    return true;
+  };
+  const bool allNow = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
+  const bool allOld = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
+  const bool noneOurs = all([&](std::size_t i) { return !ours[i]; });
+  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
+  // while the route file bears its mark none did (one in place replaces the mark, one by rename the
+  // file): the name is not true, and goes.
+  const bool named = !ours.back() && endedWhole(files.back().path, dir);
+  if (ours.back()) dropEnded(files.back().path, dir);
+  // Killed once it had ended, as it recorded (its files held it whole, or were put back), where
+  // each file that bears its mark holds what the record says.
+  if (const char* end = endOf(dir);
+      end && all([&](std::size_t i) { return !ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); }))
+    return endSave(dir, files, ours);
+  const Stands at = stands.back();
+  // Its folder moved or out of reach: the save completes, or its user is told, where its files are.
+  if (at == Stands::Away) return false;
+  // Its files held it whole: complete, also where another save wrote over them since (the route
+  // file then names it so).
+  if (allNow || named) return endSave(dir, files, ours);
+  // Another save replaced the route file, or wrote it in place (the route file, marked first and
+  // unmarked last, bears the mark no more though the save had begun), before it was completed.
+  const bool writtenOver = at == Stands::Gone || (allSeen && !ours.back() && !(allOld && noneOurs));
+  if (writtenOver) {
+    lost = keepUnfinished(dir, files, ours);
+    return false;
+  }
+  if (!allSeen) return false;
+  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
+  // Nothing written yet (killed before its marks, or as they were set): the save completes whole.
+  if (allOld) {
+    told = complete(files, 0, dir, ours);
+    return told.isEmpty();
+  }
+  // The files were written in turn: those before the one being written hold the new bytes, those
+  // after it the old, and each still bears the save's mark.
+  std::size_t next = 0;
+  while (next < files.size() && hashes[next] == files[next].now) ++next;
+  bool inTurn = all([&](std::size_t i) { return ours[i]; });
+  for (std::size_t i = next + 1; i < files.size(); ++i) inTurn = inTurn && hashes[i] == files[i].old;
+  if (inTurn) {
+    told = complete(files, next, dir, ours);
+    return told.isEmpty();
+  }
+  told = QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
+         holdings(files, dir, true);
+  return false;
+}
+
+} // namespace
+
+QString CompleteInPlace(const QString& path) {
+  QStringList told, lost;
+  SweepLeftFolders(
+      kPrefix,
+      [&](const QString& dir) {
+        QString text, kept;
+        const bool done = completeNoted(dir, path, text, kept);
+        if (!text.isEmpty()) told << text;
+        if (!kept.isEmpty()) lost << kept;
+        return done;
+      },
+      CopiesFolder());
+  if (told.isEmpty())
+    if (const QString marked = toldByMarks(path); !marked.isEmpty()) told << marked;
+  return (lost + told).join(QStringLiteral("\n\n"));
+}
+
+void EndOwnSaves(const QString& path) {
+  try {
+    SweepLeftFolders(
+        kPrefix,
+        [&](const QString& dir) {
+          // A folder whose records cannot all be read as such is left as it is, for the next open to tell.
+          const Noted note = noted(dir);
+          const std::vector<Written>& files = note.files;
+          if (!note.unread.isEmpty() || files.empty() || !SameFile(files.back().path, path)) return false;
+          std::vector<bool> ours;
+          for (const Written& f : files) {
+            const std::optional<Mark> m = markOf(f.path);
+            ours.push_back(m && m->save == dir);
+          }
+          unmarkOurs(files, ours);
+          return true;
+        },
+        CopiesFolder());
+  } catch (const std::bad_alloc&) { // left for the next open
+  }
+}
