@@ -75,7 +75,7 @@ QString complete(std::vector<Written>& files, std::size_t first, const QString& 
          WriteProblem(result.failed, result.err) + u'\n' + holdings(files, dir);
 }
 
-// The marks of the save the files bear (ours) go.
+// The marks of the save the files given (ours) bear go.
 void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const int fd = ours[i] ? ::open(QFile::encodeName(files[i].path).constData(), O_WRONLY | O_CLOEXEC) : -1;
@@ -170,84 +170,124 @@ QString unreadText(const QStringList& unread) {
   return lines.join(u'\n');
 }
 
-// The save left in the folder at dir, completed where it is the route's: false to leave the
-// folder (another route's, files of it that cannot be looked at now or whose folder moved, or the
-// save could not be completed, or a record of it cannot be read as one: told then says so; or kept
-// for its user, another save having written over it: lost then says so).
-bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
-  // Kept where it is, another save having written over it (keepUnfinished): its user was told.
+// What the folder of a save's copies gets at an open of a route.
+enum class Gets {
+  Left,      // left as it is, nothing said
+  Told,      // left as it is, and its user told why
+  Removed,   // nothing of his is in it: it goes
+  Ended,     // the save ended, whole or put back: its marks go, then its folder
+  Completed, // completed from its copies, then its folder goes
+  Kept       // written over by another save first: kept for him, and he is told
+};
+
+// What was seen of the folder of a save's copies and of the files its note names.
+struct Seen {
+  bool kept = false;        // recorded kept there (kKept)
+  bool unread = false;      // a record of it that cannot be read as the save wrote it
+  bool noted = false;       // its note read
+  bool endHeld = false;     // it recorded its end, and each file that bears its mark holds what that says
+  Stands at = Stands::Here; // where the route file stands
+  bool allSeen = false;     // each file read whole and its mark looked at
+  bool allNow = false;      // each file holds what the save was to write
+  bool named = false;       // the route file names it ended whole, and bears no mark of it
+  bool writtenOver = false; // another save replaced the route file, or wrote it in place, since the save began
+  bool theRoute = false;    // its route file is the route opened
+  bool fromStart = false;   // no file written yet
+  bool inTurn = false;      // written in turn up to the file being written, each bearing its mark
+};
+
+// What the folder gets: the first rule that holds.
+Gets gets(const Seen& s) {
+  if (s.kept) return Gets::Left;                            // kept for him there; he was told
+  if (s.unread) return Gets::Told;                          // named, never taken for what it is not
+  if (!s.noted) return Gets::Removed;                       // killed before its note: no file was marked
+  if (s.endHeld) return Gets::Ended;                        // killed once it had ended
+  if (s.at == Stands::Away) return Gets::Left;              // completed, or told, where its files are
+  if (s.allNow || s.named) return Gets::Ended;              // its files held it whole
+  if (s.writtenOver) return Gets::Kept;
+  if (!s.allSeen || !s.theRoute) return Gets::Left;         // out of sight now, or another route's: for its open
+  if (s.fromStart || s.inTurn) return Gets::Completed;
+  return Gets::Told;                                        // its files changed since it was killed
+}
+
+// A save's folder and its files as an open of the route finds them.
+struct Look {
+  Noted note;
+  std::vector<bool> ours;  // each file the very one the save wrote on, bearing its mark
+  std::size_t first = 0;   // the file to complete the save from
+  Seen seen;
+};
+
+Look lookAt(const QString& dir, const QString& route) {
+  Look l;
+  Seen& s = l.seen;
   struct stat st {};
-  if (::lstat(QFile::encodeName(dir + u'/' + QLatin1String(kKept)).constData(), &st) == 0) return false;
-  Noted note = notedFiles(dir, route);
-  if (!note.unread.isEmpty()) {
-    told = unreadText(note.unread);
-    return false;
-  }
-  std::vector<Written>& files = note.files;
-  if (files.empty()) return true; // killed before its note: no file was marked
-  std::vector<Stands> stands;
+  s.kept = ::lstat(QFile::encodeName(dir + u'/' + QLatin1String(kKept)).constData(), &st) == 0;
+  if (s.kept) return l;
+  l.note = notedFiles(dir, route);
+  const std::vector<Written>& files = l.note.files;
+  s.unread = !l.note.unread.isEmpty();
+  s.noted = !files.empty();
+  if (!s.noted) return l;
   std::vector<QByteArray> hashes; // empty for a file not read, or that holds more than the save writes
-  std::vector<bool> ours;
-  bool allSeen = true; // each file read whole and its mark looked at
+  s.allSeen = true;
   for (const Written& f : files) {
-    stands.push_back(standing(f, note));
+    s.at = standing(f, l.note);
     const std::optional<QByteArray> hash = hashIn(f.path, f.most());
     hashes.push_back(hash.value_or(QByteArray()));
     bool seen = false;
     const std::optional<Mark> m = markOf(f.path, &seen);
-    allSeen = allSeen && hash && seen;
-    ours.push_back(stands.back() == Stands::Here && m && m->save == dir);
+    s.allSeen = s.allSeen && hash && seen;
+    l.ours.push_back(s.at == Stands::Here && m && m->save == dir);
   }
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
       if (!holds(i)) return false;
     return true;
   };
-  const bool allNow = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
-  const bool allOld = allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
-  const bool noneOurs = all([&](std::size_t i) { return !ours[i]; });
+  s.allNow = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
+  const bool allOld = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
+  const bool noneOurs = all([&](std::size_t i) { return !l.ours[i]; });
   // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
   // while the route file bears its mark none did (one in place replaces the mark, one by rename the
   // file): the name is not true, and goes.
-  const bool named = !ours.back() && endedWhole(files.back().path, dir);
-  if (ours.back()) dropEnded(files.back().path, dir);
-  // Killed once it had ended, as it recorded (its files held it whole, or were put back), where
-  // each file that bears its mark holds what the record says.
-  if (const char* end = endOf(dir);
-      end && all([&](std::size_t i) { return !ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); }))
-    return endSave(dir, files, ours);
-  const Stands at = stands.back();
-  // Its folder moved or out of reach: the save completes, or its user is told, where its files are.
-  if (at == Stands::Away) return false;
-  // Its files held it whole: complete, also where another save wrote over them since (the route
-  // file then names it so).
-  if (allNow || named) return endSave(dir, files, ours);
-  // Another save replaced the route file, or wrote it in place (the route file, marked first and
-  // unmarked last, bears the mark no more though the save had begun), before it was completed.
-  const bool writtenOver = at == Stands::Gone || (allSeen && !ours.back() && !(allOld && noneOurs));
-  if (writtenOver) {
-    lost = keepUnfinished(dir, files, ours);
-    return false;
-  }
-  if (!allSeen) return false;
-  if (!SameFile(files.back().path, route)) return false; // another route's: left for its open
-  // Nothing written yet (killed before its marks, or as they were set): the save completes whole.
-  if (allOld) {
-    told = complete(files, 0, dir, ours);
-    return told.isEmpty();
-  }
+  s.named = !l.ours.back() && endedWhole(files.back().path, dir);
+  const char* end = endOf(dir);
+  s.endHeld = end && all([&](std::size_t i) { return !l.ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); });
+  // The route file, marked first and unmarked last, bears the mark no more though the save had begun.
+  s.writtenOver = s.at == Stands::Gone || (s.allSeen && !l.ours.back() && !(allOld && noneOurs));
+  s.theRoute = SameFile(files.back().path, route);
+  s.fromStart = allOld;
   // The files were written in turn: those before the one being written hold the new bytes, those
   // after it the old, and each still bears the save's mark.
   std::size_t next = 0;
   while (next < files.size() && hashes[next] == files[next].now) ++next;
-  bool inTurn = all([&](std::size_t i) { return ours[i]; });
-  for (std::size_t i = next + 1; i < files.size(); ++i) inTurn = inTurn && hashes[i] == files[i].old;
-  if (inTurn) {
-    told = complete(files, next, dir, ours);
+  s.inTurn = all([&](std::size_t i) { return l.ours[i]; });
+  for (std::size_t i = next + 1; i < files.size(); ++i) s.inTurn = s.inTurn && hashes[i] == files[i].old;
+  l.first = allOld ? 0 : next;
+  return l;
+}
+
+// The save left in the folder at dir, as gets says: false to leave the folder (told, or lost where
+// it was kept for its user, says why where he is to know), true for it to go.
+bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
+  Look l = lookAt(dir, route);
+  std::vector<Written>& files = l.note.files;
+  if (!l.ours.empty() && l.ours.back()) dropEnded(files.back().path, dir); // a name that is not true goes
+  switch (gets(l.seen)) {
+  case Gets::Left: return false;
+  case Gets::Removed: return true;
+  case Gets::Ended: return endSave(dir, files, l.ours);
+  case Gets::Kept: lost = keepUnfinished(dir, files, l.ours); return false;
+  case Gets::Completed:
+    told = complete(files, l.first, dir, l.ours);
     return told.isEmpty();
+  case Gets::Told:
+    told = l.seen.unread ? unreadText(l.note.unread)
+                                          : QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
+                                                holdings(files, dir, true);
+    return false;
   }
-  told = QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
-         holdings(files, dir, true);
   return false;
 }
 
