@@ -68,9 +68,11 @@ QString CompleteInPlace(const QString& path);
 // own that his open of the route completes); a save whose marked files all hold it whole is
 // complete, and is not one. told says whose each is, what each of the route's files holds, which
 // stroke files hold its strokes, and what becomes of it when written over; empty when there is
-// none. routeFile: the route file holds bytes one of them wrote. ended: where the save writes over
-// the files of another's save that hold it whole, the value of kEnded the route file written is
-// to bear so that its user is not told it was not completed; empty for none.
+// none. routeFile: the route file holds bytes one of them wrote. ended: the value of kEnded the
+// route file written is to bear (none where empty): the names the route file bears, and those of
+// others' saves whose files it writes over while they hold them whole, so that their users are not
+// told they were not completed; never one of a save it writes over before it was whole, whose user
+// is told so.
 struct UnfinishedSaves {
   QString told;
   bool routeFile = false;

@@ -128,11 +128,12 @@ QString renameFresh(const QString& from, const QString& stem) {
 // was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
 // ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
 // same letters, numbered where that name is taken, and past the numbers six letters more); its
-// marks left on files the other save did not write go, and its old bytes. Where no rename can be
-// made (the folder of the copies may not be written), it stays in the folder of the copies,
-// recorded kept there (kKept) for no sweep or save to take. The text that tells him, once.
-QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
-  unmarkOurs(files, ours);
+// marks left on files at their names go (files the other save did not write, or put back there
+// since), and its old bytes. Where no rename can be made (the folder of the copies may not be
+// written), it stays in the folder of the copies, recorded kept there (kKept) for no sweep or save
+// to take. The text that tells him, once.
+QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& bears) {
+  unmarkOurs(files, bears);
   for (std::size_t i = 0; i < files.size(); ++i) {
     const QByteArray named = QFile::encodeName(dir + u'/' + QFileInfo(files[i].path).fileName());
     struct stat st {};
@@ -214,6 +215,7 @@ Gets gets(const Seen& s) {
 struct Look {
   Noted note;
   std::vector<bool> ours;  // each file the very one the save wrote on, bearing its mark
+  std::vector<bool> bears; // each file at its name bearing its mark, wherever it came from
   std::size_t first = 0;   // the file to complete the save from
   Seen seen;
 };
@@ -238,7 +240,8 @@ Look lookAt(const QString& dir, const QString& route) {
     bool seen = false;
     const std::optional<Mark> m = markOf(f.path, &seen);
     s.allSeen = s.allSeen && hash && seen;
-    l.ours.push_back(s.at == Stands::Here && m && m->save == dir);
+    l.bears.push_back(m && m->save == dir);
+    l.ours.push_back(s.at == Stands::Here && l.bears.back());
   }
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -248,10 +251,10 @@ Look lookAt(const QString& dir, const QString& route) {
   s.allNow = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
   const bool allOld = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
   const bool noneOurs = all([&](std::size_t i) { return !l.ours[i]; });
-  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
-  // while the route file bears its mark none did (one in place replaces the mark, one by rename the
-  // file): the name is not true, and goes.
-  s.named = !l.ours.back() && endedWhole(files.back().path, dir);
+  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole.
+  // A file that bears its mark, wherever it came from, no other save wrote over (one in place
+  // replaces the mark, one by rename the file): while the route file does, the name is not true.
+  s.named = !l.bears.back() && endedWhole(files.back().path, dir);
   const char* end = endOf(dir);
   s.endHeld = end && all([&](std::size_t i) { return !l.ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); });
   // The route file, marked first and unmarked last, bears the mark no more though the save had begun.
@@ -273,12 +276,12 @@ Look lookAt(const QString& dir, const QString& route) {
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
   Look l = lookAt(dir, route);
   std::vector<Written>& files = l.note.files;
-  if (!l.ours.empty() && l.ours.back()) dropEnded(files.back().path, dir); // a name that is not true goes
+  if (!l.bears.empty() && l.bears.back()) dropEnded(files.back().path, dir); // a name that is not true goes
   switch (gets(l.seen)) {
   case Gets::Left: return false;
   case Gets::Removed: return true;
   case Gets::Ended: return endSave(dir, files, l.ours);
-  case Gets::Kept: lost = keepUnfinished(dir, files, l.ours); return false;
+  case Gets::Kept: lost = keepUnfinished(dir, files, l.bears); return false;
   case Gets::Completed:
     told = complete(files, l.first, dir, l.ours);
     return told.isEmpty();

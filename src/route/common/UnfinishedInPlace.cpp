@@ -114,7 +114,6 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
   UnfinishedSaves over;
   QStringList told;
   QList<QByteArray> ended = endedOn(path);
-  const qsizetype named = ended.size();
   const QStringList written = strokes ? routeFiles(path) : QStringList{path};
   for (const Unfinished& u : unfinishedIn(path)) {
     if (std::none_of(u.files.begin(), u.files.end(), [&](const auto& f) { return written.contains(f.first); })) continue;
@@ -125,6 +124,9 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
       if ((u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere) && !ended.contains(entry)) ended << entry;
       continue;
     }
+    // Written over before it was whole: a name of it (set by hand, or carried from a file before)
+    // goes with the file written, and its user is told as the question says.
+    ended.removeAll(endedEntry(u.who.host, u.who.save));
     QStringList strokeFiles; // those that hold its strokes, whole or in part
     for (const auto& [file, held] : u.files) {
       const bool its = held == Held::Now || held == Held::Part;
@@ -149,7 +151,7 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
     told << text;
   }
   over.told = told.join(QStringLiteral("\n\n"));
-  if (ended.size() != named) over.ended = ended.mid(std::max<qsizetype>(0, ended.size() - kEndedKept)).join('\0');
+  over.ended = ended.mid(std::max<qsizetype>(0, ended.size() - kEndedKept)).join('\0');
   return over;
 }
 

@@ -4,6 +4,25 @@
 #include "SharedFolder.h"
 #include "route/SokAry.h"
 
+// Where the colleague's save is killed (the nth such call of it), what r.DZ2, r.DZ1 and r.MOK,
+// in the order it writes them, then hold of it, and which bear its mark.
+struct KilledAt {
+  const char* name;
+  long call;
+  int n;
+  std::array<std::string_view, 3> held;
+  std::array<bool, 3> marked{true, true, true};
+};
+
+inline void PrintTo(const KilledAt& k, std::ostream* os) { *os << k.name; }
+
+// Who opens and saves the route over it: the owner, a member of the team (both replace the files),
+// or another whom the access lists alone let write them (he writes them in place).
+enum class By { Owner, Member, AnotherInPlace };
+
+// The user who saves the route over it.
+inline const UserIds& Saver(By by) { return by == By::Owner ? kOwner : by == By::Member ? kMember : kOutsider; }
+
 class ColleaguesUnfinishedSave : public SharedFolderWithLists {
 protected:
   // The owner's route of three stations with a stroke at NO.1 in value set 1, each of its files

@@ -13,17 +13,6 @@
 
 namespace {
 
-// Where the colleague's save is killed, and what each file then holds of it: r.DZ2, r.DZ1 and
-// r.MOK, in the order it writes them.
-struct KilledAt {
-  const char* name;
-  long call;
-  int n; // the nth such call of the save
-  std::array<std::string_view, 3> held;
-};
-
-void PrintTo(const KilledAt& k, std::ostream* os) { *os << k.name; }
-
 class UnfinishedSaveWrittenOver : public ColleaguesUnfinishedSave, public testing::WithParamInterface<std::tuple<KilledAt, bool>> {};
 
 } // namespace
@@ -201,10 +190,6 @@ struct AtItsMarks {
   std::array<bool, 3> marked;
 };
 
-// Who opens and saves the route over it: the owner, a member of the team (both replace the files),
-// or another whom the access lists alone let write them (he writes them in place).
-enum class By { Owner, Member, AnotherInPlace };
-
 // Who, and his answer where he is asked; where he is not (nothing he finds marked), No: he does not
 // save.
 struct OverItsMarks {
@@ -259,7 +244,7 @@ TEST_P(UnfinishedSaveAtItsMarks, WhatIsAskedAndToldIsTrue) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), o.at.marked[i]) << i;
   const QList<QByteArray> left = routeBytes();
 
-  const UserIds& ids = o.by == By::Owner ? kOwner : o.by == By::Member ? kMember : kOutsider;
+  const UserIds& ids = Saver(o.by);
   const bool asked = !o.at.written && o.at.marked[2];
   const bool no = o.answer == MsgAnswer::No; // his save is not written
   std::vector<UserProcess::Step> steps{inFolders(his), ProgramSteps::starting(other, &ids), opening()};

@@ -1,0 +1,134 @@
+// What becomes of the copies the colleague's save in place left in his state folder, through the
+// program wired as main() wires it, each user's program in a process of his own: a name of his
+// save on the route file (user.qxmok.ended, which anyone who may write the file can set) is
+// believed only where it can be true, and his copies are never removed for a name alone: his save
+// is completed where the files show it, or kept and he is told.
+#include "ColleaguesSave.h"
+
+#include <QProcess>
+#include <tuple>
+
+namespace {
+
+const KilledAt kAtItsThirdMark{"AtItsThirdMark", SYS_fsetxattr, 3, {kOld, kOld, kOld}, {false, true, true}};
+const KilledAt kBeforeDZ1{"BeforeDZ1", SYS_pwrite64, 2, {kNow, kOld, kOld}};
+const KilledAt kMidwayThroughTheRouteFile{"MidwayThroughTheRouteFile", SYS_ftruncate, 3, {kNow, kNow, kPart}};
+
+class LeftCopies : public ColleaguesUnfinishedSave {
+protected:
+  // The team's route of three stations with a stroke, which the colleague and the outsider may
+  // write by the files' access lists alone; the colleague's save of it killed as given: the
+  // folder of its copies.
+  QString killedOver(const KilledAt& killed) {
+    teamFolder(kTeam, 0775, 0664);
+    addLists("u:61006:rw,u:61003:rw");
+    strokedRoute();
+    return killedInsert(mine, killed.call, killed.n);
+  }
+  // The route file names the save whose copies are in the folder as one whose files another save
+  // wrote over whole, as that save sets it.
+  void nameOnTheRouteFile(const QString& copies) const {
+    const QByteArray named = QSysInfo::machineHostName().toUtf8() + '\0' + QFile::encodeName(copies);
+    ASSERT_EQ(setxattr(QFile::encodeName(route).constData(), "user.qxmok.ended", named.constData(), std::size_t(named.size()), 0), 0);
+  }
+  static bool named(const QString& path) { return getxattr(QFile::encodeName(path).constData(), "user.qxmok.ended", nullptr, 0) >= 0; }
+  // The colleague's next start, twice: he is told once that his save, whose copies were in the
+  // folder, is kept, and where; it is kept there with his route, and no file of the team's bears
+  // its mark or a name of it.
+  void toldOnceAndKept(const QString& copies) {
+    UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(colleague.next(), keptForColleague(copies));
+    EXPECT_EQ(colleague.next(), "");
+    EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList{QFileInfo(keptFolder(copies)).fileName()});
+    EXPECT_EQ(routeName(keptFolder(copies) + "/r.MOK"), "colleague");
+    for (const QString& file : routeFiles()) {
+      EXPECT_FALSE(marked(file)) << file.toStdString();
+      EXPECT_FALSE(named(file)) << file.toStdString();
+    }
+  }
+
+  OwnFolders mine;
+  void SetUp() override {
+    ColleaguesUnfinishedSave::SetUp();
+    if (!IsSkipped()) mine = ownFolders(kColleague);
+  }
+};
+
+class NameOfHisSaveWrittenOver : public LeftCopies, public testing::WithParamInterface<std::tuple<KilledAt, By>> {};
+
+} // namespace
+
+// The colleague's save killed before it was whole; the route file then names it as complete. The
+// owner's (a member's, another's in place) 上書き保存 asks as it would without the name, and はい
+// writes his route with no name of that save: the colleague is told at his next start, as the
+// question said, and his save is kept for him.
+TEST_P(NameOfHisSaveWrittenOver, HisUserIsToldAsTheQuestionSaid) {
+  const auto& [killed, by] = GetParam();
+  const QString copies = killedOver(killed);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  nameOnTheRouteFile(copies);
+
+  const UserIds& ids = Saver(by);
+  UserProcess opener(ids, {inFolders(ownFolders(kOutsider)), starting(ids), saving("opener", {MsgAnswer::Yes})});
+  EXPECT_EQ(opener.next(), "");
+  opener.next(); // what the files hold, where they hold parts of his save
+  // His route written, the stroke files his start did not read (they hold another save than the
+  // route file) kept first.
+  std::string saved = overColleagues(copies, killed.held, killed.marked);
+  for (const auto& [set, i] : {std::pair{"DZ1", 1}, std::pair{"DZ2", 0}})
+    if (killed.held[i] != killed.held[2] || killed.held[i] == kPart) saved += " | " + keptInBak(set);
+  EXPECT_EQ(opener.next(), saved);
+  EXPECT_EQ(routeName(route), "opener");
+  EXPECT_FALSE(named(route));
+  toldOnceAndKept(copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheRouteFile, NameOfHisSaveWrittenOver,
+                         testing::Combine(testing::Values(kAtItsThirdMark, kBeforeDZ1, kMidwayThroughTheRouteFile),
+                                          testing::Values(By::Owner, By::Member, By::AnotherInPlace)),
+                         [](const testing::TestParamInfo<std::tuple<KilledAt, By>>& info) {
+                           const By by = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).name) +
+                                  (by == By::Owner ? "OwnerSaves" : by == By::Member ? "MemberSaves" : "AnotherSavesInPlace");
+                         });
+
+namespace {
+
+class HalfSavedFolderPutBack : public LeftCopies, public testing::WithParamInterface<std::tuple<KilledAt, bool>> {
+protected:
+  // Each of the route's files put back as rsync -aX puts it: a new file at its name (another
+  // inode) with its owner, modes, access list and attributes, his save's mark among them.
+  void putBack() {
+    for (const QString& file : routeFiles()) {
+      const QString copy = folder + ".put-back";
+      ASSERT_EQ(QProcess::execute("cp", {"-a", file, copy}), 0);
+      ASSERT_EQ(rename(QFile::encodeName(copy).constData(), QFile::encodeName(file).constData()), 0);
+    }
+  }
+};
+
+} // namespace
+
+// The colleague's save killed midway through the route file, or at its third mark; the team's
+// folder then put back as rsync -aX puts it (the files bearing his save's mark, at other inodes),
+// the route file naming his save or not. They are not the files his save wrote on, and no other
+// save wrote over files bearing its mark: his next start keeps his save and tells him once where,
+// the files left as they were put back, their marks and the name gone.
+TEST_P(HalfSavedFolderPutBack, HisSaveIsKeptAndHeIsToldOnce) {
+  const auto& [killed, withName] = GetParam();
+  const QString copies = killedOver(killed);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  if (withName) nameOnTheRouteFile(copies);
+  putBack();
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), killed.marked[i]) << i;
+  const QList<QByteArray> left = routeBytes();
+  toldOnceAndKept(copies);
+  EXPECT_EQ(routeBytes(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsRsyncPutsIt, HalfSavedFolderPutBack,
+                         testing::Combine(testing::Values(kAtItsThirdMark, kMidwayThroughTheRouteFile), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<KilledAt, bool>>& info) {
+                           return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Named" : "");
+                         });
