@@ -84,7 +84,7 @@ InPlaceResult writeInTurn(std::vector<Written>& files, PrivateFolder& copies) {
   if (back) {
     recordEnd(copies.path(), result.ok ? kWhole : kUndone);
     unmarkAll(files);
-    ::unlink(QFile::encodeName(copies.filePath(QLatin1String(kNote))).constData());
+    dropCopies(copies.path(), files.size());
   } else {
     copies.leave();
   }

@@ -67,26 +67,39 @@ Record copyIn(const QString& dir, int n, const Written& f, bool old, QByteArray*
   return record(copyPath(dir, n, old), std::max<qint64>(size, 0), size < 0 ? kCopyLimit : size, bytes);
 }
 
+void dropCopies(const QString& dir, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i)
+    for (const bool old : {true, false}) ::unlink(QFile::encodeName(copyPath(dir, int(i), old)).constData());
+  ::unlink(QFile::encodeName(dir + u'/' + QLatin1String(kNote)).constData());
+}
+
 Noted noted(const QString& dir) {
   Noted note;
   QByteArray bytes;
   const QString at = dir + u'/' + QLatin1String(kNote);
   const Record read = record(at, 0, kNoteLimit, &bytes);
+  if (read == Record::Missing && QFileInfo(dir).isDir()) note.missing = at;
   if (read == Record::Unreadable) note.unread << at;
   if (read != Record::Read) return note;
+  // One not in the form a save writes it cannot be read as its record either.
+  const auto malformed = [&at] {
+    Noted none;
+    none.unread << at;
+    return none;
+  };
   const QList<QByteArray> parts = bytes.split('\0');
-  if (parts.size() < 2 || !parts.back().isEmpty()) return note;
+  if (parts.size() < 2 || !parts.back().isEmpty()) return malformed();
   const int version = parts.front() == kHeader ? 4 : parts.front() == kThirdHeader ? 3 : parts.front() == kSecondHeader ? 2 : 0;
-  if (version == 0) return note;
+  if (version == 0) return malformed();
   const qsizetype head = version == 2 ? 1 : 3, each = version == 2 ? 3 : version == 3 ? 5 : 7;
-  if (parts.size() < head + 1 || (parts.size() - head - 1) % each != 0) return note;
+  if (parts.size() < head + 1 + each || (parts.size() - head - 1) % each != 0) return malformed();
   if (version > 2) {
     note.dirDev = dev_t(parts[1].toULongLong());
     note.dirIno = ino_t(parts[2].toULongLong());
   }
   for (qsizetype i = head; i + each < parts.size(); i += each) {
     Written f{QFile::decodeName(parts[i]), parts[i + 1], parts[i + 2], -1, parts[i]};
-    if (f.old.isEmpty() || f.now.isEmpty()) return {}; // a note of this program's names every hash
+    if (f.old.isEmpty() || f.now.isEmpty()) return malformed(); // a save names every hash
     if (version > 2) {
       f.dev = dev_t(parts[i + 3].toULongLong());
       f.ino = ino_t(parts[i + 4].toULongLong());

@@ -24,12 +24,14 @@ inline constexpr char kUndone[] = "undone";
 
 // What the folder of a save's copies tells of the save: its files as its note names them, and the
 // route's folder by its device and inode (none, 0, in a note of the second version). unread: its
-// records that cannot be read as such (no regular file, or of a size the save did not write).
+// records that cannot be read as such (no regular file, of a size the save did not write, or a
+// note not in the form a save writes it); missing: its note, where the folder holds none.
 struct Noted {
   std::vector<Written> files;
   dev_t dirDev = 0;
   ino_t dirIno = 0;
   QStringList unread;
+  QString missing;
 };
 
 // What a record of a save's folder is.
@@ -68,8 +70,12 @@ QString copyPath(const QString& dir, int n, bool old);
 // of the size its note names, else within kCopyLimit.
 Record copyIn(const QString& dir, int n, const Written& f, bool old, QByteArray* bytes = nullptr);
 
+// The copies of the save's count files in the folder at dir go, then its note: a folder left
+// without its note holds nothing of the save but the records of its end.
+void dropCopies(const QString& dir, std::size_t count);
+
 // The files a save in place left in the folder at dir names, with the hashes of what each held
-// and was to hold; none when the folder holds no note of this program's. Its records are read only
+// and was to hold; none when the folder holds no note a save wrote. Its records are read only
 // as such (see record), never waited on: the note, the copies (of the sizes it names, or within
 // kCopyLimit) and the records of its end; those that cannot be are named in unread.
 Noted noted(const QString& dir);

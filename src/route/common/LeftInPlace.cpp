@@ -4,9 +4,11 @@
 #include "route/common/InPlaceRecords.h"
 #include "route/common/PrivateFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -87,12 +89,12 @@ void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours
 
 // The save left in the folder at dir ended, whole or given up: recorded so (whole, where it
 // recorded nothing), its marks the files bear (ours) go, the route file names it no more (kEnded),
-// and its note goes; true, for its folder to go.
+// and its copies and note go; true, for its folder to go.
 bool endSave(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
   if (!endOf(dir)) recordEnd(dir, kWhole);
   unmarkOurs(files, ours);
   dropEnded(files.back().path, dir);
-  ::unlink(QFile::encodeName(dir + u'/' + QLatin1String(kNote)).constData());
+  dropCopies(dir, files.size());
   return true;
 }
 
@@ -164,10 +166,12 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
          QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
 }
 
-// The box's text of records of saves' folders that cannot be read as such, left as they are.
-QString unreadText(const QStringList& unread) {
+// The box's text of records of saves' folders that cannot be read as such, or the note missing
+// from one, left as they are.
+QString unreadText(const Noted& note) {
   QStringList lines;
-  for (const QString& path : unread) lines << path + QStringLiteral(" は保存の記録として読み込めないため、そのままにしました。");
+  for (const QString& path : note.unread) lines << path + QStringLiteral(" は保存の記録として読み込めないため、そのままにしました。");
+  if (!note.missing.isEmpty()) lines << QStringLiteral("保存の記録 ") + note.missing + QStringLiteral(" がないため、そのままにしました。");
   return lines.join(u'\n');
 }
 
@@ -186,6 +190,7 @@ struct Seen {
   bool kept = false;        // recorded kept there (kKept)
   bool unread = false;      // a record of it that cannot be read as the save wrote it
   bool noted = false;       // its note read
+  bool bare = false;        // nothing in the folder but records of the save's end
   bool endHeld = false;     // it recorded its end, and each file that bears its mark holds what that says
   Stands at = Stands::Here; // where the route file stands
   bool allSeen = false;     // each file read whole and its mark looked at
@@ -201,7 +206,7 @@ struct Seen {
 Gets gets(const Seen& s) {
   if (s.kept) return Gets::Left;                            // kept for him there; he was told
   if (s.unread) return Gets::Told;                          // named, never taken for what it is not
-  if (!s.noted) return Gets::Removed;                       // killed before its note: no file was marked
+  if (!s.noted) return s.bare ? Gets::Removed : Gets::Told; // only a save that ended takes its note away
   if (s.endHeld) return Gets::Ended;                        // killed once it had ended
   if (s.at == Stands::Away) return Gets::Left;              // completed, or told, where its files are
   if (s.allNow || s.named) return Gets::Ended;              // its files held it whole
@@ -220,6 +225,12 @@ struct Look {
   Seen seen;
 };
 
+// Whether the folder at dir holds nothing but records of a save's end.
+bool onlyEnds(const QString& dir) {
+  const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  return std::all_of(entries.begin(), entries.end(), [](const QString& e) { return e == QLatin1String(kWhole) || e == QLatin1String(kUndone); });
+}
+
 Look lookAt(const QString& dir, const QString& route) {
   Look l;
   Seen& s = l.seen;
@@ -230,7 +241,10 @@ Look lookAt(const QString& dir, const QString& route) {
   const std::vector<Written>& files = l.note.files;
   s.unread = !l.note.unread.isEmpty();
   s.noted = !files.empty();
-  if (!s.noted) return l;
+  if (!s.noted) {
+    s.bare = onlyEnds(dir);
+    return l;
+  }
   std::vector<QByteArray> hashes; // empty for a file not read, or that holds more than the save writes
   s.allSeen = true;
   for (const Written& f : files) {
@@ -286,7 +300,7 @@ bool completeNoted(const QString& dir, const QString& route, QString& told, QStr
     told = complete(files, l.first, dir, l.ours);
     return told.isEmpty();
   case Gets::Told:
-    told = l.seen.unread ? unreadText(l.note.unread)
+    told = !l.seen.noted || l.seen.unread ? unreadText(l.note)
                                           : QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
                                                 holdings(files, dir, true);
     return false;

@@ -21,6 +21,7 @@ struct Unfinished {
   std::vector<std::pair<QString, Held>> files; // those bearing its mark, by their place in it, and what each holds
   QString itsRoute;                            // Mine: the route its copies are of; empty where they are lost
   QStringList unread;                          // Mine: its records that cannot be read as such
+  QString missing;                             // Mine: its note, where its folder holds none
   // Files of one save, whole.
   bool whole() const {
     return std::all_of(files.begin(), files.end(), [&](const auto& f) { return f.second == files.front().second && f.second != Held::Part; });
@@ -47,6 +48,7 @@ std::vector<Unfinished> unfinishedIn(const QString& route) {
       u.kind = Unfinished::Mine;
       u.itsRoute = its.files.empty() ? QString() : its.files.back().path;
       u.unread = its.unread;
+      u.missing = its.missing;
     } else if (u.who.host != host) {
       u.kind = Unfinished::Elsewhere;
     } else if (!markedHere(u.who, files.back().first)) {
@@ -73,6 +75,7 @@ QString completion(const Unfinished& u) {
   switch (u.kind) {
   case Unfinished::Mine:
     if (!u.unread.isEmpty()) return u.unread.join(u'、') + QStringLiteral(" は保存の記録として読み込めないため、保存を完了できません。");
+    if (!u.missing.isEmpty()) return QStringLiteral("保存の記録 ") + u.missing + QStringLiteral(" がないため、保存を完了できません。");
     return QStringLiteral("この保存の写し（") + m.save +
            (u.itsRoute.isEmpty() ? QStringLiteral("）が見つからないため、保存を完了できません。")
                                  : QStringLiteral("）は ") + u.itsRoute + QStringLiteral(" を書き換えた保存のものであるため、保存を完了できません。"));
@@ -140,7 +143,7 @@ UnfinishedSaves SavesWrittenOver(const QString& path, bool strokes) {
     text += heldLines(u) + u'\n';
     if (!strokeFiles.isEmpty()) text += QStringLiteral("ストロークファイル ") + strokeFiles.join(u'、') + QStringLiteral(" には、この保存のストロークがあります。\n");
     text += completion(u);
-    if (u.kind == Unfinished::Mine && !u.unread.isEmpty()) text += QStringLiteral("\n上書きすると、この保存は完了しません。");
+    if (u.kind == Unfinished::Mine && (!u.unread.isEmpty() || !u.missing.isEmpty())) text += QStringLiteral("\n上書きすると、この保存は完了しません。");
     else if (u.kind == Unfinished::Mine && u.itsRoute.isEmpty()) text += QStringLiteral("\n上書きすると、この保存の内容は失われます。");
     if (u.kind == Unfinished::Here || u.kind == Unfinished::Elsewhere) {
       // Its user is told at his next open where his note still names the files (not moved since).

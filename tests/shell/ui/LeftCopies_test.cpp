@@ -1,8 +1,9 @@
 // What becomes of the copies the colleague's save in place left in his state folder, through the
 // program wired as main() wires it, each user's program in a process of his own: a name of his
 // save on the route file (user.qxmok.ended, which anyone who may write the file can set) is
-// believed only where it can be true, and his copies are never removed for a name alone: his save
-// is completed where the files show it, or kept and he is told.
+// believed only where it can be true, and his copies are never removed for a name alone, nor for
+// a record that is missing or not as his save wrote it: his save is completed where the files show
+// it, else kept or left as it is, and he is told.
 #include "ColleaguesSave.h"
 
 #include <QProcess>
@@ -132,3 +133,73 @@ INSTANTIATE_TEST_SUITE_P(AsRsyncPutsIt, HalfSavedFolderPutBack,
                          [](const testing::TestParamInfo<std::tuple<KilledAt, bool>>& info) {
                            return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "Named" : "");
                          });
+
+// The colleague's save written over by the owner's, kept for him in the folder of its copies (no
+// folder could be renamed in his state folder); then the record that it is kept there is removed.
+// His next starts leave it as it is, his route in it, and say so each time.
+TEST_F(LeftCopies, AKeptSaveWhoseRecordIsRemovedStays) {
+  const QString copies = killedOver(kMidwayThroughTheRouteFile);
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  UserProcess owner(kOwner, {starting(kOwner), saving("owner", {MsgAnswer::Yes})});
+  EXPECT_NE(owner.next(), "");
+  EXPECT_NE(owner.next(), "");
+  const QString state = mine.state + "/qxmok";
+  own(state, kColleague.uid, kColleague.gid, 0500);
+  UserProcess kept(kColleague, {inFolders(mine), starting(kColleague)});
+  EXPECT_EQ(kept.next(), "");
+  EXPECT_NE(kept.next(), "");
+  own(state, kColleague.uid, kColleague.gid, 0700);
+  ASSERT_TRUE(QFile::remove(copies + "/kept"));
+  const QStringList left = entries(copies);
+
+  const std::string told = ("保存の記録 " + copies + "/note がないため、そのままにしました。").toStdString();
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), told);
+  EXPECT_EQ(colleague.next(), told);
+  EXPECT_EQ(entries(copies), left);
+  EXPECT_EQ(routeName(copies + "/r.MOK"), "colleague");
+}
+
+namespace {
+
+// Whose run is killed as the folder of the colleague's save's copies goes, once his save ended: his
+// save's own, or his next start's, which ends the save his killed program had written whole.
+enum class EndedBy { HisSave, HisStart };
+
+class FolderGoing : public LeftCopies, public testing::WithParamInterface<EndedBy> {};
+
+} // namespace
+
+// The colleague's save in place killed as the folder of its copies goes, the save ended: his next
+// start says nothing, and nothing is left of the save in his state folder.
+TEST_P(FolderGoing, AKillLeavesNothingToTell) {
+  const auto atTheFolder = [] { return StopAtCall({SYS_unlinkat}, 1, StoppedChild::Stop); };
+  teamFolder(kTeam, 0775, 0664);
+  addLists("u:61006:rw");
+  strokedRoute();
+  const QString copies =
+      killedInsert(mine, GetParam() == EndedBy::HisSave ? std::function<bool()>(atTheFolder) : [] { return BeforeOpening("/whole", StoppedChild::Stop); });
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  if (GetParam() == EndedBy::HisStart) {
+    // The killed program's run folder, which a start sweeps first, gone as a restart empties it.
+    for (const QString& run : entries(mine.temp)) ASSERT_TRUE(QDir(mine.temp + '/' + run).removeRecursively());
+    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
+    StoppedChild start([&] {
+      if (!BecomeUser(kColleague)) return;
+      folders();
+      if (atTheFolder()) starts();
+    });
+    ASSERT_TRUE(start.reached()) << "the start did not stop at the folder";
+  }
+  ASSERT_TRUE(entries(copies).contains("whole")) << entries(copies).join(' ').toStdString();
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeName(route), "colleague");
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(OnceHisSaveEnded, FolderGoing, testing::Values(EndedBy::HisSave, EndedBy::HisStart),
+                         [](const testing::TestParamInfo<EndedBy>& info) { return info.param == EndedBy::HisSave ? "HisSave" : "HisStart"; });

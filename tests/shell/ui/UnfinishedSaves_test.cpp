@@ -363,12 +363,14 @@ namespace {
 
 // What stands in the folder of the colleague's save's copies at one of its records (its note, or
 // copy 0 of what r.DZ2 held or was to hold): a FIFO, a link to a copy of what stood there, or a
-// file of the size given (sparse), far past what the save wrote. olderNote: the note as the
-// program before wrote it, naming no copy's size.
+// file of the size given (sparse), far past what the save wrote; the note not in the form a save
+// writes it (three bytes appended, its last field cut, the header of a later version, naming no
+// file, a hash left out), or none.
+// olderNote: the note as the program before wrote it, naming no copy's size.
 struct UnreadableRecord {
   const char* name;
   const char* entry;
-  enum What { Fifo, Link, Sized } what;
+  enum What { Fifo, Link, Sized, Appended, LastFieldCut, LaterVersion, NamingNoFile, AHashLeftOut, Removed } what;
   qint64 size = 0;
   bool olderNote = false;
 };
@@ -380,9 +382,9 @@ class UnreadableRecordOfHisSave : public ColleaguesUnfinishedSave, public testin
 } // namespace
 
 // The colleague's save killed before it wrote a byte (each file bearing its mark); then one of its
-// records cannot be read as one. His next start does not wait on it: it names it, says that it
-// cannot be read as his save's record and was left as it is, and leaves the folder and the
-// route's files as they are. His save of the route then does not wait on it either: it asks before
+// records cannot be read as one, or its note is gone. His next start does not wait on it: it names
+// it, says that it cannot be read as his save's record (or is missing) and was left as it is, and
+// leaves the folder and the route's files as they are. His save of the route then does not wait on it either: it asks before
 // it writes over his save, which it cannot complete, and leaves the folder as it is.
 TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
   const UnreadableRecord& u = GetParam();
@@ -404,30 +406,55 @@ TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
     break;
   }
   case UnreadableRecord::Sized: ASSERT_EQ(truncate(name.constData(), u.size), 0); break;
+  case UnreadableRecord::Appended: writeBytes(entry, readBytes(entry) + "abc"); break;
+  case UnreadableRecord::LastFieldCut: {
+    QList<QByteArray> parts = readBytes(entry).split('\0');
+    parts.remove(parts.size() - 2);
+    writeBytes(entry, parts.join('\0'));
+    break;
   }
-  ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  case UnreadableRecord::LaterVersion: writeBytes(entry, readBytes(entry).replace("qxmok-in-place 4", "qxmok-in-place 5")); break;
+  case UnreadableRecord::NamingNoFile: writeBytes(entry, readBytes(entry).split('\0').mid(0, 3).join('\0') + '\0'); break;
+  case UnreadableRecord::AHashLeftOut: {
+    QList<QByteArray> parts = readBytes(entry).split('\0');
+    parts[4].clear(); // what the first file held
+    writeBytes(entry, parts.join('\0'));
+    break;
+  }
+  case UnreadableRecord::Removed: ASSERT_TRUE(QFile::remove(entry)); break;
+  }
+  const bool missing = u.what == UnreadableRecord::Removed, rewritten = u.what > UnreadableRecord::Sized && !missing;
+  if (!missing) {
+    ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  }
+  const QByteArray damaged = rewritten ? readBytes(entry) : QByteArray();
   const QStringList left = entries(copies);
   const QList<QByteArray> before = routeBytes();
+  const auto because = [&](const char* then) {
+    return ((missing ? "保存の記録 " + entry + " がないため、" : entry + " は保存の記録として読み込めないため、") + then).toStdString();
+  };
 
   UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), saving("again", {MsgAnswer::Yes})});
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(colleague.next(), (entry + " は保存の記録として読み込めないため、そのままにしました。").toStdString());
+  EXPECT_EQ(colleague.next(), because("そのままにしました。"));
   EXPECT_EQ(routeBytes(), before);
   for (const QString& file : routeFiles()) EXPECT_TRUE(marked(file)) << file.toStdString();
   EXPECT_EQ(entries(copies), left);
 
   const QString held = QString::fromUtf8(kOld);
   EXPECT_EQ(colleague.next(), ("前回の保存が完了していません。\n" + folder + "r.DZ2：" + held + "\n" + folder + "r.DZ1：" + held + "\n" + route + "：" +
-                               held + "\n" + entry + " は保存の記録として読み込めないため、保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？")
-                                  .toStdString());
+                               held + "\n").toStdString() +
+                                  because("保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？"));
   EXPECT_EQ(routeName(route), "again");
   EXPECT_EQ(entries(copies), left);
   struct stat st {};
-  ASSERT_EQ(lstat(name.constData(), &st), 0);
+  ASSERT_EQ(lstat(name.constData(), &st), missing ? -1 : 0);
   switch (u.what) {
   case UnreadableRecord::Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
   case UnreadableRecord::Link: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
   case UnreadableRecord::Sized: EXPECT_EQ(st.st_size, u.size); break;
+  case UnreadableRecord::Removed: break;
+  default: EXPECT_EQ(readBytes(entry), damaged); break;
   }
 }
 
@@ -440,7 +467,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableRecord{"CopyOfWhatItHeldAFifo", "0.old", UnreadableRecord::Fifo},
                     UnreadableRecord{"CopyOfWhatItWasToHoldAFifo", "0.new", UnreadableRecord::Fifo},
                     UnreadableRecord{"CopyOf3GB", "0.new", UnreadableRecord::Sized, qint64(3) << 30},
-                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true}),
+                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true},
+                    UnreadableRecord{"NoteWithThreeBytesAppended", "note", UnreadableRecord::Appended},
+                    UnreadableRecord{"NoteWithItsLastFieldCut", "note", UnreadableRecord::LastFieldCut},
+                    UnreadableRecord{"NoteOfALaterVersion", "note", UnreadableRecord::LaterVersion},
+                    UnreadableRecord{"NoteNamingNoFile", "note", UnreadableRecord::NamingNoFile},
+                    UnreadableRecord{"NoteWithAHashLeftOut", "note", UnreadableRecord::AHashLeftOut},
+                    UnreadableRecord{"NoteRemoved", "note", UnreadableRecord::Removed}),
     [](const testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 namespace {
