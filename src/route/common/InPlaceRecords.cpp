@@ -1,5 +1,6 @@
 #include "route/common/InPlaceRecords.h"
 
+#include "route/common/ContentHash.h"
 #include "route/common/Files.h"
 
 #include <QFile>
@@ -65,6 +66,19 @@ QString copyPath(const QString& dir, int n, bool old) { return dir + u'/' + copy
 Record copyIn(const QString& dir, int n, const Written& f, bool old, QByteArray* bytes) {
   const qint64 size = old ? f.oldSize : f.nowSize;
   return record(copyPath(dir, n, old), std::max<qint64>(size, 0), size < 0 ? kCopyLimit : size, bytes);
+}
+
+bool readCopy(const QString& dir, int n, const Written& f, bool old, QByteArray& bytes) {
+  const QByteArray& hash = old ? f.old : f.now;
+  if ((old ? f.oldSize : f.nowSize) < 0) {
+    struct stat st {};
+    const int fd = openRegular(copyPath(dir, n, old), false, st);
+    if (fd < 0) return false;
+    const bool its = st.st_size <= kCopyLimit && DescriptorHash(fd).toHex() == hash;
+    ::close(fd);
+    if (!its) return false;
+  }
+  return copyIn(dir, n, f, old, &bytes) == Record::Read && hashOf(bytes) == hash;
 }
 
 void dropCopies(const QString& dir, std::size_t count) {

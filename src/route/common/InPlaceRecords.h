@@ -70,6 +70,12 @@ QString copyPath(const QString& dir, int n, bool old);
 // of the size its note names, else within kCopyLimit.
 Record copyIn(const QString& dir, int n, const Written& f, bool old, QByteArray* bytes = nullptr);
 
+// Reads copy n of the save in the folder at dir, of the file f (what it held, or is to hold), into
+// bytes, where it is the copy the save wrote: of the size its note names and of its hash. Where the
+// note (of a version before) names no size, its hash is taken in pieces first, so that a copy that
+// is not the save's is never taken into memory whole.
+bool readCopy(const QString& dir, int n, const Written& f, bool old, QByteArray& bytes);
+
 // The copies of the save's count files in the folder at dir go, then its note: a folder left
 // without its note holds nothing of the save but the records of its end.
 void dropCopies(const QString& dir, std::size_t count);

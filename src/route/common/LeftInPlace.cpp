@@ -46,8 +46,7 @@ QString complete(std::vector<Written>& files, std::size_t first, const QString& 
   std::vector<QByteArray> olds, nows;
   for (std::size_t i = 0; i < files.size(); ++i) {
     QByteArray old, now;
-    if (copyIn(dir, int(i), files[i], true, &old) != Record::Read || copyIn(dir, int(i), files[i], false, &now) != Record::Read ||
-        hashOf(old) != files[i].old || hashOf(now) != files[i].now)
+    if (!readCopy(dir, int(i), files[i], true, old) || !readCopy(dir, int(i), files[i], false, now))
       return QStringLiteral("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。\n") +
              holdings(files, dir, true);
     olds.push_back(std::move(old));

@@ -5,6 +5,7 @@
 // a record that is missing or not as his save wrote it: his save is completed where the files show
 // it, else kept or left as it is, and he is told.
 #include "ColleaguesSave.h"
+#include "support/AddressSpaceLimit.h"
 
 #include <QProcess>
 #include <tuple>
@@ -159,6 +160,37 @@ TEST_F(LeftCopies, AKeptSaveWhoseRecordIsRemovedStays) {
   EXPECT_EQ(colleague.next(), told);
   EXPECT_EQ(entries(copies), left);
   EXPECT_EQ(routeName(copies + "/r.MOK"), "colleague");
+}
+
+// The colleague's save killed before it wrote a byte, its note as the program before wrote it (no
+// copy's size), and the copy of what r.DZ2 was to hold grown to 900 MB. His next start, with room
+// for 256 MB more, says the copies are damaged and completes nothing: the copy is not taken into
+// memory before its bytes are seen to be his save's.
+TEST_F(LeftCopies, AnOlderNotesCopyIsNotTakenWholeBeforeItIsSeenToBeTheSaves) {
+#ifdef QXMOK_TEST_ASAN
+  GTEST_SKIP() << "the address checker reserves far more address space than a limit can leave";
+#else
+  const QString copies = killedOver({"BeforeItWroteAByte", SYS_pwrite64, 1, {kOld, kOld, kOld}});
+  ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  asOlderNote(copies);
+  ASSERT_EQ(truncate(QFile::encodeName(copies + "/0.new").constData(), qint64(900) << 20), 0);
+  const QList<QByteArray> before = routeBytes();
+
+  const UserProcess::Step starts = starting(kColleague);
+  UserProcess colleague(kColleague, {inFolders(mine), [&] {
+                                       const AddressSpaceLimit limit(std::size_t(256) << 20);
+                                       return starts();
+                                     }});
+  EXPECT_EQ(colleague.next(), "");
+  QString lines;
+  const QString files[3] = {folder + "r.DZ2", folder + "r.DZ1", route};
+  for (int i = 0; i < 3; ++i)
+    lines += '\n' + files[i] + "：前の保存の内容（前の保存の内容は " + copies + '/' + QString::number(i) + ".old、この保存の内容は " + copies + '/' +
+             QString::number(i) + ".new にあります）";
+  EXPECT_EQ(colleague.next(), ("前回の保存はファイルを書き換える途中で中断されました。その写しが損なわれているため、保存を完了できません。" + lines).toStdString());
+  EXPECT_EQ(routeBytes(), before);
+  EXPECT_TRUE(QFileInfo(copies).isDir());
+#endif
 }
 
 namespace {
