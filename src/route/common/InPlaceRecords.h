@@ -15,6 +15,8 @@ inline constexpr char kKeptPrefix[] = "unfinished-";         // a save another w
 // A save another wrote over, kept for its user in the folder of its copies where that could not be
 // renamed: no sweep takes it.
 inline constexpr char kKept[] = "kept";
+// The folder in a kept save's that holds what its files held before it.
+inline constexpr char kBefore[] = "before";
 // The most a note holds: it names at most three files.
 inline constexpr qint64 kNoteLimit = 64 * 1024;
 // What the folder of a save's copies records of its end, before the marks go: the files held the

@@ -127,19 +127,26 @@ QString renameFresh(const QString& from, const QString& stem) {
 
 // What the save left in the folder at dir was to write, which another save wrote over before it
 // was completed, is kept for its user: its new bytes under the names of its files (r.MOK, r.DZ1,
-// ...), so that the route opens from there, in a folder no sweep takes ("unfinished-" and the
-// same letters, numbered where that name is taken, and past the numbers six letters more); its
-// marks left on files at their names go (files the other save did not write, or put back there
-// since), and its old bytes. Where no rename can be made (the folder of the copies may not be
-// written), it stays in the folder of the copies, recorded kept there (kKept) for no sweep or save
-// to take. The text that tells him, once.
+// ...), so that the route opens from there, and what the files held before it under the same names
+// in kBefore (strokes of the save before, which the other save may have written over unread), in a
+// folder no sweep takes ("unfinished-" and the same letters, numbered where that name is taken,
+// and past the numbers six letters more); its marks left on files at their names go (files the
+// other save did not write, or put back there since). Where no rename can be made (the folder of
+// the copies may not be written), it stays in the folder of the copies, recorded kept there
+// (kKept) for no sweep or save to take. The text that tells him, once.
 QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& bears) {
   unmarkOurs(files, bears);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const QByteArray named = QFile::encodeName(dir + u'/' + QFileInfo(files[i].path).fileName());
+  const QString before = dir + u'/' + QLatin1String(kBefore);
+  ::mkdir(QFile::encodeName(before).constData(), 0700);
+  const auto keep = [](const QString& copy, const QString& as) {
+    const QByteArray named = QFile::encodeName(as);
     struct stat st {};
-    if (::lstat(named.constData(), &st) != 0) ::rename(QFile::encodeName(copyPath(dir, int(i), false)).constData(), named.constData());
-    ::unlink(QFile::encodeName(copyPath(dir, int(i), true)).constData());
+    if (::lstat(named.constData(), &st) != 0) ::rename(QFile::encodeName(copy).constData(), named.constData());
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const QString name = QFileInfo(files[i].path).fileName();
+    keep(copyPath(dir, int(i), false), dir + u'/' + name);
+    keep(copyPath(dir, int(i), true), before + u'/' + name);
   }
   const QFileInfo folder(dir);
   const QString name = folder.path() + u'/' + QLatin1String(kKeptPrefix) + folder.fileName().mid(qsizetype(sizeof kPrefix) - 1);
@@ -161,8 +168,8 @@ QString keepUnfinished(const QString& dir, const std::vector<Written>& files, co
          (kept.isEmpty() ? QStringLiteral("この保存の内容を ") + name + QStringLiteral(" に移せないため（") + WriteProblem(name, err) +
                                QStringLiteral("）、写しのフォルダ ")
                          : QStringLiteral("この保存の内容は ")) +
-         at + QStringLiteral(" に残しました（") + at + u'/' + QFileInfo(route).fileName() +
-         QStringLiteral(" を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+         at + QStringLiteral(" に残しました（") + at + u'/' + QFileInfo(route).fileName() + QStringLiteral(" を開くと読み込めます。前の保存の内容は ") +
+         at + u'/' + QLatin1String(kBefore) + QStringLiteral(" にあります）。このフォルダは削除されないため、不要になったら削除して下さい。");
 }
 
 // The box's text of records of saves' folders that cannot be read as such, or the note missing

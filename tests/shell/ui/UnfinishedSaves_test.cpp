@@ -73,7 +73,9 @@ TEST_P(UnfinishedSaveWrittenOver, TheSaveAsksAndTheColleagueIsToldWhereHisSaveIs
   EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
   const QList<QByteArray> written = routeBytes();
 
-  // The colleague is told once; his save stays where he is told, the route opening from there.
+  // The colleague is told once; his save stays where he is told, the route opening from there, and
+  // beside it what the files held before it: the owner's strokes, which no file of the team's holds
+  // where the colleague's save had written the stroke files.
   const QString kept = keptFolder(copies);
   UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
   EXPECT_EQ(colleague.next(), "");
@@ -81,9 +83,12 @@ TEST_P(UnfinishedSaveWrittenOver, TheSaveAsksAndTheColleagueIsToldWhereHisSaveIs
   EXPECT_EQ(routeBytes(), written);
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList{QFileInfo(kept).fileName()});
-  EXPECT_EQ(entries(kept), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(entries(kept), QStringList({"before", "r.DZ1", "r.DZ2", "r.MOK"}));
   EXPECT_EQ(routeName(kept + "/r.MOK"), "colleague");
   EXPECT_EQ(strokedStations(kept + "/r.DZ1"), std::vector<int>{3});
+  EXPECT_EQ(entries(kept + "/before"), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(routeName(kept + "/before/r.MOK"), original);
+  EXPECT_EQ(strokedStations(kept + "/before/r.DZ1"), std::vector<int>{2});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -550,7 +555,8 @@ TEST_P(KeptNameTaken, HisSaveIsKeptWhereHeIsToldAndStays) {
     EXPECT_EQ(told, "前回の保存は完了していません：" + route.toStdString() +
                         "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容を " + taken.toStdString() +
                         " に移せないため（保存先のフォルダに書き込む権限がありません）、写しのフォルダ " + copies.toStdString() + " に残しました（" +
-                        copies.toStdString() + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+                        copies.toStdString() + "/r.MOK を開くと読み込めます。前の保存の内容は " + copies.toStdString() +
+                        "/before にあります）。このフォルダは削除されないため、不要になったら削除して下さい。");
     own(state, kColleague.uid, kColleague.gid, 0700);
   } else {
     EXPECT_EQ(told, keptForColleague(copies, kept));
