@@ -10,7 +10,7 @@
 // are, the file's name, device and inode, its place in the save and the hashes of what it holds
 // and is to hold, so that any open that meets the files before the save ends can tell what each
 // holds, and whether they are the files the save wrote (also moved with their folder since: the
-// same inode) or copies of them. Room on the disk for the
+// same inode; or put back at their names, bearing the mark) or copies of them. Room on the disk for the
 // longer files is then taken before any byte of them is written, so a full disk leaves every
 // file as it was. The files are then written in turn, the last given last, and once each is
 // whole on the disk and still the file at its name (no other save replaced it meanwhile), the

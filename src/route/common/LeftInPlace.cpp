@@ -87,13 +87,12 @@ void unmarkOurs(const std::vector<Written>& files, const std::vector<bool>& ours
 }
 
 // The save left in the folder at dir ended, whole or given up: recorded so (whole, where it
-// recorded nothing), its marks the files bear (ours) go, the route file names it no more (kEnded),
-// and its copies and note go; true, for its folder to go.
+// recorded nothing), its marks the files bear (ours) go, and the route file names it no more
+// (kEnded); true, for its folder to go.
 bool endSave(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
   if (!endOf(dir)) recordEnd(dir, kWhole);
   unmarkOurs(files, ours);
   dropEnded(files.back().path, dir);
-  dropCopies(dir, files.size());
   return true;
 }
 
@@ -130,12 +129,12 @@ QString renameFresh(const QString& from, const QString& stem) {
 // ...), so that the route opens from there, and what the files held before it under the same names
 // in kBefore (strokes of the save before, which the other save may have written over unread), in a
 // folder no sweep takes ("unfinished-" and the same letters, numbered where that name is taken,
-// and past the numbers six letters more); its marks left on files at their names go (files the
-// other save did not write, or put back there since). Where no rename can be made (the folder of
-// the copies may not be written), it stays in the folder of the copies, recorded kept there
-// (kKept) for no sweep or save to take. The text that tells him, once.
-QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& bears) {
-  unmarkOurs(files, bears);
+// and past the numbers six letters more); its marks left on files the other save did not write
+// go. Where no rename can be made (the folder of the copies may not be written), it stays in the
+// folder of the copies, recorded kept there (kKept) for no sweep or save to take. The text that
+// tells him, once.
+QString keepUnfinished(const QString& dir, const std::vector<Written>& files, const std::vector<bool>& ours) {
+  unmarkOurs(files, ours);
   const QString before = dir + u'/' + QLatin1String(kBefore);
   ::mkdir(QFile::encodeName(before).constData(), 0700);
   const auto keep = [](const QString& copy, const QString& as) {
@@ -225,8 +224,7 @@ Gets gets(const Seen& s) {
 // A save's folder and its files as an open of the route finds them.
 struct Look {
   Noted note;
-  std::vector<bool> ours;  // each file the very one the save wrote on, bearing its mark
-  std::vector<bool> bears; // each file at its name bearing its mark, wherever it came from
+  std::vector<bool> ours;  // each file at its name the save's, bearing its mark
   std::size_t first = 0;   // the file to complete the save from
   Seen seen;
 };
@@ -253,15 +251,20 @@ Look lookAt(const QString& dir, const QString& route) {
   }
   std::vector<QByteArray> hashes; // empty for a file not read, or that holds more than the save writes
   s.allSeen = true;
-  for (const Written& f : files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Written& f = files[i];
     s.at = standing(f, l.note);
     const std::optional<QByteArray> hash = hashIn(f.path, f.most());
     hashes.push_back(hash.value_or(QByteArray()));
     bool seen = false;
     const std::optional<Mark> m = markOf(f.path, &seen);
     s.allSeen = s.allSeen && hash && seen;
-    l.bears.push_back(m && m->save == dir);
-    l.ours.push_back(s.at == Stands::Here && l.bears.back());
+    const bool bears = m && m->save == dir;
+    // Another file at its name in the route's folder (one put back there since, as rsync -aX puts
+    // a folder back) that bears its own mark in its place no other save wrote over (one in place
+    // replaces the mark, one by rename the file): it is the save's file.
+    if (s.at == Stands::Gone && bears && m->place == int(i)) s.at = Stands::Here;
+    l.ours.push_back(s.at == Stands::Here && bears);
   }
   const auto all = [&](auto holds) {
     for (std::size_t i = 0; i < files.size(); ++i)
@@ -271,10 +274,9 @@ Look lookAt(const QString& dir, const QString& route) {
   s.allNow = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].now; });
   const bool allOld = s.allSeen && all([&](std::size_t i) { return hashes[i] == files[i].old; });
   const bool noneOurs = all([&](std::size_t i) { return !l.ours[i]; });
-  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole.
-  // A file that bears its mark, wherever it came from, no other save wrote over (one in place
-  // replaces the mark, one by rename the file): while the route file does, the name is not true.
-  s.named = !l.bears.back() && endedWhole(files.back().path, dir);
+  // A name of it the route file bears (kEnded) tells that another save wrote over its files whole;
+  // while the route file bears its mark none did: the name is not true, and goes.
+  s.named = !l.ours.back() && endedWhole(files.back().path, dir);
   const char* end = endOf(dir);
   s.endHeld = end && all([&](std::size_t i) { return !l.ours[i] || hashes[i] == (end == kWhole ? files[i].now : files[i].old); });
   // The route file, marked first and unmarked last, bears the mark no more though the save had begun.
@@ -296,22 +298,26 @@ Look lookAt(const QString& dir, const QString& route) {
 bool completeNoted(const QString& dir, const QString& route, QString& told, QString& lost) {
   Look l = lookAt(dir, route);
   std::vector<Written>& files = l.note.files;
-  if (!l.bears.empty() && l.bears.back()) dropEnded(files.back().path, dir); // a name that is not true goes
+  if (!l.ours.empty() && l.ours.back()) dropEnded(files.back().path, dir); // a name that is not true goes
+  bool ended = false;
   switch (gets(l.seen)) {
-  case Gets::Left: return false;
+  case Gets::Left: break;
   case Gets::Removed: return true;
-  case Gets::Ended: return endSave(dir, files, l.ours);
-  case Gets::Kept: lost = keepUnfinished(dir, files, l.bears); return false;
+  case Gets::Ended: ended = endSave(dir, files, l.ours); break;
+  case Gets::Kept: lost = keepUnfinished(dir, files, l.ours); break;
   case Gets::Completed:
     told = complete(files, l.first, dir, l.ours);
-    return told.isEmpty();
+    ended = told.isEmpty();
+    break;
   case Gets::Told:
     told = !l.seen.noted || l.seen.unread ? unreadText(l.note)
                                           : QStringLiteral("前回の保存はファイルを書き換える途中で中断され、その後ファイルが他で書き換えられたため、保存を完了できません。\n") +
                                                 holdings(files, dir, true);
-    return false;
+    break;
   }
-  return false;
+  // Its copies go before its note: a kill as the folder goes leaves nothing to tell.
+  if (ended) dropCopies(dir, files.size());
+  return ended;
 }
 
 } // namespace

@@ -114,19 +114,29 @@ protected:
 
 // The colleague's save killed midway through the route file, or at its third mark; the team's
 // folder then put back as rsync -aX puts it (the files bearing his save's mark, at other inodes),
-// the route file naming his save or not. They are not the files his save wrote on, and no other
-// save wrote over files bearing its mark: his next start keeps his save and tells him once where,
-// the files left as they were put back, their marks and the name gone.
-TEST_P(HalfSavedFolderPutBack, HisSaveIsKeptAndHeIsToldOnce) {
+// the route file naming his save or not. No other save wrote over files that bear its mark: his
+// next start completes his save in them, as it would in the files it wrote on, and says nothing;
+// no mark, name or copy of it is left.
+TEST_P(HalfSavedFolderPutBack, HisStartCompletesHisSaveInThem) {
   const auto& [killed, withName] = GetParam();
   const QString copies = killedOver(killed);
   ASSERT_TRUE(QFileInfo(copies).isDir()) << copies.toStdString();
+  // What his save was to write: r.MOK, r.DZ1, r.DZ2 (his copies name them in the order written).
+  const QList<QByteArray> saved{readBytes(copies + "/2.new"), readBytes(copies + "/1.new"), readBytes(copies + "/0.new")};
   if (withName) nameOnTheRouteFile(copies);
   putBack();
   for (int i = 0; i < 3; ++i) ASSERT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), killed.marked[i]) << i;
-  const QList<QByteArray> left = routeBytes();
-  toldOnceAndKept(copies);
-  EXPECT_EQ(routeBytes(), left);
+
+  UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(colleague.next(), "");
+  EXPECT_EQ(routeBytes(), saved);
+  for (const QString& file : routeFiles()) {
+    EXPECT_FALSE(marked(file)) << file.toStdString();
+    EXPECT_FALSE(named(file)) << file.toStdString();
+  }
+  EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(AsRsyncPutsIt, HalfSavedFolderPutBack,
