@@ -10,7 +10,7 @@
 // are, the file's name, device and inode, its place in the save and the hashes of what it holds
 // and is to hold, so that any open that meets the files before the save ends can tell what each
 // holds, and whether they are the files the save wrote (also moved with their folder since: the
-// same inode) or copies of them. Room on the disk for the
+// same inode; or put back at their names, bearing the mark) or copies of them. Room on the disk for the
 // longer files is then taken before any byte of them is written, so a full disk leaves every
 // file as it was. The files are then written in turn, the last given last, and once each is
 // whole on the disk and still the file at its name (no other save replaced it meanwhile), the
@@ -68,9 +68,11 @@ QString CompleteInPlace(const QString& path);
 // own that his open of the route completes); a save whose marked files all hold it whole is
 // complete, and is not one. told says whose each is, what each of the route's files holds, which
 // stroke files hold its strokes, and what becomes of it when written over; empty when there is
-// none. routeFile: the route file holds bytes one of them wrote. ended: where the save writes over
-// the files of another's save that hold it whole, the value of kEnded the route file written is
-// to bear so that its user is not told it was not completed; empty for none.
+// none. routeFile: the route file holds bytes one of them wrote. ended: the value of kEnded the
+// route file written is to bear (none where empty): the names the route file bears, and those of
+// others' saves whose files it writes over while they hold them whole, so that their users are not
+// told they were not completed; never one of a save it writes over before it was whole, whose user
+// is told so.
 struct UnfinishedSaves {
   QString told;
   bool routeFile = false;

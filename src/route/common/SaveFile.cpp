@@ -337,17 +337,20 @@ bool FilesTogether::Commit(std::unique_ptr<SaveFile> file, FilesTogether* togeth
   return done;
 }
 
-bool FilesTogether::put(RouteLock* lock, const QByteArray& ended) {
+bool FilesTogether::put(RouteLock* lock, const std::optional<QByteArray>& ended) {
   std::vector<SaveFile*> order; // the last held first: the file the others go with takes its place last
   for (auto file = files_.rbegin(); file != files_.rend(); ++file) order.push_back(file->get());
   // Before the file it goes on replaces the marks of the saves it names: written in place, on that
   // file; else on the file that takes its place. Where it cannot be borne, the save goes on.
-  if (!ended.isEmpty() && !files_.empty()) {
+  if (ended && !files_.empty()) {
     const SaveFile& first = *files_.front();
-    if (first.inPlace())
-      ::setxattr(QFile::encodeName(first.target()).constData(), kEnded, ended.constData(), std::size_t(ended.size()), 0);
+    const QByteArray target = QFile::encodeName(first.target());
+    if (ended->isEmpty())
+      first.inPlace() ? ::removexattr(target.constData(), kEnded) : ::fremovexattr(first.handle(), kEnded);
+    else if (first.inPlace())
+      ::setxattr(target.constData(), kEnded, ended->constData(), std::size_t(ended->size()), 0);
     else
-      ::fsetxattr(first.handle(), kEnded, ended.constData(), std::size_t(ended.size()), 0);
+      ::fsetxattr(first.handle(), kEnded, ended->constData(), std::size_t(ended->size()), 0);
   }
   const auto failed = [&](const QString& file, int err, const QString& box = {}) {
     failed_ = file;

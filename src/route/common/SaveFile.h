@@ -29,6 +29,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class SaveFile : public QFile {
@@ -119,9 +120,10 @@ public:
   // those before it stay in place. Files written in place are put back as they were where they
   // can be; box() is otherwise the text of the box that says what each holds and where its copies
   // are. lock: the route's, held, which then holds the first held file before it takes its place.
-  // ended: what the first held file is to bear as kEnded (the saves in place it writes over that
-  // its files held whole), where not empty.
-  bool put(RouteLock* lock = nullptr, const QByteArray& ended = {});
+  // ended: what the first held file is to bear as kEnded (the saves in place whose files were
+  // written over whole), none where empty; without it, the file bears what the file it replaces
+  // bore.
+  bool put(RouteLock* lock = nullptr, const std::optional<QByteArray>& ended = std::nullopt);
   // The files put in place, as named when they were written.
   const QStringList& placed() const { return placed_; }
   const QString& failed() const { return failed_; }

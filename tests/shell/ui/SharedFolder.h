@@ -233,11 +233,13 @@ protected:
         .toStdString();
   }
   // The box that tells the colleague that his save of the route, whose copies were in the folder,
-  // was not completed, and where it is kept (by default, under the name the folder's letters give).
+  // was not completed, and where it is kept with what the files held before it (by default, under
+  // the name the folder's letters give).
   std::string keptForColleague(const QString& copies, QString kept = {}) const {
     if (kept.isEmpty()) kept = keptFolder(copies);
     return ("前回の保存は完了していません：" + route + "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容は " +
-            kept + " に残しました（" + kept + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。")
+            kept + " に残しました（" + kept + "/r.MOK を開くと読み込めます。前の保存の内容は " + kept +
+            "/before にあります）。このフォルダは削除されないため、不要になったら削除して下さい。")
         .toStdString();
   }
   // Where the save whose copies were in the folder is kept for its user.

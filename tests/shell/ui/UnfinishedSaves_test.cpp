@@ -7,72 +7,11 @@
 // nothing, はい writes his route whole with the strokes it holds, the stroke files it did not read
 // kept in the backup folder. The colleague's next open tells him, once, that his save was not
 // completed, and where it is kept.
-#include "SharedFolder.h"
-#include "route/SokAry.h"
+#include "ColleaguesSave.h"
 
 #include <tuple>
 
 namespace {
-
-// Where the colleague's save is killed, and what each file then holds of it: r.DZ2, r.DZ1 and
-// r.MOK, in the order it writes them.
-struct KilledAt {
-  const char* name;
-  long call;
-  int n; // the nth such call of the save
-  std::array<std::string_view, 3> held;
-};
-
-void PrintTo(const KilledAt& k, std::ostream* os) { *os << k.name; }
-
-class ColleaguesUnfinishedSave : public SharedFolderWithLists {
-protected:
-  // The owner's route of three stations with a stroke at NO.1 in value set 1, each of its files
-  // longer than the colleague's save makes it (a long name, blank lines), so that a write killed
-  // midway leaves its old end.
-  void strokedRoute() {
-    UserProcess owner(kOwner, {starting(kOwner), [this] {
-                                 strokeAt(Ros(), 2);
-                                 save(QString(400, u'長'));
-                                 return said();
-                               }});
-    ASSERT_EQ(owner.next(), "");
-    ASSERT_EQ(owner.next(), "");
-    for (const char* name : {"r.DZ1", "r.DZ2"}) writeBytes(folder + name, readBytes(folder + name) + QByteArray(300, ' ') + "\r\n");
-  }
-  // The colleague's save of the route with a station inserted before NO.0, killed at the nth of
-  // the calls: the folder of its copies.
-  QString killedInsert(const OwnFolders& mine, long call, int n) {
-    return killedInsert(mine, [call, n] { return StopAtCall({call}, n, StoppedChild::Stop); });
-  }
-  // The same, killed where stops has it stop (false when it could not be set).
-  QString killedInsert(const OwnFolders& mine, const std::function<bool()>& stops) {
-    const UserProcess::Step starts = starting(kColleague), folders = inFolders(mine);
-    StoppedChild colleague([&] {
-      if (!BecomeUser(kColleague)) return;
-      folders();
-      starts();
-      SokAry_Insert(Ros(), 1, 1);
-      Ros().SOKCNT += 1;
-      Ros().SokData[1].NAME1 = "NO.";
-      Ros().SokData[1].NAME2 = "00";
-      if (stops()) save("colleague");
-    });
-    if (!colleague.reached()) return "<not killed>";
-    const QStringList saves = entries(mine.state + "/qxmok");
-    return saves.size() == 1 ? mine.state + "/qxmok/" + saves.front() : saves.join(' ');
-  }
-  // The stations whose strokes the stroke file holds.
-  static std::vector<int> strokedStations(const QString& path) {
-    std::vector<int> stations;
-    int station = 0;
-    for (const QByteArray& line : readBytes(path).split('\n')) {
-      if (line.startsWith('S')) station = line.mid(1).trimmed().toInt();
-      if (line.startsWith('X') && (stations.empty() || stations.back() != station)) stations.push_back(station);
-    }
-    return stations;
-  }
-};
 
 class UnfinishedSaveWrittenOver : public ColleaguesUnfinishedSave, public testing::WithParamInterface<std::tuple<KilledAt, bool>> {};
 
@@ -134,7 +73,9 @@ TEST_P(UnfinishedSaveWrittenOver, TheSaveAsksAndTheColleagueIsToldWhereHisSaveIs
   EXPECT_EQ(files(folder), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
   const QList<QByteArray> written = routeBytes();
 
-  // The colleague is told once; his save stays where he is told, the route opening from there.
+  // The colleague is told once; his save stays where he is told, the route opening from there, and
+  // beside it what the files held before it: the owner's strokes, which no file of the team's holds
+  // where the colleague's save had written the stroke files.
   const QString kept = keptFolder(copies);
   UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), starting(kColleague)});
   EXPECT_EQ(colleague.next(), "");
@@ -142,9 +83,12 @@ TEST_P(UnfinishedSaveWrittenOver, TheSaveAsksAndTheColleagueIsToldWhereHisSaveIs
   EXPECT_EQ(routeBytes(), written);
   EXPECT_EQ(colleague.next(), "");
   EXPECT_EQ(entries(mine.state + "/qxmok"), QStringList{QFileInfo(kept).fileName()});
-  EXPECT_EQ(entries(kept), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(entries(kept), QStringList({"before", "r.DZ1", "r.DZ2", "r.MOK"}));
   EXPECT_EQ(routeName(kept + "/r.MOK"), "colleague");
   EXPECT_EQ(strokedStations(kept + "/r.DZ1"), std::vector<int>{3});
+  EXPECT_EQ(entries(kept + "/before"), QStringList({"r.DZ1", "r.DZ2", "r.MOK"}));
+  EXPECT_EQ(routeName(kept + "/before/r.MOK"), original);
+  EXPECT_EQ(strokedStations(kept + "/before/r.DZ1"), std::vector<int>{2});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -251,10 +195,6 @@ struct AtItsMarks {
   std::array<bool, 3> marked;
 };
 
-// Who opens and saves the route over it: the owner, a member of the team (both replace the files),
-// or another whom the access lists alone let write them (he writes them in place).
-enum class By { Owner, Member, AnotherInPlace };
-
 // Who, and his answer where he is asked; where he is not (nothing he finds marked), No: he does not
 // save.
 struct OverItsMarks {
@@ -309,7 +249,7 @@ TEST_P(UnfinishedSaveAtItsMarks, WhatIsAskedAndToldIsTrue) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(marked(QStringList{folder + "r.DZ2", folder + "r.DZ1", route}[i]), o.at.marked[i]) << i;
   const QList<QByteArray> left = routeBytes();
 
-  const UserIds& ids = o.by == By::Owner ? kOwner : o.by == By::Member ? kMember : kOutsider;
+  const UserIds& ids = Saver(o.by);
   const bool asked = !o.at.written && o.at.marked[2];
   const bool no = o.answer == MsgAnswer::No; // his save is not written
   std::vector<UserProcess::Step> steps{inFolders(his), ProgramSteps::starting(other, &ids), opening()};
@@ -428,12 +368,14 @@ namespace {
 
 // What stands in the folder of the colleague's save's copies at one of its records (its note, or
 // copy 0 of what r.DZ2 held or was to hold): a FIFO, a link to a copy of what stood there, or a
-// file of the size given (sparse), far past what the save wrote. olderNote: the note as the
-// program before wrote it, naming no copy's size.
+// file of the size given (sparse), far past what the save wrote; the note not in the form a save
+// writes it (three bytes appended, its last field cut, the header of a later version, naming no
+// file, a hash left out), or none.
+// olderNote: the note as the program before wrote it, naming no copy's size.
 struct UnreadableRecord {
   const char* name;
   const char* entry;
-  enum What { Fifo, Link, Sized } what;
+  enum What { Fifo, Link, Sized, Appended, LastFieldCut, LaterVersion, NamingNoFile, AHashLeftOut, Removed } what;
   qint64 size = 0;
   bool olderNote = false;
 };
@@ -442,21 +384,12 @@ void PrintTo(const UnreadableRecord& u, std::ostream* os) { *os << u.name; }
 
 class UnreadableRecordOfHisSave : public ColleaguesUnfinishedSave, public testing::WithParamInterface<UnreadableRecord> {};
 
-// The note of the save whose copies are in the folder as the program before wrote it: no copy's size.
-void asOlderNote(const QString& copies) {
-  QList<QByteArray> parts = readBytes(copies + "/note").split('\0');
-  ASSERT_EQ(parts.size(), 3 + 3 * 7 + 1);
-  for (int i = 3 + 2 * 7; i >= 3; i -= 7) parts.remove(i + 5, 2);
-  parts[0] = "qxmok-in-place 3";
-  writeBytes(copies + "/note", parts.join('\0'));
-}
-
 } // namespace
 
 // The colleague's save killed before it wrote a byte (each file bearing its mark); then one of its
-// records cannot be read as one. His next start does not wait on it: it names it, says that it
-// cannot be read as his save's record and was left as it is, and leaves the folder and the
-// route's files as they are. His save of the route then does not wait on it either: it asks before
+// records cannot be read as one, or its note is gone. His next start does not wait on it: it names
+// it, says that it cannot be read as his save's record (or is missing) and was left as it is, and
+// leaves the folder and the route's files as they are. His save of the route then does not wait on it either: it asks before
 // it writes over his save, which it cannot complete, and leaves the folder as it is.
 TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
   const UnreadableRecord& u = GetParam();
@@ -478,30 +411,55 @@ TEST_P(UnreadableRecordOfHisSave, NothingWaitsOnItAndItIsLeftAsItIs) {
     break;
   }
   case UnreadableRecord::Sized: ASSERT_EQ(truncate(name.constData(), u.size), 0); break;
+  case UnreadableRecord::Appended: writeBytes(entry, readBytes(entry) + "abc"); break;
+  case UnreadableRecord::LastFieldCut: {
+    QList<QByteArray> parts = readBytes(entry).split('\0');
+    parts.remove(parts.size() - 2);
+    writeBytes(entry, parts.join('\0'));
+    break;
   }
-  ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  case UnreadableRecord::LaterVersion: writeBytes(entry, readBytes(entry).replace("qxmok-in-place 4", "qxmok-in-place 5")); break;
+  case UnreadableRecord::NamingNoFile: writeBytes(entry, readBytes(entry).split('\0').mid(0, 3).join('\0') + '\0'); break;
+  case UnreadableRecord::AHashLeftOut: {
+    QList<QByteArray> parts = readBytes(entry).split('\0');
+    parts[4].clear(); // what the first file held
+    writeBytes(entry, parts.join('\0'));
+    break;
+  }
+  case UnreadableRecord::Removed: ASSERT_TRUE(QFile::remove(entry)); break;
+  }
+  const bool missing = u.what == UnreadableRecord::Removed, rewritten = u.what > UnreadableRecord::Sized && !missing;
+  if (!missing) {
+    ASSERT_EQ(lchown(name.constData(), kColleague.uid, kColleague.gid), 0);
+  }
+  const QByteArray damaged = rewritten ? readBytes(entry) : QByteArray();
   const QStringList left = entries(copies);
   const QList<QByteArray> before = routeBytes();
+  const auto because = [&](const char* then) {
+    return ((missing ? "保存の記録 " + entry + " がないため、" : entry + " は保存の記録として読み込めないため、") + then).toStdString();
+  };
 
   UserProcess colleague(kColleague, {inFolders(mine), starting(kColleague), saving("again", {MsgAnswer::Yes})});
   EXPECT_EQ(colleague.next(), "");
-  EXPECT_EQ(colleague.next(), (entry + " は保存の記録として読み込めないため、そのままにしました。").toStdString());
+  EXPECT_EQ(colleague.next(), because("そのままにしました。"));
   EXPECT_EQ(routeBytes(), before);
   for (const QString& file : routeFiles()) EXPECT_TRUE(marked(file)) << file.toStdString();
   EXPECT_EQ(entries(copies), left);
 
   const QString held = QString::fromUtf8(kOld);
   EXPECT_EQ(colleague.next(), ("前回の保存が完了していません。\n" + folder + "r.DZ2：" + held + "\n" + folder + "r.DZ1：" + held + "\n" + route + "：" +
-                               held + "\n" + entry + " は保存の記録として読み込めないため、保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？")
-                                  .toStdString());
+                               held + "\n").toStdString() +
+                                  because("保存を完了できません。\n上書きすると、この保存は完了しません。\n上書きしますか？"));
   EXPECT_EQ(routeName(route), "again");
   EXPECT_EQ(entries(copies), left);
   struct stat st {};
-  ASSERT_EQ(lstat(name.constData(), &st), 0);
+  ASSERT_EQ(lstat(name.constData(), &st), missing ? -1 : 0);
   switch (u.what) {
   case UnreadableRecord::Fifo: EXPECT_TRUE(S_ISFIFO(st.st_mode)); break;
   case UnreadableRecord::Link: EXPECT_TRUE(S_ISLNK(st.st_mode)); break;
   case UnreadableRecord::Sized: EXPECT_EQ(st.st_size, u.size); break;
+  case UnreadableRecord::Removed: break;
+  default: EXPECT_EQ(readBytes(entry), damaged); break;
   }
 }
 
@@ -514,7 +472,13 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableRecord{"CopyOfWhatItHeldAFifo", "0.old", UnreadableRecord::Fifo},
                     UnreadableRecord{"CopyOfWhatItWasToHoldAFifo", "0.new", UnreadableRecord::Fifo},
                     UnreadableRecord{"CopyOf3GB", "0.new", UnreadableRecord::Sized, qint64(3) << 30},
-                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true}),
+                    UnreadableRecord{"CopyOf3GBNamedByAnOlderNote", "0.new", UnreadableRecord::Sized, qint64(3) << 30, true},
+                    UnreadableRecord{"NoteWithThreeBytesAppended", "note", UnreadableRecord::Appended},
+                    UnreadableRecord{"NoteWithItsLastFieldCut", "note", UnreadableRecord::LastFieldCut},
+                    UnreadableRecord{"NoteOfALaterVersion", "note", UnreadableRecord::LaterVersion},
+                    UnreadableRecord{"NoteNamingNoFile", "note", UnreadableRecord::NamingNoFile},
+                    UnreadableRecord{"NoteWithAHashLeftOut", "note", UnreadableRecord::AHashLeftOut},
+                    UnreadableRecord{"NoteRemoved", "note", UnreadableRecord::Removed}),
     [](const testing::TestParamInfo<UnreadableRecord>& info) { return std::string(info.param.name); });
 
 namespace {
@@ -591,7 +555,8 @@ TEST_P(KeptNameTaken, HisSaveIsKeptWhereHeIsToldAndStays) {
     EXPECT_EQ(told, "前回の保存は完了していません：" + route.toStdString() +
                         "\nこの保存がファイルを書き換え終わる前に、他の保存がファイルを書き換えました。この保存の内容を " + taken.toStdString() +
                         " に移せないため（保存先のフォルダに書き込む権限がありません）、写しのフォルダ " + copies.toStdString() + " に残しました（" +
-                        copies.toStdString() + "/r.MOK を開くと読み込めます）。このフォルダは削除されないため、不要になったら削除して下さい。");
+                        copies.toStdString() + "/r.MOK を開くと読み込めます。前の保存の内容は " + copies.toStdString() +
+                        "/before にあります）。このフォルダは削除されないため、不要になったら削除して下さい。");
     own(state, kColleague.uid, kColleague.gid, 0700);
   } else {
     EXPECT_EQ(told, keptForColleague(copies, kept));
